@@ -1,0 +1,12 @@
+# kvt_library(<name> [DEPS lib...])
+# One static library per source folder; every .cpp in the folder belongs to it.
+function(kvt_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(dep IN LISTS A_DEPS)
+    target_link_libraries(${name} PUBLIC ${dep})
+  endforeach()
+  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()

@@ -1,0 +1,37 @@
+# Shared set-up for scripts/test and scripts/run: installs the Debian
+# packages the build and the tests need (when missing), then configures
+# and builds.  Sourced, not run.
+set -euo pipefail
+
+KVT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KVT_BUILD=${KVT_BUILD:-$KVT_ROOT/build}
+KVT_JOBS=${KVT_JOBS:-$(nproc)}
+
+# One package per line; keep in step with what the CMake files find.
+KVT_PACKAGES=(
+  g++ cmake make pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsqlite3-dev sqlite3
+  unixodbc unixodbc-dev libsqliteodbc
+  libxml2-dev libxml2-utils
+)
+
+kvt_install_packages() {
+  local missing=()
+  local p
+  for p in "${KVT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+kvt_build() {
+  cmake -S "$KVT_ROOT" -B "$KVT_BUILD" -DCMAKE_BUILD_TYPE=Debug "$@"
+  cmake --build "$KVT_BUILD" -j "$KVT_JOBS"
+}
