@@ -1,0 +1,21 @@
+#include "store/DivisionTable.h"
+
+#include "store/ResultCodes.h"
+
+int DivisionTable::addDivision(std::uint32_t fileOffset) {
+    if (count >= kMaxDivisions) return rc::NO_ROOM;
+    const std::size_t i = count;
+    block[i] = std::make_unique<DivisionBlock>();
+    block[i]->setDefaults();
+    state[i] = std::make_unique<DivisionState>();
+    offset[i] = fileOffset;
+    return ++count;
+}
+
+void DivisionTable::dropLastDivision() {
+    if (count == 0) return;
+    const std::size_t i = --count;
+    block[i].reset();
+    state[i].reset();
+    offset[i] = 0;
+}
