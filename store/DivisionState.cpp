@@ -1,7 +1,6 @@
 #include "store/DivisionState.h"
 
-#include <filesystem>
-#include <system_error>
+#include "store/FileHelpers.h"
 
 DivisionState::DivisionState() {
     masterCode.fill(kNoCode12);
@@ -11,12 +10,8 @@ DivisionState::DivisionState() {
 }
 
 DivisionState::~DivisionState() {
-    for (int section = 1; section <= kSections; ++section) {
-        if (const std::string* path = editorDataFile(section)) {
-            std::error_code ignored;
-            std::filesystem::remove(*path, ignored);
-        }
-    }
+    for (int section = 1; section <= kSections; ++section)
+        if (const std::string* path = editorDataFile(section)) deleteFile(*path);
 }
 
 const std::string* DivisionState::editorDataFile(int section) const {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/FileHandle.h"
 #include "store/DivisionTable.h"
 #include "store/EventTable.h"
-#include "store/ProjectFile.h"
 #include "store/ProjectHeader.h"
 #include "store/SectionCode.h"
 
@@ -24,8 +24,8 @@ struct ProjectSlot {
     std::uint32_t endOfData = 0;        // where the next appended record goes
     std::uint32_t committedLength = 0;  // the file is consistent up to here
     std::uint8_t isTemporary = 0;       // file deleted on close; never saved under the user's name
-    std::unique_ptr<ProjectFile> file;  // null for a project kept only in memory
-    ProjectFile* archive = nullptr;     // target of Save As while it writes; not owned
+    std::unique_ptr<FileHandle> file;   // null for a project kept only in memory
+    FileHandle* archive = nullptr;      // target of Save As while it writes; not owned
     std::string path;
     std::uint16_t lineBasis = 0;        // editor's characters per line while an edit is stored; 0 = 66
 };
