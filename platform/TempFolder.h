@@ -21,6 +21,9 @@ public:
     // The folder with a trailing '/', empty when unusable.
     static std::string path();
 
+    // The folder that locate() would use, without creating or checking it.
+    static std::string candidate();
+
     // 0 when `folder` exists, is a folder (not a link), belongs to this user
     // and has no group or other permissions; else rc::NO_TEMP_NAME.
     static int checkFolder(const std::string& folder);

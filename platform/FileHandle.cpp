@@ -1,0 +1,173 @@
+#include "platform/FileHandle.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace {
+
+enum class Lock { None, Shared, Exclusive };
+
+Lock lockFor(std::uint32_t flags, bool writing) {
+    const std::uint32_t share = flags & 0x0070;
+    if (share == FileHandle::shareExclusive || share == FileHandle::shareDenyRead)
+        return Lock::Exclusive;
+    if (share == FileHandle::shareDenyWrite)
+        return writing ? Lock::Exclusive : Lock::Shared;
+    return writing ? Lock::Shared : Lock::None;
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() { close(); }
+
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+int FileHandle::open(const std::string& localPath, std::uint32_t flags) {
+    close();
+    if (localPath.empty() || localPath.find('\0') != std::string::npos)
+        return ENOENT;
+
+    const std::uint32_t access = flags & 0x0003;
+    const bool writing = access == modeWrite || access == modeReadWrite;
+    int oflags = O_CLOEXEC;
+    oflags |= access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
+    if (flags & modeCreate)
+        oflags |= O_CREAT;  // truncation waits for the lock
+    if ((flags & modeCreate) && !writing)
+        oflags = (oflags & ~O_RDONLY) | O_RDWR;  // created files are writable
+
+    int fd;
+    do {
+        fd = ::open(localPath.c_str(), oflags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return error;
+    }
+
+    const Lock lock = lockFor(flags, writing || (flags & modeCreate));
+    if (lock != Lock::None) {
+        int rc;
+        do {
+            rc = ::flock(fd, (lock == Lock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+    }
+
+    if ((flags & modeCreate) && !(flags & modeNoTruncate) && S_ISREG(st.st_mode) &&
+        ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+
+    fd_ = fd;
+    path_ = localPath;
+    return 0;
+}
+
+void FileHandle::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // releases the lock
+        fd_ = -1;
+    }
+    path_.clear();
+}
+
+int FileHandle::read(void* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0)
+        return EBADF;
+    auto* bytes = static_cast<char*>(buffer);
+    while (got < count) {
+        const ssize_t n = ::read(fd_, bytes + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int FileHandle::write(const void* buffer, std::size_t count) {
+    if (fd_ < 0)
+        return EBADF;
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, bytes + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int FileHandle::seek(std::int64_t offset, int whence, std::int64_t* newPosition) {
+    if (fd_ < 0)
+        return EBADF;
+    const off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (pos < 0)
+        return errno;
+    if (newPosition)
+        *newPosition = pos;
+    return 0;
+}
+
+int FileHandle::size(std::int64_t& length) const {
+    length = 0;
+    if (fd_ < 0)
+        return EBADF;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return errno;
+    length = st.st_size;
+    return 0;
+}
+
+int FileHandle::truncate(std::int64_t length) {
+    if (fd_ < 0)
+        return EBADF;
+    if (length < 0)
+        return EINVAL;
+    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? 0 : errno;
+}
+
+int FileHandle::flush() {
+    if (fd_ < 0)
+        return EBADF;
+    return ::fsync(fd_) == 0 ? 0 : errno;
+}
