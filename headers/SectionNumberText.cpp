@@ -1,6 +1,9 @@
 #include "headers/SectionNumberText.h"
 
+#include <cctype>
 #include <initializer_list>
+
+#include "store/KVTPIO.h"
 
 namespace {
 
@@ -35,4 +38,26 @@ std::string formatSectionNumberText(std::string_view text) {
         break;
     }
     return std::string(text);
+}
+
+namespace {
+
+std::string numberOf(KVTPIO& pio, codenum code) {
+    const SectionRecord* record = isNoSection(code) ? nullptr : pio.getSectionRecord(code);
+    return record == nullptr ? std::string() : record->formatNumber();
+}
+
+}  // namespace
+
+int compareSectionsByNumber(KVTPIO& pio, const codenum* a, const codenum* b) {
+    const std::string x = numberOf(pio, *a);
+    const std::string y = numberOf(pio, *b);
+    const std::size_t n = x.size() < y.size() ? x.size() : y.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int cx = std::tolower(static_cast<unsigned char>(x[i]));
+        const int cy = std::tolower(static_cast<unsigned char>(y[i]));
+        if (cx != cy) return cx - cy;
+    }
+    if (x.size() == y.size()) return 0;
+    return x.size() < y.size() ? -1 : 1;
 }
