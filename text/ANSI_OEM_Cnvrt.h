@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// Translation tables between code page 437 (section text) and Windows-1252
+// (RTF, Word).  Built from a fixed list of pairs plus identity for the rest;
+// lossy on purpose: both OEM 0xE0 and 0xF8 become the ANSI degree sign.
+// Entries of 0 have no counterpart.
+class ANSI_OEM_Cnvrt {
+public:
+    struct Pair {
+        std::uint8_t oem;
+        std::uint8_t ansi;
+    };
+    static std::span<const Pair> builtInPairs();
+
+    ANSI_OEM_Cnvrt();
+
+    // Rebuilds the tables from the built-in pairs, or from another list.
+    // Returns the refusal messages of pairs that contradict an earlier
+    // listed pair (none for the built-in list).
+    std::vector<std::string> buildTables();
+    std::vector<std::string> buildTables(std::span<const Pair> pairs);
+
+    std::uint8_t toOem(std::uint8_t ansi) const { return ansiToOem[ansi]; }
+    std::uint8_t toAnsi(std::uint8_t oem) const { return oemToAnsi[oem]; }
+
+    std::array<std::uint8_t, 256> ansiToOem{};
+    std::array<std::uint8_t, 256> ansiToOemDefault{};  // 1: set by identity
+    std::array<std::uint8_t, 256> oemToAnsiDefault{};  // 1: set by identity
+    std::array<std::uint8_t, 256> oemToAnsi{};
+    std::string scratch = " ";  // one character turned into a string
+};

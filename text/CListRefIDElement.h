@@ -1,0 +1,18 @@
+#pragma once
+#include "text/FixedText.h"
+#include "text/ItemElementList.h"
+#include "text/RefIDElem.h"
+
+// The sections one section refers to, with that section's own number and
+// title (old and new) as the project-wide operations set them.
+class CListRefIDElement : public ItemElementList<RefIDElem> {
+public:
+    CListRefIDElement() = default;
+
+    void clearSectionNumberPair();
+
+    FixedText<15> number;
+    FixedText<141> title;
+    FixedText<15> newNumber;
+    FixedText<141> newTitle;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "text/ItemElementList.h"
+#include "text/StdNoElem.h"
+
+// The standard designations collected from one section.
+class CListStdNoElement : public ItemElementList<StdNoElem> {
+public:
+    CListStdNoElement() = default;
+};

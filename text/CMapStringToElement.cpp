@@ -1,0 +1,44 @@
+#include "text/CMapStringToElement.h"
+
+#include "text/SRSummary.h"
+
+void CMapStringToElement::sortedKeys(std::list<std::string>& keys) const {
+    for (const auto& [k, element] : assoc_) insertKeySorted(keys, element->key());
+}
+
+int CMapStringToElement::compareElements(const ItemElement*, const ItemElement*) const { return 0; }
+
+int CMapStringToElement::compareKeys(const ItemElement* a, const ItemElement* b) {
+    const int c = a->key().compare(b->key());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool CMapStringToElement::nextAssoc(Position& pos, ItemElement*& element) const {
+    std::string key;
+    return nextAssocWithKey(pos, key, element);
+}
+
+std::unique_ptr<ItemElement> CMapStringToElement::cloneElement(const ItemElement&) const {
+    return nullptr;
+}
+
+void CMapStringToElement::insertSorted(ElementList& list, std::unique_ptr<ItemElement> element) const {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (compareElements(it->get(), element.get()) > 0) {
+            list.insert(it, std::move(element));
+            return;
+        }
+    }
+    list.push_back(std::move(element));
+}
+
+void CMapStringToElement::summarizeInto(SRSummary& summary) const {
+    for (const auto& [k, element] : assoc_) {
+        std::unique_ptr<ItemElement> clone = cloneElement(*element);
+        if (!clone) continue;
+        const int first = clone->inPartOne ? 1 : 0;
+        summary.partOneCount += first;
+        summary.otherCount += clone->count - first;
+        insertSorted(summary.elements, std::move(clone));
+    }
+}

@@ -1,0 +1,36 @@
+#include "text/DocMeta.h"
+
+DocMeta::DocMeta(int type_, int parseMode_, std::string label_, std::string labelAttribute_)
+    : kindIndex(kindIndexOf(type_)),
+      type(type_),
+      parseMode(parseMode_),
+      label(std::move(label_)),
+      labelAttribute(std::move(labelAttribute_)) {}
+
+int DocMeta::kindIndexOf(int type) {
+    if (type >= -24 && type <= -1) return 27 + type;
+    if (type >= 1) return ElementKind::Paragraph;
+    return ElementKind::Other;
+}
+
+void DocMeta::setType(int newType) {
+    type = newType;
+    kindIndex = kindIndexOf(newType);
+}
+
+void DocMeta::copyFrom(const DocMeta& other) {
+    if (this == &other) return;
+    kindIndex = other.kindIndex;
+    type = other.type;
+    parseMode = other.parseMode;
+    matchState = other.matchState;
+    headingGap = other.headingGap;
+    matchedPosition = other.matchedPosition;
+    partner = other.partner;
+    referenceOccurrences.reset();
+    standardOccurrences.reset();
+    label = other.label;
+    labelAttribute = other.labelAttribute;
+    text = other.text;
+    attribute = other.attribute;
+}

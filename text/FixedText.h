@@ -1,0 +1,40 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// A zero-terminated text in a fixed area of N bytes: at most N - 1
+// characters, a longer text is cut.
+template <std::size_t N>
+class FixedText {
+public:
+    static constexpr std::size_t kCapacity = N - 1;
+
+    FixedText() = default;
+    FixedText(std::string_view text) { set(text); }  // NOLINT: implicit on purpose
+
+    void set(std::string_view text) {
+        bytes_.fill(0);
+        const std::size_t n = std::min(text.size(), kCapacity);
+        if (n > 0) std::memcpy(bytes_.data(), text.data(), n);
+    }
+    FixedText& operator=(std::string_view text) {
+        set(text);
+        return *this;
+    }
+    void clear() { bytes_.fill(0); }
+
+    std::string_view view() const { return std::string_view(bytes_.data(), ::strnlen(bytes_.data(), N)); }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return bytes_[0] == 0; }
+    std::size_t size() const { return view().size(); }
+    const std::array<char, N>& bytes() const { return bytes_; }
+
+    bool operator==(const FixedText& other) const { return view() == other.view(); }
+
+private:
+    std::array<char, N> bytes_{};
+};

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "text/CMapStringToReferenceID.h"
+#include "text/CMapStringToStandSummary.h"
+#include "text/MyMetaList.h"
+
+// Mix-in that holds a parsed section's element list and walks the lines of
+// one element.  The list is freed with this object unless it is borrowed.
+class MetaData {
+public:
+    static constexpr std::size_t kLineBufferSize = 320;
+
+    MetaData() = default;
+    virtual ~MetaData();
+    MetaData(const MetaData&) = delete;
+    MetaData& operator=(const MetaData&) = delete;
+
+    // Replaces the element list by a new empty one of this layout.
+    void newMetaList(int layout);
+    MyMetaList* metaList() const { return metaList_; }
+    // Hands a list in; a borrowed list stays its owner's.
+    void setMetaList(MyMetaList* list, bool borrowed);
+    // Gives the list away: the caller now frees it (deleteDocMetaList).
+    MyMetaList* releaseMetaList();
+
+    // Makes an element current and puts both cursors at its start.
+    void setCurrentElement(DocMeta* element);
+    DocMeta* currentElement() const { return current_; }
+
+    // 1 and the next "<br>" piece of the current element's text and
+    // attribute in the two buffers; 0 when the text is used up.
+    virtual int nextLine();
+    virtual CMapStringToStandSummary& standardsSummaryMap() { return standardsSummary_; }
+    virtual CMapStringToReferenceID& referenceIdMap() { return referenceIds_; }
+
+    std::string& lineBuffer() { return lineBuffer_; }
+    std::string& attributeBuffer() { return attributeBuffer_; }
+
+    std::int32_t borrowed = 0;
+    std::int32_t freeReferenceOccurrences = 1;
+    std::int32_t freeStandardOccurrences = 1;
+    DocMetaPosition walkPosition{};  // next element of an emission walk
+
+protected:
+    MyMetaList* metaList_ = nullptr;
+    DocMeta* current_ = nullptr;
+    std::size_t textCursor_ = 0;
+    std::size_t attributeCursor_ = 0;
+    std::string lineBuffer_;
+    std::string attributeBuffer_;
+    CMapStringToStandSummary standardsSummary_;
+    CMapStringToReferenceID referenceIds_;
+
+private:
+    void freeList();
+};
