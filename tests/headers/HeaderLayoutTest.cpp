@@ -530,6 +530,8 @@ TEST(HeaderLayoutFit, InconsistentGapsAreRewrittenAtTheSameLength) {
     k.item(H::ItemP).gap = 2;
     k.item(H::ItemS).gap = 4;
     k.item(H::ItemSNum).gap = 0;
+    k.item(H::ItemPg).gap = 0;
+    k.item(H::ItemDt).gap = 0;
     k.fitToLineLength();
     EXPECT_EQ(k, defaultOf(H::LayoutKVT));
 
