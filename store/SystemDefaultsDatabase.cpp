@@ -1,0 +1,7 @@
+#include "store/SystemDefaultsDatabase.h"
+
+#include "store/ResultCodes.h"
+
+bool SystemDefaultsDatabase::OpenEx(std::string_view connect, bool readOnly) {
+    return db_.open(connect, readOnly) == rc::OK;
+}
