@@ -42,6 +42,8 @@ TEST(ProcessLauncher, StartsWithoutWaiting) {
 
 TEST(ProcessLauncher, ReportsWhyAProgramCouldNotStart) {
     ScratchFolder scratch;
+    EnvGuard env;
+    env.set("PATH", scratch.path());  // the lookup sees only this empty folder
     const std::string plain = scratch / "plain";
     ScratchFolder::write(plain, "not a program");
     const std::string garbage = scratch / "garbage";
