@@ -1,0 +1,6 @@
+#include "document/ApiDumpOptions.h"
+
+ApiDumpOptions& apiDumpOptions() {
+    static ApiDumpOptions sink;
+    return sink;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The 72-column line formatter.  Element outputs describe each paragraph in
+// a PARADEF, set text attributes on the TEXTATR stack and hand their text
+// runs here; the formatter word-wraps them, lays the paragraph heading out
+// in the hanging area, keeps stacked lines with the running line and hands
+// every finished line to the output callback as a stretch of the 123-cell
+// output line, whose text begins at cell 51.
+//
+// All of its state lives in this object: one formatter serves one
+// conversion at a time (formatter() is the program's).  reset() puts
+// everything back to the start of a document.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "document/Cell.h"
+#include "document/ExtraLines.h"
+#include "document/FormatterState.h"
+#include "document/HeaderBuffer.h"
+#include "document/LineBuffer.h"
+#include "document/LogSink.h"
+#include "document/OutputCallback.h"
+#include "document/PARADEF.h"
+#include "document/ParaDefStack.h"
+#include "document/TEXTATR.h"
+
+class Formatter {
+public:
+    static constexpr int kOutputCells = 123;
+    static constexpr int kTextOrigin = 51;   // output-line cell of running-line cell 0
+    static constexpr int kLineCells = 72;    // fixed width of the copy into the output line
+
+    using OutputLine = std::array<Cell, kOutputCells>;
+
+    Formatter();
+    Formatter(const Formatter&) = delete;
+    Formatter& operator=(const Formatter&) = delete;
+
+    // The state before every document: 72 columns, paragraph mode, empty
+    // blank lines and buffers, both stacks at their base.
+    void reset();
+
+    // Diagnostics go here (none: dropped).
+    void setLog(LogSink* log) { log_ = log; }
+
+    FormatterState& state() { return *state_; }
+    LineBuffer& line() { return *line_; }
+    HeaderBuffer& header() { return header_; }
+    const OutputLine& outputLine() const { return out_; }
+
+    // Paragraph definitions and text attributes.
+    PARADEF& paraDef() { return paraDefs_.current(); }
+    int paraDefDepth() const { return paraDefs_.depth(); }
+    void pushParaDef();
+    void popParaDef();
+    std::uint8_t textAttr() const { return textAttrs_.current(); }
+    int textAttrDepth() const { return textAttrs_.depth(); }
+    void pushTextAttr(std::uint8_t bits);
+    void popTextAttr();
+
+    // Entry point of every text run; starts a paragraph when one is due.
+    // The stacked lines only count towards "is there anything to output".
+    void beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
+                      OutputCallback& cb);
+    // A paragraph start (blank lines, heading) without text.
+    void flushParagraph(OutputCallback& cb);
+    // Builds the current PARADEF's heading into the header buffer when one is pending.
+    void startParagraph(OutputCallback& cb);
+    // Lays pending heading cells out into the running line, line by line.
+    void emitHeaderLines(OutputCallback& cb);
+    // Word-wraps one run into the running line, flushing full lines.
+    void wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb);
+    // The rules at the seam between the running line and the next run
+    // (called only with a running line that is not empty); 1 when the
+    // line-break mark at p was kept for the caller to settle.
+    int joinRun(std::uint8_t c, int& p, int last);
+    // Fits run cells into a line buffer and merges stacked lines; 1 when
+    // the run is used up.
+    int placeRun(const ExtraLines* stacked, int stackedCount, int merge, const Cell* run, int& p, int last,
+                 LineBuffer& target, int room, bool cut);
+    // Hands the lines above, the running line and the lines below to the
+    // callback and empties the running line.
+    void flushLines(OutputCallback& cb, int endFlag);
+    // Flushes and emits spacing lines, interleaved with pending heading lines.
+    void emitBlankLines(int count, OutputCallback& cb);
+    // Reloads the margins from the current PARADEF; empties the line when asked.
+    void resetLine(bool empty);
+    // Appends text cells to the header buffer.
+    void buildHeaderBuffer(std::string_view text, std::uint8_t attr);
+
+    void endParagraph(OutputCallback& cb);
+    void separateParagraph(OutputCallback& cb);
+
+    // Formats `body` into a private line of up to 640 cells on a fresh
+    // state (line width 640, no paragraph mode), then puts the formatter
+    // back as it was (the header buffer's cell count included; its cells
+    // are shared).  Lines flushed meanwhile go to cb.
+    void renderApart(LineBuffer& privateLine, OutputCallback& cb, const std::function<void()>& body);
+
+private:
+    void log(std::string_view line);
+    void logMessage(std::string_view message);
+    int boundRoom(int room, const LineBuffer& target, const char* where);
+    int boundColumn(int column, const char* where);
+    void appendHeaderBlanks(int count, std::uint8_t attr);
+    void stripFillers(LineBuffer& line);
+    void shrinkLine(LineBuffer& line, int used);
+    void emitStackedLine(OutputCallback& cb, const ExtraLines& extra, int index, int start, int endFlag);
+    void mergeStacked(const ExtraLines& source, int width, ExtraLines& target, int column);
+
+    FormatterState mainState_;
+    LineBuffer mainLine_{LineBuffer::kRunningCells};
+    FormatterState* state_ = &mainState_;
+    LineBuffer* line_ = &mainLine_;
+    HeaderBuffer header_;
+    ParaDefStack paraDefs_;
+    TEXTATR textAttrs_;
+    OutputLine out_{};
+    LogSink* log_ = nullptr;
+};
+
+// The program's formatter; its diagnostics go to the conversion log of the
+// output writers.
+Formatter& formatter();

@@ -1,0 +1,29 @@
+#include "document/OutputTarget.h"
+
+#include <utility>
+
+void OutputTarget::startBuffer() {
+    buffer_.clear();
+    hasBuffer_ = true;
+}
+
+void OutputTarget::dropBuffer() {
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    hasBuffer_ = false;
+}
+
+std::string OutputTarget::takeBuffer() { return std::exchange(buffer_, std::string()); }
+
+int OutputTarget::openFile(const std::string& path, bool append) {
+    file_.close();
+    return file_.open(path, append);
+}
+
+void OutputTarget::write(std::string_view bytes) {
+    if (file_.isOpen()) {
+        file_.write(bytes);
+    } else if (hasBuffer_) {
+        buffer_.append(bytes);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Where all output writers write: the writers' output file when one is
+// open, else the output buffer when one is set, else nowhere.  The buffer
+// grows as needed.
+
+#include <string>
+#include <string_view>
+
+#include "document/WriterFile.h"
+
+class OutputTarget {
+public:
+    // An empty output buffer takes the output from now on.
+    void startBuffer();
+    void dropBuffer();
+    bool hasBuffer() const { return hasBuffer_; }
+    const std::string& buffer() const { return buffer_; }
+    // Hands the text over; the buffer stays set, empty.
+    std::string takeBuffer();
+
+    // 0, or rc::OPEN_FAILED.  A file already open is closed first.
+    int openFile(const std::string& path, bool append = false);
+    void closeFile() { file_.close(); }
+    bool fileOpen() const { return file_.isOpen(); }
+
+    void write(std::string_view bytes);
+
+private:
+    WriterFile file_;
+    std::string buffer_;
+    bool hasBuffer_ = false;
+};

@@ -1,0 +1,36 @@
+#include "document/ParaDefStack.h"
+
+void ParaDefStack::reset() {
+    records_.fill(PARADEF{});
+    depth_ = 0;
+    overflowed_ = 0;
+}
+
+bool ParaDefStack::push() {
+    const bool fits = depth_ + 1 < kLevels;
+    if (fits) {
+        ++depth_;
+    } else {
+        ++overflowed_;
+    }
+    const PARADEF& below = records_[static_cast<std::size_t>(depth_ - 1)];
+    PARADEF fresh;
+    fresh.firstLineCode = below.firstLineCode;
+    fresh.laterLineCode = below.laterLineCode;
+    fresh.leftMargin = below.leftMargin;
+    fresh.rightMargin = below.rightMargin;
+    fresh.laterRightMargin = below.laterRightMargin;
+    fresh.reserved2 = below.reserved2;
+    records_[static_cast<std::size_t>(depth_)] = std::move(fresh);
+    return fits;
+}
+
+bool ParaDefStack::pop() {
+    if (overflowed_ > 0) {
+        --overflowed_;
+        return true;
+    }
+    if (depth_ == 0) return false;
+    --depth_;
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "document/PlainOptions.h"
+
+PlainOptions& plainOptions() {
+    static PlainOptions sink;
+    return sink;
+}

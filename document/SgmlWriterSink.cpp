@@ -1,0 +1,84 @@
+#include "document/SgmlWriterSink.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr int kParentRef = 52;  // its events are not written at all
+
+}  // namespace
+
+bool SgmlWriterSink::isInline(int tagNumber) {
+    return (tagNumber >= 49 && tagNumber <= 52) || (tagNumber >= 57 && tagNumber <= 62) || tagNumber == 167 ||
+           tagNumber == 168;
+}
+
+std::string SgmlWriterSink::elementName(int tagNumber) const {
+    switch (tagNumber) {
+    case 32: return "APRVLDT";
+    case 35: return "execution";
+    case 39: return "SubPara";
+    case 40: return "SpecNote";
+    case 43: return "snsupport";
+    default: break;
+    }
+    std::string name(tags_.tagName(tagNumber).substr(0, 8));
+    name.erase(name.find_last_not_of(' ') + 1);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+int SgmlWriterSink::sgmlEvent(int event, int tagNumber, std::optional<std::string_view> name,
+                              std::optional<std::string_view> value) {
+    if (tagNumber == kParentRef) return 0;
+    switch (event) {
+    case kStartTag: {
+        std::string tag;
+        if (!isInline(tagNumber)) tag.append(OutputWriters::kLineEnd);
+        tag += '<';
+        tag += elementName(tagNumber);
+        if (name) {
+            tag += ' ';
+            tag.append(*name);
+            if (value) {
+                tag += "=\"";
+                tag.append(*value);
+                tag += '"';
+            }
+        }
+        tag += '>';
+        writers_.target().write(tag);
+        textLast_ = false;
+        break;
+    }
+    case kText: {
+        std::string text;
+        for (char c : name.value_or(std::string_view())) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b == 0xB6) continue;
+            text += b == 0xB7 ? ' ' : c;
+        }
+        writers_.target().write(text);
+        textLast_ = true;
+        break;
+    }
+    case kEndTag: {
+        const std::string element = elementName(tagNumber);
+        std::string key = element;
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (key.size() < 8) key.resize(8, ' ');
+        if (tags_.isEmptyElement(key)) break;
+        std::string tag;
+        if (!textLast_) tag.append(OutputWriters::kLineEnd);
+        tag += "</";
+        tag += element;
+        tag += '>';
+        writers_.target().write(tag);
+        textLast_ = false;
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
