@@ -51,18 +51,27 @@ int FileHandle::open(const std::string& localPath, std::uint32_t flags) {
     if ((flags & modeCreate) && !writing)
         oflags = (oflags & ~O_RDONLY) | O_RDWR;  // created files are writable
 
+    // Non-blocking only while opening, so that a pipe cannot hang the open.
     int fd;
     do {
-        fd = ::open(localPath.c_str(), oflags, 0666);
+        fd = ::open(localPath.c_str(), oflags | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno;
 
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    int refused = 0;
+    if (::fstat(fd, &st) != 0)
+        refused = errno;
+    else if (S_ISDIR(st.st_mode))
+        refused = EISDIR;
+    else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        refused = EINVAL;  // nothing here reads or writes pipes
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refused = errno;
+    if (refused != 0) {
         ::close(fd);
-        return error;
+        return refused;
     }
 
     const Lock lock = lockFor(flags, writing || (flags & modeCreate));

@@ -45,7 +45,8 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     // Opens a local path (closing what was open).  Directories are refused
-    // (EISDIR).  A lock held by another opener gives EWOULDBLOCK.
+    // (EISDIR), pipes and sockets too (EINVAL).  A lock held by another
+    // opener gives EWOULDBLOCK.
     int open(const std::string& localPath, std::uint32_t flags);
     void close();
     bool isOpen() const { return fd_ >= 0; }

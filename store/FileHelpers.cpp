@@ -213,6 +213,10 @@ int openFileWithRetry(FileHandle& file, const std::string& path, std::uint32_t o
             return rc::OK;
         if (error == ENOENT && !create)
             return rc::FILE_NOT_FOUND;
+        // Failures that waiting cannot mend.
+        if (error == ENOENT || error == ENOTDIR || error == EISDIR || error == EINVAL ||
+            error == ENAMETOOLONG || error == ELOOP)
+            return rc::OPEN_FAILED;
         const auto now = Clock::now();
         if (now >= deadline)
             return rc::OPEN_FAILED;

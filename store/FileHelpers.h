@@ -28,7 +28,8 @@ inline constexpr std::uint32_t kReadFlags = FileHandle::modeRead | FileHandle::s
 inline constexpr std::uint32_t kCreateFlags = FileHandle::modeCreate | FileHandle::modeReadWrite;
 
 // The path as the file system sees it (mapped when in stored form); empty
-// when the path is refused.
+// when the path is refused.  A refused path gives rc::BAD_ARGUMENT (or false)
+// in the helpers below.
 std::string localPath(std::string_view path);
 
 // True when the file's status can be read, with its size.
@@ -42,9 +43,10 @@ bool fileExists(const std::string& path, std::int64_t* size = nullptr);
 int readFileToBuffer(const std::string& path, std::string& buffer, std::size_t maxBytes = 0,
                      std::uint32_t openFlags = kReadFlags);
 
-// Appends nothing: lines is emptied first, then gets each line of the text
-// file without its line end (LF, CR LF; a Ctrl-Z ends the text as in the
-// runtime's text mode).  rc::FILE_NOT_FOUND, rc::OPEN_FAILED, rc::READ_FAILED.
+// Empties lines, then appends each line of the text file without its line
+// end (LF or CR LF; a Ctrl-Z ends the text, as in the runtime's text mode).
+// An empty file gives no lines.  rc::FILE_NOT_FOUND, rc::OPEN_FAILED,
+// rc::READ_FAILED.
 int readFileLines(const std::string& path, StringList& lines, std::uint32_t openFlags = kReadFlags);
 
 // Writes the bytes.  Without modeCreate the file must exist

@@ -68,7 +68,13 @@ int runProgram(const std::vector<std::string>& argv, bool wait, bool /*quietSucc
         sink.show("Error locating command interpreter!", kProgramTitle, MessageIcon::Warning);
         return 0;
     }
-    const LaunchResult result = launcher.launch(argv, wait);
+    // A program named by a stored Windows path is looked up locally.
+    std::vector<std::string> args = argv;
+    if (!args.empty() && PathMapper::isStoredForm(args[0])) {
+        if (std::string local = localPath(args[0]); !local.empty())
+            args[0] = std::move(local);
+    }
+    const LaunchResult result = launcher.launch(args, wait);
     if (result.error == 0)
         return 1;
 

@@ -2,6 +2,7 @@
 #include "tests/platform/ScratchFolder.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,11 @@ TEST(FileHandle, ReadsWritesSeeksAndRefusesFolders) {
     EXPECT_EQ(size, 0);
 
     EXPECT_EQ(file.open(scratch.path(), F::modeRead), EISDIR);
+    EXPECT_FALSE(file.isOpen());
+    // A pipe with no writer would block an open or read for ever.
+    ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(file.open(scratch / "pipe", F::modeRead), EINVAL);
+    EXPECT_NE(file.open(scratch / "pipe", F::modeWrite), 0);
     EXPECT_FALSE(file.isOpen());
 }
 

@@ -52,6 +52,7 @@ TEST_F(FileHelpersTest, ReadFileToBufferResults) {
     const std::string whole = file("whole.bin", bytes);
     const std::string empty = file("empty.bin", "");
     fs::create_directory(scratch / "folder");
+    ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::size_t max;
@@ -66,6 +67,7 @@ TEST_F(FileHelpersTest, ReadFileToBufferResults) {
         {"", 0, rc::BAD_ARGUMENT, ""},
         {scratch / "missing.bin", 0, rc::FILE_NOT_FOUND, ""},
         {scratch / "folder", 0, rc::OPEN_FAILED, ""},
+        {scratch / "pipe", 0, rc::OPEN_FAILED, ""},
     };
     for (const Case& c : cases) {
         std::string buffer = "stale";
@@ -194,6 +196,7 @@ TEST_F(FileHelpersTest, OpenFileWithRetryQuickPaths) {
     EXPECT_FALSE(handle.isOpen());
     EXPECT_EQ(openFileWithRetry(handle, scratch / "made.spd", kCreateFlags), rc::OK);
     EXPECT_TRUE(fs::exists(scratch / "made.spd"));
+    EXPECT_EQ(openFileWithRetry(handle, scratch / "no/folder.spd", kCreateFlags), rc::OPEN_FAILED);
 
     FileHandle holder;
     ASSERT_EQ(holder.open(path, FileHandle::modeReadWrite | FileHandle::shareExclusive), 0);

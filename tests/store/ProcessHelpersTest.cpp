@@ -100,6 +100,8 @@ TEST_F(ProcessHelpersTest, EveryStartFailureHasItsMessage) {
     launcher.result = LaunchResult{};
     EXPECT_EQ(runProgram({"prog", "a \"b\""}, true, true), 1);
     EXPECT_EQ(launcher.calls.back().argv, (Argv{"prog", "a \"b\""}));
+    EXPECT_EQ(runProgram({"C:\\KVT\\KVTWPcvt.EXE", "C:\\in.wpd"}, true), 1);
+    EXPECT_EQ(launcher.calls.back().argv, (Argv{scratch / "drives/c/KVT/KVTWPcvt.EXE", "C:\\in.wpd"}));
 }
 
 TEST_F(ProcessHelpersTest, NotepadReportIsShownThenRemoved) {
