@@ -97,6 +97,8 @@ int readFileToBuffer(const std::string& path, std::string& buffer, std::size_t m
 int readFileLines(const std::string& path, StringList& lines, std::uint32_t openFlags) {
     lines.clear();
     const std::string local = localPath(path);
+    if (local.empty())
+        return rc::BAD_ARGUMENT;
     if (!exists(local))
         return rc::FILE_NOT_FOUND;
     FileHandle file;
@@ -202,8 +204,10 @@ int openFileWithRetry(FileHandle& file, const std::string& path, std::uint32_t o
                       int timeoutMs) {
     file.close();
     const std::string local = localPath(path);
+    if (local.empty())
+        return rc::BAD_ARGUMENT;
     const bool create = (openFlags & FileHandle::modeCreate) != 0;
-    if (local.empty() || (!create && !exists(local)))
+    if (!create && !exists(local))
         return rc::FILE_NOT_FOUND;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);

@@ -268,6 +268,9 @@ TEST_F(FileHelpersTest, StoredPathsReachTheSameFilesInAnyCase) {
     EXPECT_TRUE(fileExists("C:\\SPECS\\ROOF.MAS"));
     EXPECT_EQ(readFileToBuffer("C:\\Specs\\..\\..\\..\\Specs\\roof.mas", buffer), rc::OK);
     EXPECT_EQ(readFileToBuffer(std::string("C:\\x\0y", 6), buffer), rc::BAD_ARGUMENT);
+    StringList lines;
+    EXPECT_EQ(readFileLines("..\\outside.txt", lines), rc::BAD_ARGUMENT);
+    EXPECT_EQ(writeBufferToFile("..\\outside.txt", "x"), rc::BAD_ARGUMENT);
 }
 
 TEST_F(FileHelpersTest, SetFileTimeSetsModificationAndAccessTimes) {
