@@ -322,6 +322,7 @@ void RegistryFile::refresh() const {
     Keys keys;
     const std::string content = text.str();
     corrupt_ = !in || (!content.empty() && !parseText(content, keys));
+    if (corrupt_) keys.clear();
     keys_ = std::move(keys);
 }
 
