@@ -102,7 +102,7 @@ void DocExportMeta::addDocMeta(int type, int mode, bool withAttribute) {
                 // The blanks after the mark go, but the text keeps those
                 // that stand right of the next level's column.
                 int limit;
-                const int textColumn = line_.isPlain() ? bodyColumn() : column(line_.formatByte());
+                const int textColumn = line_.isPlain() ? bodyColumn() : std::max<int>(column(line_.formatByte()), 1);
                 if (!line_.isPlain()) {
                     limit = column(std::min(line_.formatByte() + 1, 11));
                 } else {

@@ -104,9 +104,8 @@ bool KVTParser::readLine() {
         ++cursor_;
         s = scanLine(cursor_);
         ++lineCount_;
-        const std::size_t m = std::min(s.textEnd - std::min(cursor_, s.textEnd), kMaxLine);
-        line_.setAttribute(code,
-                           KVTLine::trimRight(std::string_view(start_ + std::min(cursor_, length_), m)),
+        const std::size_t m = std::min(s.textEnd - cursor_, kMaxLine);
+        line_.setAttribute(code, KVTLine::trimRight(std::string_view(start_ + cursor_, m)),
                            code > '@' ? column(code - '@') : 0);
         cursor_ = s.next;
     } else {
