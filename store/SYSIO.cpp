@@ -265,20 +265,9 @@ void SYSIO::setCWD() {
 
     const std::string module = KnownFolders::programFile();
     if (!module.empty()) {
-        const std::size_t slash = module.find_last_of("/\\");
-        s.ProgramFileName = clipped(module.substr(slash == std::string::npos ? 0 : slash + 1),
-                                    SettingsBlock::kProgramFileChars);
-        // A development build runs from the build output folder: use the
-        // project folder above it.
-        std::string path = module;
-        if (path.find("VS6Proj") != std::string::npos) {
-            std::size_t cut = path.find("Debug");
-            if (cut == std::string::npos) cut = path.find("Release");
-            if (cut != std::string::npos) path.resize(cut);
-        }
-        const std::size_t end = path.find_last_of("/\\");
-        s.ProgramFolder = clipped(end == std::string::npos ? std::string() : path.substr(0, end + 1),
-                                  SettingsBlock::kPathChars);
+        splitProgramPath(module, s.ProgramFileName, s.ProgramFolder);
+        s.ProgramFileName = clipped(s.ProgramFileName, SettingsBlock::kProgramFileChars);
+        s.ProgramFolder = clipped(s.ProgramFolder, SettingsBlock::kPathChars);
     } else {
         s.ProgramFileName = "KVT2000.exe";
         s.ProgramFolder = s.CurrentFolder;
@@ -296,6 +285,19 @@ void SYSIO::setCWD() {
     s.WindowsDrive = clipped(driveOf(s.WindowsFolder), SettingsBlock::kDriveChars);
 
     s.AddFilePath = clipped(joined(joined(s.ProgramFilesFolder, "KVTS2005"), ""), SettingsBlock::kPathChars);
+}
+
+void SYSIO::splitProgramPath(std::string_view module, std::string& fileName, std::string& folder) {
+    const std::size_t slash = module.find_last_of("/\\");
+    fileName = std::string(module.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    std::string_view path = module;
+    if (path.find("VS6Proj") != std::string_view::npos) {
+        std::size_t cut = path.find("Debug");
+        if (cut == std::string_view::npos) cut = path.find("Release");
+        if (cut != std::string_view::npos) path = path.substr(0, cut);
+    }
+    const std::size_t end = path.find_last_of("/\\");
+    folder = end == std::string_view::npos ? std::string() : std::string(path.substr(0, end + 1));
 }
 
 bool SYSIO::copyDemoProject(std::string_view name) {

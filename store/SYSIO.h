@@ -39,6 +39,10 @@ public:
     // alone when neither holds a text.
     bool readUILanguage(std::int32_t& french);
     void setCWD();
+    // The program's file name and folder (ending in a separator) from the
+    // module path; a development build's output folder counts as the
+    // project folder above it.
+    static void splitProgramPath(std::string_view module, std::string& fileName, std::string& folder);
     void detectWindowsVersion();
     // Copies the sample project item (file or folder) called name into the
     // documents folder's "KVT-Edit Projects" folder.
