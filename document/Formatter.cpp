@@ -113,8 +113,8 @@ void Formatter::popTextAttr() {
     if (!textAttrs_.pop()) log("TEXTATR UNDERFLOW!");
 }
 
-void Formatter::mergeStacked(const ExtraLines& source, int width, ExtraLines& target, int column) {
-    const int leftOut = mergeExtraLines(source, width, 1, target, column);
+void Formatter::mergeStacked(const ExtraLines& source, int width, int merge, ExtraLines& target, int column) {
+    const int leftOut = mergeExtraLines(source, width, merge, target, column);
     if (leftOut > 0) {
         log(format("WARNING: mergeExtraLines - stacked lines beyond 32 lines or 72 columns, %d left out.", leftOut));
     }
@@ -160,7 +160,7 @@ void Formatter::beginTextRun(std::string_view text, std::uint8_t attr, const Ext
     resetLine(true);
     startParagraph(cb);
     const PARADEF& p = paraDef();
-    // A heading not yet laid out carries the text on its own line.
+    // Text that goes beside a heading not yet laid out owes no blank lines of its own.
     if (header_.line.used == 0 || header_.laidOut > 0) {
         st.pendingBlankLines = std::max(st.pendingBlankLines, p.blankBeforeText);
     }
@@ -310,7 +310,7 @@ void Formatter::emitHeaderLines(OutputCallback& cb) {
             }
         }
 
-        mergeStacked(h.extra, written, line.extra, 0);
+        mergeStacked(h.extra, written, 1, line.extra, 0);
 
         if (st.headingCentred) {
             const int r = st.tabColumn ? st.tabColumn : st.headingWidth;
@@ -475,8 +475,8 @@ int Formatter::placeRun(const ExtraLines* stacked, int stackedCount, int merge, 
         result = fitCells(run, p, last, target.cells.data(), target.used, limit, cut);
         placed = limit - target.used + 1;
     }
-    if (stacked && merge) {
-        mergeStacked(*stacked, stackedCount, target.extra, target.used);
+    if (stacked) {
+        mergeStacked(*stacked, stackedCount, merge, target.extra, target.used);
         if (stackedCount > placed) {
             // Room the stacked lines need beside cells that did not fit stays blank.
             const int to = std::min(target.used + stackedCount, cap);

@@ -108,7 +108,7 @@ private:
     void stripFillers(LineBuffer& line);
     void shrinkLine(LineBuffer& line, int used);
     void emitStackedLine(OutputCallback& cb, const ExtraLines& extra, int index, int start, int endFlag);
-    void mergeStacked(const ExtraLines& source, int width, ExtraLines& target, int column);
+    void mergeStacked(const ExtraLines& source, int width, int merge, ExtraLines& target, int column);
 
     FormatterState mainState_;
     LineBuffer mainLine_{LineBuffer::kRunningCells};
