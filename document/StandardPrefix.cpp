@@ -1,0 +1,326 @@
+#include "document/StandardPrefix.h"
+
+#include <cstring>
+
+namespace {
+
+const StandardPrefix kRows[kStandardPrefixCount] = {
+    {"CAN/CSA-", "CAN/CSA", 3, 1},     {"CAN/CSA", "CAN/CSA", 3, 1},
+    {"CAN3/CSA-", "CAN3/CSA", 3, 1},   {"CAN3-", "CAN3", 3, 1},
+    {"CAN3", "CAN3", 3, 1},            {"CAN-", "CAN", 3, 1},
+    {"CSA-", "CSA", 3, 1},             {"CSA", "CSA", 3, 1},
+    {"CAN/CGA-", "CAN/CGA", 3, 2},     {"CAN/CGA", "CAN/CGA", 3, 2},
+    {"CGA", "CGA", 1, 2},              {"CAN1-", "CAN1", 1, 2},
+    {"CAN2-", "CAN2", 1, 0},           {"CAN/CGSB-", "CAN/CGSB", 1, 3},
+    {"CAN/CGSB", "CAN/CGSB", 1, 3},    {"CGSB-", "CGSB", 1, 3},
+    {"CGSB", "CGSB", 1, 3},            {"CAN/ULC-", "CAN/ULC", 3, 4},
+    {"CAN/ULC", "CAN/ULC", 3, 4},      {"CAN4-", "CAN4", 3, 4},
+    {"CAN4", "CAN4", 3, 4},            {"ASTM-", "ASTM", 4, 5},
+    {"ASTM", "ASTM", 4, 5},            {"AMMA", "AMMA", 0, 7},
+    {"ANSI/ACI", "ANSI/ACI", 1, 6},    {"ANSI/AMCA-", "ANSI/AMCA", 1, 6},
+    {"ANSI/AMCA", "ANSI/AMCA", 1, 6},  {"ANSI/API", "ANSI/API", 1, 6},
+    {"ANSI/ARI-", "ANSI/ARI", 1, 6},   {"ANSI/ARI", "ANSI/ARI", 1, 6},
+    {"ANSI/ASHRAE", "ANSI/ASHRAE", 1, 6}, {"ANSI/ASTM", "ANSI/ASTM", 2, 6},
+    {"ANSI/ASME-", "ANSI/ASME", 3, 6}, {"ANSI/ASME", "ANSI/ASME", 3, 6},
+    {"ANSI/AWWA", "ANSI/AWWA", 3, 6},  {"ANSI/AWS-", "ANSI/AWS", 3, 6},
+    {"ANSI/AWS", "ANSI/AWS", 3, 6},    {"ANSI/IEEE", "ANSI/IEEE", 0, 6},
+    {"ANSI/ISAS", "ANSI/ISAS", 1, 6},  {"ANSI/NAAMM", "ANSI/NAAMM", 2, 6},
+    {"ANSI/NEMA MG", "ANSI/NEMA", 1, 6}, {"ANSI/NEMAMG", "ANSI/NEMA", 1, 6},
+    {"ANSI/NFPA-", "ANSI/NFPA", 1, 6}, {"ANSI/NFPA", "ANSI/NFPA", 1, 6},
+    {"ANSI/MSS SP-", "ANSI/MSS", 1, 6}, {"ANSI/UL", "ANSI/UL", 1, 6},
+    {"ANSI", "ANSI", 2, 6},            {"AASHTO", "AASHTO", 3, 9},
+    {"ASHRAE", "ASHRAE", 1, 9},        {"CISC/CPMA", "CISC/CPMA", 1, 9},
+    {"CSSBI", "CSSBI", 1, 9},          {"EEMAC", "EEMAC", 1, 9},
+    {"NAAMM AMP", "NAAMM", 1, 9},      {"ACI-", "ACI", 1, 9},
+    {"ACI", "ACI", 1, 9},              {"AITC-", "AITC", 1, 9},
+    {"AITC", "AITC", 1, 9},            {"AMCA-", "AMCA", 1, 9},
+    {"AMCA", "AMCA", 1, 9},            {"ASME", "ASME", 3, 9},
+    {"AWPA", "AWPA", 3, 9},            {"AWSA", "AWSA", 1, 8},
+    {"AWWA", "AWWA", 3, 9},            {"EIMA", "EIMA", 1, 9},
+    {"NEMA", "NEMA", 2, 9},            {"NFPA", "NFPA", 1, 9},
+    {"SSPC-SP-", "SSPC", 1, 9},        {"SSPC-SP", "SSPC", 1, 9},
+    {"SSPC-Vis", "SSPC", 1, 9},        {"API RP", "API", 1, 9},
+    {"API", "API", 1, 9},              {"ARI", "ARI", 1, 9},
+    {"AWS", "AWS", 3, 9},              {"MSS-SP", "MSS", 1, 9},
+    {"MSS SP", "MSS", 1, 9},           {"MSS-SP-", "MSS", 1, 9},
+    {"MSS SP-", "MSS", 1, 9},          {"MTL", "MTL", 1, 9},
+    {"ULC/ORD", "ULC", 3, 4},          {"ULC-", "ULC", 3, 4},
+    {"ULC", "ULC", 3, 4},              {"AA", "AA", 1, 9},
+    {"UL", "UL", 1, 9},                {"OTHR", "OTHR", 3, 0},
+};
+
+// An acronym is only looked for when the text holds its gate letters.
+struct Acronym {
+    const char* name;
+    const char* gate;
+};
+
+const Acronym kAcronyms[kStandardBodyAcronymCount] = {
+    {"UL", ""},
+    {"CAN", "C"},     {"CGA", "C"},   {"CISC/CPMA", "C"}, {"CSA", "C"},
+    {"CSSBI", "C"},   {"CGSB", "C"},
+    {"EEMAC", "E"},   {"EIMA", "E"},
+    {"MSS", "M"},     {"MTL", "M"},
+    {"NAAMM", "N"},   {"NEMA", "N"},  {"NFPA", "N"},
+    {"SSPC", ""},
+    {"AWPA", "AW"},   {"AWSA", "AW"}, {"AWS", "AW"},      {"AWWA", "AW"},
+    {"AASHTO", "A"},  {"AA", "A"},    {"ACI", "A"},       {"AITC", "A"},
+    {"AMCA", "A"},    {"AMMA", "A"},  {"ANSI", "A"},      {"API", "A"},
+    {"ARI", "A"},     {"ASHRAE", "A"}, {"ASME", "A"},     {"ASTM", "A"},
+    {"AWSA", "A"},
+};
+
+constexpr unsigned char kHardSpace = 0xB0;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+char at(std::string_view t, std::size_t p) { return p < t.size() ? t[p] : '\0'; }
+
+bool startsWithAt(std::string_view t, std::size_t p, std::string_view s) {
+    return p <= t.size() && t.size() - p >= s.size() && t.compare(p, s.size(), s) == 0;
+}
+
+bool startsWithNoCase(std::string_view t, std::size_t p, std::string_view s) {
+    if (p > t.size() || t.size() - p < s.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (foldCase(t[p + i]) != foldCase(s[i])) return false;
+    return true;
+}
+
+bool allowedBefore(char c, StandardMode mode) {
+    switch (c) {
+    case ' ': case '>': case ')': case '(': case ';': case ':': case ',':
+        return true;
+    case '[':
+        return mode == StandardMode::Legacy;
+    default:
+        return false;
+    }
+}
+
+bool isTerminator(std::string_view t, std::size_t p, StandardMode mode) {
+    switch (t[p]) {
+    case ' ': case ',': case ';': case ':': case '/': case ')': case '\n':
+        return true;
+    default:
+        return mode == StandardMode::Legacy && startsWithAt(t, p, "<br>");
+    }
+}
+
+bool isOptionStart(std::string_view t, std::size_t p, StandardMode mode) {
+    if (mode == StandardMode::Sgml) return startsWithNoCase(t, p, "<action");
+    return at(t, p) == '[' && t.find(']', p + 1) != std::string_view::npos;
+}
+
+// Characters from an option start to its content.
+std::size_t optionStartLength(std::string_view t, std::size_t p, StandardMode mode) {
+    if (mode == StandardMode::Legacy) return 1;
+    const std::size_t gt = t.find('>', p);
+    return gt == std::string_view::npos ? t.size() - p : gt + 1 - p;
+}
+
+std::size_t optionEndLength(std::string_view t, std::size_t p, StandardMode mode) {
+    if (mode == StandardMode::Sgml) return startsWithNoCase(t, p, "</action>") ? 9 : 0;
+    return at(t, p) == ']' ? 1 : 0;
+}
+
+// A character reference of 2 to 8 characters at t[p]; *after is past its ';'.
+bool isCharacterReference(std::string_view t, std::size_t p, std::size_t* after) {
+    if (at(t, p) != '&' || p + 2 >= t.size() || t[p + 1] == ' ' || t[p + 2] == '.') return false;
+    const std::size_t semi = t.find(';', p + 1);
+    if (semi == std::string_view::npos || semi - p < 3 || semi - p > 9) return false;
+    *after = semi + 1;
+    return true;
+}
+
+bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, StandardMode mode) {
+    switch (row.kind) {
+    case 0:
+        return true;
+    case 1:
+        return isDigit(at(t, p));
+    case 2:
+        return isUpper(at(t, p));
+    case 3:
+        if (isUpper(at(t, p)) && isDigit(at(t, p + 1))) return true;
+        return row.family == 1 && at(t, p) == '0' && isDigit(at(t, p + 1));
+    case 4: {
+        if (!isUpper(at(t, p))) return false;
+        const std::size_t q = p + 1 + static_cast<std::size_t>(standardSeparatorLength(t, p + 1, mode));
+        return isDigit(at(t, q));
+    }
+    default:
+        return false;
+    }
+}
+
+enum class Group { None, Option, Parenthesis };
+
+}  // namespace
+
+const StandardPrefix& standardPrefix(int row) {
+    if (row < 1 || row > kStandardPrefixCount) row = kStandardPrefixCount;  // OTHR
+    return kRows[row - 1];
+}
+
+const char* standardBodyAcronym(int index) {
+    return (index >= 0 && index < kStandardBodyAcronymCount) ? kAcronyms[index].name : "";
+}
+
+int standardSeparatorLength(std::string_view text, std::size_t pos, StandardMode mode) {
+    if (pos >= text.size()) return 0;
+    const char c = text[pos];
+    if (c == ' ' || c == '\n') return 1;
+    if (mode == StandardMode::Sgml) return startsWithAt(text, pos, "&nbsp;") ? 6 : 0;
+    if (static_cast<unsigned char>(c) == kHardSpace) return 1;
+    return startsWithAt(text, pos, "<br>") ? 4 : 0;
+}
+
+std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_t limit,
+                             std::size_t pieceStart, int* separator, StandardMode mode) {
+    if (separator != nullptr) *separator = 0;
+    if (from >= text.size()) return kNoStandardBody;
+    const std::string_view rest = text.substr(from);
+    if (rest.find_first_of("ACEMNSU") == std::string_view::npos) return kNoStandardBody;
+
+    std::size_t best = kNoStandardBody;
+    for (const Acronym& a : kAcronyms) {
+        if (*a.gate != '\0' && rest.find(a.gate) == std::string_view::npos) continue;
+        const std::size_t pos = text.find(a.name, from);
+        if (pos == std::string_view::npos || pos >= limit || pos >= best) continue;
+        if (pos == pieceStart || (pos > 0 && allowedBefore(text[pos - 1], mode))) best = pos;
+    }
+    if (best != kNoStandardBody && best != pieceStart && best > 0 && separator != nullptr)
+        *separator = static_cast<unsigned char>(text[best - 1]);
+    return best;
+}
+
+int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {
+    for (int k = 1; k <= kStandardPrefixCount; ++k) {
+        const StandardPrefix& r = kRows[k - 1];
+        const std::string_view prefix = r.prefix;
+        if (!startsWithNoCase(text, 0, prefix)) continue;
+        std::size_t p = prefix.size();
+        if (prefix.back() != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
+        if (!fitsKind(r, text, p, mode)) return 0;
+        if (row != nullptr) *row = k;
+        return 1;
+    }
+    return 0;
+}
+
+std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, StandardMode mode) {
+    const std::size_t end = t.size();
+    if (start >= end) return end;
+    const StandardPrefix& r = standardPrefix(row);
+
+    std::size_t p = start;
+    if (p == 0 || t[p - 1] != '-') p += static_cast<std::size_t>(standardSeparatorLength(t, p, mode));
+    if (r.kind == 4 && isUpper(at(t, p))) {
+        ++p;
+        p += static_cast<std::size_t>(standardSeparatorLength(t, p, mode));
+    }
+
+    int parens = 0;
+    int options = 0;
+    Group outer = Group::None;
+    std::size_t firstOption = std::string_view::npos;
+    int periods = 0;
+
+    while (p < end) {
+        if (isTerminator(t, p, mode)) {
+            const bool held = (outer == Group::Option && options > 0) ||
+                              (outer == Group::Parenthesis && parens > 0);
+            if (!held) break;
+            // A group may run over a line: its line breaks belong to it.
+            if (mode == StandardMode::Legacy && startsWithAt(t, p, "<br>")) {
+                p += 4;
+                continue;
+            }
+        }
+        std::size_t after = 0;
+        if (isCharacterReference(t, p, &after)) {
+            p = after;
+            continue;
+        }
+        if (t[p] == '-' && at(t, p + 1) == ' ' && isOptionStart(t, p + 2, mode)) p += 2;
+        if (isOptionStart(t, p, mode)) {
+            const std::size_t content = p + optionStartLength(t, p, mode);
+            if (startsWithAt(t, content, ", ")) break;
+            if (outer == Group::None) outer = Group::Option;
+            if (firstOption == std::string_view::npos) firstOption = p;
+            ++options;
+            p = content;
+            continue;
+        }
+        if (const std::size_t n = optionEndLength(t, p, mode); n > 0) {
+            if (options == 0) break;
+            if (--options == 0 && outer == Group::Option) outer = Group::None;
+            p += n;
+            continue;
+        }
+        const char c = t[p];
+        if (c == '(') {
+            ++parens;
+            if (outer == Group::None) outer = Group::Parenthesis;
+            ++p;
+            continue;
+        }
+        if (c == ')') {
+            if (parens > 0 && --parens == 0 && outer == Group::Parenthesis) outer = Group::None;
+            ++p;
+            continue;
+        }
+        const bool noGroup = parens == 0 && options == 0;
+        if (c == '<' && noGroup) {
+            if (periods == 1 && p > start && t[p - 1] == '.') --p;
+            break;
+        }
+        if (c == '.' && ++periods >= 2 && noGroup) break;
+
+        ++p;
+        if (r.family == 1) {
+            std::size_t q = p;
+            if (at(t, q) == ' ') ++q;
+            if (startsWithAt(t, q, "No."))
+                p = q + 3;
+            else if (mode == StandardMode::Sgml && (at(t, q) == 'N' || at(t, q) == 'n') &&
+                     startsWithAt(t, q + 1, "&deg;"))
+                p = q + 6;
+        }
+    }
+    if (p >= end && options > 0 && firstOption != std::string_view::npos) p = firstOption;
+    return p < end ? p : end;
+}
+
+int standardNumberLength(int row, std::string_view text, StandardMode mode) {
+    const std::size_t end = text.size();
+    std::size_t p = std::strlen(standardPrefix(row).prefix);
+    if (p > end) return static_cast<int>(end);
+    std::size_t numberEnd = p;
+    for (;;) {
+        numberEnd = scanStandardNumber(row, text, p, mode);
+        std::size_t q = numberEnd;
+        while (const int n = standardSeparatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
+        if (q >= end || text[q] != '/') break;
+        ++q;
+        while (const int n = standardSeparatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
+        // A joined designation may name another body ("CSA A23.1/ASTM C90").
+        int next = 0;
+        if (matchStandardPrefix(&next, text.substr(q), StandardMode::Sgml) == 1) {
+            row = next;
+            q += std::strlen(standardPrefix(row).prefix);
+        }
+        p = q;
+        if (p >= end) break;
+    }
+    return static_cast<int>(numberEnd);
+}
+
+void trimStandardNumber(std::string_view text, int* length) {
+    if (length == nullptr || *length <= 0 || static_cast<std::size_t>(*length) > text.size()) return;
+    const char last = text[static_cast<std::size_t>(*length) - 1];
+    if (last == '.' || last == '-') --*length;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The two string pools in which the parser keeps attribute names and values
+// while an element is read.  An entry is a length mark followed by its
+// characters (a name: one byte holding the length; a value: '0' + length);
+// a handle is 1 + the offset of that mark, so the text starts at `handle`
+// and handle 0 means "none".  Equal texts share one entry, and a text found
+// inside a longer entry may be handed out from there.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class StringPools {
+public:
+    static constexpr std::size_t kNameAreaSize = 2008;   // entries + final zero byte
+    static constexpr std::size_t kValueAreaSize = 62001;
+    static constexpr std::size_t kMaxNameLength = 255;
+    static constexpr std::size_t kMaxValueLength = 255 - '0';
+
+    StringPools();
+
+    std::size_t nameAreaUsed() const { return names_.size(); }
+    std::size_t valueAreaUsed() const { return values_.size(); }
+
+    // Text of a handle; empty for handle 0 or one outside the area.
+    std::string_view name(int handle) const { return text(names_, handle, 0); }
+    std::string_view value(int handle) const { return text(values_, handle, '0'); }
+
+private:
+    friend int internName(StringPools& pools, std::string_view name);
+    friend int internValue(StringPools& pools, std::string_view value);
+    friend void resetStringPools(StringPools& pools);
+
+    static std::string_view text(const std::string& area, int handle, char lengthBase);
+    static int intern(std::string& area, std::size_t capacity, char mark, std::string_view s);
+
+    std::string names_;
+    std::string values_;
+};
+
+// Handle of the text, added when absent; 0 when it is too long or the pool
+// is full.
+int internName(StringPools& pools, std::string_view name);
+int internValue(StringPools& pools, std::string_view value);
+void resetStringPools(StringPools& pools);

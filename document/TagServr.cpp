@@ -1,0 +1,869 @@
+#include "document/TagServr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "document/ConversionLogSink.h"
+#include "document/NewInputStream.h"
+#include "document/StandardPrefix.h"
+#include "platform/PathMapper.h"
+
+namespace {
+
+// Refill when fewer characters than this remain unread.
+constexpr std::size_t kRefillMargin = 10;
+// Text in a region may end no later than its last position but one.
+constexpr std::size_t kTextLimit = TagServr::kRegionSize - 2;
+constexpr std::string_view kCloseTag = "</standref>";
+constexpr std::size_t kMaxEntityName = 10;
+constexpr std::size_t kMaxKeyword = 20;
+constexpr std::string_view kPopTextPrefix = "            text='";
+constexpr std::size_t kPopTextLine = 120;
+
+constexpr std::size_t npos = std::string::npos;
+
+char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    return true;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view what) {
+    if (what.empty() || text.size() < what.size()) return npos;
+    for (std::size_t i = from; i + what.size() <= text.size(); ++i)
+        if (equalsNoCase(text.substr(i, what.size()), what)) return i;
+    return npos;
+}
+
+std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
+    if (from >= to) return npos;
+    const void* hit = std::memchr(region + from, c, to - from);
+    return hit == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(hit) - region);
+}
+
+// Drive and folder of a path as written ("sub\x.sgm" -> "sub\").
+std::string folderOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\:");
+    return slash == npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string withTrailingSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
+bool isAbsoluteStoredPath(std::string_view path) {
+    if (path.empty()) return false;
+    if (path[0] == '/' || path[0] == '\\') return true;
+    return path.size() >= 2 && isLetter(path[0]) && path[1] == ':';
+}
+
+std::filesystem::path canonicalFolder(const std::string& folder, std::error_code& ec) {
+    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec);
+    if (ec) return {};
+    std::string s = p.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return std::filesystem::path(s);
+}
+
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& root) {
+    const std::string p = path.string();
+    const std::string r = root.string();
+    if (r.empty()) return false;
+    if (r == "/") return !p.empty() && p[0] == '/';
+    return p == r || (p.size() > r.size() && p.compare(0, r.size(), r) == 0 && p[r.size()] == '/');
+}
+
+}  // namespace
+
+TagServr::TagServr() {
+    text_.reserve(kMaxText + 1);
+    carry_.reserve(kMaxCarry);
+    resetInput();
+}
+
+TagServr::~TagServr() = default;
+
+void TagServr::resetInput() {
+    entityMap_.clear();
+    level_ = 0;
+    documentPath_.clear();
+    memoryText_.clear();
+    haveMemoryText_ = false;
+    manualStandref_ = false;
+    pendingAutoStandrefs_ = 0;
+    carry_.clear();
+    text_.clear();
+    attributeCount_ = 0;
+    for (Level& l : levels_) {
+        l.stream.reset();
+        l.memory = false;
+        l.memoryPos = 0;
+        l.folder.clear();
+        l.pos = l.end = 0;
+    }
+}
+
+void TagServr::setDocumentPath(std::string path) { documentPath_ = std::move(path); }
+
+void TagServr::setMemoryText(std::string_view text) {
+    memoryText_.assign(text);
+    haveMemoryText_ = true;
+}
+
+std::string_view TagServr::attributeName(int i) const {
+    return (i >= 0 && i < attributeCount_) ? std::string_view(attributes_[static_cast<std::size_t>(i)].name)
+                                           : std::string_view();
+}
+
+std::string_view TagServr::attributeValue(int i) const {
+    return (i >= 0 && i < attributeCount_) ? std::string_view(attributes_[static_cast<std::size_t>(i)].value)
+                                           : std::string_view();
+}
+
+// ---------------------------------------------------------------- log
+
+void TagServr::logMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vlog(format, args);
+    va_end(args);
+}
+
+void TagServr::vlog(const char* format, va_list args) {
+    if (logSink_ == nullptr && logStream_ == nullptr) return;
+    std::string line(static_cast<std::size_t>(3 * std::max(level_, 1)), ' ');
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n > 0) {
+        const std::size_t indent = line.size();
+        line.resize(indent + static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(line.data() + indent, static_cast<std::size_t>(n) + 1, format, args);
+        line.pop_back();
+    }
+    if (logSink_ != nullptr) logSink_->writeLogLine(line);
+    if (logStream_ != nullptr) {
+        line.push_back('\n');
+        logStream_->write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+}
+
+void TagServr::flushLog() {
+    if (logStream_ != nullptr) logStream_->flush();
+}
+
+// ---------------------------------------------------------------- inputs
+
+int TagServr::openTraceFile(bool english, std::unique_ptr<std::istream> document) {
+    if (!logFolder_.empty()) {
+        const std::string path = withTrailingSlash(logFolder_) + (english ? "EViewer.txt" : "FViewer.txt");
+        auto log = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (log->is_open()) {
+            logStream_ = std::move(log);
+        } else {
+            logStream_.reset();
+            logMessage("ERROR: Unable to open trace file '%s'.", logFolder_.c_str());
+        }
+    }
+    if (document == nullptr) {
+        logMessage("ERROR: Unable to open entity file '%s'.", documentPath_.c_str());
+        return 0;
+    }
+    if (level_ != 0) return 0;
+    enterLevel(std::move(document), false, folderOf(documentPath_));
+    return 1;
+}
+
+int TagServr::openBuffer() {
+    if (level_ != 0 || !haveMemoryText_) return 0;
+    enterLevel(nullptr, true, std::string());
+    return 1;
+}
+
+void TagServr::closeInputs() {
+    for (Level& l : levels_) {
+        l.stream.reset();
+        l.memory = false;
+        l.memoryPos = 0;
+    }
+}
+
+void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std::string folder) {
+    ++level_;
+    Level& l = levels_[static_cast<std::size_t>(level_)];
+    l.stream = std::move(stream);
+    l.memory = memory;
+    l.memoryPos = 0;
+    l.folder = std::move(folder);
+    l.pos = l.end = 0;
+    carry_.clear();
+}
+
+void TagServr::leaveLevel() {
+    logMessage("   WARNING - Pop: pending text size=%d, atr size=%d, map_size=%d.", static_cast<int>(text_.size()),
+               attributeCount_, declaredEntityCount());
+    if (!text_.empty() && text_ != " ") {
+        const std::size_t room = kPopTextLine - kPopTextPrefix.size() - 1;
+        const std::size_t n = std::min(room, text_.size());
+        logMessage("            text='%.*s'", static_cast<int>(n), text_.data() + text_.size() - n);
+    }
+    Level& l = levels_[static_cast<std::size_t>(level_)];
+    l.stream.reset();
+    l.memory = false;
+    l.pos = l.end = 0;
+    --level_;
+    flushLog();
+    text_.clear();
+    attributeCount_ = 0;
+}
+
+std::string TagServr::entityBaseFolderForMessage() const {
+    if (levels_[1].memory) return libraryFolders_.empty() ? std::string() : withTrailingSlash(libraryFolders_.front());
+    return levels_[1].folder;
+}
+
+// The declared path is relative to the document's folder and must stay
+// inside the root that the document belongs to.
+std::string TagServr::resolveEntityPath(const std::string& declared) const {
+    namespace fs = std::filesystem;
+    if (declared.empty() || declared.find('\0') != npos || isAbsoluteStoredPath(declared)) return {};
+    std::error_code ec;
+    fs::path root;
+    fs::path documentFolder;
+    if (levels_[1].memory || documentPath_.empty()) {
+        if (libraryFolders_.empty() || libraryFolders_.front().empty()) return {};
+        root = canonicalFolder(libraryFolders_.front(), ec);
+        if (ec) return {};
+        documentFolder = root;
+    } else {
+        fs::path folder = fs::path(documentPath_).parent_path();
+        documentFolder = canonicalFolder(folder.empty() ? std::string(".") : folder.string(), ec);
+        if (ec) return {};
+        root = documentFolder;
+        for (const std::string& library : libraryFolders_) {
+            if (library.empty()) continue;
+            std::error_code libraryError;
+            const fs::path candidate = canonicalFolder(library, libraryError);
+            if (!libraryError && isWithin(documentFolder, candidate)) {
+                root = candidate;
+                break;
+            }
+        }
+    }
+    // Mapped from the root so that ".." may climb up to it but not past it.
+    std::string stored;
+    const fs::path relative = documentFolder.lexically_relative(root);
+    if (!relative.empty() && relative != ".") {
+        stored = relative.generic_string();
+        std::replace(stored.begin(), stored.end(), '/', '\\');
+        stored.push_back('\\');
+    }
+    stored += declared;
+    const std::string local = PathMapper::current().toLocal(stored, root.string());
+    if (local.empty()) return {};
+    const fs::path resolved = fs::weakly_canonical(local, ec);
+    if (ec || !isWithin(resolved, root)) return {};
+    return resolved.string();
+}
+
+void TagServr::enterEntity(const std::string& declaredPath) {
+    if (level_ >= kMaxLevel) {
+        logMessage("ERROR: Exceeded entity level, entity not processed.");
+        return;
+    }
+    const std::string shown = entityBaseFolderForMessage() + declaredPath;
+    const std::string local = resolveEntityPath(declaredPath);
+    std::unique_ptr<std::istream> stream = local.empty() ? nullptr : NewInputStream(local);
+    if (stream == nullptr) {
+        ++level_;  // reported as from the level that could not be entered
+        logMessage("ERROR: Unable to open entity file '%s'.", shown.c_str());
+        --level_;
+        return;
+    }
+    enterLevel(std::move(stream), false, folderOf(declaredPath));
+}
+
+int TagServr::peekByte(Level& l) {
+    if (l.memory) {
+        return l.memoryPos < memoryText_.size() ? static_cast<unsigned char>(memoryText_[l.memoryPos]) : EOF;
+    }
+    if (l.stream == nullptr) return EOF;
+    return l.stream->peek();
+}
+
+int TagServr::getByte(Level& l) {
+    if (l.memory) {
+        return l.memoryPos < memoryText_.size() ? static_cast<unsigned char>(memoryText_[l.memoryPos++]) : EOF;
+    }
+    if (l.stream == nullptr) return EOF;
+    return l.stream->get();
+}
+
+bool TagServr::inputExhausted(Level& l) { return peekByte(l) == EOF; }
+
+bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream != nullptr && l.stream->bad(); }
+
+// Up to max bytes of the current line; a carriage return before the line
+// end is dropped.  Stops before a line end and before a NUL byte.
+std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
+    std::size_t n = 0;
+    while (n < max) {
+        const int c = peekByte(l);
+        if (c == EOF || c == '\n' || c == 0) break;
+        getByte(l);
+        if (c == '\r' && peekByte(l) == '\n') continue;
+        out[n++] = static_cast<char>(c);
+    }
+    return n;
+}
+
+TagServr::Fill TagServr::refill(Level& l) {
+    const std::size_t rest = l.end - l.pos;
+    if (carry_.empty() && inputExhausted(l)) {
+        if (inputFailed(l)) return Fill::Error;
+        return rest == 0 ? Fill::EndOfLevel : Fill::Nothing;
+    }
+    // The unread rest ends just before the middle, the new piece follows.
+    std::memmove(l.region.data() + kMiddle - rest, l.region.data() + l.pos, rest);
+    l.pos = kMiddle - rest;
+    l.end = kMiddle;
+    std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
+    l.end += carry_.size();
+    const std::size_t max = kReadLength - carry_.size();
+    carry_.clear();
+    const std::size_t n = readPiece(l, l.region.data() + l.end, max);
+    l.end += n;
+    if (inputFailed(l)) return Fill::Error;
+    if (n == 0) {
+        const int c = getByte(l);
+        if (c == '\n')
+            l.region[l.end++] = '\n';
+        else if (c != EOF)
+            logMessage("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
+        if (inputFailed(l)) return Fill::Error;
+    }
+    return Fill::Ok;
+}
+
+// Keep the whole current line in the region when it fits, so that a tag
+// or a designation is not cut by a read.
+bool TagServr::wantsTopUp(Level& l) {
+    const std::size_t rest = l.end - l.pos;
+    if (rest > kMiddle) return false;
+    if (findIn(l.region.data(), l.pos, l.end, '\n') != npos) return false;
+    return !inputExhausted(l);
+}
+
+// ---------------------------------------------------------------- scanning
+
+std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
+    const std::size_t mark = findIn(l.region.data(), from, l.end, '\n');
+    return mark == npos ? l.end : mark;
+}
+
+bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
+    if (l.region[p] != '<') return false;
+    const std::size_t le = lineEnd(l, p);
+    const std::size_t next = p + 1;
+    if (next >= le) return true;
+    const char c = l.region[next];
+    if (!isLetter(c) && c != '!' && c != '/') return false;
+    std::size_t q = next;
+    while (q < le && l.region[q] != ' ' && l.region[q] != '>') ++q;
+    return q - next <= (c == '/' ? kMaxTagName + 1 : kMaxTagName);
+}
+
+std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const {
+    for (std::size_t q = from; q < l.end; ++q) {
+        if (l.region[q] == '\n') return q;
+        if (l.region[q] == '<' && isMarkupStart(l, q)) return q;
+    }
+    return l.end;
+}
+
+void TagServr::addAttribute(std::string name, std::string value) {
+    if (attributeCount_ >= kMaxAttributes) return;
+    Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
+    if (name.size() > kMaxAttributeText) name.resize(kMaxAttributeText);
+    if (value.size() > kMaxAttributeText) value.resize(kMaxAttributeText);
+    a.name = std::move(name);
+    a.value = std::move(value);
+}
+
+// Parses name=value pairs in [from, to); an attribute without "=" ends the
+// tag's attributes.  With midLine (the range ends where the region was cut
+// inside a line) an attribute that runs into the end is left for the next
+// read: the result is where parsing stopped.
+std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::size_t to, bool midLine) {
+    const char* r = l.region.data();
+    std::size_t p = from;
+    while (!attributesEnded_) {
+        while (p < to && (r[p] == ' ' || r[p] == '\n')) ++p;
+        if (p >= to) break;
+        const std::size_t start = p;
+        while (p < to && r[p] != '=' && r[p] != ' ') ++p;
+        std::string name(r + start, p - start);
+        while (p < to && r[p] == ' ') ++p;
+        if (p >= to || r[p] != '=') {
+            if (p >= to && midLine) return start;
+            attributesEnded_ = true;
+            break;
+        }
+        ++p;
+        while (p < to && r[p] == ' ') ++p;
+        std::string value;
+        if (p < to && r[p] == '"') {
+            const std::size_t q = findIn(r, p + 1, to, '"');
+            if (q == npos) {
+                if (midLine) return start;
+                value.assign(r + p + 1, to - p - 1);
+                p = to;
+            } else {
+                value.assign(r + p + 1, q - p - 1);
+                p = q + 1;
+            }
+        } else {
+            const std::size_t valueStart = p;
+            while (p < to && r[p] != ' ') ++p;
+            if (p >= to && midLine) return start;
+            value.assign(r + valueStart, p - valueStart);
+        }
+        addAttribute(std::move(name), std::move(value));
+    }
+    return to;
+}
+
+// <!ENTITY name SYSTEM "path">: the text after "!ENTITY" up to `to`.
+void TagServr::readEntityDeclaration(const Level& l, std::size_t from, std::size_t to) {
+    const char* r = l.region.data();
+    std::size_t p = from;
+    auto skipBlanks = [&] {
+        while (p < to && r[p] == ' ') ++p;
+    };
+    auto word = [&] {
+        const std::size_t start = p;
+        while (p < to && r[p] != ' ') ++p;
+        return std::string(r + start, p - start);
+    };
+    skipBlanks();
+    std::string name = word();
+    skipBlanks();
+    std::string keyword = word();
+    if (name.size() > kMaxEntityName) name.resize(kMaxEntityName);
+    if (keyword.size() > kMaxKeyword) keyword.resize(kMaxKeyword);
+    std::string path;
+    if (keyword == "SYSTEM") {
+        skipBlanks();
+        if (p < to && r[p] == '"') {
+            // A quoted path runs to its closing quote, blanks included.
+            const std::size_t q = findIn(r, p + 1, to, '"');
+            const std::size_t stop = q == npos ? to : q;
+            path.assign(r + p + 1, stop - p - 1);
+        } else {
+            path = word();
+        }
+    }
+    if (!name.empty()) entityMap_[name] = std::move(path);
+}
+
+void TagServr::appendText(std::string_view piece) {
+    const std::size_t room = kMaxText - std::min(kMaxText, text_.size());
+    text_.append(piece.substr(0, std::min(room, piece.size())));
+}
+
+// ---------------------------------------------------------------- tokens
+
+int TagServr::getTag(int& kind, std::string& name) {
+    text_.clear();
+    attributeCount_ = 0;
+    attributesEnded_ = false;
+    kind = kStartTag;
+    name.clear();
+
+    Mode mode = Mode::Normal;
+    bool doctype = false;        // the tag going on over lines is a DOCTYPE
+    bool lineStart = false;      // a line-break mark was passed
+    bool continuesText = false;  // character data goes on from the line before
+
+    for (;;) {
+        if (level_ == 0) return 0;
+        Level& l = levels_[static_cast<std::size_t>(level_)];
+
+        if (l.pos >= kMiddle || l.end - l.pos < kRefillMargin || wantsTopUp(l)) {
+            const Fill fill = refill(l);
+            if (fill == Fill::Error) {
+                logMessage("ERROR: Reading file '%s', terminating.", l.folder.c_str());
+                level_ = 0;
+                return 0;
+            }
+            if (fill == Fill::EndOfLevel) {
+                if (level_ == 1) {
+                    level_ = 0;
+                    return 0;
+                }
+                leaveLevel();
+                mode = Mode::Normal;
+                doctype = false;
+                lineStart = false;
+                continuesText = false;
+                attributesEnded_ = false;
+                continue;
+            }
+            // Look again: the line may still want more of the input.
+            if (fill == Fill::Ok) continue;
+        }
+        if (l.pos >= l.end) continue;
+
+        const char* r = l.region.data();
+        const std::size_t le = lineEnd(l, l.pos);
+        const bool midLine = le == l.end && !inputExhausted(l);
+
+        if (r[l.pos] == '\n') {
+            ++l.pos;
+            lineStart = true;
+            continue;
+        }
+
+        if (mode == Mode::Comment) {
+            const std::size_t gt = findIn(r, l.pos, le, '>');
+            if (gt == npos) {
+                l.pos = le;
+                continue;
+            }
+            l.pos = gt + 1;
+            kind = kComment;
+            name.clear();
+            return 1;
+        }
+
+        if (mode == Mode::Tag) {
+            std::size_t stop = findIn(r, l.pos, le, '>');
+            if (doctype) stop = std::min(stop, findIn(r, l.pos, le, '['));
+            if (stop != npos) {
+                parseAttributes(l, l.pos, stop, false);
+                l.pos = stop + 1;
+                return 1;
+            }
+            std::size_t q = parseAttributes(l, l.pos, le, midLine);
+            if (q == l.pos && midLine) q = parseAttributes(l, l.pos, le, false);
+            l.pos = q;
+            continue;
+        }
+
+        if (r[l.pos] == '<' && isMarkupStart(l, l.pos)) {
+            continuesText = false;
+            const bool atLineStart = lineStart;
+            lineStart = false;
+            std::size_t p = l.pos + 1;
+            kind = kStartTag;
+            if (p < le && r[p] == '/') {
+                kind = kEndTag;
+                ++p;
+            } else if (le - p >= 3 && std::memcmp(r + p, "!--", 3) == 0) {
+                kind = kComment;
+            }
+            const std::size_t nameStart = p;
+            const std::size_t gt = findIn(r, p, le, '>');
+            const std::size_t blank = findIn(r, p, gt == npos ? le : gt, ' ');
+
+            if (gt != npos && blank != npos) {
+                name.assign(r + nameStart, blank - nameStart);
+                if (kind == kComment) {
+                    name.clear();
+                    l.pos = gt + 1;
+                    return 1;
+                }
+                if (equalsNoCase(name, "!ENTITY")) {
+                    name = "!ENTITY";
+                    readEntityDeclaration(l, blank, gt);
+                    l.pos = gt + 1;
+                    return 1;
+                }
+                if (equalsNoCase(name, "!DOCTYPE")) {
+                    // An internal subset is read as ordinary markup.
+                    name = "!DOCTYPE";
+                    const std::size_t bracket = findIn(r, blank, gt, '[');
+                    l.pos = (bracket == npos ? gt : bracket) + 1;
+                    return 1;
+                }
+                parseAttributes(l, blank, gt, false);
+                l.pos = gt + 1;
+                if (kind == kStartTag && pendingAutoStandrefs_ > 0 && startsWithNoCase(name, "standref")) {
+                    std::string_view idref;
+                    for (int i = 0; i < attributeCount_; ++i)
+                        if (attributeName(i) == "idref") {
+                            idref = attributeValue(i);
+                            break;
+                        }
+                    insertStandardRefClose(l.end - l.pos, idref);
+                    --pendingAutoStandrefs_;
+                }
+                return 1;
+            }
+
+            if (gt != npos) {
+                name.assign(r + nameStart, gt - nameStart);
+                l.pos = gt + 1;
+                if (kind == kComment) {
+                    name.clear();
+                    return 1;
+                }
+                if (startsWithNoCase(name, "standref")) {
+                    if (kind == kStartTag) {
+                        manualStandref_ = true;
+                        addAttribute("idref", "OTHR");
+                        const std::string_view line(r + l.pos, lineEnd(l, l.pos) - l.pos);
+                        const std::size_t close = findNoCase(line, 0, kCloseTag);
+                        if (close != npos)
+                            logMessage("   Note - getTag: found manual <standref> '%.*s'.", static_cast<int>(close),
+                                       line.data());
+                        else
+                            logMessage("   Note - getTag: found manually edited standard number.");
+                    } else {
+                        manualStandref_ = false;
+                    }
+                }
+                if (atLineStart && equalsNoCase(name, "empty")) {
+                    if (text_.empty())
+                        appendText(std::string_view(&kLineStartMark, 1));
+                    else if (text_.back() != ' ')
+                        appendText(" ");
+                }
+                return 1;
+            }
+
+            if (blank != npos) {
+                name.assign(r + nameStart, blank - nameStart);
+                if (kind == kComment) {
+                    name.clear();
+                    mode = Mode::Comment;
+                    l.pos = le;
+                    continue;
+                }
+                mode = Mode::Tag;
+                if (equalsNoCase(name, "!ENTITY")) {
+                    name = "!ENTITY";
+                    readEntityDeclaration(l, blank, le);
+                    l.pos = le;
+                    continue;
+                }
+                if (equalsNoCase(name, "!DOCTYPE")) {
+                    name = "!DOCTYPE";
+                    const std::size_t bracket = findIn(r, blank, le, '[');
+                    if (bracket != npos) {
+                        l.pos = bracket + 1;
+                        return 1;
+                    }
+                    doctype = true;
+                    l.pos = le;
+                    continue;
+                }
+                std::size_t q = parseAttributes(l, blank, le, midLine);
+                l.pos = q;
+                continue;
+            }
+
+            // Neither: the name runs to the end of the line.
+            name.assign(r + nameStart, le - nameStart);
+            if (kind == kComment) {
+                name.clear();
+                mode = Mode::Comment;
+            } else {
+                mode = Mode::Tag;
+                if (equalsNoCase(name, "!DOCTYPE")) {
+                    name = "!DOCTYPE";
+                    doctype = true;
+                } else if (equalsNoCase(name, "!ENTITY")) {
+                    name = "!ENTITY";
+                }
+            }
+            l.pos = le;
+            continue;
+        }
+
+        // Character data.
+        if (!continuesText && r[l.pos] == '&') {
+            const std::size_t semi = findIn(r, l.pos + 1, std::min(le, l.pos + 2 + kMaxEntityName), ';');
+            if (semi != npos && semi > l.pos + 1) {
+                const std::string entity(r + l.pos + 1, semi - l.pos - 1);
+                const auto found = entityMap_.find(entity);
+                if (found != entityMap_.end()) {
+                    const std::string path = found->second;
+                    logMessage("Found entity instance '%s', path '%s'.", entity.c_str(), path.c_str());
+                    if (!text_.empty() || attributeCount_ > 0)
+                        logMessage("   WARNING - Push: pending text size=%d, atr size=%d, map_size=%d.",
+                                   static_cast<int>(text_.size()), attributeCount_, declaredEntityCount());
+                    l.pos = semi + 1;
+                    enterEntity(path);
+                    continue;
+                }
+                if (entity.compare(0, 2, "s0") == 0 || entity.compare(0, 2, "s1") == 0) {
+                    logMessage("entity instance '%s' NOT FOUND!", entity.c_str());
+                    l.pos = semi + 1;
+                    continue;
+                }
+            }
+        }
+        if (!manualStandref_) {
+            const int inserted = insertStandardRefOpen();
+            if (inserted < 0) {
+                const std::size_t n = static_cast<std::size_t>(-inserted);
+                if (carry_.size() + n <= kMaxCarry) {
+                    carry_.assign(r + l.end - n, n);
+                    l.end -= n;
+                }
+            }
+        }
+        std::size_t stop = pieceEnd(l, l.pos);
+        // Where a read cut the line, the last characters wait for the rest
+        // of it, so that no word is split between two reads.
+        if (midLine && stop == l.end && l.end - l.pos > kMaxCarry) stop = l.end - kMaxCarry;
+        if (stop > l.pos) {
+            if (lineStart) {
+                if (!text_.empty()) {
+                    if (text_.back() != ' ') appendText(" ");
+                } else if (r[l.pos] != ' ') {
+                    appendText(std::string_view(&kLineStartMark, 1));
+                }
+            }
+            appendText(std::string_view(r + l.pos, stop - l.pos));
+            lineStart = false;
+        }
+        continuesText = stop >= l.end || r[stop] == '\n';
+        l.pos = stop;
+    }
+}
+
+// ---------------------------------------------------------------- standard references
+
+// Puts an opening standref tag before the first designation of the piece at
+// the read position.  Result: characters inserted, or minus the number of
+// characters to hold back because a designation may be cut by the read.
+int TagServr::insertStandardRefOpen() {
+    Level& l = levels_[static_cast<std::size_t>(level_)];
+    char* r = l.region.data();
+    const std::string_view region(r, l.end);
+
+    std::size_t markup = l.pos;
+    while (markup < l.end && !(r[markup] == '<' && isMarkupStart(l, markup))) ++markup;
+    // Text already inside a standref element is left alone.
+    if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
+    const std::size_t limit = pieceEnd(l, l.pos);
+
+    std::size_t from = l.pos;
+    for (;;) {
+        int separator = 0;
+        std::size_t a = findStandardBody(region, from, limit, l.pos, &separator, StandardMode::Sgml);
+        if (a == kNoStandardBody) return 0;
+        // Nothing is held back once no further input can complete it.
+        if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);
+        int row = 0;
+        if (matchStandardPrefix(&row, region.substr(a), StandardMode::Sgml) == 0) {
+            from = a + 4;
+            continue;
+        }
+        std::string tag;
+        if (separator != 0 && std::strchr(">)(;:,", separator) != nullptr) tag.push_back(kJoinMark);
+        tag += "<standref idref=";
+        tag += standardPrefix(row).body;
+        tag += '>';
+        // Room for the closing tag is kept, so that an opened element is always closed.
+        std::size_t at = a;
+        if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
+            logMessage("ERROR: Overflow inserting OPENING <standref> tag by %d.",
+                       static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
+            return 0;
+        }
+        r = l.region.data();
+        a = at;
+        std::memmove(r + a + tag.size(), r + a, l.end - a);
+        std::memcpy(r + a, tag.data(), tag.size());
+        l.end += tag.size();
+        ++pendingAutoStandrefs_;
+        return static_cast<int>(tag.size());
+    }
+}
+
+// Makes room for `extra` more characters by moving the unread text to the
+// start of the region when needed; `anchor` follows the move.
+bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
+    if (l.end + extra <= kTextLimit) return true;
+    if (l.pos == 0) return false;
+    const std::size_t shift = l.pos;
+    std::memmove(l.region.data(), l.region.data() + shift, l.end - shift);
+    l.end -= shift;
+    l.pos = 0;
+    anchor -= shift;
+    return l.end + extra <= kTextLimit;
+}
+
+// Puts "</standref>" after the designation that follows an inserted opening
+// tag; the read position is just after that tag.
+int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_view idref) {
+    Level& l = levels_[static_cast<std::size_t>(level_)];
+    char* r = l.region.data();
+    const std::string_view after(r + l.pos, l.end - l.pos);
+    for (int k = 1; k <= kStandardPrefixCount; ++k) {
+        const StandardPrefix& row = standardPrefix(k);
+        if (!startsWithNoCase(idref, row.body) || !startsWithNoCase(after, row.prefix)) continue;
+        int length = standardNumberLength(k, after, StandardMode::Sgml);
+        trimStandardNumber(after, &length);
+        std::size_t at = l.pos + static_cast<std::size_t>(length);
+        if (!makeRoom(l, kCloseTag.size(), at)) {
+            logMessage("ERROR: Overflow inserting CLOSING </standref> tag by %d.",
+                       static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
+            return 0;
+        }
+        std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
+        std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
+        l.end += kCloseTag.size();
+        return static_cast<int>(kCloseTag.size());
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- element text
+
+int TagServr::findElementText(std::string_view name, std::string_view& text, int windowLength) {
+    text = {};
+    elementText_.clear();
+    const std::size_t window = windowLength > 0 ? static_cast<std::size_t>(windowLength) : 0;
+    Level& l = levels_[static_cast<std::size_t>(std::max(level_, 1))];
+    if (l.memory) {
+        elementText_.assign(memoryText_.data(), std::min(window, memoryText_.size()));
+    } else if (l.stream != nullptr) {
+        std::istream& s = *l.stream;
+        if (s.peek() == EOF) return 0;
+        const std::istream::pos_type saved = s.tellg();
+        s.seekg(0);
+        elementText_.resize(window);
+        s.read(elementText_.data(), static_cast<std::streamsize>(window));
+        elementText_.resize(static_cast<std::size_t>(std::max<std::streamsize>(s.gcount(), 0)));
+        s.clear();
+        s.seekg(saved);
+    } else {
+        return 0;
+    }
+    const std::string open = "<" + std::string(name) + ">";
+    const std::string close = "</" + std::string(name) + ">";
+    const std::size_t start = findNoCase(elementText_, 0, open);
+    if (start == npos) return 0;
+    const std::size_t from = start + open.size();
+    std::size_t stop = findNoCase(elementText_, from, close);
+    if (stop == npos) stop = elementText_.size();
+    text = std::string_view(elementText_).substr(from, stop - from);
+    return 1;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The lexer under the SGML parser.  It reads a structured section from a
+// file or from memory, together with the entity files it includes, and
+// delivers one token per call: a start tag with its attributes, an end tag
+// or a comment, each with the character data read before it.  It handles
+// entity and document type declarations itself, wraps the designations of
+// published standards found in character data in `standref` elements, and
+// owns the conversion log.
+//
+// Input is read line by line in pieces of at most 79 bytes into a fixed
+// region per input level; nothing is allocated while reading.  Text is code
+// page 437 bytes; a carriage return before a line feed is dropped.
+//
+// Entity files resolve against the folder of the document and may not leave
+// a root: the master-library folder that holds the document, else the
+// document's own folder; for text in memory the first master-library folder
+// (with none configured no entity file is opened for it).
+
+#include <array>
+#include <cstdarg>
+#include <cstddef>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class ConversionLogSink;
+
+class TagServr {
+public:
+    // Token kinds of getTag.
+    static constexpr int kStartTag = 0;
+    static constexpr int kEndTag = 1;
+    static constexpr int kComment = 2;
+
+    static constexpr std::size_t kMaxText = 24000;
+    static constexpr int kMaxAttributes = 10;
+    static constexpr std::size_t kMaxAttributeText = 40;
+    static constexpr std::size_t kMaxTagName = 41;
+    static constexpr int kMaxLevel = 3;
+    static constexpr std::size_t kRegionSize = 321;
+    static constexpr std::size_t kMiddle = 160;
+    static constexpr std::size_t kReadLength = 79;
+    static constexpr std::size_t kMaxCarry = 40;
+
+    // Marks the lexer puts into character data.
+    static constexpr char kLineStartMark = static_cast<char>(0xB7);
+    static constexpr char kJoinMark = static_cast<char>(0xB6);
+
+    TagServr();
+    ~TagServr();
+    TagServr(const TagServr&) = delete;
+    TagServr& operator=(const TagServr&) = delete;
+
+    // Forgets every input, the entity declarations and the standard
+    // reference state; the log stays as it is.
+    void resetInput();
+    // What the parser selected to read (after resetInput).
+    void setDocumentPath(std::string path);
+    void setMemoryText(std::string_view text);  // copied
+    const std::string& documentPath() const { return documentPath_; }
+
+    // Opens the conversion log when a log folder is set ("EViewer.txt" for
+    // English, else "FViewer.txt"), then makes `document` input level 1
+    // under the document path.  1 when the level was entered.
+    int openTraceFile(bool english, std::unique_ptr<std::istream> document);
+    // Makes the memory text input level 1; 0 when a level is already open.
+    int openBuffer();
+    // Releases every level's input; the level stays as it is.
+    void closeInputs();
+
+    // Next token: 1 with kind and name (at most 41 characters) set, 0 at
+    // the end of the input or after a read error.  text() and the
+    // attributes then describe it.
+    int getTag(int& kind, std::string& name);
+
+    // Text of the first element `name` within the first windowLength bytes
+    // of the current input (letter case ignored); to the window's end when
+    // its end tag is not there.  1 when found.  The view stays valid until
+    // the next call.
+    int findElementText(std::string_view name, std::string_view& text, int windowLength);
+
+    std::string_view text() const { return text_; }
+    int attributeCount() const { return attributeCount_; }
+    std::string_view attributeName(int i) const;   // 0-based
+    std::string_view attributeValue(int i) const;
+    int level() const { return level_; }
+    int declaredEntityCount() const { return static_cast<int>(entityMap_.size()); }
+
+    // Configuration.
+    void setLogFolder(std::string folder) { logFolder_ = std::move(folder); }
+    void setLogSink(ConversionLogSink* sink) { logSink_ = sink; }
+    void setMasterLibraryFolders(std::vector<std::string> folders) { libraryFolders_ = std::move(folders); }
+
+    // The conversion log: three blanks per open input level (at least
+    // three), then the message.
+    void logMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void flushLog();
+    bool logOpen() const { return logStream_ != nullptr; }
+
+private:
+    enum class Fill { Ok, Nothing, EndOfLevel, Error };
+    enum class Mode { Normal, Tag, Comment };
+
+    struct Attribute {
+        std::string name;
+        std::string value;
+    };
+
+    struct Level {
+        std::unique_ptr<std::istream> stream;
+        bool memory = false;
+        std::size_t memoryPos = 0;
+        std::string folder;  // drive and folder of the level's file
+        std::array<char, kRegionSize> region{};
+        std::size_t pos = 0;
+        std::size_t end = 0;
+    };
+
+    // Input of a level.
+    int peekByte(Level& level);
+    int getByte(Level& level);
+    bool inputExhausted(Level& level);
+    bool inputFailed(const Level& level) const;
+    std::size_t readPiece(Level& level, char* out, std::size_t max);
+    Fill refill(Level& level);
+    bool wantsTopUp(Level& level);
+
+    void enterLevel(std::unique_ptr<std::istream> stream, bool memory, std::string folder);
+    void leaveLevel();
+    void enterEntity(const std::string& declaredPath);
+    std::string resolveEntityPath(const std::string& declaredPath) const;
+    std::string entityBaseFolderForMessage() const;
+
+    // Region scanning.
+    std::size_t lineEnd(const Level& level, std::size_t from) const;
+    bool isMarkupStart(const Level& level, std::size_t p) const;
+    std::size_t pieceEnd(const Level& level, std::size_t from) const;
+
+    std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
+    void addAttribute(std::string name, std::string value);
+    void readEntityDeclaration(const Level& level, std::size_t from, std::size_t to);
+    void appendText(std::string_view piece);
+
+    bool makeRoom(Level& level, std::size_t extra, std::size_t& anchor);
+    int insertStandardRefOpen();
+    int insertStandardRefClose(std::size_t restLength, std::string_view idref);
+
+    void vlog(const char* format, va_list args);
+
+    std::string text_;
+    int attributeCount_ = 0;
+    std::array<Attribute, kMaxAttributes> attributes_;
+    bool attributesEnded_ = false;
+    std::unordered_map<std::string, std::string> entityMap_;
+
+    std::string documentPath_;
+    std::string memoryText_;
+    bool haveMemoryText_ = false;
+    std::string logFolder_;
+    std::unique_ptr<std::ofstream> logStream_;
+    ConversionLogSink* logSink_ = nullptr;
+    std::string elementText_;
+    std::vector<std::string> libraryFolders_;
+
+    bool manualStandref_ = false;
+    int pendingAutoStandrefs_ = 0;
+    std::string carry_;
+
+    int level_ = 0;
+    std::array<Level, kMaxLevel + 1> levels_;  // [0] unused
+};
