@@ -18,23 +18,39 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "tests/platform/ScratchFolder.h"
 
+// Runs body, catching its failures, and writes them to stderr: the exit
+// status of a fresh process (1 on failure).
+template <typename Body>
+int runReportingFailures(Body& body) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+        body();
+    }
+    int failures = 0;
+    for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+        if (!r.failed()) continue;
+        ++failures;
+        std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
+    }
+    std::fflush(nullptr);
+    return failures ? 1 : 0;
+}
+
 // Runs body in a new process of this test program; its failures fail the
-// test.  Everything the body needs must be made inside it.
+// test and are shown with it.  Everything the body needs must be made
+// inside it.
 template <typename Body>
 void inFreshProcess(Body body) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            body();
-            std::fflush(nullptr);
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "")
-        << "the failures are listed above";
+    EXPECT_EXIT(std::_Exit(runReportingFailures(body)), ::testing::ExitedWithCode(0), "");
 }
 
 class TempDataSource {

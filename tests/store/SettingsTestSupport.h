@@ -12,10 +12,12 @@
 #include "tests/platform/ScratchFolder.h"
 
 class SettingsRegistry : public ::testing::Test {
-protected:
+public:
     static constexpr const char* kSettingsKey = "Software\\ZEB\\KVT-Edit Professional\\Settings";
     static constexpr const char* kProjectKey = "Software\\ZEB\\KVT-Edit Professional\\Settings\\Project";
     static constexpr const char* kMachineSettingsKey = "SOFTWARE\\ZEB\\KVT-Edit Professional\\Settings";
+
+protected:
 
     SettingsRegistry() {
         env.set(Registry::kDirVariable, dir.path());
