@@ -1,5 +1,7 @@
 #include "document/StandardPrefix.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -49,7 +51,8 @@ const StandardPrefix kRows[kStandardPrefixCount] = {
     {"UL", "UL", 1, 9},                {"OTHR", "OTHR", 3, 0},
 };
 
-// An acronym is only looked for when the text holds its gate letters.
+// The search order; the letters are those the text must hold for the
+// acronym to be worth looking for.
 struct Acronym {
     const char* name;
     const char* gate;
@@ -181,20 +184,23 @@ int standardSeparatorLength(std::string_view text, std::size_t pos, StandardMode
 std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_t limit,
                              std::size_t pieceStart, int* separator, StandardMode mode) {
     if (separator != nullptr) *separator = 0;
-    if (from >= text.size()) return kNoStandardBody;
-    const std::string_view rest = text.substr(from);
-    if (rest.find_first_of("ACEMNSU") == std::string_view::npos) return kNoStandardBody;
-
-    std::size_t best = kNoStandardBody;
-    for (const Acronym& a : kAcronyms) {
-        if (*a.gate != '\0' && rest.find(a.gate) == std::string_view::npos) continue;
-        const std::size_t pos = text.find(a.name, from);
-        if (pos == std::string_view::npos || pos >= limit || pos >= best) continue;
-        if (pos == pieceStart || (pos > 0 && allowedBefore(text[pos - 1], mode))) best = pos;
+    // One pass in text order: an acronym counts only at its first occurrence,
+    // so the first occurrence that stands where a designation may begin wins.
+    std::uint64_t seen = 0;
+    const std::size_t stop = std::min(limit, text.size());
+    for (std::size_t p = from; p < stop; ++p) {
+        if (std::strchr("ACEMNSU", text[p]) == nullptr || text[p] == '\0') continue;
+        const bool allowed = p == pieceStart || (p > 0 && allowedBefore(text[p - 1], mode));
+        for (int i = 0; i < kStandardBodyAcronymCount; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if ((seen & bit) != 0 || !startsWithAt(text, p, kAcronyms[i].name)) continue;
+            seen |= bit;
+            if (!allowed) continue;
+            if (p != pieceStart && p > 0 && separator != nullptr) *separator = static_cast<unsigned char>(text[p - 1]);
+            return p;
+        }
     }
-    if (best != kNoStandardBody && best != pieceStart && best > 0 && separator != nullptr)
-        *separator = static_cast<unsigned char>(text[best - 1]);
-    return best;
+    return kNoStandardBody;
 }
 
 int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {

@@ -134,7 +134,7 @@ std::string_view TagServr::attributeValue(int i) const {
 
 // ---------------------------------------------------------------- log
 
-void TagServr::logMessage(const char* format, ...) {
+void TagServr::logFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
     vlog(format, args);
@@ -154,6 +154,22 @@ void TagServr::vlog(const char* format, va_list args) {
         std::vsnprintf(line.data() + indent, static_cast<std::size_t>(n) + 1, format, args);
         line.pop_back();
     }
+    writeLog(std::move(line));
+}
+
+void TagServr::logMessage(std::string_view message) {
+    if (logSink_ == nullptr && logStream_ == nullptr) return;
+    std::string line(static_cast<std::size_t>(3 * std::max(level_, 1)), ' ');
+    line.append(message);
+    writeLog(std::move(line));
+}
+
+void TagServr::logLine(std::string_view message) {
+    if (logSink_ == nullptr && logStream_ == nullptr) return;
+    writeLog(std::string(message));
+}
+
+void TagServr::writeLog(std::string line) {
     if (logSink_ != nullptr) logSink_->writeLogLine(line);
     if (logStream_ != nullptr) {
         line.push_back('\n');
@@ -175,11 +191,11 @@ int TagServr::openTraceFile(bool english, std::unique_ptr<std::istream> document
             logStream_ = std::move(log);
         } else {
             logStream_.reset();
-            logMessage("ERROR: Unable to open trace file '%s'.", logFolder_.c_str());
+            logFormat("ERROR: Unable to open trace file '%s'.", logFolder_.c_str());
         }
     }
     if (document == nullptr) {
-        logMessage("ERROR: Unable to open entity file '%s'.", documentPath_.c_str());
+        logFormat("ERROR: Unable to open entity file '%s'.", documentPath_.c_str());
         return 0;
     }
     if (level_ != 0) return 0;
@@ -213,12 +229,12 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
 }
 
 void TagServr::leaveLevel() {
-    logMessage("   WARNING - Pop: pending text size=%d, atr size=%d, map_size=%d.", static_cast<int>(text_.size()),
+    logFormat("   WARNING - Pop: pending text size=%d, atr size=%d, map_size=%d.", static_cast<int>(text_.size()),
                attributeCount_, declaredEntityCount());
     if (!text_.empty() && text_ != " ") {
         const std::size_t room = kPopTextLine - kPopTextPrefix.size() - 1;
         const std::size_t n = std::min(room, text_.size());
-        logMessage("            text='%.*s'", static_cast<int>(n), text_.data() + text_.size() - n);
+        logFormat("            text='%.*s'", static_cast<int>(n), text_.data() + text_.size() - n);
     }
     Level& l = levels_[static_cast<std::size_t>(level_)];
     l.stream.reset();
@@ -281,7 +297,7 @@ std::string TagServr::resolveEntityPath(const std::string& declared) const {
 
 void TagServr::enterEntity(const std::string& declaredPath) {
     if (level_ >= kMaxLevel) {
-        logMessage("ERROR: Exceeded entity level, entity not processed.");
+        logFormat("ERROR: Exceeded entity level, entity not processed.");
         return;
     }
     const std::string shown = entityBaseFolderForMessage() + declaredPath;
@@ -289,7 +305,7 @@ void TagServr::enterEntity(const std::string& declaredPath) {
     std::unique_ptr<std::istream> stream = local.empty() ? nullptr : NewInputStream(local);
     if (stream == nullptr) {
         ++level_;  // reported as from the level that could not be entered
-        logMessage("ERROR: Unable to open entity file '%s'.", shown.c_str());
+        logFormat("ERROR: Unable to open entity file '%s'.", shown.c_str());
         --level_;
         return;
     }
@@ -352,7 +368,7 @@ TagServr::Fill TagServr::refill(Level& l) {
         if (c == '\n')
             l.region[l.end++] = '\n';
         else if (c != EOF)
-            logMessage("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
+            logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
     }
     return Fill::Ok;
@@ -505,7 +521,7 @@ int TagServr::getTag(int& kind, std::string& name) {
         if (l.pos >= kMiddle || l.end - l.pos < kRefillMargin || wantsTopUp(l)) {
             const Fill fill = refill(l);
             if (fill == Fill::Error) {
-                logMessage("ERROR: Reading file '%s', terminating.", l.folder.c_str());
+                logFormat("ERROR: Reading file '%s', terminating.", l.folder.c_str());
                 level_ = 0;
                 return 0;
             }
@@ -628,10 +644,10 @@ int TagServr::getTag(int& kind, std::string& name) {
                         const std::string_view line(r + l.pos, lineEnd(l, l.pos) - l.pos);
                         const std::size_t close = findNoCase(line, 0, kCloseTag);
                         if (close != npos)
-                            logMessage("   Note - getTag: found manual <standref> '%.*s'.", static_cast<int>(close),
+                            logFormat("   Note - getTag: found manual <standref> '%.*s'.", static_cast<int>(close),
                                        line.data());
                         else
-                            logMessage("   Note - getTag: found manually edited standard number.");
+                            logFormat("   Note - getTag: found manually edited standard number.");
                     } else {
                         manualStandref_ = false;
                     }
@@ -702,16 +718,16 @@ int TagServr::getTag(int& kind, std::string& name) {
                 const auto found = entityMap_.find(entity);
                 if (found != entityMap_.end()) {
                     const std::string path = found->second;
-                    logMessage("Found entity instance '%s', path '%s'.", entity.c_str(), path.c_str());
+                    logFormat("Found entity instance '%s', path '%s'.", entity.c_str(), path.c_str());
                     if (!text_.empty() || attributeCount_ > 0)
-                        logMessage("   WARNING - Push: pending text size=%d, atr size=%d, map_size=%d.",
+                        logFormat("   WARNING - Push: pending text size=%d, atr size=%d, map_size=%d.",
                                    static_cast<int>(text_.size()), attributeCount_, declaredEntityCount());
                     l.pos = semi + 1;
                     enterEntity(path);
                     continue;
                 }
                 if (entity.compare(0, 2, "s0") == 0 || entity.compare(0, 2, "s1") == 0) {
-                    logMessage("entity instance '%s' NOT FOUND!", entity.c_str());
+                    logFormat("entity instance '%s' NOT FOUND!", entity.c_str());
                     l.pos = semi + 1;
                     continue;
                 }
@@ -783,7 +799,7 @@ int TagServr::insertStandardRefOpen() {
         // Room for the closing tag is kept, so that an opened element is always closed.
         std::size_t at = a;
         if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
-            logMessage("ERROR: Overflow inserting OPENING <standref> tag by %d.",
+            logFormat("ERROR: Overflow inserting OPENING <standref> tag by %d.",
                        static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
             return 0;
         }
@@ -823,7 +839,7 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
         trimStandardNumber(after, &length);
         std::size_t at = l.pos + static_cast<std::size_t>(length);
         if (!makeRoom(l, kCloseTag.size(), at)) {
-            logMessage("ERROR: Overflow inserting CLOSING </standref> tag by %d.",
+            logFormat("ERROR: Overflow inserting CLOSING </standref> tag by %d.",
                        static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
             return 0;
         }

@@ -27,9 +27,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/LogSink.h"
+
 class ConversionLogSink;
 
-class TagServr {
+class TagServr : public LogSink {
 public:
     // Token kinds of getTag.
     static constexpr int kStartTag = 0;
@@ -51,7 +53,7 @@ public:
     static constexpr char kJoinMark = static_cast<char>(0xB6);
 
     TagServr();
-    ~TagServr();
+    ~TagServr() override;
     TagServr(const TagServr&) = delete;
     TagServr& operator=(const TagServr&) = delete;
 
@@ -96,8 +98,11 @@ public:
     void setMasterLibraryFolders(std::vector<std::string> folders) { libraryFolders_ = std::move(folders); }
 
     // The conversion log: three blanks per open input level (at least
-    // three), then the message.
-    void logMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // three), then the message.  The formatter and the writers log here
+    // through LogSink.
+    void logFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void logMessage(std::string_view message) override;
+    void logLine(std::string_view message) override;  // without indentation
     void flushLog();
     bool logOpen() const { return logStream_ != nullptr; }
 
@@ -150,6 +155,7 @@ private:
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
     void vlog(const char* format, va_list args);
+    void writeLog(std::string line);
 
     std::string text_;
     int attributeCount_ = 0;

@@ -174,6 +174,13 @@ TEST(TagServrEntities, ConversionLogFileNeedsALogFolder) {
     EXPECT_EQ(englishText.str(), "   entity instance 's0100' NOT FOUND!\n");
     EXPECT_TRUE(std::filesystem::exists(folder.file("FViewer.txt")));
 
+    // The formatter and the writers log through the same lexer.
+    log.lines.clear();
+    LogSink& sink = lexer;
+    sink.logMessage("WARNING: from the formatter");
+    sink.logLine("as it is");
+    EXPECT_EQ(log.lines, (Tokens{"   WARNING: from the formatter", "as it is"}));
+
     // A folder that cannot take the file leaves the log closed.
     log.lines.clear();
     lexer.setLogFolder(folder.file("no/such/folder"));

@@ -70,6 +70,14 @@ TEST(TagServrStandref, WrappingDoesNotDependOnWhereReadsEnd) {
             "E q |",
         };
         EXPECT_EQ(lexMemory(text), expected) << "lead " << k;
+
+        // A designation over a line end, with more lines to come.
+        const std::string split = "<p>" + lead + " CSA\nA23.1 here</p>\n<q>x</q>\n<q>y</q>\n";
+        const Tokens splitExpected = {
+            "S p |", "S standref [idref=CSA] |" + lead + " ", "E standref |CSA A23.1", "E p | here",
+            "S q |", "E q |x", "S q |", "E q |y",
+        };
+        EXPECT_EQ(lexMemory(split), splitExpected) << "lead " << k;
     }
 }
 
