@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -257,4 +260,42 @@ TEST(TagServr, UnopenableDocumentIsReported) {
     // A folder is not a file.
     TempFolder folder;
     EXPECT_EQ(NewInputStream(folder.path()), nullptr);
+}
+
+namespace {
+
+// A stream whose device fails after its first bytes.
+class FailingStream : public std::istream {
+public:
+    explicit FailingStream(std::string head) : std::istream(nullptr), buf_(std::move(head)) { rdbuf(&buf_); }
+
+private:
+    class Buf : public std::streambuf {
+    public:
+        explicit Buf(std::string head) : head_(std::move(head)) { setg(head_.data(), head_.data(), head_.data() + head_.size()); }
+
+    protected:
+        int_type underflow() override { throw std::runtime_error("device error"); }
+
+    private:
+        std::string head_;
+    };
+    Buf buf_;
+};
+
+}  // namespace
+
+TEST(TagServr, ReadErrorEndsTheRead) {
+    TagServr lexer;
+    RecordingLog log;
+    lexer.setLogSink(&log);
+    lexer.resetInput();
+    lexer.setDocumentPath("/specs/master/s0100.sgm");
+    ASSERT_EQ(lexer.openTraceFile(true, std::make_unique<FailingStream>("<kvt>\n<sect id=S1>\n")), 1);
+    const Tokens tokens = readAll(lexer);
+    EXPECT_EQ(tokens, (Tokens{"S kvt |", "S sect [id=S1] |"}));
+    EXPECT_EQ(log.lines, (Tokens{"   ERROR: Reading file '/specs/master/', terminating."}));
+    int kind = 0;
+    std::string name;
+    EXPECT_EQ(lexer.getTag(kind, name), 0);
 }
