@@ -1,0 +1,18 @@
+#pragma once
+// Common base of everything a document tree holds: the character data runs
+// (`Text`) and the elements (`Tag`).  It names the run-time class, which the
+// trace dump prints, and lets an owning list delete its entries through one
+// virtual destructor.
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+
+    // The class name as the trace dump shows it ("Tag", "Text", "Para" ...).
+    virtual const char* className() const = 0;
+
+protected:
+    CObject() = default;
+    CObject(const CObject&) = default;
+    CObject& operator=(const CObject&) = default;
+};

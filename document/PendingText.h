@@ -1,0 +1,41 @@
+#pragma once
+// The character data the parser has gathered since it was last cleared,
+// decoded, and the attributes of the last start tag.  Both are bounded:
+// text beyond 24000 characters and attributes beyond 40 are dropped.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/AttributePair.h"
+
+class PendingText {
+public:
+    static constexpr std::size_t kMaxText = 24000;
+    static constexpr std::size_t kMaxAttributes = 40;
+
+    PendingText();
+
+    std::string_view text() const { return text_; }
+    std::size_t length() const { return text_.size(); }
+    // Appends what fits; the result is the number of characters dropped.
+    std::size_t appendText(std::string_view text);
+    void clearText() { text_.clear(); }
+
+    std::span<const AttributePair> attributes() const { return attributes_; }
+    int attributeCount() const { return static_cast<int>(attributes_.size()); }
+    // False (nothing added) when 40 are held already.
+    bool addAttribute(AttributePair pair);
+    void clearAttributes() { attributes_.clear(); }
+
+    void clear() {
+        clearText();
+        clearAttributes();
+    }
+
+private:
+    std::string text_;
+    std::vector<AttributePair> attributes_;
+};

@@ -1,0 +1,440 @@
+#include "document/SGMLParser.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "document/Formatter.h"
+#include "document/NewInputStream.h"
+#include "document/OutputWriters.h"
+#include "document/SgmlWriterSink.h"
+
+namespace {
+
+constexpr unsigned char kHardSpace = 0xB0;
+constexpr char kJoinMarker = static_cast<char>(0xB6);
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+std::string withoutBlanks(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ') out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+SGMLParser::SGMLParser() : lexer_(std::make_unique<TagServr>()) {
+    filter_.reserve(kMaxFilterEntries);
+    // The formatter and the writers report to the lexer's conversion log.
+    outputWriters().setConversionLog(lexer_.get());
+}
+
+SGMLParser::~SGMLParser() { outputWriters().setConversionLog(nullptr); }
+
+// ---------------------------------------------------------------- input
+
+void SGMLParser::selectInput() {
+    resetTables();
+    header_.clear();
+    options_ = ParseOptions{};
+    resetStringPools(pools_);
+    lastStart_ = 0;
+    lastTag_ = 0;
+    nesting_ = 0;
+}
+
+void SGMLParser::setInputFile(std::string_view path) {
+    lexer_->resetInput();
+    inputPath_.assign(path);
+    lexer_->setDocumentPath(inputPath_);
+    fileInput_ = true;
+    bufferInput_ = false;
+    selectInput();
+}
+
+void SGMLParser::setInputBuffer(std::string_view text) {
+    lexer_->resetInput();
+    lexer_->setMemoryText(text);
+    inputPath_.clear();
+    bufferInput_ = true;
+    fileInput_ = false;
+    selectInput();
+}
+
+int SGMLParser::openInput(int language) {
+    resetTables();
+    if (bufferInput_) return lexer_->openBuffer();
+    if (fileInput_) return lexer_->openTraceFile(language != 1, NewInputStream(inputPath_));
+    return 0;
+}
+
+void SGMLParser::closeInput() { lexer_->closeInputs(); }
+
+void SGMLParser::resetTables() {
+    filter_.clear();
+    formatter().reset();
+    tags_.rebuild();
+    outputWriters().target().dropBuffer();
+    pending_.clear();
+    pushedBack_ = false;
+    emptyState_ = EmptyState::Normal;
+    emptyTag_ = 0;
+    emptyName_.clear();
+}
+
+// ---------------------------------------------------------------- tokens
+
+void SGMLParser::appendText(std::string_view raw) {
+    if (raw.empty()) return;
+    std::string decoded;
+    decodeEntities(decoded, raw);
+    const std::size_t dropped = pending_.appendText(decoded);
+    if (dropped > 0) {
+        lexer_->logFormat("WARNING: Character data beyond %d characters, %d dropped.",
+                          static_cast<int>(PendingText::kMaxText), static_cast<int>(dropped));
+    }
+}
+
+int SGMLParser::readToken(int& kind, std::string& name) {
+    for (;;) {
+        if (lexer_->getTag(kind, name) != 1) return 0;
+        if (kind != TagServr::kComment) return 1;
+        // A comment goes, the character data before it stays.
+        appendText(lexer_->text());
+    }
+}
+
+int SGMLParser::nextTag(int& start, int& tagNumber) {
+    if (pushedBack_) {
+        pushedBack_ = false;
+        start = lastStart_;
+        tagNumber = lastTag_;
+        return 1;
+    }
+    if (emptyState_ == EmptyState::SyntheticEndPending) {
+        emptyState_ = EmptyState::AfterSyntheticEnd;
+        start = 0;
+        tagNumber = emptyTag_;
+        return 1;
+    }
+
+    int kind = 0;
+    std::string name;
+    if (!readToken(kind, name)) {
+        emptyState_ = EmptyState::Normal;
+        return 0;
+    }
+    if (emptyState_ == EmptyState::AfterSyntheticEnd) {
+        emptyState_ = EmptyState::Normal;
+        if (kind == TagServr::kEndTag && name == emptyName_) {
+            appendText(lexer_->text());
+            if (!readToken(kind, name)) return 0;
+        }
+    }
+
+    start = kind == TagServr::kStartTag ? 1 : 0;
+    appendText(lexer_->text());
+    bool empty = false;
+    if (start) {
+        for (int i = 0; i < lexer_->attributeCount(); ++i) {
+            const AttributePair pair{internName(pools_, lexer_->attributeName(i)),
+                                     internValue(pools_, lexer_->attributeValue(i))};
+            if (!pending_.addAttribute(pair)) {
+                lexer_->logFormat("WARNING: More than %d attributes pending, '%s' dropped.",
+                                  static_cast<int>(PendingText::kMaxAttributes),
+                                  std::string(lexer_->attributeName(i)).c_str());
+            }
+        }
+        tagNumber = lookupTagName(name, empty);
+        if (empty) {
+            emptyState_ = EmptyState::SyntheticEndPending;
+            emptyTag_ = tagNumber;
+            emptyName_ = name;
+        }
+    } else {
+        tagNumber = lookupTagName(name, empty);
+    }
+    lastStart_ = start;
+    lastTag_ = tagNumber;
+    return 1;
+}
+
+void SGMLParser::clearText() {
+    if (pushedBack_) return;
+    pending_.clear();
+}
+
+int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
+    const std::string key = TagNameTable::makeKey(name);
+    empty = tags_.isEmptyElement(key);
+    const int number = tags_.find(key);
+    if (number >= 0) return number;
+    const std::string shown(name);
+    lexer_->logFormat("WARNING: Tag '%*s' not found in the tag array.", static_cast<int>(shown.size()),
+                      shown.c_str());
+    return 0;
+}
+
+// ---------------------------------------------------------------- filter
+
+bool SGMLParser::addSectionFilter(SectionFilterEntry entry) {
+    if (static_cast<int>(filter_.size()) >= kMaxFilterEntries) return false;
+    entry.low.resize(std::min(entry.low.size(), SectionFilterEntry::kMaxNumber));
+    entry.high.resize(std::min(entry.high.size(), SectionFilterEntry::kMaxNumber));
+    filter_.push_back(std::move(entry));
+    return true;
+}
+
+int SGMLParser::matchSectionNumber(std::string_view number) const {
+    const std::string plain = withoutBlanks(number);
+    for (const SectionFilterEntry& e : filter_) {
+        if (e.kind == SectionFilterEntry::kExact) {
+            if (plain == e.low) return 1;
+            continue;
+        }
+        std::string n = plain;
+        // Letter divisions sort after the numbered ones.
+        static constexpr std::string_view kLetters = "ABCDEG";
+        const std::size_t letter = number.empty() ? std::string_view::npos : kLetters.find(number.front());
+        if (letter != std::string_view::npos) {
+            const std::string prefix{'5', static_cast<char>('1' + letter)};
+            n.replace(0, std::min<std::size_t>(2, n.size()), prefix);
+        }
+        // std::string compares bytes as unsigned characters.
+        if (e.low.compare(n) <= 0 && e.high.compare(n) >= 0) return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- nesting
+
+bool SGMLParser::enterElement() {
+    ++nesting_;
+    return nesting_ <= kMaxNesting;
+}
+
+void SGMLParser::leaveElement() {
+    if (nesting_ > 0) --nesting_;
+}
+
+// ---------------------------------------------------------------- globals
+
+SGMLParser& sgmlParser() {
+    static SGMLParser parser;
+    return parser;
+}
+
+SgmlWriterSink& sgmlWriterSink() {
+    static SgmlWriterSink sink(outputWriters(), sgmlParser());
+    return sink;
+}
+
+int lookupTagName(std::string_view name, bool& emptyFlag) { return sgmlParser().lookupTagName(name, emptyFlag); }
+
+// ---------------------------------------------------------------- entities
+
+void decodeEntities(std::string& out, std::string_view in) {
+    SGMLParser& parser = sgmlParser();
+    const EntityTable& entities = parser.entities();
+    out.clear();
+    std::size_t pos = 0;
+    while (pos < in.size()) {
+        const std::size_t amp = in.find('&', pos);
+        if (amp == std::string_view::npos) break;
+        const std::size_t semi = in.find(';', amp + 1);
+        const bool opens = amp + 2 < in.size() && in[amp + 1] != ' ' && in[amp + 2] != '.' &&
+                           semi != std::string_view::npos && semi - amp >= 3 && semi - amp <= 9;
+        // One "&" that opens no reference ends decoding: the rest stays as written.
+        if (!opens) break;
+        out.append(in.substr(pos, amp - pos));
+        const std::string key = EntityTable::makeKey(in.substr(amp + 1, semi - amp - 1));
+        const int entry = entities.findKey(key);
+        if (entry >= 0) {
+            const std::uint8_t c = entities.textChar(entry);
+            if (c == '<' || c == '>') {
+                char line[64];
+                std::snprintf(line, sizeof line, "NOTE: Found angle bracket entity '%c' may be incorrect.", c);
+                parser.log(line);
+            }
+            if (c == kHardSpace && out.empty()) out.push_back(kJoinMarker);
+            out.push_back(static_cast<char>(c));
+        } else {
+            parser.log("WARNING: System data entity '" + key + "' not defined.");
+            out.push_back('?');
+        }
+        pos = semi + 1;
+    }
+    if (pos < in.size()) out.append(in.substr(pos));
+}
+
+int encodeEntities(std::string& out, std::string_view in) {
+    const EntityTable& entities = sgmlParser().entities();
+    out.clear();
+    for (char ch : in) {
+        const auto c = static_cast<std::uint8_t>(ch);
+        if (c < 0x80) {
+            out.push_back(ch);
+            continue;
+        }
+        // Box drawing and other graphic codes have no place in the text.
+        if (c == 0xB3 || (c >= 0xBF && c <= 0xF7) || c == 0xFA || c == 0xFB) continue;
+        const int entry = entities.findTextChar(c);
+        if (entry < 0) {
+            out.push_back(ch);
+            continue;
+        }
+        out.push_back('&');
+        out.append(entities.name(entry));
+        out.push_back(';');
+    }
+    return static_cast<int>(out.size());
+}
+
+// ---------------------------------------------------------------- attributes
+
+int getAttributeText(int i, std::span<const AttributePair> index, std::string& name, std::string_view& value) {
+    name.clear();
+    value = {};
+    if (i < 1 || static_cast<std::size_t>(i) > index.size()) return 0;
+    const AttributePair& pair = index[static_cast<std::size_t>(i - 1)];
+    const StringPools& pools = sgmlParser().pools();
+    name.assign(pools.name(pair.name));
+    if (pair.value < 1) return 0;
+    value = pools.value(pair.value);
+    return static_cast<int>(value.size());
+}
+
+int getAttribute(int i, std::span<const AttributePair> index, std::string& name, std::string& value) {
+    std::string_view text;
+    const int length = getAttributeText(i, index, name, text);
+    value.assign(text);
+    return length;
+}
+
+int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value) {
+    value.clear();
+    const int n = std::min<int>(count, static_cast<int>(index.size()));
+    std::string attrName;
+    std::string attrValue;
+    for (int i = 1; i <= n; ++i) {
+        getAttribute(i, index, attrName, attrValue);
+        if (!equalsNoCase(attrName, name)) continue;
+        if (attrValue.empty()) return 0;
+        value = std::move(attrValue);
+        return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- approval dates
+
+namespace {
+
+struct QuarterWindow {
+    std::string_view from;   // first 7 characters, inclusive
+    std::string_view to;
+    std::string_view date;   // written instead
+    const char* label;
+    int indent;
+};
+
+struct YearWindow {
+    std::string_view from;
+    std::string_view to;
+    std::array<QuarterWindow, 4> quarters;
+};
+
+constexpr std::array<YearWindow, 4> kYears = {{
+    {"2007-01", "2007-12",
+     {{{"2007-01", "2007-03", "2007-03-31", "%s 2007-01: approved on %s", 0},
+       {"2007-04", "2007-06", "2007-06-30", "%s 2007-02: approved on %s", 0},
+       {"2007-07", "2007-09", "2007-09-30", "%s 2007-03: approved on %s", 0},
+       {"2007-10", "2007-12", "2007-12-31", "%s 2007-04: approved on %s", 0}}}},
+    {"2006-01", "2006-12",
+     {{{"2006-01", "2006-03", "2006-03-31", "%s 2006-01: approved on %s", 2},
+       {"2006-04", "2006-06", "2006-06-30", "%s 2006-02: approved on %s", 2},
+       {"2006-07", "2006-09", "2006-09-30", "%s 2006-03: approved on %s", 2},
+       {"2006-10", "2006-12", "2006-12-31", "%s 2006-04: approved on %s", 2}}}},
+    {"2005-01", "2005-12",
+     {{{"2005-01", "2005-03", "2005-03-31", "%s 2005-01: approved on %s", 4},
+       {"2005-04", "2005-06", "2005-06-30", "%s 2005-02: approved on %s", 4},
+       {"2005-07", "2005-09", "2005-09-30", "%s 2005-03: approved on %s", 4},
+       {"2005-10", "2005-12", "2005-12-31", "%s 2005-04: approved on %s", 4}}}},
+    {"2004-01", "2004-12",
+     {{{"2004-01", "2004-03", "2004-03-31", "%s 2004-01: approved on %s", 6},
+       {"2004-04", "2004-06", "2004-06-30", "%s 2004-02: approved on %s", 6},
+       {"2004-07", "2004-09", "2004-09-30", "%s 2004-03: approved on %s", 6},
+       {"2004-10", "2004-12", "2004-12-31", "%s 2004-04: approved on %s", 6}}}},
+}};
+
+// The older windows, tried after the years above.
+constexpr std::array<QuarterWindow, 4> kOlder = {{
+    {"2003-11", "2003-12", "2003-12-31", "%s 2003-01: approved on %s", 8},
+    {"2002-11", "2003-01", "2002-12-31", "%s2002-01: approved on %s", 10},
+    {"2001-11", "2002-01", "2001-12-31", "%s 2001-01: approved on %s", 10},
+    {"2000-11", "2001-01", "2000-12-31", "%s approved on %s", 10},
+}};
+
+constexpr int kMaxLabelLevel = 20;
+
+bool within(std::string_view month, std::string_view from, std::string_view to) {
+    return month.compare(from) >= 0 && month.compare(to) <= 0;
+}
+
+}  // namespace
+
+void revisionLabel(std::string& date, std::optional<std::string_view> approvalDate, int level) {
+    date.clear();
+    if (!approvalDate || approvalDate->empty()) return;
+    const std::string_view given = approvalDate->substr(0, SectionHeaderFields::kMaxApprovalDate);
+    const std::string_view month = given.substr(0, 7);
+
+    const QuarterWindow* window = nullptr;
+    bool inYear = false;
+    for (const YearWindow& year : kYears) {
+        if (!within(month, year.from, year.to)) continue;
+        inYear = true;
+        for (const QuarterWindow& q : year.quarters)
+            if (within(month, q.from, q.to)) window = &q;
+        break;
+    }
+    if (!inYear) {
+        for (const QuarterWindow& q : kOlder) {
+            if (within(month, q.from, q.to)) {
+                window = &q;
+                break;
+            }
+        }
+    }
+
+    const char* format = nullptr;
+    int indent = 10;
+    if (window) {
+        date.assign(window->date);
+        format = window->label;
+        indent = window->indent;
+    } else {
+        date.assign(given);
+        // A date inside a recent year but outside its quarters gets no label.
+        if (!inYear) format = "%s outdated on %s";
+    }
+    if (level < 0 || format == nullptr) return;
+
+    const std::string blanks(static_cast<std::size_t>(indent), ' ');
+    const std::string dateText(given);
+    const int n = std::snprintf(nullptr, 0, format, blanks.c_str(), dateText.c_str());
+    std::string label(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
+    std::snprintf(label.data(), label.size(), format, blanks.c_str(), dateText.c_str());
+    label.pop_back();
+    const int column = 2 + 4 * std::min(level, kMaxLabelLevel);
+    sgmlParser().log(std::string(static_cast<std::size_t>(column), ' ') + label);
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The SGML parser: selects the input (a section file or a text in memory),
+// takes tokens from its lexer, turns element names into tag numbers, gathers
+// each element's character data with character references decoded, and
+// hands out one token at a time through nextTag.  The document tree builds
+// itself by pulling tokens until its end tags.
+//
+// There is one parser (sgmlParser()); all read state lives in it, so reads
+// must not overlap or nest.  Selecting an input resets every piece of it.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/AttributePair.h"
+#include "document/EntityTable.h"
+#include "document/ParseOptions.h"
+#include "document/PendingText.h"
+#include "document/SectionFilterEntry.h"
+#include "document/SectionHeaderFields.h"
+#include "document/SgmlTagTable.h"
+#include "document/StringPools.h"
+#include "document/TagNameTable.h"
+#include "document/TagServr.h"
+
+class SgmlWriterSink;
+
+class SGMLParser : public SgmlTagTable {
+public:
+    static constexpr int kMaxFilterEntries = 10;
+    // Deeper elements are read without content, so that no input can
+    // exhaust the stack.
+    static constexpr int kMaxNesting = 200;
+
+    SGMLParser();
+    ~SGMLParser() override;
+    SGMLParser(const SGMLParser&) = delete;
+    SGMLParser& operator=(const SGMLParser&) = delete;
+
+    // Input selection.  Either one forgets the previous input and resets
+    // everything a read leaves behind: header, options, filter, pending text
+    // and attributes, string pools, token state.  The mode stays on after a
+    // read, so the same input can be read again.
+    void setInputFile(std::string_view path);
+    void setInputBuffer(std::string_view text);
+    bool fileInput() const { return fileInput_; }
+    bool bufferInput() const { return bufferInput_; }
+
+    // Starts a read of the selected input: resetTables, then the lexer
+    // opens it as its first level.  1 when opened.  `language` 1 names the
+    // French conversion log.
+    int openInput(int language = 0);
+    // Ends a read: the lexer releases its inputs.
+    void closeInput();
+
+    // Prepares a new read: empty filter, formatter and line writer at their
+    // start, tag tables rebuilt, no pending text or attributes, no token
+    // pushed back or pending.  String pools and entities are kept.
+    void resetTables();
+
+    // The next token: start 1 for a start tag, 0 for an end tag.  0 at the
+    // end of the input.  The character data before the token is appended to
+    // the pending text, a start tag's attributes to the pending attributes.
+    // An empty element comes as its start tag and then an end tag of its
+    // own; an end tag that follows it with exactly its name is swallowed.
+    int nextTag(int& start, int& tagNumber);
+    // The next nextTag delivers the last token again.
+    void pushBackTag() { pushedBack_ = true; }
+    bool tagPushedBack() const { return pushedBack_; }
+    // Empties the pending text and attributes, unless a token is pushed back.
+    void clearText();
+
+    // Tag number of an element name (0 and a warning when unknown); `empty`
+    // tells whether it is an empty element.
+    int lookupTagName(std::string_view name, bool& empty);
+
+    // Section filter.
+    void clearSectionFilter() { filter_.clear(); }
+    // False when the filter is full.
+    bool addSectionFilter(SectionFilterEntry entry);
+    int filterCount() const { return static_cast<int>(filter_.size()); }
+    // 1 when the number passes the filter (none: every number is refused).
+    int matchSectionNumber(std::string_view number) const;
+
+    // Element nesting while a tree is read: enterElement is false beyond
+    // kMaxNesting (the element then reads no content); every call is
+    // matched by leaveElement.
+    bool enterElement();
+    void leaveElement();
+    int nestingDepth() const { return nesting_; }
+
+    // SgmlTagTable
+    std::string_view tagName(int tagNumber) const override { return tags_.name(tagNumber); }
+    bool isEmptyElement(std::string_view paddedUpperName) const override {
+        return tags_.isEmptyElement(paddedUpperName);
+    }
+
+    const TagNameTable& tags() const { return tags_; }
+    const EntityTable& entities() const { return entities_; }
+    PendingText& pending() { return pending_; }
+    StringPools& pools() { return pools_; }
+    TagServr& lexer() { return *lexer_; }
+    SectionHeaderFields& header() { return header_; }
+    ParseOptions& options() { return options_; }
+
+    // To the conversion log.
+    void log(std::string_view message) { lexer_->logMessage(message); }
+
+private:
+    enum class EmptyState { Normal, SyntheticEndPending, AfterSyntheticEnd };
+
+    void selectInput();
+    // The next token that is not a comment; the text before comments is
+    // kept.  0 at the end of the input.
+    int readToken(int& kind, std::string& name);
+    void appendText(std::string_view raw);
+
+    std::unique_ptr<TagServr> lexer_;
+    StringPools pools_;
+    TagNameTable tags_;
+    EntityTable entities_;
+    PendingText pending_;
+
+    SectionHeaderFields header_;
+    ParseOptions options_;
+    std::vector<SectionFilterEntry> filter_;
+
+    bool pushedBack_ = false;
+    bool fileInput_ = false;
+    bool bufferInput_ = false;
+    std::string inputPath_;
+
+    int lastStart_ = 0;
+    int lastTag_ = 0;
+    EmptyState emptyState_ = EmptyState::Normal;
+    int emptyTag_ = 0;
+    std::string emptyName_;
+    int nesting_ = 0;
+};
+
+// The program's parser.
+SGMLParser& sgmlParser();
+
+// The SGML writer over the program's parser tables and output writers.
+SgmlWriterSink& sgmlWriterSink();
+
+// Tag number of an element name: its first 8 characters without regard to
+// case, compared with whole table slots; 0 with a warning when unknown.
+int lookupTagName(std::string_view name, bool& emptyFlag);
+
+// Replaces character references by characters.  A "&" opens a reference
+// only when a blank does not follow it, a "." is not its second character
+// after, and a ";" stands 3 to 9 characters after it; the first "&" that
+// opens none leaves the rest of the text as it is.  Undefined names give
+// "?".  A hard space at the very start of the output gets the marker 0xB6
+// in front.
+void decodeEntities(std::string& out, std::string_view in);
+
+// Writes characters at or above 0x80 as references, drops box-drawing and
+// other graphic codes; returns the output length.
+int encodeEntities(std::string& out, std::string_view in);
+
+// Attribute i (from 1) of an attribute index: its name and value from the
+// string pools.  getAttributeText's value points into the pool; both give
+// the value length (0 for none).
+int getAttributeText(int i, std::span<const AttributePair> index, std::string& name, std::string_view& value);
+int getAttribute(int i, std::span<const AttributePair> index, std::string& name, std::string& value);
+// Looks a name up among attributes 1..count without regard to case; 1 when
+// the first match has a value (copied), else 0 with the value emptied.
+int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value);
+
+// The approval date moved to the end of its quarter (at most 10
+// characters); with a level of 0 or more also logs the revision label,
+// indented by 2 + 4 x level blanks.  No date: empty.
+void revisionLabel(std::string& date, std::optional<std::string_view> approvalDate, int level);
