@@ -1,10 +1,17 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "store/ProjectSlot.h"
+#include "store/SectionCriteria.h"
 #include "store/SectionCode.h"
 #include "store/SectionRecord.h"
+#include "store/SectionDataHeader.h"
+
+class HdrData;
+struct SectionCodeList;
 
 // The project table: 8 slots, each holding one open project. Operations
 // taking a slot number return rc::SLOT_UNUSED for a number outside 1..8 or
@@ -37,6 +44,251 @@ public:
     SectionRecord* getSectionRecord(codenum code);
     // The display form of the section's number; empty for a bad code.
     std::string formatSectionNumber(codenum code);
+
+    // --- Walks, versions, marks and open-section entries ---------------
+    // Walks go in division and position order and give kNoSection at the
+    // end. With skipRetired, versions with a retired stamp are passed over.
+    // When a criteria term asks to descend, a linked-project entry whose
+    // project is open is replaced by that project's sections (a project
+    // already on the walk is not entered again).
+    codenum firstSection(int slot, bool skipRetired, const SectionCriteria& criteria);
+    codenum nextSection(codenum code, bool skipRetired, const SectionCriteria& criteria);
+    // language: 1 English, 2 French, 3 either.
+    codenum firstSectionInLanguage(int slot, bool skipRetired, const SectionCriteria& criteria, int language);
+    codenum nextSectionInLanguage(codenum code, bool skipRetired, const SectionCriteria& criteria, int language);
+    codenum lastSectionInLanguage(int slot, bool skipRetired, const SectionCriteria& criteria, int language);
+    // First current section of the entry type (list-of-contents TOP/BOTTOM).
+    codenum findSectionByType(int slot, std::int32_t entryType);
+    // nextSection with one term {entry type 0, kind, state, flag mask}.
+    codenum findNextSection(codenum code, bool currentOnly, std::int32_t kind, std::int32_t state,
+                            std::uint8_t flagMask);
+
+    // Version chains. 12-bit codes; kNoCode12 for none or a bad code.
+    std::uint16_t getMasterCode(codenum code);
+    std::uint16_t getBaseCode(codenum code);
+    bool getPreviousVersion(codenum code, bool skipSuperseded, std::uint16_t& previous,
+                            bool skipExcluded = false);
+    std::uint16_t getOriginalVersion(codenum code);
+    // False (current = kNoSection) for a master or when the chain has none.
+    bool getCurrentVersion(codenum code, codenum& current);
+    // 0, or rc::BAD_ARGUMENT for codes that are not two sections of one slot.
+    int linkSectionVersion(codenum newCode, codenum oldCode);
+    // The Retire and Restore commands: 1 (also when nothing had to change),
+    // 0 for a code that names no section.
+    int retireSection(codenum code);
+    int restoreSection(codenum code);
+    const DateTimeStamp* getRetiredStamp(codenum code);  // null for a bad code
+    int rebuildVersionLinks(int slot);
+    int checkBaseCodes(int slot);
+
+    int clearSectionMarks(int slot);
+    std::int32_t getSectionMark(codenum code);
+    // mode 0 the section, 1 also its first version, 2 its whole chain: 0 when
+    // nothing was marked, else 1 + the other versions newly marked.
+    int markSection(codenum code, int mode, bool allowMasters);
+    // The marked codes in store order, at most the list's capacity: how many.
+    int collectMarkedSections(int slot, SectionCodeList& list);
+    std::int16_t getSectionListIndex(codenum code);
+    bool setSectionListIndex(codenum code, std::int16_t value);
+    int clearSectionListIndexes(int slot);
+
+    int getLinkedProjectSlot(codenum code);  // DivisionState::kNoLinkedSlot for none
+    bool setLinkedProjectSlot(codenum code, int slot);
+    // Drops the slot's uses of linked projects; a linked project no other
+    // entry uses is committed and closed: the last close's result.
+    int releaseLinkedProjects(int slot);
+
+    // What an open section holds, handed over by freeSectionBuffers.
+    struct OpenSectionParts {
+        std::optional<std::string> buffer;  // the text, or the editor data file's path
+        std::int32_t length = 0;            // 0 when buffer holds a path
+        std::unique_ptr<HeaderLayout> pendingLayout;
+        std::unique_ptr<SectionFormat> pendingFormat;
+    };
+    HeaderLayout* getOpenSectionHeaderLayout(codenum code);
+    SectionFormat* getOpenSectionFormat(codenum code);
+    // The open text (or data file path); null when the section is not open.
+    const std::string* getSectionBuffer(codenum code);
+    // Gives up the open state: the buffer goes to `taken` (else it is freed),
+    // the leading string is freed, the pending copies go to `taken` when keep
+    // is set (else they are freed). 0 or rc::BAD_ARGUMENT.
+    int freeSectionBuffers(codenum code, bool keep, OpenSectionParts* taken = nullptr);
+    EditSessionOptions* getEditSessionOptions(codenum code);
+    bool setEditSessionOptions(codenum code, std::unique_ptr<EditSessionOptions> options);
+    int freeEditSessionOptions(codenum code);
+
+    // The section number as a file base name ("011100", "0111001020", with
+    // separators "011100_10_20"); bytes other than letters, digits, '_' and
+    // '-' become '_'. Empty for a bad code or an empty number.
+    std::string getSectionFileBase(codenum code, bool withSeparators);
+
+    // --- Change transactions, saving and format flags ------------------
+    // Opens a change of `kind` with scope SECTION on the program's
+    // TransactionState: 1, or 0 when one is already open.
+    int beginTransactionSectionProperties(int kind);
+    // Closes the open change and, when the project auto-saves, writes the
+    // section's changed record: 0, rc::NO_TRANSACTION or the write's code.
+    int closeTransactionSectionProperties(codenum code);
+    // Writes the other section's record (unless kNoSection), the section's
+    // record, its division's count and chain link, then commits the length.
+    // 0 at once for a read-only project.
+    int saveSection(codenum code, codenum otherCode = kNoSection);
+    // The same for a sorted list of one project's codes; counts and links
+    // only withCounts.
+    int saveSections(const SectionCodeList& list, bool withCounts);
+    // Writes the record when it is marked changed.
+    int flushSection(codenum code);
+    int commitLength(int slot);
+    // Sets (on != 0) or clears bits of the format flags (setFlagVal) or the
+    // auxiliary flags (setAuxFlagVal) and marks the byte as set: 1 when the
+    // record changed, 0 when it already was so, rc::BAD_ARGUMENT.
+    int setFlagVal(codenum code, std::uint8_t bits, int on);
+    int setAuxFlagVal(codenum code, std::uint8_t bits, int on);
+    int testSectionFlag(codenum code, std::uint8_t mask);  // 1 when any bit is set
+    // A new width for the project's default format, pushed to the sections
+    // that do not give their own.
+    int setDocWidth(int slot, std::uint16_t width);
+    int isProjectFlagGiven(int slot, std::uint16_t mask);
+    int getProjectFlagValue(int slot, std::uint16_t mask);
+    int testDefaultFormatFlag(int slot, std::uint8_t mask);
+
+    // --- Page headers of sections ----------------------------------------
+    // Fill the entry's number, header date and title from a section's page
+    // header read with the layout: false (entry unchanged) when no header
+    // could be read.
+    bool readSectionInfoFromFile(bool french, const std::string& path, const HeaderLayout& layout,
+                                 SectionEntry* entry);
+    bool readSectionInfoFromBuffer(bool french, std::string_view text, const HeaderLayout& layout,
+                                   SectionEntry& entry);
+    // Rebuilds the page header of the section's open text with the project's
+    // lines and date (format 8: by the section's kind). False, with the text
+    // unchanged, when it cannot be rebuilt.
+    bool mergeProjectHeaderIntoSection(codenum code, const HdrData* projectData, int format, int state,
+                                       HeaderLayout* layoutUsed, bool useProjectLayout);
+    // language 1 English, 2 French, 3 either.
+    bool sectionMatchesLanguage(codenum code, int language);
+
+    // --- Record I/O ---------------------------------------------------------
+    // Reads go through the slot's file; writes go to the file, or, while
+    // Save As writes a new project, to its archive; a project with neither
+    // only plans offsets. Appends land at endOfData.
+
+    // Checks the header at offset 0 (into `header` when given): 0,
+    // rc::NOT_PROJECT_FILE, rc::NEWER_VERSION, or a seek/read code.
+    static int readProjectHeader(FileHandle& file, ProjectHeader* header = nullptr);
+    int loadProjectHeader(int slot);
+    // Reading a chain: links must stay inside the file and the chain inside
+    // its table, else rc::NOT_PROJECT_FILE. A broken event chain releases
+    // the slot; a broken division chain keeps the divisions read before it.
+    int loadEventBlocks(int slot);
+    int loadDivisions(int slot);
+    // The data record at a file offset: its header, and when asked the
+    // leading string and the text (its ruler line, rebuilt from `format`
+    // when given, then the stored text). `rulerLineLength` gets the length
+    // of that line.
+    int readSectionDataRecord(int slot, std::uint32_t offset, SectionDataHeader& header,
+                              std::string* leading, std::string* text,
+                              const SectionFormat* format = nullptr, int* rulerLineLength = nullptr);
+
+    // In-place writes of what is marked changed; a project without a file
+    // writes nothing here.
+    int writeSectionRecord(codenum code);
+    int writeDivisionCount(codenum code);
+    int writeDivisionLink(codenum code);
+    // Whole records; a write failure releases the slot (rc::WRITE_FAILED).
+    int writeProjectHeader(int slot);
+    int writeDivisionBlock(int slot, int division, bool append, bool force);
+    int writeEventBlock(int slot, int block, bool append);
+
+    // Adds a division block when the last one is full (rc::NO_ROOM at 64),
+    // and the first event block when the last one is full or none exists.
+    int appendDivision(int slot);
+    int appendEventBlock(int slot);
+    // Appends a data record: the leading string, then the text less its
+    // ruler line (the ruler goes into the record's header; with `format`,
+    // the format is taken from it). `recordOffset` gets the record's file
+    // offset. rc::BAD_ARGUMENT for a leading string over 65535 bytes.
+    int writeSectionDataRecord(int slot, const std::string* leading, const std::string* text,
+                               SectionFormat* format = nullptr, std::uint32_t* recordOffset = nullptr);
+    // Writes everything marked changed; afterwards the file is consistent up
+    // to endOfData.
+    int commitProject(int slot);
+
+    // Section texts. `path` names an outside file whose text is stored.
+    int storeSectionData(codenum code, const std::string* path, const std::string* text,
+                         const std::string* leading, const SectionFormat* previousFormat);
+    int addSectionData(codenum code, const std::string* path, const std::string* leading,
+                       const SectionFormat* previousFormat);
+    // readMode 1: a master's structured text converted to the legacy form
+    // behind the ruler line; 2: the stored text alone; other: ruler line and
+    // stored text. parseFlags 2 public only, 4 private only.
+    int loadSectionData(int slot, std::uint32_t offset, SectionDataHeader& header, std::string* leading,
+                        std::string* text, const SectionFormat* format, int outputOption, int readMode,
+                        int* rulerLineLength, int parseFlags = 0);
+    // Writes the section's text into a new file, with the project's page
+    // header merged in when it differs.
+    int writeSectionToFile(codenum code, const std::string& path, SectionFormat& format, int outputOption);
+    // Loads the section's text as its open text; with merge 1 the project's
+    // page header is merged in when it differs.
+    int loadOpenSectionText(codenum code, int readMode, int merge, SectionFormat& format, int outputOption,
+                            int* rulerLineLength = nullptr);
+
+    // Rulers and formats.
+    // Takes the ruler line from the start of a text into `ruler`: the
+    // number of bytes it takes (0 when the text has none: ruler undefined).
+    static int rulerFromLine(std::string_view text, RulerRecord& ruler);
+    // The text line of a ruler with CR LF; empty for an undefined ruler.
+    static std::string rulerToLine(const RulerRecord& ruler);
+    // lineBasis: the editor's characters per line (0 = 66).
+    static void rulerToFormat(const RulerRecord& ruler, SectionFormat& format, std::uint16_t lineBasis);
+    static void formatToRuler(const SectionFormat& format, RulerRecord& ruler);
+    int getProjectRuler(int slot, std::string& line);  // the 48-byte short ruler line
+    static void effectiveSectionFormat(SectionFormat& result, const SectionFormat& projectFormat,
+                                       const SectionFormat& sectionFormat);
+    static void mergeSectionFormat(SectionFormat& recordFormat, const SectionFormat* previousFormat,
+                                   const SectionFormat& rulerFormat);
+
+    // Turns a master's structured text into legacy text starting with its
+    // own 48-byte ruler line. Set by the document layer; without it master
+    // texts cannot be handed out (rc::NO_STORED_TEXT).
+    // Arguments: structured text, French, output option, privacy (0 all,
+    // 1 private, 2 public), result.
+    using MasterTextConverter = std::function<int(std::string_view, int, int, int, std::string&)>;
+    static void setMasterTextConverter(MasterTextConverter converter);
+
+    // --- Project lifecycle ----------------------------------------------------
+    // A new project in the lowest free slot, temporary until saved under a
+    // name. Without a path a temporary file name is made; withFile creates
+    // the file.
+    int createProject(std::int32_t projectType, int& slot, std::uint8_t language, std::uint8_t layoutType,
+                      const std::string* path, bool withFile);
+    // mode 1 read only, 2 write (rc::OPENED_READ_ONLY for a file marked
+    // read-only, rc::OPEN_FAILED while another writer holds it), 3 write
+    // when possible, else read only with rc::OPENED_READ_ONLY.
+    int openProject(const std::string& path, int mode, int& slot);
+    // rc::DAMAGED_DIVISIONS keeps the project open with the divisions read.
+    int loadProjectIndex(int slot);
+    int saveProject(int slot);
+    // Writes the project as a new file (beside the target, then renamed
+    // into place, so that saving onto the open file itself is safe) in a new
+    // slot and closes the source. With an archive the new project goes into
+    // that file instead.
+    int saveProjectAs(int slot, const std::string& path, int& newSlot, std::int32_t projectType,
+                      FileHandle* archive = nullptr);
+    // Drops what was appended after the last commit, then releases the slot.
+    int closeProject(int slot);
+    int commitAndCloseProject(int slot);
+    // 2 sections or counts changed, 1 header or events changed, 0 nothing.
+    int getModifiedState(int slot) const;
+    // bits: the format flag bits 2-6 the project imposes on its sections.
+    int applyProjectDefaults(int slot, std::uint8_t bits);
+    int setSectionParaIndents(codenum code, const ParaIndents& table);
+    int setProjectHeaderLayout(int slot, const HeaderLayout& layout);
+
+    // Opens, read-only, the projects the slot's linked-project entries name,
+    // and theirs in turn; a project already on this walk is not opened
+    // again. Returns how many were opened.
+    int openLinkedProjects(int slot);
 
 private:
     std::array<ProjectSlot, kSlots> slots_;
