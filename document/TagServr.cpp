@@ -746,7 +746,8 @@ int TagServr::getTag(int& kind, std::string& name) {
         std::size_t stop = pieceEnd(l, l.pos);
         // Where a read cut the line, the last characters wait for the rest
         // of it, so that no word is split between two reads.
-        if (midLine && stop == l.end && l.end - l.pos > kMaxCarry) stop = l.end - kMaxCarry;
+        const bool heldForRead = midLine && stop == l.end && l.end - l.pos > kMaxCarry;
+        if (heldForRead) stop = l.end - kMaxCarry;
         if (stop > l.pos) {
             if (lineStart) {
                 if (!text_.empty()) {
@@ -758,7 +759,7 @@ int TagServr::getTag(int& kind, std::string& name) {
             appendText(std::string_view(r + l.pos, stop - l.pos));
             lineStart = false;
         }
-        continuesText = stop >= l.end || r[stop] == '\n';
+        continuesText = heldForRead || stop >= l.end || r[stop] == '\n';
         l.pos = stop;
     }
 }

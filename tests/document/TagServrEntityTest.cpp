@@ -223,3 +223,17 @@ TEST(TagServrEntities, ElementTextFromFileAndMemory) {
     EXPECT_EQ(found, "2005-05-17");
     EXPECT_EQ(lexer.findElementText("aprvldt", found, 20), 0);
 }
+
+TEST(TagServrEntities, ReferenceInsideALongLineIsText) {
+    const std::string tail(300, 'y');
+    for (std::size_t k = 0; k < 200; k += 1) {
+        const std::string lead(k, 'x');
+        TagServr lexer;
+        RecordingLog log;
+        lexer.setLogSink(&log);
+        const Tokens tokens =
+            lexMemory("<!ENTITY e SYSTEM \"e.sgm\">\n<p>" + lead + " &e; " + tail + "</p>\n", lexer);
+        EXPECT_EQ(tokens, (Tokens{"S !ENTITY |", "S p |", "E p |" + lead + " &e; " + tail})) << "lead " << k;
+        EXPECT_TRUE(log.lines.empty()) << "lead " << k << "\n" << log.all();
+    }
+}
