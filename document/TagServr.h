@@ -8,8 +8,9 @@
 // owns the conversion log.
 //
 // Input is read line by line in pieces of at most 79 bytes into a fixed
-// region per input level; nothing is allocated while reading.  Text is code
-// page 437 bytes; a carriage return before a line feed is dropped.
+// region per input level; a line is kept whole in the region when it fits,
+// so that reads cut neither tags nor designations.  Text is code page 437
+// bytes; a carriage return before a line feed is dropped.
 //
 // Entity files resolve against the folder of the document and may not leave
 // a root: the master-library folder that holds the document, else the
