@@ -1,0 +1,297 @@
+// Bringing a project into a slot and taking it out again: create, open,
+// load the index, save, close, and the project-wide format defaults.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/MessageSink.h"
+#include "store/FileHelpers.h"
+#include "store/KVTPIO.h"
+#include "store/KVTPIOFileAccess.h"
+#include "store/ResultCodes.h"
+#include "store/SYSIO.h"
+
+using namespace storeio;
+
+namespace {
+
+constexpr std::uint32_t kReadShared = FileHandle::modeRead | FileHandle::shareDenyNone | FileHandle::typeBinary;
+constexpr std::uint32_t kWriteLocked =
+    FileHandle::modeReadWrite | FileHandle::shareDenyWrite | FileHandle::typeBinary;
+
+// True when `path` still names the file the handle has open (a temporary
+// project's file is deleted by name only then).
+bool sameFile(const FileHandle& file, const std::string& path) {
+    struct stat a {}, b {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &a) != 0) return false;
+    if (::stat(localPath(path).c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The project may be written through the store's own handle: not a project
+// opened for reading only.
+bool writable(const ProjectSlot& s) { return s.file && s.openMode != 1 && !s.header->readOnly; }
+
+void reportFileError(const std::string& path) {
+    const std::string text = "A file error occurred while accessing " + path + ".";
+    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+}
+
+}  // namespace
+
+int KVTPIO::createProject(std::int32_t projectType, int& slot, std::uint8_t language, std::uint8_t layoutType,
+                          const std::string* path, bool withFile) {
+    const int n = takeFreeSlot();
+    if (n < 0) return n;
+    ProjectSlot& s = *slotAt(n);
+    if (path && !path->empty()) {
+        s.path = *path;
+    } else {
+        // A private, unpredictable name; the file exists from here on.
+        s.path = makeTempFileName("prj", ".spp");
+        if (s.path.empty()) {
+            releaseSlot(n);
+            return rc::NO_TEMP_NAME;
+        }
+        if (!withFile) deleteFile(s.path);
+    }
+    if (withFile) {
+        auto file = std::make_unique<FileHandle>();
+        const std::string local = localPath(s.path);
+        if (local.empty() ||
+            file->open(local, FileHandle::modeCreate | FileHandle::modeReadWrite | FileHandle::shareExclusive |
+                                  FileHandle::typeBinary) != 0) {
+            releaseSlot(n);
+            return rc::OPEN_FAILED;
+        }
+        s.file = std::move(file);
+    }
+    s.header->setDefaults(projectType, language ? 1 : 0, layoutType);
+    s.headerChanged = 0;
+    s.autoSave = 0;
+    s.openMode = 0;
+    s.endOfData = 0;
+    s.committedLength = 0;
+    s.isTemporary = 1;
+    slot = n;
+    return rc::OK;
+}
+
+int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
+    // Every failure returns before a slot is taken.
+    bool freeSlot = false;
+    for (int n = 1; n <= kSlots && !freeSlot; ++n) freeSlot = !slotAt(n)->inUse;
+    if (!freeSlot) return rc::NO_FREE_SLOT;
+
+    std::int64_t size = 0;
+    if (!fileExists(path, &size)) return rc::MISSING_OR_EXISTS;
+    if (size <= 0) return rc::SHORT_READ;
+    const std::string local = localPath(path);
+    if (local.empty()) return rc::OPEN_FAILED;
+
+    auto file = std::make_unique<FileHandle>();
+    if (file->open(local, kReadShared) != 0) return rc::OPEN_FAILED;
+    ProjectHeader header;
+    if (const int r = readProjectHeader(*file, &header); r != rc::OK) return r;
+
+    int result = rc::OK;
+    int recordedMode = mode;
+    if (mode == 2) {
+        file->close();
+        if (header.readOnly) return rc::OPENED_READ_ONLY;
+        // Refused while another writer holds the file.
+        if (file->open(local, kWriteLocked) != 0) return rc::OPEN_FAILED;
+    } else if (mode == 3) {
+        file->close();
+        // One writer at a time: a second one gets the file read-only.
+        if (file->open(local, kWriteLocked) != 0) {
+            if (file->open(local, kReadShared) != 0) return rc::OPEN_FAILED;
+            result = rc::OPENED_READ_ONLY;
+            recordedMode = 1;
+        }
+    } else {
+        recordedMode = 1;
+    }
+    // The file may have changed between the status and the open.
+    std::uint64_t length = 0;
+    if (fileLength(*file, length) != rc::OK || length > 0xFFFFFFFFu) return rc::OPEN_FAILED;
+
+    const int n = takeFreeSlot();
+    if (n < 0) return n;
+    ProjectSlot& s = *slotAt(n);
+    s.headerChanged = 0;
+    s.autoSave = g_sysio && g_sysio->settings.AutoSaveSectionEdits ? 1 : 0;
+    s.openMode = recordedMode;
+    s.endOfData = static_cast<std::uint32_t>(length);
+    s.committedLength = s.endOfData;
+    s.isTemporary = 0;
+    s.file = std::move(file);
+    s.archive = nullptr;
+    s.path = path;
+    slot = n;
+    return result;
+}
+
+int KVTPIO::loadProjectIndex(int slot) {
+    if (const int r = checkSlot(slot); r != rc::OK) return r;
+    if (const int r = loadProjectHeader(slot); r != rc::OK) {
+        releaseSlot(slot);
+        return r;
+    }
+    if (const int r = loadEventBlocks(slot); r != rc::OK) {
+        releaseSlot(slot);
+        return r;
+    }
+    const int divisionsResult = loadDivisions(slot);
+    ProjectSlot& s = *slotAt(slot);
+
+    // Sections an edit session left open go back to normal.
+    int reset = 0;
+    for (int d = 1; d <= s.divisions->count; ++d) {
+        DivisionBlock& block = *s.divisions->blockOf(d);
+        DivisionState& state = *s.divisions->stateOf(d);
+        for (int n = 1; n <= block.sectionCount; ++n) {
+            SectionRecord& record = block.record(n);
+            if (record.state != SectionEntry::kStateOpen) continue;
+            record.state = SectionEntry::kStateNormal;
+            state.recordChanged[static_cast<std::size_t>(n - 1)] = 1;
+            state.blockChanged = 1;
+            ++reset;
+        }
+    }
+    if (reset > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%d section(s) left open by an edit session that did not end were set back to normal.", reset);
+        MessageSink::current().show(text, kProgramTitle, MessageIcon::Information);
+    }
+    checkBaseCodes(slot);
+    if (s.openMode == 1 && s.file) s.header->readOnly = 1;
+    return divisionsResult != rc::OK ? rc::DAMAGED_DIVISIONS : rc::OK;
+}
+
+int KVTPIO::saveProject(int slot) {
+    if (const int r = checkSlot(slot); r != rc::OK) return r;
+    ProjectSlot& s = *slotAt(slot);
+    if (!s.header->readOnly) {
+        if (const int r = commitProject(slot); r != rc::OK) {
+            releaseSlot(slot);
+            return r;
+        }
+    }
+    rebuildVersionLinks(slot);
+    return rc::OK;
+}
+
+int KVTPIO::closeProject(int slot) {
+    if (const int r = checkSlot(slot); r != rc::OK) return r;
+    ProjectSlot& s = *slotAt(slot);
+    // What was appended after the last commit is dropped; only the store's
+    // own writable handle may cut the file.
+    if (s.file && !s.isTemporary && writable(s)) {
+        std::uint64_t length = 0;
+        if (fileLength(*s.file, length) != rc::OK)
+            reportFileError(s.path);
+        else if (length > s.committedLength && s.file->truncate(s.committedLength) != 0)
+            reportFileError(s.path);
+    }
+    const bool removeFile = s.isTemporary && s.file && sameFile(*s.file, s.path);
+    const std::string path = s.path;
+    releaseSlot(slot);
+    if (removeFile) deleteFile(path);
+    return rc::OK;
+}
+
+int KVTPIO::commitAndCloseProject(int slot) {
+    if (const int r = checkSlot(slot); r != rc::OK) return r;
+    if (!slotAt(slot)->header->readOnly) {
+        if (const int r = commitProject(slot); r != rc::OK) return r;
+    }
+    releaseSlot(slot);
+    return rc::OK;
+}
+
+int KVTPIO::getModifiedState(int slot) const {
+    if (checkSlot(slot) != rc::OK) return 0;
+    const ProjectSlot& s = *slotAt(slot);
+    for (int d = 1; d <= s.divisions->count; ++d) {
+        const DivisionState& state = *s.divisions->stateOf(d);
+        if (state.linkChanged || state.countChanged) return 2;
+        for (std::int32_t changed : state.recordChanged)
+            if (changed) return 2;
+    }
+    if (s.headerChanged) return 1;
+    for (int n = 1; n <= s.events->count; ++n)
+        if (s.events->changed[static_cast<std::size_t>(n - 1)]) return 1;
+    return 0;
+}
+
+int KVTPIO::applyProjectDefaults(int slot, std::uint8_t bits) {
+    if (const int r = checkSlot(slot); r != rc::OK) return r;
+    ProjectSlot& s = *slotAt(slot);
+    const std::uint8_t imposed = bits & 0x7C;
+    SectionFormat& project = s.header->defaultFormat;
+    project.flags |= imposed;
+    s.headerChanged = 1;
+
+    for (int d = 1; d <= s.divisions->count; ++d) {
+        DivisionBlock& block = *s.divisions->blockOf(d);
+        DivisionState& state = *s.divisions->stateOf(d);
+        for (int n = 1; n <= block.sectionCount; ++n) {
+            SectionRecord& record = block.record(n);
+            if (record.retired.isSet() || record.kind == SectionEntry::kKindMaster) continue;
+            SectionFormat& f = record.format;
+            const SectionFormat before = f;
+            f.flags |= SectionFormat::kValid;
+            const std::uint8_t open = imposed & static_cast<std::uint8_t>(~before.flags);
+            if (open & SectionFormat::kJustificationGiven)
+                f.flags = static_cast<std::uint8_t>((f.flags & ~SectionFormat::kJustified) |
+                                                    (project.flags & SectionFormat::kJustified));
+            if ((open & SectionFormat::kWidthGiven) &&
+                (f.width & SectionFormat::kWidthMask) != (project.width & SectionFormat::kWidthMask))
+                f.width = static_cast<std::uint16_t>((f.width & SectionFormat::kWidthChanged) |
+                                                     (project.width & SectionFormat::kWidthMask));
+            if ((open & SectionFormat::kFontGiven) && f.fontNameText() != project.fontNameText())
+                f.fontName = project.fontName;
+            if ((open & SectionFormat::kFontSizeGiven) && f.fontSize != project.fontSize) f.fontSize = project.fontSize;
+            if (!(f == before)) {
+                state.blockChanged = 1;
+                state.recordChanged[static_cast<std::size_t>(n - 1)] = 1;
+            }
+            if (open & SectionFormat::kIndentsGiven) setSectionParaIndents(makeCode(slot, d, n), project.indents);
+        }
+    }
+    return rc::OK;
+}
+
+int KVTPIO::setSectionParaIndents(codenum code, const ParaIndents& table) {
+    if (isNoSection(code)) return rc::BAD_ARGUMENT;
+    if (const int r = checkSlot(codeSlot(code)); r != rc::OK) return r;
+    SectionRecord* record = getSectionRecord(code);
+    DivisionState* state = slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code));
+    if (!record || !state) return rc::BAD_ARGUMENT;
+    if (record->format.indents == table) return rc::OK;
+    record->format.indents = table;
+    state->blockChanged = 1;
+    state->recordChanged[static_cast<std::size_t>(codeSection(code) - 1)] = 1;
+    return rc::OK;
+}
+
+int KVTPIO::setProjectHeaderLayout(int slot, const HeaderLayout& layout) {
+    if (const int r = checkSlot(slot); r != rc::OK) return r;
+    ProjectSlot& s = *slotAt(slot);
+    ProjectHeader& h = *s.header;
+    if (h.customLayout && h.layout == layout) return rc::OK;
+    // The other type's shape stays in its packed word.
+    const HeaderLayout old = h.layout;
+    h.layout = layout;
+    if (layout.layoutType == 2)
+        h.layout.packedType1 = old.packedType1;
+    else
+        h.layout.packedType2 = old.packedType2;
+    h.customLayout = 1;
+    s.headerChanged = 1;
+    return rc::OK;
+}
