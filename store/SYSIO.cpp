@@ -486,8 +486,7 @@ int SYSIO::applyRegistryProjectDefaults(int project) {
 int SYSIO::applyDatabaseProjectDefaults(int project) {
     ProjectHeader* header = projectHeader(project);
     if (!header) return rc::SLOT_UNUSED;
-    applyDatabaseProjectDefaults(*header);
-    return rc::OK;
+    return applyDatabaseProjectDefaults(*header);
 }
 
 int SYSIO::saveProjectAsDefaults(int project) {

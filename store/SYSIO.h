@@ -70,7 +70,9 @@ public:
 
     // True when the system-defaults database opens and holds a row.
     bool hasSystemDefaults();
-    // The operations on a project number return 0 or rc::SLOT_UNUSED.
+    // The operations on a project number return 0 or rc::SLOT_UNUSED
+    // (applying database defaults also rc::OPEN_FAILED, after telling the
+    // user).
     int applyRegistryProjectDefaults(int project);
     int applyDatabaseProjectDefaults(int project);
     int saveProjectAsDefaults(int project);

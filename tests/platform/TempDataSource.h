@@ -55,12 +55,20 @@ void inFreshProcess(Body body) {
 
 class TempDataSource {
 public:
-    static constexpr const char* kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    // Where Debian's libsqliteodbc puts the driver, by architecture.
+    static std::string driver() {
+        for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"}) {
+            const std::string path = std::string(dir) + "/odbc/libsqlite3odbc.so";
+            if (std::filesystem::exists(path)) return path;
+        }
+        ADD_FAILURE() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+        return {};
+    }
 
     // dsn empty: the configuration names no data source at all.
     explicit TempDataSource(const std::string& dsn) {
         ScratchFolder::write(folder_ / "odbcinst.ini",
-                             std::string("[KVTTestSQLite]\nDriver=") + kDriver + "\n");
+                             "[KVTTestSQLite]\nDriver=" + driver() + "\n");
         std::string ini;
         if (!dsn.empty()) ini = "[" + dsn + "]\nDriver=KVTTestSQLite\nDatabase=" + (folder_ / "db.sqlite") + "\n";
         ScratchFolder::write(folder_ / "odbc.ini", ini);
