@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bitset>
 
 #include "store/KVTPIO.h"
 #include "store/ResultCodes.h"
@@ -53,9 +54,13 @@ int KVTPIO::markSection(codenum code, int mode, bool allowMasters) {
     SectionRef at = SectionRef::resolve(*this, current);
     if (!at || (at.isMaster() && !allowMasters)) return 1;
     int result = markOnce(at) ? 2 : 1;
+    // Damaged links may run in a circle: each version is visited once.
+    std::bitset<kMaxChainSteps> visited;
+    visited.set(code12(at.code));
     for (int step = 0; step < kMaxChainSteps; ++step) {
         std::uint16_t previous = kNoCode12;
-        if (!getPreviousVersion(at.code, true, previous)) break;
+        if (!getPreviousVersion(at.code, true, previous) || visited.test(previous)) break;
+        visited.set(previous);
         const SectionRef older = SectionRef::resolve(*this, fullCode(previous, code));
         if (!older || (older.isMaster() && !allowMasters)) break;
         if (markOnce(older)) ++result;
