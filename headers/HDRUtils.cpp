@@ -77,11 +77,13 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Index of the line feed of the line at pos when it lies within window bytes.
+// Index of the line feed of the line at pos when it lies within the line's
+// first window bytes. The format byte is never the line end: level 10 is
+// written as the byte 0x0A.
 std::size_t findLineFeed(std::string_view text, std::size_t pos, std::size_t window) {
-    if (pos >= text.size()) return std::string_view::npos;
-    const std::size_t n = std::min(window, text.size() - pos);
-    const void* lf = std::memchr(text.data() + pos, '\n', n);
+    if (pos + 1 >= text.size() || window < 2) return std::string_view::npos;
+    const std::size_t n = std::min(window - 1, text.size() - pos - 1);
+    const void* lf = std::memchr(text.data() + pos + 1, '\n', n);
     return lf == nullptr ? std::string_view::npos
                          : static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
 }
@@ -402,8 +404,8 @@ int HDRUtils::readHeaderBlock(std::string_view text) {
         if (lf == std::string_view::npos && n == 2 && !started) lf = findLineFeed(text, pos, kHeaderLineWindow);
         if (lf == std::string_view::npos) break;
 
-        const std::uint8_t fmt = lf > pos ? static_cast<std::uint8_t>(text[pos]) : 0;
-        std::string_view body = lf > pos ? text.substr(pos + 1, lf - pos - 1) : std::string_view{};
+        const auto fmt = static_cast<std::uint8_t>(text[pos]);
+        std::string_view body = text.substr(pos + 1, lf - pos - 1);
         if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
         pos = lf + 1;
         const std::string_view trimmed = trimRight(body);
@@ -653,7 +655,13 @@ bool HDRUtils::refitBoundaries() {
             }
             if (found != 0) {
                 r.firstColumn = toColumn(found);
-                rects_[static_cast<std::size_t>(nb - 1)].lastColumn = toColumn(found - boundaryGap(type, i) - 1);
+                // The neighbour never grows into another item that begins after
+                // it (S#, Pg and Dt share S): that would undo an earlier refit.
+                int nbLast = found - boundaryGap(type, i) - 1;
+                for (const int k : rightNeighbours(type, nb))
+                    if (k != i)
+                        nbLast = std::min(nbLast, rects_[static_cast<std::size_t>(k - 1)].firstColumn - boundaryGap(type, k) - 1);
+                rects_[static_cast<std::size_t>(nb - 1)].lastColumn = toColumn(nbLast);
                 changed = true;
             }
         }
@@ -972,7 +980,7 @@ int HDRUtils::storeKVT1Header(std::string* newText, std::string_view oldText, co
     for (int k = 0; k < blockLines; ++k) {
         const std::size_t lf = findLineFeed(oldText, pos, kStoreLineWindow);
         if (lf == std::string_view::npos) return rc::HEADER_BLOCK_DAMAGED;
-        const char fmt = lf > pos ? oldText[pos] : '\0';
+        const char fmt = oldText[pos];
         if (k == 0 && analysis_.topRule) topFormat = fmt;
         if (k == blockLines - 1 && analysis_.bottomRule) bottomFormat = fmt;
         pos = lf + 1;
