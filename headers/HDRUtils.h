@@ -45,6 +45,8 @@ public:
         std::int32_t rows = 0;            // text rows of the block (attribute lines not counted)
     };
 
+    HDRUtils() { markCellMap(); }
+
     // Set by the caller before loading.
     int language = 0;    // 0 English, 1 French, 2 both
     int layoutType = 0;  // 0 none, 1 or 2 (2 or more counts as 2)

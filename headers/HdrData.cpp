@@ -1,7 +1,5 @@
 #include "headers/HdrData.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr std::array<int, HdrData::kItems> kCapacity = {180, 120, 28, 12, 64, 120};

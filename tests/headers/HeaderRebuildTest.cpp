@@ -194,6 +194,22 @@ TEST(StoreKVT1Header, NewTextsReadBackAndTheRestIsKept) {
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(again.attributeRow(r), h.attributeRow(r)) << r;
 }
 
+TEST(StoreKVT1Header, HardSpaceRowsKeepTheirPlace) {
+    // Row 2 is empty and row 3 starts blank: both carry hard spaces, and the
+    // date must come back as the date, not as the page.
+    const std::string text = legacy::ruler() + line('\0', row1("Velmoran", "TITLE", "Section 01 33 00")) +
+                             line('\0', "\xB0") + line('\0', "\xB0" + row1("", "", "2024-05-01").substr(1)) +
+                             legacy::rule() + legacy::body();
+    HDRUtils h = loadedFrom(text);
+    ASSERT_TRUE(h.loaded());
+    EXPECT_EQ(h.rowCount(), 3);
+    EXPECT_EQ(h.hdrData().text(4), "");
+    EXPECT_EQ(h.hdrData().text(5), "2024-05-01");
+    std::string rebuilt;
+    ASSERT_EQ(h.storeKVT1Header(&rebuilt, text, defaultLayout(1)), 0);
+    EXPECT_EQ(rebuilt, text);
+}
+
 TEST(StoreKVT1Header, IntoAType2LayoutAndBack) {
     const std::string text = legacy::ruler() + legacy::threeRows() + legacy::rule() + legacy::body();
     HDRUtils h = loadedFrom(text);
@@ -330,6 +346,8 @@ TEST(CharsPerLineForFont, MeasuresOnTheAttachedPrinter) {
         metrics.measureResult = {70, 600};
         EXPECT_EQ(charsPerLineForFont(650, 12, "Courier New"), 56);  // 55.71 rounds up
         EXPECT_TRUE(sink.messages.empty());
+        metrics.measureResult = {0, 600};
+        EXPECT_EQ(charsPerLineForFont(660, 11, "Courier New"), -1);  // nothing to divide by
         metrics.canCreate = false;
         EXPECT_EQ(charsPerLineForFont(660, 11, "No Such Font"), -1);
         ASSERT_EQ(sink.messages.size(), 1u);
