@@ -364,15 +364,22 @@ std::string HDRUtils::displayForm(std::uint8_t fmt, std::string_view lineText) c
     return s;
 }
 
+namespace {
+
+// A line of marks only ('_', '*', '%') under the text row before it.
+bool isAttributeLine(std::uint8_t fmt, std::string_view lineText) {
+    if (fmt < '@' || fmt > 0x7F) return false;
+    for (const char c : trimRight(lineText))
+        if (c != '_' && c != '*' && c != '%' && c != ' ') return false;
+    return true;
+}
+
+}  // namespace
+
 void HDRUtils::storeBlockLine(std::uint8_t fmt, std::string_view lineText) {
-    std::string marks(lineText);
-    for (char& c : marks)
-        if (c == '_' || c == '*' || c == '%') c = ' ';
-    const bool attribute = fmt >= '@' && fmt <= 0x7F && trimRight(marks).empty();
-    // rowCount_ counts the text rows met so far, also those past the tenth.
-    if (attribute) {
+    if (isAttributeLine(fmt, lineText)) {
         ++attrLinesInBlock_;
-        if (rowCount_ >= 1 && rowCount_ <= kRows) {
+        if (rowCount_ >= 1) {
             const auto r = static_cast<std::size_t>(rowCount_ - 1);
             attrFlags_[r] = true;
             attrFormats_[r] = fmt;
@@ -381,7 +388,7 @@ void HDRUtils::storeBlockLine(std::uint8_t fmt, std::string_view lineText) {
         return;
     }
     ++rowCount_;
-    if (rowCount_ <= kRows) copyToRow(textRows_[static_cast<std::size_t>(rowCount_ - 1)], displayForm(fmt, lineText));
+    copyToRow(textRows_[static_cast<std::size_t>(rowCount_ - 1)], displayForm(fmt, lineText));
 }
 
 int HDRUtils::readHeaderBlock(std::string_view text) {
@@ -476,6 +483,13 @@ int HDRUtils::readHeaderBlock(std::string_view text) {
                 ended = true;
                 break;
             }
+            // No header has more rows than the buffers hold: a block that runs
+            // on is body text without the empty line, and stays in the text.
+            if (rowCount_ == kRows && !isAttributeLine(fmt, body)) {
+                analysis_.rows = n - analysis_.firstRowLine - attrLinesInBlock_;
+                ended = true;
+                break;
+            }
             storeBlockLine(fmt, body);
         }
         if (started) lastBlockLine = n;
@@ -488,7 +502,6 @@ int HDRUtils::readHeaderBlock(std::string_view text) {
         return 0;
     }
     if (!ended) analysis_.rows = lastBlockLine - analysis_.firstRowLine + 1 - attrLinesInBlock_;
-    rowCount_ = std::min(rowCount_, kRows);
     return rowCount_;
 }
 

@@ -209,20 +209,24 @@ TEST(LegacyHeader, LevelLinesAreIndentedAndClippedToARow) {
     EXPECT_EQ(clipped.textRow(2).size(), 160u);
 }
 
-TEST(LegacyHeader, MoreThanTenRowsAreClipped) {
-    std::string text = legacy::ruler();
-    for (int r = 0; r < 13; ++r) text += line('\0', row1("P" + std::to_string(r), "S", "Sect"));
-    text += legacy::rule() + legacy::body();
+TEST(LegacyHeader, ABlockThatRunsOnEndsAfterTenRows) {
+    std::string rows, rest;
+    for (int r = 0; r < 10; ++r) rows += line('\0', row1("P" + std::to_string(r), "S", "Sect"));
+    for (int r = 10; r < 13; ++r) rest += line('\0', row1("P" + std::to_string(r), "S", "Sect"));
+    rest += legacy::rule() + legacy::body();
+    const std::string text = legacy::ruler() + rows + rest;
     HDRUtils h = reader();
     ASSERT_EQ(h.loadSectionHeader({}, text, 0, true), 1);
     EXPECT_EQ(h.rowCount(), 10);
-    EXPECT_EQ(h.analysis().rows, 13);
+    EXPECT_EQ(h.analysis().rows, 10);
+    EXPECT_EQ(h.analysis().bottomRule, 0);
     HeaderLayout layout;
     layout.reset();
     layout.setLayoutType(1);
     std::string rebuilt;
     ASSERT_EQ(h.storeKVT1Header(&rebuilt, text, layout), 0);
-    EXPECT_EQ(rebuilt.substr(rebuilt.size() - legacy::body().size()), legacy::body());
+    // The lines past the tenth row are kept as they were.
+    EXPECT_EQ(rebuilt.substr(rebuilt.size() - rest.size()), rest);
 }
 
 TEST(HeaderRowScan, PageNumbers) {
