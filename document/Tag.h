@@ -84,7 +84,7 @@ public:
     int privacy() const { return privacy_; }
     void setPrivacy(int value) { privacy_ = value; }
     ElementCounts* counts() { return &counts_; }
-    const ElementCounts& counts() const { return counts_; }
+    const ElementCounts* counts() const { return &counts_; }
     int markedCount() const { return counts_.privateCount + counts_.publicCount + counts_.unmarkedCount; }
     int balanceTotal() const { return balanceTotal_; }
 
