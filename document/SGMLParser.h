@@ -6,7 +6,7 @@
 // itself by pulling tokens until its end tags.
 //
 // There is one parser (sgmlParser()); all read state lives in it, so reads
-// must not overlap or nest.  Selecting an input resets every piece of it.
+// must not overlap or nest.  Selecting an input resets all of it.
 
 #include <memory>
 #include <optional>
