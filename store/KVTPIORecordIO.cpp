@@ -106,7 +106,8 @@ int KVTPIO::loadEventBlocks(int slot) {
     std::int64_t offset = EventBlock::kFirstOffset;
     int result = rc::OK;
     for (;;) {
-        // A chain longer than the table can hold is a loop or damage.
+        // A chain longer than the table can hold, or one that comes back to a
+        // block already read, is damage.
         if (s.events->count >= EventTable::kMaxBlocks) {
             result = rc::NOT_PROJECT_FILE;
             break;
@@ -126,7 +127,9 @@ int KVTPIO::loadEventBlocks(int slot) {
         if (block.link == 0) break;
         const std::int64_t next = offset + block.link;
         if (next < static_cast<std::int64_t>(ProjectHeader::kSize) ||
-            static_cast<std::uint64_t>(next) + EventBlock::kSize > length) {
+            static_cast<std::uint64_t>(next) + EventBlock::kSize > length ||
+            std::find(s.events->offset.begin(), s.events->offset.begin() + s.events->count, next) !=
+                s.events->offset.begin() + s.events->count) {
             result = rc::NOT_PROJECT_FILE;
             break;
         }
@@ -165,7 +168,9 @@ int KVTPIO::loadDivisions(int slot) {
         if (block.link == 0) return rc::OK;
         const std::int64_t next = offset + block.link;
         if (next < static_cast<std::int64_t>(ProjectHeader::kSize) ||
-            static_cast<std::uint64_t>(next) + DivisionBlock::kSize > length)
+            static_cast<std::uint64_t>(next) + DivisionBlock::kSize > length ||
+            std::find(table.offset.begin(), table.offset.begin() + table.count, next) !=
+                table.offset.begin() + table.count)
             return rc::NOT_PROJECT_FILE;
         offset = next;
     }
