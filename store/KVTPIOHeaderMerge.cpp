@@ -92,10 +92,14 @@ void mergeProjectLines(HdrData& loaded, const HdrData& project, std::uint8_t sec
             loaded.assign(HeaderLayout::ItemP2, projectP2);
         }
     } else if (sectionTwoLines) {
-        // The section's own two lines become the one line of the project's layout.
+        // The section's own two lines become the one line of the project's
+        // layout. The second line now lives in the first: left as well, the
+        // writer would lay it out twice.
         if (joinProjectLines(loaded.text(HeaderLayout::ItemP), loaded.text(HeaderLayout::ItemP2), line) && hasP &&
-            line != projectP)
+            line != projectP) {
             loaded.assign(HeaderLayout::ItemP, line);
+            loaded.assign(HeaderLayout::ItemP2, {});
+        }
     } else if (joinProjectLines(projectP, projectP2, line) && line != loaded.text(HeaderLayout::ItemP)) {
         loaded.assign(HeaderLayout::ItemP, line);
     }
