@@ -1,0 +1,132 @@
+// A full project on disk (64 divisions of 64 sections, each with a text of
+// about 2 KB): opening it, reading every section's text, and saving one
+// changed section.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "store/KVTPIO.h"
+#include "store/ResultCodes.h"
+#include "tests/store/ProjectFixture.h"
+
+namespace {
+
+constexpr int kDivisions = 64;
+constexpr int kSections = 64;
+
+// The project file, written once per run and removed at exit.
+class FullProjectFile {
+public:
+    FullProjectFile() {
+        char pattern[] = "/tmp/kvt-bench-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern)) folder_ = made;
+        path_ = folder_ + "/full.spp";
+        fixture::ProjectImage image;
+        std::string body;
+        for (int line = 0; line < 40; ++line)
+            body += std::string("\x01") + "Paragraph text of a specification section, line " + std::to_string(line) +
+                    ".\r\n";
+        for (int d = 1; d <= kDivisions; ++d) {
+            image.addDivision();
+            for (int s = 1; s <= kSections; ++s) {
+                fixture::Section section;
+                char number[8];
+                std::snprintf(number, sizeof number, "%02d%02d00", d % 100, s % 100);
+                section.number = number;
+                section.title = "Section " + section.number;
+                section.text = body;
+                image.addSection(section);
+            }
+        }
+        fixture::writeFile(path_, image.build());
+    }
+    ~FullProjectFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+const FullProjectFile& projectFile() {
+    static FullProjectFile file;
+    return file;
+}
+
+std::size_t readEverySection(KVTPIO& store, int slot) {
+    std::size_t bytes = 0;
+    ProjectSlot& s = *store.slotAt(slot);
+    for (int d = 1; d <= s.divisions->count; ++d) {
+        const std::uint32_t blockAt = s.divisions->offset[static_cast<std::size_t>(d - 1)];
+        for (int n = 1; n <= s.divisions->blockOf(d)->sectionCount; ++n) {
+            const SectionRecord& record = s.divisions->blockOf(d)->record(n);
+            SectionDataHeader header;
+            std::string text;
+            if (store.readSectionDataRecord(slot, blockAt + record.dataOffset, header, nullptr, &text,
+                                            &record.format) == rc::OK)
+                bytes += text.size();
+        }
+    }
+    return bytes;
+}
+
+void BM_OpenProject(benchmark::State& state) {
+    const std::string& path = projectFile().path();
+    for (auto _ : state) {
+        KVTPIO store;
+        int slot = 0;
+        if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
+    }
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndReadEverySection(benchmark::State& state) {
+    const std::string& path = projectFile().path();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        KVTPIO store;
+        int slot = 0;
+        if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        bytes = readEverySection(store, slot);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_OpenAndReadEverySection)->Unit(benchmark::kMillisecond);
+
+// Open for writing, store a changed text for one section, write its record
+// and commit, close. Each run appends one small record to the file.
+void BM_SaveOneChangedSection(benchmark::State& state) {
+    const std::string& path = projectFile().path();
+    const std::string text = fixture::rulerLine(fixture::rulerBytes()) + "Changed text\r\n";
+    for (auto _ : state) {
+        KVTPIO store;
+        int slot = 0;
+        if (store.openProject(path, 2, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const codenum code = makeCode(slot, 33, 17);
+        if (store.storeSectionData(code, nullptr, &text, nullptr, nullptr) != rc::OK ||
+            store.saveSection(code) != rc::OK || store.closeProject(slot) != rc::OK) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveOneChangedSection)->Unit(benchmark::kMillisecond);
+
+}  // namespace
