@@ -27,6 +27,7 @@
 
 class OutputCallback;
 class Text;
+struct StatsKindRecord;
 
 class Tag : public CObject {
 public:
@@ -95,6 +96,13 @@ public:
     // The counting step: the child's counts into `sums`, its privacy mark
     // into `bucket`.
     void countChild(ElementCounts& sums, ElementCounts& bucket, const Tag& child);
+    // Section statistics (StatsKindRecord.cpp): the child's own record
+    // into `record`, then its privacy mark into the group of its kind.
+    void addChildStats(StatsKindRecord& record, const Tag& child);
+    // Adds one record to another; the privacy marks of tables are left out.
+    static void addStats(StatsKindRecord& target, const StatsKindRecord& source);
+    // The statistics over the element's children; paragraphs keep one.
+    virtual const StatsKindRecord* statsRecord() const { return nullptr; }
 
     BackList* children() const { return children_.get(); }
     std::span<const AttributePair> attributes() const { return attributes_; }
