@@ -168,6 +168,46 @@ public:
     // language 1 English, 2 French, 3 either.
     bool sectionMatchesLanguage(codenum code, int language);
 
+    // --- Section versions: add, open, close --------------------------------
+    // Appends a new section version at the end of the last division (a new
+    // division when it is full). With an outside file (or a leading string
+    // for a linked-project entry added as kind 7) its data is stored too.
+    // newCode: the new version's code. rc::NO_ROOM at 64 full divisions.
+    int addSection(int slot, const SectionEntry& entry, const std::string* outsidePath, codenum& newCode,
+                   const std::string* leadingString = nullptr, const SectionFormat* previousFormat = nullptr);
+    // The same with the text in memory; rc::SHORT_READ for an empty text
+    // (unless the entry is a linked-project entry of kind 7).
+    int addSectionBuffer(int slot, const SectionEntry& entry, const std::string* leadingString, codenum& newCode,
+                         const std::string& text, const SectionFormat* previousFormat = nullptr);
+    // Writes the section's text to the editor's data file (the private
+    // temporary folder, named after the section number) and opens the
+    // section in file form: path in stored form.
+    int extractSectionToTemp(codenum code, std::string& path, bool french, int numberFormat);
+    // Opens the section with its text in memory. language 1 makes a master
+    // French; masterConversion hands a master out in the legacy form; plain
+    // gives the stored text without its ruler line.
+    int ZopenSection(codenum code, int language, bool masterConversion, int numberFormat, bool merge, bool plain,
+                     int* rulerLineLength = nullptr, bool keepFormat = false);
+    // Reads the stored data once, as opening would; nothing stays open.
+    int checkSectionData(codenum code, bool french);
+    // The leading string of the section's data record.
+    int readSectionPath(codenum code, std::string& path);
+    // At most `maximum` bytes of the section's stored text (without ruler).
+    int copySectionText(codenum code, std::string& destination, std::size_t& length, std::size_t maximum);
+    // Stores `text` as the open section's new version and closes it.
+    int zcloseSection(codenum code, std::string text, codenum& newCode, bool useProjectLayout);
+    // Stores the open section's text as a new version linked to the old one,
+    // which is stamped retired. With keepOpen the new version stays open.
+    // Records stay marked changed until the caller saves.
+    int closeSection(codenum code, codenum& newCode, bool keepOpen, bool useProjectLayout);
+    // Drops an edit handed to the editor: its data file is deleted.
+    int discardSectionChanges(codenum code);
+    // Drops the open state of a section opened in memory.
+    int resetSection(codenum code);
+    // Stamps a version retired: rc::SECTION_OPEN, rc::ALREADY_RETIRED; a
+    // master is left as it is.
+    int retireSectionVersion(codenum code);
+
     // --- Record I/O ---------------------------------------------------------
     // Reads go through the slot's file; writes go to the file, or, while
     // Save As writes a new project, to its archive; a project with neither
