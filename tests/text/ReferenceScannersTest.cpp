@@ -52,7 +52,7 @@ TEST(ReferenceScannersTest, SectionReferenceContexts) {
         {"refer to [ 01 33 00 - Title [a] more] x", 4, 0, 3, 12, 8, 23, 14, "Title [a] more"},
         {"see Section 01 33 00 - [Title] more", 7, 1, 3, 13, 8, 25, 5, "Title"},
         {"Section 01 33 00, 01 35 00", 0, 1, 3, 9, 8, 17, 10, ", 01 35 00"},
-        {"Sections 01 33 00 and 01 35 00", 0, 0, 3, 10, 8, 19, 20, "and 01 35 00"},
+        {"Sections 01 33 00 and 01 35 00", 0, 0, 3, 10, 8, 19, 12, "and 01 35 00"},
         {"SECTION 01\xB0" "33\xFF" "00.13 Title", 0, 1, 4, 9, 11, 21, 5, "Title"},
         {"see section 09 91 23.13.05 - Paint", 0, 1, 5, 13, 14, 30, 5, "Paint"},
         {"section 01330 - Summary", 0, 1, 1, 9, 5, 17, 7, "Summary"},
