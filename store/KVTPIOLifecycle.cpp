@@ -30,9 +30,10 @@ bool sameFile(const FileHandle& file, const std::string& path) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The project may be written through the store's own handle: not a project
-// opened for reading only.
-bool writable(const ProjectSlot& s) { return s.file && s.openMode != 1 && !s.header->readOnly; }
+// The store's own handle may write: not a project opened for reading only.
+// (A project whose header is marked read-only but whose file could be opened
+// for writing still has its unsaved appends cut off.)
+bool writable(const ProjectSlot& s) { return s.file && s.openMode != 1; }
 
 void reportFileError(const std::string& path) {
     const std::string text = "A file error occurred while accessing " + path + ".";

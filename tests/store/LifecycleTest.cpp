@@ -275,6 +275,8 @@ TEST_F(LifecycleTest, LinkedProjectsOpenOnceEach) {
     EXPECT_EQ(slotRef().divisions->stateOf(1)->linkedSlot[1], DivisionState::kNoLinkedSlot);
     // Already open: nothing more to open.
     EXPECT_EQ(store->openLinkedProjects(slot), 0);
+    EXPECT_EQ(store->releaseLinkedProjects(slot), rc::OK);
+    EXPECT_EQ(slotsInUse(*store), 1);
 }
 
 TEST_F(LifecycleTest, RelativeLinksResolveAgainstTheProjectThatHoldsThem) {

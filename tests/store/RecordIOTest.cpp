@@ -160,6 +160,12 @@ const DamageCase kDamageCases[] = {
     {"thirdDivisionCut",
      [](Bytes& b, const fixture::ProjectImage& i) { b.resize(i.divisionOffset(3) + 1000); }, rc::OK,
      rc::DAMAGED_DIVISIONS, 2},
+    {"versionLinkToNothing",
+     [](Bytes& b, const fixture::ProjectImage& i) { fixture::put16(b, i.recordOffset(2, 1) + 448, 0x8FFF); },
+     rc::OK, rc::OK, 3},
+    {"dataOffsetOutside",
+     [](Bytes& b, const fixture::ProjectImage& i) { fixture::put32(b, i.recordOffset(1, 1) + 476, 0xFFFFFFF0); },
+     rc::OK, rc::OK, 3},
     {"headerOnly", [](Bytes& b, const fixture::ProjectImage&) { b.resize(672); }, rc::OK, rc::OK, 0},
 };
 
