@@ -125,9 +125,9 @@ void HTMLExport::endDocument() {
 
 // ---- table states ----
 
+// A section without title rows still gets its title block closed before
+// the body starts (here, and where an element or paragraph begins).
 void HTMLExport::setLayoutMode(int request) {
-    // A section without title rows still gets its title block closed
-    // before the body tables start.
     if (titleBlockOpen_) closeTitleBlock();
     applyLayoutRequest(request);
 }
@@ -198,6 +198,7 @@ void HTMLExport::applyLayoutRequest(int request) {
 // ---- paragraphs and lines ----
 
 void HTMLExport::beginParagraph(int type, int firstLine) {
+    if (titleBlockOpen_) closeTitleBlock();
     if (type == ElementType::Filler || type == ElementType::BlankLine) {
         emitLine("&nbsp;<br>");
         return;
@@ -288,6 +289,7 @@ void HTMLExport::pageNumber(int page, std::string& out) { out += std::to_string(
 // ---- comparison marks ----
 
 void HTMLExport::beginElement() {
+    if (titleBlockOpen_) closeTitleBlock();
     if (!current_) return;
     if (current_->matchState == kStateRemoved)
         emitMarkup(kRemovedOpen);

@@ -59,6 +59,30 @@ public:
         auto t = texts(xpath);
         return t.empty() ? std::string("<none>") : t.front();
     }
+    // The text as a browser lays it out: runs of blanks and line ends
+    // shown as one blank, none at either end (non-breaking spaces stay).
+    std::vector<std::string> shownTexts(const std::string& xpath) const {
+        std::vector<std::string> out;
+        for (const auto& t : texts(xpath)) {
+            std::string s;
+            bool white = false;
+            for (char c : t) {
+                if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                    white = true;
+                    continue;
+                }
+                if (white && !s.empty()) s += ' ';
+                white = false;
+                s += c;
+            }
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::string shown(const std::string& xpath) const {
+        auto t = shownTexts(xpath);
+        return t.empty() ? std::string("<none>") : t.front();
+    }
     int count(const std::string& xpath) const {
         int n = 0;
         forEach(xpath, [&](xmlNodePtr) { ++n; });
