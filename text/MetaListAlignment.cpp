@@ -261,6 +261,9 @@ void MetaListAlignment::insertUnmatched(const Block& bn, const Block& bo) {
     bool reachedN = false;
     bool reachedO = false;
     while (n != n_.end() && o != o_.end()) {
+        // Past the earlier block's end there is nothing of this block left
+        // to bring in, and the next block's removed text is not ours.
+        if (reachedO && o != *bo.end) break;
         reachedN = reachedN || n == *bn.end;
         reachedO = reachedO || o == *bo.end;
         const DocMeta& en = **n;
