@@ -1,12 +1,14 @@
 // A full project on disk (64 divisions of 64 sections, each with a text of
-// about 2 KB): opening it, reading every section's text, and saving one
-// changed section.
+// about 2 KB): opening it and reading every section's text; and, in a copy
+// with one position left free for the new version, saving one edited
+// section.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "store/KVTPIO.h"
 #include "store/ResultCodes.h"
@@ -17,13 +19,15 @@ namespace {
 constexpr int kDivisions = 64;
 constexpr int kSections = 64;
 
-// The project file, written once per run and removed at exit.
+// The project files, written once per run and removed at exit: the full
+// one, and one whose last division keeps a place for a new version.
 class FullProjectFile {
 public:
     FullProjectFile() {
         char pattern[] = "/tmp/kvt-bench-XXXXXX";
         if (const char* made = ::mkdtemp(pattern)) folder_ = made;
         path_ = folder_ + "/full.spp";
+        roomPath_ = folder_ + "/room.spp";
         fixture::ProjectImage image;
         std::string body;
         for (int line = 0; line < 40; ++line)
@@ -42,16 +46,21 @@ public:
             }
         }
         fixture::writeFile(path_, image.build());
+        image.divisions.back().pop_back();
+        fixture::writeFile(roomPath_, image.build());
     }
     ~FullProjectFile() {
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
     const std::string& path() const { return path_; }
+    const std::string& roomPath() const { return roomPath_; }
+    std::string workPath() const { return folder_ + "/work.spp"; }
 
 private:
     std::string folder_;
     std::string path_;
+    std::string roomPath_;
 };
 
 const FullProjectFile& projectFile() {
@@ -107,21 +116,32 @@ void BM_OpenAndReadEverySection(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndReadEverySection)->Unit(benchmark::kMillisecond);
 
-// Open for writing, store a changed text for one section, write its record
-// and commit, close. Each run appends one small record to the file.
+// Open for writing, open one section, store its edited text as a new
+// version, save the old and the new record, close. Each run starts from a
+// fresh copy (not timed) of the project with one free position.
 void BM_SaveOneChangedSection(benchmark::State& state) {
-    const std::string& path = projectFile().path();
-    const std::string text = fixture::rulerLine(fixture::rulerBytes()) + "Changed text\r\n";
+    const FullProjectFile& files = projectFile();
+    const std::string work = files.workPath();
     for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(files.roomPath(), work, std::filesystem::copy_options::overwrite_existing);
+        state.ResumeTiming();
         KVTPIO store;
         int slot = 0;
-        if (store.openProject(path, 2, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+        if (store.openProject(work, 2, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
             state.SkipWithError("open failed");
             break;
         }
         const codenum code = makeCode(slot, 33, 17);
-        if (store.storeSectionData(code, nullptr, &text, nullptr, nullptr) != rc::OK ||
-            store.saveSection(code) != rc::OK || store.closeProject(slot) != rc::OK) {
+        codenum newCode = kNoSection;
+        if (store.ZopenSection(code, 2, false, 0, false, false) != rc::OK) {
+            state.SkipWithError("open section failed");
+            break;
+        }
+        std::string text = *store.getSectionBuffer(code);
+        text += "Changed text\r\n";
+        if (store.zcloseSection(code, std::move(text), newCode, false) != rc::OK ||
+            store.saveSection(newCode, code) != rc::OK || store.closeProject(slot) != rc::OK) {
             state.SkipWithError("save failed");
             break;
         }
