@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/Action.h"
+#include "document/EFText.h"
+#include "document/Empty.h"
 #include "document/Formatter.h"
+#include "document/Graphic.h"
 #include "document/LineBuffer.h"
 #include "document/OutputCallback.h"
 #include "document/OutputWriters.h"
 #include "document/PlainOptions.h"
+#include "document/PrivacyFilter.h"
+#include "document/SubSuper.h"
 #include "document/TagNumbers.h"
 #include "document/Text.h"
 
@@ -117,11 +123,22 @@ void Tag::appendChild(std::unique_ptr<CObject> child) {
 
 std::unique_ptr<Tag> Tag::newChild(int tagNumber) {
     switch (tagNumber) {
-    // Options and actions are counted like paragraphs; every other element
-    // without a class of its own is a generic one, not counted.
+    case tagnum::kEng:
+    case tagnum::kFr:
+        return std::make_unique<EFText>(tagNumber, this);
+    case tagnum::kSup:
+    case tagnum::kSub:
+        return std::make_unique<SubSuper>(tagNumber, this);
     case tagnum::kAction:
+        return std::make_unique<Action>(tagNumber, this);
+    case tagnum::kEmpty:
+        return std::make_unique<Empty>(tagNumber, this);
     case tagnum::kOptions:
-        return std::make_unique<Tag>(tagNumber, this, true);
+        return std::make_unique<Options>(tagNumber, this);
+    case tagnum::kGraphic:
+        return std::make_unique<Graphic>(tagNumber, this);
+    // Every other element without a class of its own is a generic one,
+    // not counted.
     default:
         return std::make_unique<Tag>(tagNumber, this, false);
     }
@@ -199,11 +216,13 @@ std::string Tag::attribute(std::string_view name) const {
 // ---------------------------------------------------------------- default outputs
 
 void Tag::outputTo(int language, OutputCallback& cb) {
-    if (!children_) return;
+    if (!children_ || PrivacyFilter::leftOut(*this)) return;
     for (const auto& node : *children_) {
         if (const Text* text = asText(node.get())) {
             text->outputTo(cb);
         } else if (Tag* tag = asTag(node.get())) {
+            // Marked elements stay out of a filtered copy at any depth.
+            if (PrivacyFilter::leftOut(*tag)) continue;
             tag->outputTo(language, cb);
             if (tag->tagNumber() == tagnum::kText) formatter().endParagraph(cb);
         }
@@ -212,11 +231,12 @@ void Tag::outputTo(int language, OutputCallback& cb) {
 
 void Tag::flatOutputTo(int language, OutputCallback* first, OutputCallback* second) {
     OutputCallback* cb = first ? first : second;
-    if (!children_ || !cb) return;
+    if (!children_ || !cb || PrivacyFilter::leftOut(*this)) return;
     for (const auto& node : *children_) {
         if (const Text* text = asText(node.get())) {
             text->flatOutputTo(*cb);
         } else if (Tag* tag = asTag(node.get())) {
+            if (PrivacyFilter::leftOut(*tag)) continue;
             tag->flatOutputTo(language, first, second);
             if (tag->tagNumber() == tagnum::kText) cb->flatRecord(nullptr, std::nullopt, 1);
         }

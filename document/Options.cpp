@@ -1,0 +1,91 @@
+#include "document/Options.h"
+
+#include <string>
+#include <vector>
+
+#include "document/Formatter.h"
+#include "document/LineBuffer.h"
+#include "document/OutputCallback.h"
+#include "document/PlainOptions.h"
+#include "document/PrivacyFilter.h"
+#include "document/RenderApart.h"
+
+namespace {
+
+constexpr char kFiller = '\xB6';
+constexpr std::string_view kOpen = "\xB6[\xB6";
+constexpr std::string_view kClose = "\xB6]\xB6";
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        const char y = (b[i] >= 'a' && b[i] <= 'z') ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+void trim(std::string& text, char c, bool leading, bool trailing) {
+    if (trailing) {
+        const std::size_t end = text.find_last_not_of(c);
+        text.erase(end == std::string::npos ? 0 : end + 1);
+    }
+    if (leading) text.erase(0, std::min(text.find_first_not_of(c), text.size()));
+}
+
+}  // namespace
+
+void Options::outputOptions(int language, OutputCallback& cb, OutputCallback* flat) {
+    if (PrivacyFilter::leftOut(*this)) return;
+    auto emit = [&](std::string_view text) {
+        if (flat) {
+            flat->flatRecord(nullptr, text, 0);
+        } else {
+            Formatter& f = formatter();
+            f.beginTextRun(text, f.textAttr(), nullptr, 0, cb);
+        }
+    };
+
+    std::vector<std::string> pieces;
+    if (children_) {
+        for (const auto& node : *children_) {
+            if (const auto* tag = dynamic_cast<const Tag*>(node.get()); tag && PrivacyFilter::leftOut(*tag)) continue;
+            LineBuffer line(LineBuffer::kPrivateCells);
+            renderApart(*node, line, language, plainOptions());
+            std::string piece = renderedChars(line);
+            trim(piece, ' ', true, true);
+            if (!piece.empty()) pieces.push_back(std::move(piece));
+        }
+    }
+
+    emit(kOpen);
+    const std::size_t n = pieces.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string& piece = pieces[i];
+        // Fillers at the seams would glue the pieces together.
+        trim(piece, kFiller, i > 0, i + 1 < n);
+        emit(piece);
+    }
+    emit(kClose);
+}
+
+void Options::outputTo(int language, OutputCallback& cb) { outputOptions(language, cb, nullptr); }
+
+void Options::flatOutputTo(int language, OutputCallback* first, OutputCallback* second) {
+    OutputCallback* cb = first ? first : second;
+    if (cb) outputOptions(language, *cb, cb);
+}
+
+void Options::writeSgmlTo(OutputCallback& cb, bool) {
+    std::string value;
+    const bool privpub = !attributes_.empty() &&
+                         findAttribute(attributeCount(), attributes_, "PRIVPUB", value) &&
+                         (equalsNoCase(value, "private") || equalsNoCase(value, "public"));
+    if (privpub)
+        cb.sgmlEvent(OutputCallback::kStartTag, tagNumber_, "privpub", value);
+    else
+        cb.sgmlEvent(OutputCallback::kStartTag, tagNumber_, std::nullopt, std::nullopt);
+    writeSgmlBody(cb, true, nullptr);
+    cb.sgmlEvent(OutputCallback::kEndTag, tagNumber_, std::nullopt, std::nullopt);
+}
