@@ -276,3 +276,34 @@ TEST_F(SectionOpenClose, RetiringVersions) {
     EXPECT_EQ(store->retireSectionVersion(a), rc::ALREADY_RETIRED);
     EXPECT_EQ(store->retireSectionVersion(kNoSection), rc::BAD_ARGUMENT);
 }
+
+TEST_F(SectionOpenClose, MastersAreHandedOutThroughTheConverter) {
+    codenum master = kNoSection;
+    const std::string structured = kRuler + "<kvt><sect id=\"013300\"></sect></kvt>\r\n";
+    ASSERT_EQ(store->addSectionBuffer(slot, entry("013300", SectionEntry::kKindMaster, 0), nullptr, master, structured),
+              rc::OK);
+    KVTPIO::setMasterTextConverter({});
+    EXPECT_EQ(store->ZopenSection(master, 1, true, 2, false, false), rc::NO_STORED_TEXT);
+    EXPECT_FALSE(isOpen(master));
+    EXPECT_EQ(store->getOpenSectionFormat(master), nullptr);
+
+    int frenchSeen = -1;
+    KVTPIO::setMasterTextConverter([&](std::string_view text, int french, int, int, std::string& out) {
+        frenchSeen = french;
+        out = std::string(48, 'R') + "\x00" "CONVERTED "s + std::string(text.substr(0, 5)) + "\r\n";
+        return 0;
+    });
+    ASSERT_EQ(store->ZopenSection(master, 1, true, 2, false, false, nullptr, true), rc::OK);
+    EXPECT_EQ(frenchSeen, 1);
+    // The converter's ruler line gives way to the stored one.
+    EXPECT_EQ(afterRuler(*store->getSectionBuffer(master)), "\x00" "CONVERTED <kvt>\r\n"s);
+    ASSERT_NE(store->getOpenSectionFormat(master), nullptr);
+    EXPECT_TRUE(store->getOpenSectionFormat(master)->flags & SectionFormat::kFrench);
+    store->resetSection(master);
+
+    // Without conversion the stored structured text comes as it is.
+    ASSERT_EQ(store->ZopenSection(master, 0, false, 2, false, false), rc::OK);
+    EXPECT_EQ(afterRuler(*store->getSectionBuffer(master)), afterRuler(structured));
+    store->resetSection(master);
+    KVTPIO::setMasterTextConverter({});
+}
