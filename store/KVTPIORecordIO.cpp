@@ -238,7 +238,7 @@ static int divisionOf(KVTPIO& store, codenum code, DivisionRef& ref) {
     ref.section = codeSection(code);
     ref.block = s.divisions->blockOf(ref.division);
     ref.state = s.divisions->stateOf(ref.division);
-    if (!ref.block || !ref.state) return rc::BAD_ARGUMENT;
+    if (!ref.block || !ref.state || ref.section > ref.block->sectionCount) return rc::BAD_ARGUMENT;
     ref.slot = &s;
     ref.offset = s.divisions->offset[static_cast<std::size_t>(ref.division - 1)];
     return rc::OK;

@@ -13,6 +13,15 @@
 
 namespace {
 
+// The record of a code that names a section in use, else why not.
+int findSection(KVTPIO& store, codenum code, SectionRecord*& record) {
+    if (!isNoSection(code) && store.checkSlot(codeSlot(code)) != rc::OK) return rc::SLOT_UNUSED;
+    record = store.getSectionRecord(code);
+    if (!record) return rc::BAD_ARGUMENT;
+    const DivisionBlock* block = store.slotAt(codeSlot(code))->divisions->blockOf(codeDivision(code));
+    return codeSection(code) <= block->sectionCount ? rc::OK : rc::BAD_ARGUMENT;
+}
+
 // Whether the project's page header must be merged into the text handed
 // out. forFile: the item gaps of the project's custom layout are compared
 // as the section's own.
@@ -42,8 +51,8 @@ bool headerCheckApplies(const ProjectHeader& project, const SectionFormat& forma
 }  // namespace
 
 int KVTPIO::writeSectionToFile(codenum code, const std::string& path, SectionFormat& format, int outputOption) {
-    SectionRecord* record = getSectionRecord(code);
-    if (!record) return isNoSection(code) || checkSlot(codeSlot(code)) == rc::OK ? rc::BAD_ARGUMENT : rc::SLOT_UNUSED;
+    SectionRecord* record = nullptr;
+    if (const int r = findSection(*this, code, record); r != rc::OK) return r;
     if (record->dataOffset == 0) return rc::NO_STORED_TEXT;
     const int slot = codeSlot(code);
     ProjectSlot& s = *slotAt(slot);
@@ -94,8 +103,8 @@ int KVTPIO::writeSectionToFile(codenum code, const std::string& path, SectionFor
 int KVTPIO::loadOpenSectionText(codenum code, int readMode, int merge, SectionFormat& format, int outputOption,
                                 int* rulerLineLength) {
     if (rulerLineLength) *rulerLineLength = 0;
-    SectionRecord* record = getSectionRecord(code);
-    if (!record) return isNoSection(code) || checkSlot(codeSlot(code)) == rc::OK ? rc::BAD_ARGUMENT : rc::SLOT_UNUSED;
+    SectionRecord* record = nullptr;
+    if (const int r = findSection(*this, code, record); r != rc::OK) return r;
     if (record->dataOffset == 0) return rc::NO_STORED_TEXT;
     const int slot = codeSlot(code);
     ProjectSlot& s = *slotAt(slot);

@@ -550,3 +550,67 @@ TEST_F(RecordIOTest, MasterTextsGoThroughTheConverter) {
 }
 
 }  // namespace
+
+namespace {
+
+class HandOutTest : public StoreFileTest {};
+
+TEST_F(HandOutTest, TextsGoToFilesAndOpenBuffersWithTheRightRuler) {
+    fixture::ProjectImage image;
+    fixture::Section plain;
+    plain.text = fixture::textLines({"Body"});
+    plain.leading = "C:\\Outside\\file.mas";
+    image.addSection(plain);
+    fixture::Section blanks = plain;
+    blanks.flags = 0x04;  // hand-outs show blanks for the ruler's marks
+    image.addSection(blanks);
+    ASSERT_EQ(openAndLoad(image.build()), rc::OK);
+
+    const codenum first = makeCode(slot, 1, 1);
+    SectionFormat format = store->getSectionRecord(first)->format;
+    ASSERT_EQ(store->writeSectionToFile(first, path("out.mas"), format, 0), rc::OK);
+    EXPECT_EQ(fixture::readFile(path("out.mas")), fixture::rulerLine(fixture::rulerBytes()) + "Body\r\n");
+
+    const codenum second = makeCode(slot, 1, 2);
+    format = store->getSectionRecord(second)->format;
+    ASSERT_EQ(store->writeSectionToFile(second, path("out2.mas"), format, 0), rc::OK);
+    EXPECT_EQ(fixture::readFile(path("out2.mas")).substr(2, 2), "  ");
+    EXPECT_EQ(format.auxFlags, SectionFormat::kAuxBlankMarks);
+
+    int rulerLength = 0;
+    format = store->getSectionRecord(first)->format;
+    ASSERT_EQ(store->loadOpenSectionText(first, 0, 1, format, 0, &rulerLength), rc::OK);
+    const DivisionState& state = *slotRef().divisions->stateOf(1);
+    ASSERT_TRUE(state.openBuffer[0]);
+    EXPECT_EQ(*state.openBuffer[0], fixture::rulerLine(fixture::rulerBytes()) + "Body\r\n");
+    EXPECT_EQ(state.openLength[0], static_cast<std::int32_t>(state.openBuffer[0]->size()));
+    EXPECT_EQ(*state.openLeadingString[0], "C:\\Outside\\file.mas");
+    EXPECT_EQ(rulerLength, static_cast<int>(fixture::rulerLine(fixture::rulerBytes()).size()));
+    EXPECT_FALSE(state.pendingLayout[0]) << "no layout type chosen: nothing to merge";
+    EXPECT_EQ(store->writeSectionToFile(makeCode(slot, 1, 9), path("x.mas"), format, 0), rc::BAD_ARGUMENT);
+}
+
+TEST_F(HandOutTest, ProjectPageHeaderIsMergedOnlyWhenTheLayoutsDiffer) {
+    fixture::ProjectImage image;
+    image.header.chosenLayoutType = 1;
+    fixture::Section own;  // a reset layout is not the standard type-1 layout
+    own.text = fixture::textLines({"Body"});
+    image.addSection(own);
+    fixture::Section keeps = own;
+    keeps.format.aux = 0x84;  // keeps a page header of its own
+    image.addSection(keeps);
+    ASSERT_EQ(openAndLoad(image.build()), rc::OK);
+
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        const codenum code = makeCode(slot, 1, n);
+        SectionFormat format = store->getSectionRecord(code)->format;
+        ASSERT_EQ(store->writeSectionToFile(code, path("h.mas"), format, 0), rc::OK);
+        const bool merged = slotRef().divisions->stateOf(1)->pendingLayout[static_cast<std::size_t>(n - 1)] != nullptr;
+        EXPECT_EQ(merged, n == 1);
+        // Lent to the merge, the open buffer is given back as it was.
+        EXPECT_FALSE(slotRef().divisions->stateOf(1)->isOpen(n));
+    }
+}
+
+}  // namespace
