@@ -45,6 +45,7 @@ SGMLParser::~SGMLParser() { outputWriters().setConversionLog(nullptr); }
 void SGMLParser::selectInput() {
     resetTables();
     header_.clear();
+    clearResults();
     options_ = ParseOptions{};
     resetStringPools(pools_);
     lastStart_ = 0;

@@ -8,6 +8,8 @@
 // There is one parser (sgmlParser()); all read state lives in it, so reads
 // must not overlap or nest.  Selecting an input resets all of it.
 
+#include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,12 +23,17 @@
 #include "document/PendingText.h"
 #include "document/SectionFilterEntry.h"
 #include "document/SectionHeaderFields.h"
+#include "document/SectionStats.h"
 #include "document/SgmlTagTable.h"
 #include "document/StringPools.h"
 #include "document/TagNameTable.h"
 #include "document/TagServr.h"
+#include "text/SRSummary.h"
+#include "text/SRSummaryWalk.h"
 
+class OutputCallback;
 class SgmlWriterSink;
+class SRSummaryCollection;
 
 class SGMLParser : public SgmlTagTable {
 public:
@@ -98,6 +105,37 @@ public:
         return tags_.isEmptyElement(paddedUpperName);
     }
 
+    // ---- Whole documents (SGMLParserDocument.cpp) ----
+    // The header of the first section root of the selected file, read from
+    // `offset` (its low 16 bits), or of the selected text: number, id,
+    // titles and the approval date at the end of its quarter.  Nothing in
+    // the other input mode.
+    void readHeaderFromFile(std::uint32_t offset);
+    void readHeaderFromBuffer();
+    // The first section root's header from the open input, into header().
+    void readSectionHeader();
+    // Converts every section of the selected text into legacy section text
+    // in `output` (may be null: the text is read, nothing is written); with
+    // `dumpFlag` writes the API dump instead.  `options` are copied in.
+    void parseBufferToText(int language, int dumpFlag, int revisionLabelOption, int outputOption,
+                           std::string* output, int& written, int inputLength, const ParseOptions& options);
+    // Walks the open input and hands each top-level element to its driver.
+    // `standardsKeys` collects the standards cited; `summaryOwner` the
+    // sections' reference summaries (both may be null).
+    void processDocument(int language, int traceFlag, int revisionLabelOption, int outputOption,
+                         std::list<std::string>* standardsKeys, SRSummaryCollection* summaryOwner,
+                         OutputCallback& cb);
+
+    // What the last read left: statistics of the last section content and
+    // the references gathered.
+    SectionStats& stats() { return stats_; }
+    SRSummary& standardsSummary() { return standardsSummary_; }
+    SRSummary& englishRefSummary() { return englishRefSummary_; }
+    SRSummary& frenchRefSummary() { return frenchRefSummary_; }
+    // Rewrites the references of a section to itself, when the caller
+    // collects section summaries.
+    SRSummaryWalk& summaryWalk() { return summaryWalk_; }
+
     const TagNameTable& tags() const { return tags_; }
     const EntityTable& entities() const { return entities_; }
     PendingText& pending() { return pending_; }
@@ -113,6 +151,8 @@ private:
     enum class EmptyState { Normal, SyntheticEndPending, AfterSyntheticEnd };
 
     void selectInput();
+    // Statistics and summaries back to empty.
+    void clearResults();
     // The next token that is not a comment; the text before comments is
     // kept.  0 at the end of the input.
     int readToken(int& kind, std::string& name);
@@ -125,6 +165,11 @@ private:
     PendingText pending_;
 
     SectionHeaderFields header_;
+    SectionStats stats_;
+    SRSummary standardsSummary_;
+    SRSummary englishRefSummary_;
+    SRSummary frenchRefSummary_;
+    SRSummaryWalk summaryWalk_;
     ParseOptions options_;
     std::vector<SectionFilterEntry> filter_;
 

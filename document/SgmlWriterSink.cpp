@@ -2,9 +2,30 @@
 
 #include <cctype>
 
+#include "document/SGMLParser.h"
+
 namespace {
 
 constexpr int kParentRef = 52;  // its events are not written at all
+
+// Markup characters and the characters above 0x7F go out as character
+// references, so that the text reads back as it was.
+void appendEscaped(std::string& out, char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c != '&' && c != '<' && c != '>' && c != '"' && b < 0x80) {
+        out += c;
+        return;
+    }
+    const EntityTable& entities = sgmlParser().entities();
+    const int entry = entities.findTextChar(b);
+    if (entry < 0) {
+        out += c;
+        return;
+    }
+    out += '&';
+    out.append(entities.name(entry));
+    out += ';';
+}
 
 }  // namespace
 
@@ -42,7 +63,7 @@ int SgmlWriterSink::sgmlEvent(int event, int tagNumber, std::optional<std::strin
             tag.append(*name);
             if (value) {
                 tag += "=\"";
-                tag.append(*value);
+                for (char c : *value) appendEscaped(tag, c);
                 tag += '"';
             }
         }
@@ -56,7 +77,7 @@ int SgmlWriterSink::sgmlEvent(int event, int tagNumber, std::optional<std::strin
         for (char c : name.value_or(std::string_view())) {
             const auto b = static_cast<unsigned char>(c);
             if (b == 0xB6) continue;
-            text += b == 0xB7 ? ' ' : c;
+            appendEscaped(text, b == 0xB7 ? ' ' : c);
         }
         writers_.target().write(text);
         textLast_ = true;

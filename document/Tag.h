@@ -107,6 +107,11 @@ public:
     BackList* children() const { return children_.get(); }
     std::span<const AttributePair> attributes() const { return attributes_; }
     int attributeCount() const { return static_cast<int>(attributes_.size()); }
+    // Replaces the first attribute (the reference of a section reference
+    // that is rewritten); nothing for an element without attributes.
+    void setFirstAttribute(AttributePair pair) {
+        if (!attributes_.empty()) attributes_.front() = pair;
+    }
     // The value of the named attribute (any letter case); empty when absent.
     std::string attribute(std::string_view name) const;
 

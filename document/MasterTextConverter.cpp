@@ -1,0 +1,18 @@
+#include "document/MasterTextConverter.h"
+
+#include "document/SGMLParser.h"
+#include "store/KVTPIO.h"
+
+int convertMasterText(std::string_view structured, int french, int outputOption, int privacy, std::string& result) {
+    result.clear();
+    SGMLParser& parser = sgmlParser();
+    parser.setInputBuffer(structured);
+    ParseOptions options;
+    options.privacy = privacy;
+    int written = 0;
+    parser.parseBufferToText(french ? 1 : 0, 0, 0, outputOption, &result, written,
+                             static_cast<int>(structured.size()), options);
+    return 0;
+}
+
+void installMasterTextConverter() { KVTPIO::setMasterTextConverter(convertMasterText); }
