@@ -187,7 +187,9 @@ TEST_F(SectionSave, ANewVersionSurvivesCloseAndReopenOnlyWhenSaved) {
         text += "\x00" "Added line.\r\n"s;
         codenum made = kNoSection;
         ASSERT_EQ(store->zcloseSection(old, text, made, false), rc::OK);
-        if (save) ASSERT_EQ(store->saveSection(made, old), rc::OK);
+        if (save) {
+            ASSERT_EQ(store->saveSection(made, old), rc::OK);
+        }
         ASSERT_EQ(store->closeProject(slot), rc::OK);
         ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
         ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
