@@ -8,7 +8,7 @@
 
 namespace memproj {
 
-struct Spec {
+struct Fields {
     std::int32_t entryType = 0;
     std::int32_t kind = 0;
     std::int32_t state = 4;
@@ -20,21 +20,21 @@ struct Spec {
 
 // Appends a record to the slot's last division (a new one when it is full)
 // and returns its code.
-inline codenum add(KVTPIO& pio, int slot, const Spec& spec = {}) {
+inline codenum add(KVTPIO& pio, int slot, const Fields& fields = {}) {
     DivisionTable& table = *pio.slotAt(slot)->divisions;
     if (table.count == 0 || table.blockOf(table.count)->sectionCount == DivisionBlock::kSections)
         table.addDivision(0);
     DivisionBlock& block = *table.blockOf(table.count);
     const int position = ++block.sectionCount;
     SectionRecord& r = block.record(position);
-    r.entryType = spec.entryType;
-    r.kind = spec.kind;
-    r.state = spec.state;
-    r.flags = spec.flags;
-    for (int i = 0; i < 6 && spec.number[i]; ++i) r.number[static_cast<std::size_t>(i)] = spec.number[i];
-    if (!isNoSection(spec.previous))
-        r.previousVersion = static_cast<std::uint16_t>(0x8000 | code12(spec.previous));
-    if (spec.retired) r.retired.set(2001, 2, 3, 4, 5, 6);
+    r.entryType = fields.entryType;
+    r.kind = fields.kind;
+    r.state = fields.state;
+    r.flags = fields.flags;
+    for (int i = 0; i < 6 && fields.number[i]; ++i) r.number[static_cast<std::size_t>(i)] = fields.number[i];
+    if (!isNoSection(fields.previous))
+        r.previousVersion = static_cast<std::uint16_t>(0x8000 | code12(fields.previous));
+    if (fields.retired) r.retired.set(2001, 2, 3, 4, 5, 6);
     return makeCode(slot, table.count, position);
 }
 

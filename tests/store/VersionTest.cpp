@@ -8,7 +8,7 @@
 #include "store/SectionNumberDisplay.h"
 #include "tests/store/MemoryProject.h"
 
-using memproj::Spec;
+using memproj::Fields;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "store/SectionCriteria.h"
 #include "tests/store/MemoryProject.h"
 
-using memproj::Spec;
+using memproj::Fields;
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST(SectionWalk, LanguageOfSectionsAndLanguageWalks) {
     KVTPIO pio;
     const int slot = memproj::project(pio);
     struct Case {
-        Spec spec;
+        Fields fields;
         std::uint8_t langMask, langValue, formatFlags;
         bool english, french;
     };
@@ -183,7 +183,7 @@ TEST(SectionWalk, LanguageOfSectionsAndLanguageWalks) {
     std::vector<codenum> french;
     codenum lastEnglish = kNoSection;
     for (const Case& c : cases) {
-        const codenum code = memproj::add(pio, slot, c.spec);
+        const codenum code = memproj::add(pio, slot, c.fields);
         SectionRecord& r = memproj::rec(pio, code);
         r.languageMask = c.langMask;
         r.languageValue = c.langValue;
