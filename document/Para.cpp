@@ -376,13 +376,45 @@ void Para::outputTo(int, int language, OutputCallback& cb) {
         p.firstIndent = 21;
         p.laterIndent = 26;
         f.flushParagraph(cb);
-        Tag::outputTo(language, cb);
+        // The paragraph's own first text starts the paragraph anew, so that
+        // the heading is laid out before it rather than after it.
+        f.state().newParagraph = 0;
+        outputChildren(language, cb);
         // A heading longer than the text still owes lines: lay them out.
         for (int guard = 0; f.header().line.used > 0 && guard < HeaderBuffer::kCells; ++guard)
             f.emitBlankLines(1, cb);
     }
     f.endParagraph(cb);
     f.popParaDef();
+}
+
+namespace {
+
+bool blankOnly(std::string_view text) {
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b != ' ' && b != 0xFA && b != 0xB7) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Para::outputChildren(int language, OutputCallback& cb) {
+    if (!children_) return;
+    Formatter& f = formatter();
+    for (const auto& node : *children_) {
+        if (const auto* text = dynamic_cast<const Text*>(node.get())) {
+            // Blanks before anything was written would only lay the
+            // heading out on a line of its own.
+            if (blankOnly(text->view()) && f.line().used == 0 && f.header().line.used > 0) continue;
+            text->outputTo(cb);
+        } else if (auto* tag = dynamic_cast<Tag*>(node.get())) {
+            if (PrivacyFilter::leftOut(*tag)) continue;
+            tag->outputTo(language, cb);
+            if (tag->tagNumber() == tagnum::kText) f.endParagraph(cb);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- flat output

@@ -114,6 +114,8 @@ protected:
     void writeStartTag(OutputCallback& cb, bool withAttribute);
     // Left out by the privacy filter (and counted)?
     bool filtered() const;
+    // The children of the formatted paragraph, texts and elements in order.
+    void outputChildren(int language, OutputCallback& cb);
 
     bool traceTitles(std::optional<std::string>& english, std::optional<std::string>& french) const override;
 
