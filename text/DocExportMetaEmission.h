@@ -36,8 +36,8 @@ public:
     // merged (editor re-emission only).
     std::optional<DEList::Position> sideHeadingCursor;
 
-    // True when the element's text is a standard-number occurrence holder
-    // whose link markup the reference passes put in.
+    // True when the reference passes have linked standard numbers in the
+    // element's text: only then is its link markup taken as markup.
     static bool carriesLinkMarkup(const DocMeta& element);
 
 protected:
