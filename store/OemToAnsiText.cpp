@@ -1,19 +1,13 @@
 #include "store/OemToAnsiText.h"
 
-#include <utility>
-
-namespace {
-
-OemToAnsiConverter& installed() {
-    static OemToAnsiConverter converter;
-    return converter;
-}
-
-}  // namespace
-
-void setOemToAnsiConverter(OemToAnsiConverter converter) { installed() = std::move(converter); }
+#include "text/ANSI_OEM_Cnvrt.h"
 
 std::string oemToAnsiText(std::string_view text) {
-    const OemToAnsiConverter& convert = installed();
-    return convert ? convert(text) : std::string(text);
+    static const ANSI_OEM_Cnvrt tables;
+    std::string out(text);
+    for (char& c : out) {
+        const std::uint8_t ansi = tables.toAnsi(static_cast<std::uint8_t>(c));
+        if (ansi != 0) c = static_cast<char>(ansi);
+    }
+    return out;
 }
