@@ -8,11 +8,11 @@ namespace {
 
 constexpr int kParentRef = 52;  // its events are not written at all
 
-// Markup characters and the characters above 0x7F go out as character
-// references, so that the text reads back as it was.
+// Markup characters and the characters above 0x7F of a text go out as
+// character references, so that the text reads back as it was.
 void appendEscaped(std::string& out, char c) {
     const auto b = static_cast<unsigned char>(c);
-    if (c != '&' && c != '<' && c != '>' && c != '"' && b < 0x80) {
+    if (c != '&' && c != '<' && c != '>' && b < 0x80) {
         out += c;
         return;
     }
@@ -63,7 +63,14 @@ int SgmlWriterSink::sgmlEvent(int event, int tagNumber, std::optional<std::strin
             tag.append(*name);
             if (value) {
                 tag += "=\"";
-                for (char c : *value) appendEscaped(tag, c);
+                // Attribute values are read back as written: only the
+                // quote that would end the value is replaced.
+                for (char c : *value) {
+                    if (c == '"')
+                        tag += "&quot;";
+                    else
+                        tag += c;
+                }
                 tag += '"';
             }
         }
