@@ -1,5 +1,7 @@
 #include "headers/HeaderLayout.h"
 
+#include "store/ByteOrder.h"
+
 namespace {
 
 constexpr std::size_t kItemsOffset = 8;
@@ -45,25 +47,6 @@ constexpr std::array<const char*, 7> kLayoutNames = {
     "Top/Bottom Underlined",
 };
 
-void putU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v & 0xFF);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void putU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
-}
-
-std::uint16_t getU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t getU32(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
 // Width less one, kept within its field so it cannot spill into the next.
 std::uint32_t packedWidth(int width, int bits) {
     const int maxValue = (1 << bits) - 1;
@@ -95,7 +78,7 @@ std::uint32_t field(std::uint32_t word, int shift, int bits) {
 void HeaderLayout::readFrom(const std::uint8_t* bytes) {
     underlineBits = bytes[0];
     layoutType = bytes[1];
-    reserved2 = getU16(bytes + 2);
+    reserved2 = le::getU16(bytes + 2);
     rowCount = bytes[4];
     columnCount = bytes[5];
     itemCount = bytes[6];
@@ -103,14 +86,14 @@ void HeaderLayout::readFrom(const std::uint8_t* bytes) {
     for (std::size_t k = 0; k < items.size(); ++k)
         items[k].readFrom(bytes + kItemsOffset + HeaderItem::kSize * k);
     for (std::size_t i = 0; i < reserved136.size(); ++i) reserved136[i] = bytes[kReserved136Offset + i];
-    packedType1 = getU32(bytes + kPacked1Offset);
-    packedType2 = getU32(bytes + kPacked2Offset);
+    packedType1 = le::getU32(bytes + kPacked1Offset);
+    packedType2 = le::getU32(bytes + kPacked2Offset);
 }
 
 void HeaderLayout::writeTo(std::uint8_t* bytes) const {
     bytes[0] = underlineBits;
     bytes[1] = layoutType;
-    putU16(bytes + 2, reserved2);
+    le::putU16(bytes + 2, reserved2);
     bytes[4] = rowCount;
     bytes[5] = columnCount;
     bytes[6] = itemCount;
@@ -118,8 +101,8 @@ void HeaderLayout::writeTo(std::uint8_t* bytes) const {
     for (std::size_t k = 0; k < items.size(); ++k)
         items[k].writeTo(bytes + kItemsOffset + HeaderItem::kSize * k);
     for (std::size_t i = 0; i < reserved136.size(); ++i) bytes[kReserved136Offset + i] = reserved136[i];
-    putU32(bytes + kPacked1Offset, packedType1);
-    putU32(bytes + kPacked2Offset, packedType2);
+    le::putU32(bytes + kPacked1Offset, packedType1);
+    le::putU32(bytes + kPacked2Offset, packedType2);
 }
 
 void HeaderLayout::reset() {
