@@ -23,6 +23,7 @@ public:
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
 
 private:
-    // Each child in order; `flat` null for formatted output.
+    // Each child in order: formatted through `cb`, or flat (cb null)
+    // through the flat callbacks.
     void outputRun(int language, OutputCallback* cb, OutputCallback* first, OutputCallback* second);
 };
