@@ -147,6 +147,9 @@ protected:
     void SetUp() override {
         ParserTest::SetUp();
         outputWriters().reset();
+        // The writers report to the parser's conversion log, as the program
+        // sets them up (other tests may have pointed them elsewhere).
+        outputWriters().setConversionLog(&sgmlParser().lexer());
     }
     void TearDown() override {
         outputWriters().reset();
