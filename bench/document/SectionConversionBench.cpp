@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "document/SGMLParser.h"
+
+namespace {
+
+// A large master section: three PARTs of titled paragraphs, each with
+// subparagraphs in both languages (with options, fill-ins, superscripts and
+// standard designations), spec notes and a private subparagraph.
+std::string largeMaster(int paragraphsPerPart) {
+    std::string s = "<!DOCTYPE kvt SYSTEM \"kvt.dtd\">\n<kvt>\n<sect id=\"S092116\">\n<header>\n<no>09 21 16</no>\n"
+                    "<title><eng>Gypsum Board Assemblies</eng><fr>Assemblages de plaques de pl&acirc;tre</fr></title>\n"
+                    "</header>\n<sectcon>\n<aprvldt>2005-05-17</aprvldt>\n";
+    const char* parts[] = {"general", "products", "execution"};
+    for (const char* part : parts) {
+        s += "<" + std::string(part) + ">\n";
+        for (int p = 0; p < paragraphsPerPart; ++p) {
+            s += "<para>\n<title><eng>PARAGRAPH TITLE " + std::to_string(p) + "</eng><fr>TITRE DE L'ARTICLE " +
+                 std::to_string(p) + "</fr></title>\n";
+            for (int sp = 0; sp < 6; ++sp) {
+                s += sp == 3 ? "<SubPara privpub=\"private\">\n" : "<SubPara>\n";
+                s += "<text><eng>Provide gypsum board to ASTM C1396 in thickness of <options>12.7 mm</options> "
+                     "<options>15.9 mm</options>, installed at 20<sup>o</sup>C and sealed to CAN/CSA-A123.1 "
+                     "as shown on the drawings and as scheduled <empty>.</eng>\n"
+                     "<fr>Fournir des plaques de pl&acirc;tre conformes &agrave; la norme ASTM C1396, "
+                     "d'&eacute;paisseur <options>12,7 mm</options>, pos&eacute;es &agrave; 20<sup>o</sup>C.</fr>"
+                     "</text>\n</SubPara>\n";
+            }
+            if (p % 4 == 0)
+                s += "<SpecNote>\n<text><eng>Edit this paragraph to suit the project requirements.</eng>"
+                     "<fr>Modifier cet article selon les exigences du projet.</fr></text>\n</SpecNote>\n";
+            s += "</para>\n";
+        }
+        s += "</" + std::string(part) + ">\n";
+    }
+    s += "</sectcon>\n</sect>\n</kvt>\n";
+    return s;
+}
+
+// A whole master converted into legacy section text, as the store hands it out.
+void BM_ConvertMasterSection(benchmark::State& state) {
+    const std::string master = largeMaster(static_cast<int>(state.range(0)));
+    SGMLParser& parser = sgmlParser();
+    std::string out;
+    for (auto _ : state) {
+        parser.setInputBuffer(master);
+        int written = 0;
+        parser.parseBufferToText(0, 0, 0, 0, &out, written, static_cast<int>(master.size()), ParseOptions{});
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(master.size()));
+    state.counters["input"] = static_cast<double>(master.size());
+    state.counters["output"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_ConvertMasterSection)->Arg(10)->Arg(60);
+
+// The header alone, as the header tools read it.
+void BM_ReadMasterHeader(benchmark::State& state) {
+    const std::string master = largeMaster(60);
+    SGMLParser& parser = sgmlParser();
+    for (auto _ : state) {
+        parser.setInputBuffer(master);
+        parser.readHeaderFromBuffer();
+        benchmark::DoNotOptimize(parser.header().number.data());
+    }
+}
+BENCHMARK(BM_ReadMasterHeader);
+
+}  // namespace
