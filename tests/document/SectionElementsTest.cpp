@@ -11,6 +11,7 @@
 #include "SectionTestSupport.h"
 #include "document/Formatter.h"
 #include "document/KVTdesc.h"
+#include "document/Para.h"
 #include "document/Pubttl.h"
 #include "document/SectCon.h"
 #include "document/Sect.h"
@@ -139,6 +140,33 @@ TEST_F(SectionElementsTest, ApprovalDateIsTheFirstNonEmptyTextOfTheLastDateEleme
         const auto con = content(c.sgml);
         EXPECT_EQ(view(con->approvalDate()), c.date) << c.sgml;
     }
+}
+
+TEST_F(SectionElementsTest, ParagraphsCollectIntoTheContentsMapsPerLanguage) {
+    const auto con = content(
+        "<sectcon><execution><para><title><eng>A</eng></title><text>a</text></para></execution>"
+        "<SpecNote><text>n</text></SpecNote></sectcon>");
+    EXPECT_EQ(con->referenceMap(2), nullptr);
+    ASSERT_TRUE(con->referenceMap(0) && con->referenceMap(1));
+    EXPECT_NE(con->referenceMap(0), con->referenceMap(1));
+    EXPECT_EQ(con->standardsMap().userValue(), 0);
+
+    std::vector<Para*> paras;
+    for (const auto& node : *con->children())
+        if (auto* p = dynamic_cast<Para*>(node.get())) paras.push_back(p);
+    ASSERT_EQ(paras.size(), 2u);
+    for (Para* p : paras) {
+        EXPECT_EQ(p->referenceMap(0), con->referenceMap(0));
+        EXPECT_EQ(p->referenceMap(1), con->referenceMap(1));
+        EXPECT_EQ(p->standardsMap(), &con->standardsMap());
+    }
+    // What a paragraph records lands in the map of its language; the
+    // content deletes it with the maps.
+    ASSERT_TRUE(paras[0]->addReferenceId(1, "09 29 00", nullptr, nullptr, 0));
+    EXPECT_NE(paras[0]->addStandardReference("ASTM C1396", "ASTM", 0), 0);
+    EXPECT_EQ(con->referenceMap(0)->count(), 0u);
+    EXPECT_EQ(con->referenceMap(1)->count(), 1u);
+    EXPECT_EQ(con->standardsMap().count(), 1u);
 }
 
 // ---------------------------------------------------------------- marker line and page header
