@@ -360,7 +360,7 @@ TEST_F(DocumentConversionTest, RootsAreLoggedAndTheirHeadersCopiedToBound) {
         EXPECT_EQ(h.number, c.number) << c.text;
         EXPECT_EQ(h.id, c.id) << c.text;
         EXPECT_LE(h.englishTitle.size(), SectionHeaderFields::kMaxTitle);
-        if (c.logged) EXPECT_TRUE(log.contains(c.logged)) << c.text << "\n" << (log.lines.empty() ? "" : log.lines[0]);
+        if (c.logged) { EXPECT_TRUE(log.contains(c.logged)) << c.text << "\n" << (log.lines.empty() ? "" : log.lines[0]); }
     }
 }
 
@@ -493,7 +493,7 @@ TEST_F(DocumentConversionTest, MalformedSectionsAreLoggedAndReadOn) {
     };
     for (const std::string& text : cases) {
         const std::string out = convert(text);
-        if (!out.empty()) EXPECT_EQ(out.substr(0, 2), std::string("\0\x03", 2)) << text.substr(0, 80);
+        if (!out.empty()) { EXPECT_EQ(out.substr(0, 2), std::string("\0\x03", 2)) << text.substr(0, 80); }
         for (const std::string& line : lines(out)) EXPECT_LE(indented(line).size(), 160u);
         EXPECT_EQ(formatter().paraDefDepth(), 0) << text.substr(0, 80);
     }

@@ -255,9 +255,9 @@ TEST_F(SectionElementsTest, PageHeaderLaysOutTitleNumberAndPage) {
             std::string trimmed = piece.substr(0, piece.find_last_not_of(' ') + 1);
             if (!trimmed.empty()) shown += (shown.empty() ? "" : " ") + trimmed;
         }
-        if (!c.truncated) EXPECT_EQ(shown, c.title);
-        if (c.truncated && std::string(c.title).size() > 100) EXPECT_EQ(longTitle.rfind(shown, 0), 0u) << shown;
-        if (c.truncated && std::string(c.title).size() < 100) EXPECT_EQ(shown, "");
+        if (!c.truncated) { EXPECT_EQ(shown, c.title); }
+        if (c.truncated && std::string(c.title).size() > 100) { EXPECT_EQ(longTitle.rfind(shown, 0), 0u) << shown; }
+        if (c.truncated && std::string(c.title).size() < 100) { EXPECT_EQ(shown, ""); }
     }
 }
 

@@ -71,7 +71,7 @@ TEST(ReferenceScannersTest, SectionReferenceContexts) {
         EXPECT_EQ(f.match.form, c.form);
         EXPECT_EQ(f.match.numberColumn, c.numberColumn);
         EXPECT_EQ(f.match.numberLength, c.numberLength);
-        if (c.titleLength > 0 || c.state == 0) EXPECT_EQ(f.match.titleColumn, c.titleColumn);
+        if (c.titleLength > 0 || c.state == 0) { EXPECT_EQ(f.match.titleColumn, c.titleColumn); }
         EXPECT_EQ(f.match.titleLength, c.titleLength);
         EXPECT_EQ(f.title, c.title);
     }
