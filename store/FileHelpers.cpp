@@ -46,6 +46,18 @@ int writeBytes(const std::string& path, std::string_view data, std::uint32_t ope
     return rc::OK;
 }
 
+// Opens an existing file for reading; the codes shared by the readers.
+int openExisting(const std::string& path, FileHandle& file, std::uint32_t openFlags) {
+    const std::string local = localPath(path);
+    if (local.empty())
+        return rc::BAD_ARGUMENT;
+    if (!exists(local))
+        return rc::FILE_NOT_FOUND;
+    if (file.open(local, openFlags) != 0)
+        return rc::OPEN_FAILED;
+    return rc::OK;
+}
+
 }  // namespace
 
 std::string localPath(std::string_view path) { return PathMapper::current().toLocal(path); }
@@ -64,14 +76,9 @@ int readFileToBuffer(const std::string& path, std::string& buffer, std::size_t m
     buffer.clear();
     if (path.empty())
         return rc::BAD_ARGUMENT;
-    const std::string local = localPath(path);
-    if (local.empty())
-        return rc::BAD_ARGUMENT;
-    if (!exists(local))
-        return rc::FILE_NOT_FOUND;
     FileHandle file;
-    if (file.open(local, openFlags) != 0)
-        return rc::OPEN_FAILED;
+    if (const int r = openExisting(path, file, openFlags); r != rc::OK)
+        return r;
     std::int64_t size = 0;
     if (file.size(size) != 0 || size < 0)
         return rc::READ_FAILED;
@@ -96,14 +103,9 @@ int readFileToBuffer(const std::string& path, std::string& buffer, std::size_t m
 
 int readFileLines(const std::string& path, StringList& lines, std::uint32_t openFlags) {
     lines.clear();
-    const std::string local = localPath(path);
-    if (local.empty())
-        return rc::BAD_ARGUMENT;
-    if (!exists(local))
-        return rc::FILE_NOT_FOUND;
     FileHandle file;
-    if (file.open(local, openFlags) != 0)
-        return rc::OPEN_FAILED;
+    if (const int r = openExisting(path, file, openFlags); r != rc::OK)
+        return r;
     try {
         std::string text;
         char chunk[65536];
