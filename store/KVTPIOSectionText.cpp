@@ -22,6 +22,26 @@ int findSection(KVTPIO& store, codenum code, SectionRecord*& record) {
     return codeSection(code) <= block->sectionCount ? rc::OK : rc::BAD_ARGUMENT;
 }
 
+// A section with stored text: where its record, runtime entry and data are.
+struct StoredSection {
+    SectionRecord* record = nullptr;
+    ProjectSlot* slot = nullptr;
+    DivisionState* state = nullptr;
+    std::size_t index = 0;        // position in the division, from 0
+    std::uint32_t offset = 0;     // file offset of its data record
+};
+
+int findStoredSection(KVTPIO& store, codenum code, StoredSection& found) {
+    if (const int r = findSection(store, code, found.record); r != rc::OK) return r;
+    if (found.record->dataOffset == 0) return rc::NO_STORED_TEXT;
+    const int division = codeDivision(code);
+    found.slot = store.slotAt(codeSlot(code));
+    found.state = found.slot->divisions->stateOf(division);
+    found.index = static_cast<std::size_t>(codeSection(code) - 1);
+    found.offset = found.slot->divisions->offset[static_cast<std::size_t>(division - 1)] + found.record->dataOffset;
+    return rc::OK;
+}
+
 // Whether the project's page header must be merged into the text handed
 // out. forFile: the item gaps of the project's custom layout are compared
 // as the section's own.
@@ -51,14 +71,14 @@ bool headerCheckApplies(const ProjectHeader& project, const SectionFormat& forma
 }  // namespace
 
 int KVTPIO::writeSectionToFile(codenum code, const std::string& path, SectionFormat& format, int outputOption) {
-    SectionRecord* record = nullptr;
-    if (const int r = findSection(*this, code, record); r != rc::OK) return r;
-    if (record->dataOffset == 0) return rc::NO_STORED_TEXT;
+    StoredSection found;
+    if (const int r = findStoredSection(*this, code, found); r != rc::OK) return r;
+    SectionRecord* record = found.record;
     const int slot = codeSlot(code);
-    ProjectSlot& s = *slotAt(slot);
-    const int division = codeDivision(code);
-    const std::size_t i = static_cast<std::size_t>(codeSection(code) - 1);
-    DivisionState& state = *s.divisions->stateOf(division);
+    ProjectSlot& s = *found.slot;
+    const std::size_t i = found.index;
+    DivisionState& state = *found.state;
+    const std::uint32_t offset = found.offset;
 
     const std::string local = localPath(path);
     FileHandle file;
@@ -74,7 +94,6 @@ int KVTPIO::writeSectionToFile(codenum code, const std::string& path, SectionFor
     const bool master = record->kind == SectionEntry::kKindMaster;
     SectionDataHeader header;
     std::string text;
-    const std::uint32_t offset = s.divisions->offset[static_cast<std::size_t>(division - 1)] + record->dataOffset;
     if (const int r = loadSectionData(slot, offset, header, nullptr, &text, &format, outputOption, master ? 1 : 3,
                                       nullptr);
         r != rc::OK)
@@ -103,19 +122,18 @@ int KVTPIO::writeSectionToFile(codenum code, const std::string& path, SectionFor
 int KVTPIO::loadOpenSectionText(codenum code, int readMode, int merge, SectionFormat& format, int outputOption,
                                 int* rulerLineLength) {
     if (rulerLineLength) *rulerLineLength = 0;
-    SectionRecord* record = nullptr;
-    if (const int r = findSection(*this, code, record); r != rc::OK) return r;
-    if (record->dataOffset == 0) return rc::NO_STORED_TEXT;
+    StoredSection found;
+    if (const int r = findStoredSection(*this, code, found); r != rc::OK) return r;
+    SectionRecord* record = found.record;
     const int slot = codeSlot(code);
-    ProjectSlot& s = *slotAt(slot);
-    const int division = codeDivision(code);
-    const std::size_t i = static_cast<std::size_t>(codeSection(code) - 1);
-    DivisionState& state = *s.divisions->stateOf(division);
+    ProjectSlot& s = *found.slot;
+    const std::size_t i = found.index;
+    DivisionState& state = *found.state;
+    const std::uint32_t offset = found.offset;
 
     SectionDataHeader header;
     std::string leading;
     std::string text;
-    const std::uint32_t offset = s.divisions->offset[static_cast<std::size_t>(division - 1)] + record->dataOffset;
     if (const int r = loadSectionData(slot, offset, header, &leading, &text, &format, outputOption, readMode,
                                       rulerLineLength);
         r != rc::OK)
