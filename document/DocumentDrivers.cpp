@@ -1,4 +1,5 @@
 #include "document/DocumentDrivers.h"
+#include "document/FormatText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,14 +28,6 @@
 #include "text/SectionNumberText.h"
 
 namespace {
-
-std::string format(const char* fmt, auto... args) {
-    const int n = std::snprintf(nullptr, 0, fmt, args...);
-    std::string s(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-    std::snprintf(s.data(), s.size(), fmt, args...);
-    s.pop_back();
-    return s;
-}
 
 
 std::string cut(std::string_view text, std::size_t size) { return std::string(text.substr(0, size)); }
@@ -140,12 +133,12 @@ int processMiniSpec(int miniSpecFlag, int tagNumber, int miniSpecCount, std::str
             const Text* french = root.frenchTitle();
             if (french && frenchTitle) *frenchTitle = cut(french->view(), SectionHeaderFields::kMaxTitle);
             const Text* shown = language == 1 && french ? french : english;
-            line = format("Process minispec '%s', number %s, '%s'...", id.c_str(), n->text(), shown->text());
+            line = formatText("Process minispec '%s', number %s, '%s'...", id.c_str(), n->text(), shown->text());
         } else {
-            line = format("Process minispec '%s', number %s...", id.c_str(), n->text());
+            line = formatText("Process minispec '%s', number %s...", id.c_str(), n->text());
         }
     } else {
-        line = format("Process minispec '%s'...", id.c_str());
+        line = formatText("Process minispec '%s'...", id.c_str());
         if (number) *number = cut(id.size() > 5 ? id.substr(id.size() - 5) : id, SectionHeaderFields::kMaxNumber);
     }
     logMessage(line);
@@ -173,14 +166,14 @@ int processSection(int tagNumber, int sectionCount, int traceFlag, SectionHeader
             if (const Text* french = root.frenchTitle())
                 header.frenchTitle = cut(french->view(), SectionHeaderFields::kMaxTitle);
             const std::string& shown = language == 1 ? header.frenchTitle : header.englishTitle;
-            text = format("Process section '%s', number %s, '%s'...", header.id.c_str(), header.number.c_str(),
+            text = formatText("Process section '%s', number %s, '%s'...", header.id.c_str(), header.number.c_str(),
                           shown.c_str());
         } else {
-            text = format("Process section '%s', number %s...", header.id.c_str(), header.number.c_str());
+            text = formatText("Process section '%s', number %s...", header.id.c_str(), header.number.c_str());
         }
     } else {
         const std::string id = root.idText() ? root.idText() : "";
-        text = format("Process section '%s'...", id.c_str());
+        text = formatText("Process section '%s'...", id.c_str());
         const std::string_view number = !id.empty() && id.front() == 'S' ? std::string_view(id).substr(1) : id;
         header.number = cut(number, SectionHeaderFields::kMaxNumber);
     }
@@ -262,11 +255,11 @@ int processDivision(int divisionCount, int traceFlag) {
     std::string line;
     if (const Text* n = division.number()) {
         if (const Text* english = division.englishTitle())
-            line = format("Process division '%s', number '%s', '%s'...", id.c_str(), n->text(), english->text());
+            line = formatText("Process division '%s', number '%s', '%s'...", id.c_str(), n->text(), english->text());
         else
-            line = format("Process division '%s', number '%s'...", id.c_str(), n->text());
+            line = formatText("Process division '%s', number '%s'...", id.c_str(), n->text());
     } else {
-        line = format("Process division '%s'...", id.c_str());
+        line = formatText("Process division '%s'...", id.c_str());
     }
     logMessage(line);
     if (traceFlag) trace(division, "PDIV.TRC", divisionCount != 1);

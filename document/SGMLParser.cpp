@@ -1,4 +1,5 @@
 #include "document/SGMLParser.h"
+#include "document/FormatText.h"
 
 #include <algorithm>
 #include <array>
@@ -432,10 +433,7 @@ void revisionLabel(std::string& date, std::optional<std::string_view> approvalDa
 
     const std::string blanks(static_cast<std::size_t>(indent), ' ');
     const std::string dateText(given);
-    const int n = std::snprintf(nullptr, 0, format, blanks.c_str(), dateText.c_str());
-    std::string label(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-    std::snprintf(label.data(), label.size(), format, blanks.c_str(), dateText.c_str());
-    label.pop_back();
+    const std::string label = formatText(format, blanks.c_str(), dateText.c_str());
     const int column = 2 + 4 * std::min(level, kMaxLabelLevel);
     sgmlParser().log(std::string(static_cast<std::size_t>(column), ' ') + label);
 }

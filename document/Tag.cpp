@@ -1,5 +1,8 @@
 #include "document/Tag.h"
 
+#include "document/FormatText.h"
+#include "document/RenderApart.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -37,28 +40,6 @@ constexpr int kMaxTraceDepth = 20;
 const char kDetailMark[] = "\xCD\xCD\xCD";
 const char kAttributeMark[] = "\xC4\xC4\xC4";
 const char kTextEndMark[] = "\xB6\xFE";
-
-std::string format(const char* fmt, auto... args) {
-    const int n = std::snprintf(nullptr, 0, fmt, args...);
-    std::string s(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-    std::snprintf(s.data(), s.size(), fmt, args...);
-    s.pop_back();
-    return s;
-}
-
-// The characters of a private rendering, blanks trimmed at both ends and
-// runs of blanks squeezed.
-std::string renderedText(const LineBuffer& line) {
-    std::string text;
-    cellsToString(text, line.cells.data(), std::clamp(line.used, 0, line.capacity()));
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out.push_back(c);
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
 
 const Text* asText(const CObject* node) { return dynamic_cast<const Text*>(node); }
 Tag* asTag(CObject* node) { return dynamic_cast<Tag*>(node); }
@@ -319,7 +300,7 @@ void Tag::getHeader(std::string& number, std::string& englishTitle, std::string&
             for (int language = 0; language < 2; ++language) {
                 LineBuffer line(LineBuffer::kPrivateCells);
                 formatter().renderApart(line, plainOptions(), [&] { tag->outputTo(language, plainOptions()); });
-                std::string title = renderedText(line);
+                std::string title = renderedTitle(line);
                 if (!title.empty()) (language == 0 ? englishTitle : frenchTitle) = std::move(title);
             }
         }
@@ -371,7 +352,7 @@ void Tag::writeTraceDetails(OutputCallback& cb, int) {
     traceTextLengths(englishLength, frenchLength);
     if (englishLength > 0 || frenchLength > 0) {
         traceLine(cb, std::string(kDetailMark) +
-                          format("ETextLength:%d  FTextLength:%d", englishLength, frenchLength));
+                          formatText("ETextLength:%d  FTextLength:%d", englishLength, frenchLength));
     }
 }
 
@@ -388,10 +369,10 @@ void Tag::dumpTo(OutputCallback& cb, int depth) {
 
     const std::string name(sgmlParser().tagName(tagNumber_));
     std::string header = std::string_view(className()) == "Tag"
-                             ? format("%3.3d          ", tagNumber_)
-                             : format("%3.3d %8.8s ", tagNumber_, className());
+                             ? formatText("%3.3d          ", tagNumber_)
+                             : formatText("%3.3d %8.8s ", tagNumber_, className());
     header.append(static_cast<std::size_t>(2 * shown), ' ');
-    header += format("%8.8s", name.c_str());
+    header += formatText("%8.8s", name.c_str());
     traceLine(cb, header);
 
     {
