@@ -14,6 +14,9 @@ KVT_PACKAGES=(
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev libsqliteodbc
   libxml2-dev libxml2-utils
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev xvfb xauth fonts-dejavu-core
+  libgsf-1-dev
+  libreoffice-writer-nogui
 )
 
 kvt_install_packages() {
@@ -32,6 +35,12 @@ kvt_install_packages() {
 }
 
 kvt_build() {
-  cmake -S "$KVT_ROOT" -B "$KVT_BUILD" -DCMAKE_BUILD_TYPE=Debug "$@"
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    # Worktrees of one checkout share their cache entries.
+    export CCACHE_BASEDIR="$KVT_ROOT" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$KVT_ROOT" -B "$KVT_BUILD" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" "$@"
   cmake --build "$KVT_BUILD" -j "$KVT_JOBS"
 }
