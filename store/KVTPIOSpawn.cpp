@@ -119,14 +119,17 @@ int KVTPIO::spawnFilteredSection(codenum masterCode, codenum& newCode, int numbe
     // The merge works on the master's open text for the time.
     master.state->openLength[master.index] = static_cast<std::int32_t>(text.size());
     master.state->openBuffer[master.index] = std::move(text);
-    mergeProjectHeaderIntoSection(masterCode, nullptr, entry.kind, entry.state, &layout, true);
-    std::string merged = std::move(*master.state->openBuffer[master.index]);
+    // The new record keeps the widened layout, so that a later rebuild of
+    // its header has room for the number.
+    HeaderLayout merged;
+    mergeProjectHeaderIntoSection(masterCode, nullptr, entry.kind, entry.state, &merged, true);
+    std::string mergedText = std::move(*master.state->openBuffer[master.index]);
     master.state->openBuffer[master.index].reset();
     master.state->openLength[master.index] = 0;
     master.state->openLeadingString[master.index].reset();
 
     codenum made = kNoSection;
-    const int r = addSectionBuffer(slot, entry, header.leadingLength > 0 ? &leading : nullptr, made, merged, nullptr);
+    const int r = addSectionBuffer(slot, entry, header.leadingLength > 0 ? &leading : nullptr, made, mergedText, nullptr);
     if (r != rc::OK) return r;
 
     // The division table may have grown: look both up again.
