@@ -385,6 +385,11 @@ public:
     static bool convertOldHeaderDefinition(std::string_view data, HeaderLayout& layout);
     int importOldSections(int slot, const std::string& prjFolder, std::string_view records,
                           const HeaderLayout& layout);
+    // One 791-byte ".prj" record as a new section's entry, with the section
+    // file's name and folder: true when the record is damaged (number above
+    // 99999, title longer than 79); its fields are taken all the same.
+    static bool decodeOldSectionRecord(std::string_view record, SectionEntry& entry, std::string& fileName,
+                                       std::string& folder);
 
     // Opens, read-only, the projects the slot's linked-project entries name,
     // and theirs in turn; a project already on this walk is not opened

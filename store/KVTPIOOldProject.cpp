@@ -167,34 +167,45 @@ int KVTPIO::readOldHeaderResource(const std::string& resPath, HeaderLayout* layo
     return rc::OK;
 }
 
+bool KVTPIO::decodeOldSectionRecord(std::string_view record, SectionEntry& entry, std::string& fileName,
+                                    std::string& folder) {
+    entry = SectionEntry{};
+    fileName.clear();
+    folder.clear();
+    if (record.size() < kOldRecordSize) return true;
+    const std::uint32_t number = u32At(record, 0);
+    fileName = pascalText(record, 4);
+    const std::string title = pascalText(record, 260);
+    folder = pascalText(record, 516);
+
+    entry.entryType = SectionEntry::kEntrySection;
+    entry.kind = SectionEntry::kKindOrdinary;
+    entry.state = SectionEntry::kStateImported;
+    if (number <= kMaxOldNumber) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%5.5u", static_cast<unsigned>(number));
+        putField(entry.number, digits, 5);
+    }
+    putField(entry.title, oemToAnsiText(std::string_view(title).substr(0, kMaxTitle)), kMaxTitle);
+    putField(entry.fileName, fileBaseOf(fileName), kMaxFileBase);
+    entry.attributeUse = static_cast<std::uint8_t>(record[772]);
+    const std::uint16_t time = u16At(record, 787);
+    const std::uint16_t date = u16At(record, 789);
+    entry.stamp.set(1980 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F, time >> 11, (time >> 5) & 0x3F,
+                    (time & 0x1F) * 2);
+    return number > kMaxOldNumber || title.size() > kMaxTitle;
+}
+
 int KVTPIO::importOldSections(int slot, const std::string& prjFolder, std::string_view records,
                               const HeaderLayout& layout) {
     if (const int r = checkSlot(slot); r != rc::OK) return r;
     // A short record at the end is not one.
     for (std::size_t at = 0; records.size() - at >= kOldRecordSize; at += kOldRecordSize) {
         const std::string_view record = records.substr(at, kOldRecordSize);
-        const std::uint32_t number = u32At(record, 0);
-        const std::string fileName = pascalText(record, 4);
-        const std::string titleField = pascalText(record, 260);
-        const std::string folder = pascalText(record, 516);
-        const bool damaged = number > kMaxOldNumber || titleField.size() > kMaxTitle;
-
         SectionEntry entry;
-        entry.entryType = SectionEntry::kEntrySection;
-        entry.kind = SectionEntry::kKindOrdinary;
-        entry.state = SectionEntry::kStateImported;
-        if (number <= kMaxOldNumber) {
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "%5.5u", static_cast<unsigned>(number));
-            putField(entry.number, digits, 5);
-        }
-        putField(entry.title, oemToAnsiText(std::string_view(titleField).substr(0, kMaxTitle)), kMaxTitle);
-        putField(entry.fileName, fileBaseOf(fileName), kMaxFileBase);
-        entry.attributeUse = static_cast<std::uint8_t>(record[772]);
-        const std::uint16_t time = u16At(record, 787);
-        const std::uint16_t date = u16At(record, 789);
-        entry.stamp.set(1980 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F, time >> 11, (time >> 5) & 0x3F,
-                        (time & 0x1F) * 2);
+        std::string fileName;
+        std::string folder;
+        const bool damaged = decodeOldSectionRecord(record, entry, fileName, folder);
 
         std::string path;
         if (isPlainFileName(fileName)) {
