@@ -21,6 +21,7 @@
 #include "store/ResultCodes.h"
 #include "store/SYSIO.h"
 #include "store/SectionExportOptions.h"
+#include "store/SectionLookup.h"
 #include "store/SectionRef.h"
 #include "text/SectionRtfExport.h"
 
@@ -194,20 +195,13 @@ bool stampTime(const DateTimeStamp& stamp, std::time_t& when) {
     return when != static_cast<std::time_t>(-1);
 }
 
-int sectionOf(KVTPIO& pio, codenum code, SectionRef& ref) {
-    ref = SectionRef::resolve(pio, code);
-    if (ref) return rc::OK;
-    if (!isNoSection(code) && pio.checkSlot(codeSlot(code)) != rc::OK) return rc::SLOT_UNUSED;
-    return rc::BAD_ARGUMENT;
-}
-
 // The work of exportSectionToFile; with replace an existing target is
 // replaced (only once the new file is whole).
 int exportOne(KVTPIO& pio, codenum code, std::string& fileName, const std::string& folder,
               const SectionExportOptions* options, bool prefix, int privacy, bool makeUnique,
               std::vector<std::string>* namesUsed, bool replace) {
     SectionRef ref;
-    if (const int r = sectionOf(pio, code, ref); r != rc::OK) return r;
+    if (const int r = lookUpSection(pio, code, ref); r != rc::OK) return r;
     const SectionRecord& record = *ref.record;
     const bool outside = record.kind == SectionEntry::kKindOutsideFile;
     const bool master = record.kind == SectionEntry::kKindMaster;
@@ -353,7 +347,7 @@ int KVTPIO::reformatForOutput(std::string& text, std::int32_t& length, int ruler
 
 int KVTPIO::openSectionText(codenum code, const SectionExportOptions* options) {
     SectionRef ref;
-    if (const int r = sectionOf(*this, code, ref); r != rc::OK) return r;
+    if (const int r = lookUpSection(*this, code, ref); r != rc::OK) return r;
     const bool master = ref.isMaster();
     int rulerLineLength = 0;
     if (const int r = ZopenSection(code, 2, false, 0, !master, false, &rulerLineLength); r != rc::OK) return r;
@@ -380,7 +374,7 @@ int KVTPIO::exportSectionToFile(codenum code, std::string& fileName, const std::
 int KVTPIO::makeSectionFileName(codenum code, std::string& fileName, const std::string& folder, bool french,
                                 int outputKind, bool prefix) {
     SectionRef ref;
-    if (const int r = sectionOf(*this, code, ref); r != rc::OK) return r;
+    if (const int r = lookUpSection(*this, code, ref); r != rc::OK) return r;
     const SectionRecord& record = *ref.record;
     const bool outside = record.kind == SectionEntry::kKindOutsideFile;
     const bool storedText = outside && (record.flags & 0x20) != 0;

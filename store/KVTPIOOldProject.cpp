@@ -29,14 +29,11 @@ constexpr int kMaxColumns = 160;
 
 constexpr const char* kChunkTypes[] = {"HEDR", "STR#", "STR "};
 
-std::uint16_t u16At(std::string_view data, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[at]) |
-                                      static_cast<std::uint8_t>(data[at + 1]) << 8);
+const std::uint8_t* bytesAt(std::string_view data, std::size_t at) {
+    return reinterpret_cast<const std::uint8_t*>(data.data() + at);
 }
-
-std::uint32_t u32At(std::string_view data, std::size_t at) {
-    return static_cast<std::uint32_t>(u16At(data, at)) | static_cast<std::uint32_t>(u16At(data, at + 2)) << 16;
-}
+std::uint16_t u16At(std::string_view data, std::size_t at) { return le::getU16(bytesAt(data, at)); }
+std::uint32_t u32At(std::string_view data, std::size_t at) { return le::getU32(bytesAt(data, at)); }
 
 // A length-prefixed text of at most 255 bytes.
 std::string pascalText(std::string_view record, std::size_t at) {

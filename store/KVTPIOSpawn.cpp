@@ -9,6 +9,7 @@
 #include "store/ResultCodes.h"
 #include "store/SectionCodeList.h"
 #include "store/SectionNumberDisplay.h"
+#include "store/SectionLookup.h"
 #include "store/SectionRef.h"
 
 namespace {
@@ -18,17 +19,6 @@ constexpr int kCopyCompareFormats = 0x02;
 constexpr int kCopyTakeHeader = 0x04;
 constexpr std::uint8_t kFilterBits = 0x06;
 constexpr int kMaxChainSteps = 4096;
-
-int sectionOf(KVTPIO& pio, codenum code, SectionRef& ref) {
-    ref = SectionRef::resolve(pio, code);
-    if (ref) return rc::OK;
-    if (!isNoSection(code) && pio.checkSlot(codeSlot(code)) != rc::OK) return rc::SLOT_UNUSED;
-    return rc::BAD_ARGUMENT;
-}
-
-std::uint32_t dataRecordOffset(const SectionRef& ref) {
-    return ref.slot->divisions->offset[static_cast<std::size_t>(codeDivision(ref.code) - 1)] + ref.record->dataOffset;
-}
 
 // Makes room in a type-1 layout for a section number `width` columns wide:
 // the number, page and date items start further left, the title ends
@@ -74,7 +64,7 @@ bool KVTPIO::testAuxFlags(codenum code, std::uint8_t bits) {
 int KVTPIO::spawnFilteredSection(codenum masterCode, codenum& newCode, int numberFormat, int filterFlags, bool french) {
     newCode = kNoSection;
     SectionRef master;
-    if (const int r = sectionOf(*this, masterCode, master); r != rc::OK) return r;
+    if (const int r = lookUpSection(*this, masterCode, master); r != rc::OK) return r;
     if (master.isOpen()) return rc::SECTION_OPEN;
     if (master.record->dataOffset == 0) return rc::NO_STORED_TEXT;
     const int slot = codeSlot(masterCode);
@@ -99,7 +89,7 @@ int KVTPIO::spawnFilteredSection(codenum masterCode, codenum& newCode, int numbe
     std::string text;
     int rulerLineLength = 0;
     const int filter = filterFlags & kFilterBits;
-    if (const int r = loadSectionData(slot, dataRecordOffset(master), header, &leading, &text, &format, numberFormat,
+    if (const int r = loadSectionData(slot, sectionDataOffset(master), header, &leading, &text, &format, numberFormat,
                                       isMaster ? 1 : 3, &rulerLineLength, filter);
         r != rc::OK)
         return r;
@@ -149,7 +139,7 @@ int KVTPIO::copySectionToProject(int targetSlot, codenum sourceCode, int copyFla
     newCode = kNoSection;
     if (checkSlot(targetSlot) != rc::OK) return rc::SLOT_UNUSED;
     SectionRef source;
-    if (const int r = sectionOf(*this, sourceCode, source); r != rc::OK) return r;
+    if (const int r = lookUpSection(*this, sourceCode, source); r != rc::OK) return r;
     if (codeSlot(sourceCode) == targetSlot) return rc::BAD_ARGUMENT;
     if (source.isOpen()) return rc::SECTION_OPEN;
 
@@ -162,7 +152,7 @@ int KVTPIO::copySectionToProject(int targetSlot, codenum sourceCode, int copyFla
     if (hasData) {
         SectionDataHeader header;
         // A failed read must not become an empty copy.
-        if (const int r = loadSectionData(codeSlot(sourceCode), dataRecordOffset(source), header, &leading, &text,
+        if (const int r = loadSectionData(codeSlot(sourceCode), sectionDataOffset(source), header, &leading, &text,
                                           nullptr, 0, 3, nullptr);
             r != rc::OK)
             return r;

@@ -16,73 +16,15 @@
 #include "store/KVTPIO.h"
 #include "store/ResultCodes.h"
 #include "store/SectionExportOptions.h"
+#include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
 #include "text/KVTParser.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+using namespace mastersection;
 
 namespace {
-
-const std::string kRuler = "\x00\x03!!6 6;@EJOTY^chhhhhh!! ! ! #!"s + std::string(15, ' ') + "\r\n";
-
-std::string line(char fmt, const std::string& text) { return std::string(1, fmt) + text + "\r\n"; }
-
-std::string headerRow(const std::string& p, const std::string& s, const std::string& right) {
-    std::string r = p;
-    r.resize(26, ' ');
-    r += s;
-    if (!right.empty()) {
-        r.resize(56, ' ');
-        r += right;
-    }
-    return r;
-}
-
-std::string legacyText(const std::string& number, const std::string& body) {
-    return kRuler + line(0, headerRow("Velmoran Regional", "SUBMITTAL PROCEDURES", "Section " + number)) +
-           line(0, headerRow("Master Construction", "", "Page 1")) +
-           line(0, headerRow("Specification", "", "2024-05-01")) + line(0, "") + line(0, "PART 1 GENERAL") +
-           line(0, "") + line(0, body);
-}
-
-// A master with an unmarked, a private and a public subparagraph.
-const std::string kMaster =
-    "<!DOCTYPE kvt SYSTEM \"kvt.dtd\">\n"
-    "<kvt>\n"
-    "<sect id=\"S092116\">\n"
-    "<header>\n"
-    "<no>09 21 16</no>\n"
-    "<title><eng>Gypsum Board Assemblies</eng><fr>Assemblages de plaques</fr></title>\n"
-    "</header>\n"
-    "<sectcon>\n"
-    "<general>\n"
-    "<para>\n"
-    "<title><eng>SECTION INCLUDES</eng><fr>CONTENU DE LA SECTION</fr></title>\n"
-    "<SubPara>\n"
-    "<text><eng>PUBLICWORDS board on framing.</eng><fr>PUBLICMOTS plaques.</fr></text>\n"
-    "</SubPara>\n"
-    "<SubPara privpub=\"private\">\n"
-    "<text><eng>SECRETWORDS thickness.</eng><fr>SECRETMOTS epaisseur.</fr></text>\n"
-    "</SubPara>\n"
-    "<SubPara privpub=\"public\">\n"
-    "<text><eng>OPENWORDS finish.</eng><fr>OPENMOTS finition.</fr></text>\n"
-    "</SubPara>\n"
-    "</para>\n"
-    "</general>\n"
-    "</sectcon>\n"
-    "</sect>\n"
-    "</kvt>\n";
-
-SectionEntry entry(const std::string& number, std::int32_t kind = 0) {
-    SectionEntry e;
-    e.kind = kind;
-    e.state = 4;
-    e.parseNumber(number);
-    return e;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The texts of a legacy section file, read by the line reader.
 std::vector<std::string> legacyLines(const std::string& bytes) {

@@ -9,57 +9,13 @@
 #include "document/MasterTextConverter.h"
 #include "store/KVTPIO.h"
 #include "store/ResultCodes.h"
+#include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
 
 using namespace std::string_literals;
+using namespace mastersection;
 
 namespace {
-
-const std::string kRuler = "\x00\x03!!6 6;@EJOTY^chhhhhh!! ! ! #!"s + std::string(15, ' ') + "\r\n";
-
-const std::string kMaster =
-    "<!DOCTYPE kvt SYSTEM \"kvt.dtd\">\n"
-    "<kvt>\n"
-    "<sect id=\"S092116\">\n"
-    "<header>\n"
-    "<no>09 21 16</no>\n"
-    "<title><eng>Gypsum Board Assemblies</eng><fr>Assemblages de plaques</fr></title>\n"
-    "</header>\n"
-    "<sectcon>\n"
-    "<general>\n"
-    "<para>\n"
-    "<title><eng>SECTION INCLUDES</eng><fr>CONTENU DE LA SECTION</fr></title>\n"
-    "<SubPara>\n"
-    "<text><eng>PUBLICWORDS board on framing.</eng><fr>PUBLICMOTS plaques.</fr></text>\n"
-    "</SubPara>\n"
-    "<SubPara privpub=\"private\">\n"
-    "<text><eng>SECRETWORDS thickness.</eng><fr>SECRETMOTS epaisseur.</fr></text>\n"
-    "</SubPara>\n"
-    "<SubPara privpub=\"public\">\n"
-    "<text><eng>OPENWORDS finish.</eng><fr>OPENMOTS finition.</fr></text>\n"
-    "</SubPara>\n"
-    "</para>\n"
-    "</general>\n"
-    "</sectcon>\n"
-    "</sect>\n"
-    "</kvt>\n";
-
-std::string line(const std::string& text) { return std::string(1, '\0') + text + "\r\n"; }
-
-std::string legacyText(const std::string& body) {
-    return kRuler + line("Velmoran Regional         SUBMITTAL PROCEDURES          Section 01 33 00") +
-           line("Master Construction                                     Page 1") + line("") + line(body);
-}
-
-SectionEntry entry(const std::string& number, std::int32_t kind = 0) {
-    SectionEntry e;
-    e.kind = kind;
-    e.state = 4;
-    e.parseNumber(number);
-    return e;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 HeaderLayout standard(std::uint8_t type) {
     HeaderLayout layout;
@@ -165,11 +121,11 @@ TEST_F(SpawnCopy, SpawnWidensTheLayoutForALongNumber) {
 }
 
 TEST_F(SpawnCopy, MarkedSectionsAndTheirVersionLinksAreCopied) {
-    const codenum a1 = add(slot, "013300", legacyText("A ONE"));
-    const codenum a2 = add(slot, "013300", legacyText("A TWO"));
+    const codenum a1 = add(slot, "013300", legacyText("01 33 00", "A ONE"));
+    const codenum a2 = add(slot, "013300", legacyText("01 33 00", "A TWO"));
     ASSERT_EQ(store->linkSectionVersion(a2, a1), rc::OK);
-    const codenum b1 = add(slot, "014500", legacyText("B ONE"));
-    const codenum b2 = add(slot, "014500", legacyText("B TWO"));
+    const codenum b1 = add(slot, "014500", legacyText("01 33 00", "B ONE"));
+    const codenum b2 = add(slot, "014500", legacyText("01 33 00", "B TWO"));
     ASSERT_EQ(store->linkSectionVersion(b2, b1), rc::OK);
     rec(a1).retired.set(2020, 1, 2, 3, 4, 5);
     rec(a1).carried450 = {7, 8};
@@ -206,7 +162,7 @@ TEST_F(SpawnCopy, MarkedSectionsAndTheirVersionLinksAreCopied) {
 }
 
 TEST_F(SpawnCopy, AFailedReadMakesNoEmptyCopy) {
-    const codenum a = add(slot, "013300", legacyText("A ONE"));
+    const codenum a = add(slot, "013300", legacyText("01 33 00", "A ONE"));
     ASSERT_EQ(store->commitProject(slot), rc::OK);
     const ProjectSlot& s = *store->slotAt(slot);
     const std::uint32_t at = s.divisions->offset[0] + rec(a).dataOffset;
@@ -228,8 +184,8 @@ TEST_F(SpawnCopy, CopyFlagsCompareLayoutsAndFormatsOrTakeTheHeaderOver) {
     to.chosenLayoutType = 1;
     to.customLayout = 0;
     to.defaultFormat.setDefaults();
-    const codenum plain = add(slot, "013300", legacyText("PLAIN"));
-    const codenum other = add(slot, "014500", legacyText("OTHER"));
+    const codenum plain = add(slot, "013300", legacyText("01 33 00", "PLAIN"));
+    const codenum other = add(slot, "014500", legacyText("01 33 00", "OTHER"));
     rec(plain).layout = standard(1);
     rec(plain).format = to.defaultFormat;
     rec(other).layout = standard(2);
