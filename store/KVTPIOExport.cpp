@@ -101,10 +101,10 @@ std::string targetPath(const std::string& folder, const std::string& name, bool 
     return withSeparator(folder) + name;
 }
 
-// 0 when the path may be written: it maps, and no part of it climbs out of
-// the folder (or drive) it names.
-int checkTarget(const std::string& path) {
-    if (path.empty() || climbsUp(path) || localPath(path).empty()) return rc::BAD_ARGUMENT;
+// 0 when the path may be written: a folder was chosen, the path maps, and
+// no part of it climbs out of the folder (or drive) it names.
+int checkTarget(const std::string& folder, const std::string& path) {
+    if (folder.empty() || path.empty() || climbsUp(path) || localPath(path).empty()) return rc::BAD_ARGUMENT;
     return rc::OK;
 }
 
@@ -144,18 +144,6 @@ int writeWholeFile(const std::string& path, std::string_view data, bool replace)
         return exists && !replace ? rc::MISSING_OR_EXISTS : rc::WRITE_FAILED;
     }
     return rc::OK;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    std::size_t total = 0;
-    for (const std::string& line : lines) total += line.size() + 2;
-    text.reserve(total);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
 }
 
 // The number format of the settings: 1 plain, 2 expanded, 3 expanded and
@@ -256,7 +244,7 @@ int exportOne(KVTPIO& pio, codenum code, std::string& fileName, const std::strin
     };
 
     const std::string path = outside ? targetPath(folder, name, true) : withSeparator(folder) + name + (rtf ? ".rtf" : ".mas");
-    if (const int r = checkTarget(path); r != rc::OK) {
+    if (const int r = checkTarget(folder, path); r != rc::OK) {
         forgetName();
         return fail(r);
     }
@@ -289,7 +277,9 @@ int exportOne(KVTPIO& pio, codenum code, std::string& fileName, const std::strin
         const int r = exportSectionRtf(text.substr(0, static_cast<std::size_t>(std::max(length, 0))), french ? 1 : 0,
                                        options, ownFont ? fontName : std::string(), ownFont ? fontSize : 0, lines);
         if (r < 0) return fail(r);
-        written = writeWholeFile(path, joinLines(lines), replace);
+        std::string file;
+        written = linesToBuffer(file, 0, lines);
+        if (written == rc::OK) written = writeWholeFile(path, file, replace);
     } else {
         const std::string_view data(text.data(), std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(length, 0))));
         written = writeWholeFile(path, data, replace);
@@ -405,7 +395,7 @@ int KVTPIO::makeSectionFileName(codenum code, std::string& fileName, const std::
             extension = ".sgm";
         path = withSeparator(folder) + name + extension;
     }
-    if (const int r = checkTarget(path); r != rc::OK) return r;
+    if (const int r = checkTarget(folder, path); r != rc::OK) return r;
     fileName = path;
     if (!fileExists(path)) return rc::NOTHING_TO_REPLACE;
     return deleteFile(path) ? rc::OK : rc::NOT_REMOVED;

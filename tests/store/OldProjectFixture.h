@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace oldproject {
 
@@ -80,6 +82,38 @@ inline Bytes headerDefinition(const std::array<std::uint16_t, 16>& w) {
 // and page 57-72 in rows 1 and 2, date 57-72 in row 3.
 inline std::array<std::uint16_t, 16> standardDefinition() {
     return {1, 3, 27, 55, 1, 3, 1, 25, 1, 1, 57, 72, 3, 3, 57, 72};
+}
+
+// The seed corpus of the old-project fuzz target (fuzz/corpus/oldproject/):
+// file names and contents.
+inline std::vector<std::pair<std::string, Bytes>> seedCorpus() {
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    seeds.emplace_back("res_standard", chunk("STR#", 1, "strings") +
+                                           chunk("HEDR", 1000, headerDefinition(standardDefinition())) +
+                                           chunk("STR ", 5, "x"));
+    seeds.emplace_back("res_four_rows",
+                       chunk("HEDR", 1000, headerDefinition({1, 4, 30, 60, 1, 4, 1, 28, 1, 1, 62, 80, 3, 3, 62, 80})));
+    auto wild = standardDefinition();
+    wild[15] = 200;
+    seeds.emplace_back("res_wild", chunk("HEDR", 1000, headerDefinition(wild)));
+    seeds.emplace_back("res_truncated", chunk("HEDR", 1000, headerDefinition(standardDefinition())) +
+                                            chunk("STR ", 3, "abc", 40));
+    Record a;
+    a.number = 9210;
+    a.title = "GYPSUM \x82";
+    a.folder = "C:\\SPECS\\";
+    a.dosDate = dosDate(1998, 7, 14);
+    a.dosTime = dosTime(13, 45, 30);
+    Record b;
+    b.number = 100000;
+    b.fileName = "B.MAS";
+    b.title = std::string(90, 'T');
+    seeds.emplace_back("prj_two_records", recordBytes(a) + recordBytes(b) + Bytes(100, 'Z'));
+    Record c;
+    c.titleLength = 200;
+    c.title = "SHORT";
+    seeds.emplace_back("prj_damaged_title", recordBytes(c));
+    return seeds;
 }
 
 }  // namespace oldproject

@@ -266,3 +266,13 @@ TEST_F(OldProjectImport, RecordFileNamesStayInTheirFolder) {
     EXPECT_EQ(sectionCount(), 0);
     ASSERT_EQ(messages.messages.size(), 1u);
 }
+
+// The fuzz target's seeds are the fixture's; the target itself runs them
+// wherever the fuzz replay is built.
+TEST(OldProjectSeeds, SeedCorpusIsBuiltByTheFixture) {
+    const std::string folder = std::string(KVT_TEST_SOURCE_DIR) + "/../fuzz/corpus/oldproject/";
+    for (const auto& [name, bytes] : seedCorpus()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ScratchFolder::read(folder + name), bytes);
+    }
+}

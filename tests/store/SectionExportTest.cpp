@@ -360,6 +360,7 @@ TEST_F(SectionExport, NoExportWritesOrDeletesOutsideItsRoots) {
               rc::BAD_ARGUMENT);
     EXPECT_EQ(store->exportSectionToFile(legacy, name, out + "/../elsewhere", nullptr, true, 0, false, nullptr),
               rc::BAD_ARGUMENT);
+    EXPECT_EQ(store->exportSectionToFile(legacy, name, "", nullptr, true, 0, false, nullptr), rc::BAD_ARGUMENT);
     EXPECT_FALSE(fs::exists(dir / "escaped.doc"));
     EXPECT_FALSE(fs::exists(dir / "elsewhere"));
 
