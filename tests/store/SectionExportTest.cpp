@@ -6,7 +6,9 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -418,4 +420,26 @@ TEST_F(SectionExport, FontNameOfAllThirtyOneCharacters) {
     EXPECT_EQ(KVTPIO::getFormatFontName(format), full);
     format.setFontName("Arial");
     EXPECT_EQ(KVTPIO::getFormatFontName(format), "Arial");
+}
+
+TEST_F(SectionExport, MarkedOutsideFileTakesItsVersionTime) {
+    const codenum outside = addOutside("C:\\Specs\\Notes.doc", "OUTSIDE");
+    store->getSectionRecord(outside)->stamp.set(2006, 5, 4, 10, 20, 30);
+    mark(outside);
+    int exported = -1, removed = -1;
+    options.outputKind = 1;
+    ASSERT_EQ(store->exportMarkedSections(slot, out, exported, removed, options, 0, false), rc::OK);
+    EXPECT_EQ(exported, 1);
+    std::tm local{};
+    local.tm_year = 106;
+    local.tm_mon = 4;
+    local.tm_mday = 4;
+    local.tm_hour = 10;
+    local.tm_min = 20;
+    local.tm_sec = 30;
+    local.tm_isdst = -1;
+    const auto written = fs::last_write_time(out + "/Notes.doc");
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(written).time_since_epoch());
+    EXPECT_EQ(seconds.count(), static_cast<long long>(std::mktime(&local)));
 }
