@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/ProjectSlot.h"
 #include "store/SectionCriteria.h"
@@ -12,6 +14,7 @@
 
 class HdrData;
 struct SectionCodeList;
+struct SectionExportOptions;
 
 // The project table: 8 slots, each holding one open project. Operations
 // taking a slot number return rc::SLOT_UNUSED for a number outside 1..8 or
@@ -324,6 +327,69 @@ public:
     int applyProjectDefaults(int slot, std::uint8_t bits);
     int setSectionParaIndents(codenum code, const ParaIndents& table);
     int setProjectHeaderLayout(int slot, const HeaderLayout& layout);
+
+    // --- Section output, export, spawned and copied sections ---------------
+    // Opens the section in memory for output; a master is handed out in the
+    // legacy line form (options or, without them, the settings and the
+    // project's language). The section stays open on success.
+    int openSectionText(codenum code, const SectionExportOptions* options);
+    // Replaces the structured text behind the ruler line (rulerLineLength
+    // bytes) by its legacy output form; with addRulerLine a new 48-byte ruler
+    // line replaces the old one. text and length are updated together.
+    int reformatForOutput(std::string& text, std::int32_t& length, int rulerLineLength, bool addRulerLine,
+                          int numberFormat, int privacy, bool french);
+    // Writes one section into `folder` (the file appears under its final
+    // name only when whole). fileName: in, the caller's name (outside files
+    // and output kind 3); out, the path written or, for rc::MISSING_OR_EXISTS,
+    // the path that exists. namesUsed (may be null) keeps names unique.
+    int exportSectionToFile(codenum code, std::string& fileName, const std::string& folder,
+                            const SectionExportOptions* options, bool prefix, int privacy, bool makeUnique,
+                            std::vector<std::string>* namesUsed);
+    // Exports every marked section of the slot. notExported: marked sections
+    // not written (refused or failed) when the operation ended.
+    int exportMarkedSections(int slot, const std::string& folder, int& exported, int& removed,
+                             SectionExportOptions& options, int privacy, bool replaceExisting,
+                             int* notExported = nullptr);
+    // The target path of a section; a file found there is deleted.
+    // rc::NOTHING_TO_REPLACE when none was there, rc::NOT_REMOVED.
+    int makeSectionFileName(codenum code, std::string& fileName, const std::string& folder, bool french,
+                            int outputKind, bool prefix);
+    static std::string getFormatFontName(const SectionFormat& format);
+
+    // A master's filtered, editable copy: filterFlags 2 public only, 4
+    // private only, 0 all.
+    int spawnFilteredSection(codenum masterCode, codenum& newCode, int numberFormat, int filterFlags, bool french);
+    // copyFlags: bit 0 compare layouts, bit 1 compare formats, bit 2 take
+    // over the source project's header settings.
+    int copySectionToProject(int targetSlot, codenum sourceCode, int copyFlags, std::uint16_t copyNumber,
+                             codenum& newCode);
+    int copySelectedSectionsToProject(int targetSlot, int sourceSlot, int& count, int copyFlags);
+    bool testAuxFlags(codenum code, std::uint8_t bits);
+
+    // --- Old-generation projects (".prj" with its ".res") ------------------
+    struct ResourceChunk {
+        int type = 0;               // 0 "HEDR", 1 "STR#", 2 "STR "
+        std::uint16_t id = 0;
+        std::uint32_t length = 0;
+        std::size_t offset = 0;     // of the data in the resource file
+    };
+    static constexpr int kMaxResourceChunks = 20;
+    // Imports the ".prj" file into a slot made by createProject; the slot is
+    // released on failure.
+    int importOldProject(int slot, const std::string& prjPath);
+    int readOldHeaderResource(const std::string& resPath, HeaderLayout* layout);
+    // False when a chunk's type is unknown or its length runs past the end.
+    static bool parseResourceChunks(std::string_view data, std::vector<ResourceChunk>& chunks);
+    // The header definition of a "HEDR" chunk laid into a prepared layout;
+    // values outside rows 1-10 or columns 1-160 leave the layout as it was.
+    static bool convertOldHeaderDefinition(std::string_view data, HeaderLayout& layout);
+    int importOldSections(int slot, const std::string& prjFolder, std::string_view records,
+                          const HeaderLayout& layout);
+    // One 791-byte ".prj" record as a new section's entry, with the section
+    // file's name and folder: true when the record is damaged (number above
+    // 99999, title longer than 79); its fields are taken all the same.
+    static bool decodeOldSectionRecord(std::string_view record, SectionEntry& entry, std::string& fileName,
+                                       std::string& folder);
 
     // Opens, read-only, the projects the slot's linked-project entries name,
     // and theirs in turn; a project already on this walk is not opened
