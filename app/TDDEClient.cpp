@@ -2,6 +2,7 @@
 
 #include "platform/MessageSink.h"
 
+#include <algorithm>
 #include <cstdio>
 
 TDDEClient::TDDEClient(std::string service, std::unique_ptr<EditorTransport> transport, TopicCallback onDisconnect,
@@ -147,8 +148,13 @@ void TDDEClient::closeSlot(int index) {
     Slot& s = slots_[static_cast<std::size_t>(index)];
     if (!s.inUse) return;
     const EditorTransport::Conversation c = s.conversation;
+    if (c != 0) {
+        ended_.push_back({c, s.handle, s.topic});
+        if (ended_.size() > static_cast<std::size_t>(kSlots)) ended_.pop_front();
+    }
     s = Slot{};
-    // Our own hang-up: the transport reports nothing more about it.
+    // Our own hang-up: the transport reports nothing more about it than
+    // the reports that had already arrived.
     if (c != 0 && transport_) transport_->disconnect(c);
 }
 
@@ -182,9 +188,18 @@ void TDDEClient::dispatchPending() {
             if (onDisconnect_) onDisconnect_(handle, topic);
             continue;
         }
-        if (i < 0) continue;
-        const int handle = slots_[static_cast<std::size_t>(i)].handle;
-        const std::string topic = slots_[static_cast<std::size_t>(i)].topic;
+        int handle = 0;
+        std::string topic;
+        if (i >= 0) {
+            handle = slots_[static_cast<std::size_t>(i)].handle;
+            topic = slots_[static_cast<std::size_t>(i)].topic;
+        } else {
+            const auto e = std::find_if(ended_.begin(), ended_.end(),
+                                        [&](const Ended& x) { return x.conversation == notice.conversation; });
+            if (e == ended_.end() || notice.kind != Kind::Advise) continue;
+            handle = e->handle;
+            topic = e->topic;
+        }
         if (notice.kind == Kind::TransactionComplete) {
             if (onTransactionComplete_) onTransactionComplete_(handle, topic);
         } else if (notice.kind == Kind::Advise) {

@@ -11,9 +11,12 @@
 // could be sent: a refusal or a time-out is logged, not returned.
 //
 // Reports arriving while a request waits are queued; the event loop calls
-// dispatchPending() whenever pollDescriptor() turns readable.
+// dispatchPending() whenever pollDescriptor() turns readable.  A report that
+// arrived before the session ended its conversation is still delivered,
+// with that session's handle and topic.
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +98,14 @@ private:
     TopicCallback onTransactionComplete_;
     AdviseCallback onAdviseData_;
     std::array<Slot, kSlots> slots_{};
+    // Conversations we ended, so that reports that had already arrived
+    // still reach their session; the oldest are forgotten first.
+    struct Ended {
+        EditorTransport::Conversation conversation = 0;
+        int handle = 0;
+        std::string topic;
+    };
+    std::deque<Ended> ended_;
     int nextHandle_ = 1;
     Log log_;
 };

@@ -35,7 +35,8 @@ public:
     // be sent; reply tells what came back.
     virtual bool request(Conversation conversation, EditorFrameType type, std::string_view item,
                          std::string_view data, int timeoutMs, Reply& reply) = 0;
-    // Ends our side; nothing about this conversation is reported afterwards.
+    // Ends our side.  Reports that had already arrived are still handed
+    // out; nothing else about the conversation is.
     virtual void disconnect(Conversation conversation) = 0;
     // The next report waiting (reading what has arrived first).
     virtual bool takeNotice(Notice& notice) = 0;

@@ -69,7 +69,11 @@ void UnixEditorTransport::drop(Conversation conversation, std::string_view why, 
         notice.conversation = conversation;
         queue(std::move(notice));
     } else {
-        std::erase_if(notices_, [&](const Notice& n) { return n.conversation == conversation; });
+        // Our own hang-up: nothing may look as if the peer had left, but its
+        // reports that already arrived are still delivered.
+        std::erase_if(notices_, [&](const Notice& n) {
+            return n.conversation == conversation && n.kind != Notice::Kind::Advise;
+        });
     }
 }
 
@@ -242,7 +246,6 @@ void UnixEditorTransport::disconnect(Conversation conversation) {
         EditorEndpoint::sendAll(it->second.fd, encodeEditorFrame(frame), after(kHangUpSendMs));
         drop(conversation, {}, false);
     }
-    std::erase_if(notices_, [&](const Notice& n) { return n.conversation == conversation; });
 }
 
 bool UnixEditorTransport::takeNotice(Notice& notice) {
