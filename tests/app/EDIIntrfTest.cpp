@@ -1,56 +1,13 @@
 #include "app/EDIIntrf.h"
 #include "app/TDDEClient.h"
-#include "document/FormatText.h"
 #include "tests/app/EditorLinkFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace expected;
 using Reply = EditorTransport::Reply;
-
-std::string layoutMain(int i) {
-    std::string s;
-    for (int k = 1; k <= 5; ++k)
-        s += formatText("%s%2.2d %2.2d %3.3d %3.3d", k > 1 ? " " : "", k, k + i, 10 * k, 10 * k + 5);
-    return s;
-}
-
-// The pokes of one section's layout, section i of the fixture.
-std::vector<std::string> layoutLines(const std::string& t, int i) {
-    return {"POKE " + t + " /SETPAGEWIDTH " + std::to_string(600 + i),
-            "POKE " + t + " /SETHEADERMAINLAYOUT " + layoutMain(i), "POKE " + t + " /SETHEADERLINES Y N",
-            "POKE " + t + " /SETHEADERJUST 2 1 3 0 2"};
-}
-
-struct Expect {
-    std::vector<std::string> lines;
-    Expect& add(std::vector<std::string> more) {
-        lines.insert(lines.end(), more.begin(), more.end());
-        return *this;
-    }
-    Expect& add(std::string line) {
-        lines.push_back(std::move(line));
-        return *this;
-    }
-};
-
-// CONNECT and the settings, file and layout pokes and advise starts of a
-// session on section 0 of the fixture.
-Expect opening(const std::string& t, const std::string& systemFlags, bool repaginate = false) {
-    Expect e;
-    e.add("CONNECT " + t)
-        .add("POKE " + t + " /SETSYSTEMFLAGS " + systemFlags)
-        .add("POKE " + t + " /SETPROJECTFLAGS \"\"")
-        .add("POKE " + t + " /SETPRINTMARGINS 25 25 25 25")
-        .add("POKE " + t + " /SETPROJNAME /projects/Tower.spp");
-    if (repaginate) e.add("POKE " + t + " /SUPPRESSREPAGINATE \"\"");
-    e.add("POKE " + t + " /SETFILESPEC /run/kvt/011100.mas").add("POKE " + t + " /SETSECTIONNAME Caf\xC3\xA9 rules");
-    e.add(layoutLines(t, 0));
-    for (const char* item : {"/DOSAVE", "/DOSAVEEXIT", "/DODISCARD", "/READYTOPRINT"})
-        e.add("ADVSTART " + t + " " + item);
-    return e;
-}
 
 struct Row {
     const char* name;
