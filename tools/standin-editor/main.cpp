@@ -20,6 +20,7 @@
 
 #include "platform/EditorEndpoint.h"
 #include "platform/EditorFrame.h"
+#include "platform/TempFolder.h"
 #include "store/ByteOrder.h"
 
 #include <chrono>
@@ -155,7 +156,6 @@ void Standin::accept() {
         return;
     }
     conversations_[fd].fd = fd;
-    served_ = true;
 }
 
 Standin::Outcome Standin::runRules(int fd, Conversation& c, EditorFrameType type, const EditorFrame& frame) {
@@ -233,6 +233,7 @@ bool Standin::handle(int fd, Conversation& c, const EditorFrame& frame) {
             return false;
         }
         c.topic = frame.item;
+        served_ = true;  // from now on the program ends with its last conversation
         if (o_.silentConnect) return true;
     } else {
         if (c.topic.empty()) {
@@ -287,6 +288,10 @@ int Standin::run() {
         }
     } else {
         ::mkdir(o_.folder.c_str(), 0700);
+        if (TempFolder::checkFolder(o_.folder) != 0) {
+            std::fprintf(stderr, "kvt-editor-standin: %s is not a private folder of this user\n", o_.folder.c_str());
+            return 2;
+        }
     }
     socketPath_ = EditorEndpoint::socketPath(o_.folder, o_.service);
     bool busy = false;
