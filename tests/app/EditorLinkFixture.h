@@ -173,7 +173,8 @@ struct Expect {
 
 // CONNECT and the settings, file and layout pokes and advise starts of a
 // session on section 0 of the fixture.
-inline Expect opening(const std::string& t, const std::string& systemFlags, bool repaginate = false) {
+inline Expect opening(const std::string& t, const std::string& systemFlags, bool repaginate = false,
+                      const std::string& dataPath = "/run/kvt/011100.mas") {
     Expect e;
     e.add("CONNECT " + t)
         .add("POKE " + t + " /SETSYSTEMFLAGS " + systemFlags)
@@ -181,7 +182,7 @@ inline Expect opening(const std::string& t, const std::string& systemFlags, bool
         .add("POKE " + t + " /SETPRINTMARGINS 25 25 25 25")
         .add("POKE " + t + " /SETPROJNAME /projects/Tower.spp");
     if (repaginate) e.add("POKE " + t + " /SUPPRESSREPAGINATE \"\"");
-    e.add("POKE " + t + " /SETFILESPEC /run/kvt/011100.mas").add("POKE " + t + " /SETSECTIONNAME Caf\xC3\xA9 rules");
+    e.add("POKE " + t + " /SETFILESPEC " + dataPath).add("POKE " + t + " /SETSECTIONNAME Caf\xC3\xA9 rules");
     e.add(layoutLines(t, 0));
     for (const char* item : {"/DOSAVE", "/DOSAVEEXIT", "/DODISCARD", "/READYTOPRINT"})
         e.add("ADVSTART " + t + " " + item);

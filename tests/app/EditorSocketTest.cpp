@@ -205,6 +205,59 @@ TEST_F(EditorSocket, EditorRefusesAClientOfAnotherUser) {
     EXPECT_TRUE(heard.empty());  // a conversation that never was is not reported
 }
 
+TEST_F(EditorSocket, RefusalsAndSilenceAreLoggedAndTheSessionGoesOn) {
+    const std::string dataFile = scratch / "011100.mas";
+    memproj::state(project.pio, project.codes[0]).openBuffer[memproj::at(project.codes[0])] = dataFile;
+    startEditor({"on POKE /SETPAGEWIDTH do refuse", "on POKE /SETPROJNAME do noreply",
+                 "on EXEC /FILEOPEN do write-filespec edited by the editor"});
+    makeLink();
+    ASSERT_EQ(link->openSession("/FILEOPEN", nullptr), 0);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("POKE " + topic + " /SETPROJNAME: no answer in 2000 ms"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("POKE " + topic + " /SETPAGEWIDTH: refused by the editor"), std::string::npos) << logged[1];
+    std::ifstream in(dataFile);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "edited by the editor");
+    EXPECT_EQ(link->closeSession(), 0);
+    ASSERT_TRUE(waitFor([&] { return exited(); }));
+    Expect e;
+    e.add("LISTENING").add(opening(topic, "[OPENWINDOWSFULL][ICONBAR]", false, dataFile).lines);
+    e.add("EXEC " + topic + " /FILEOPEN");
+    const auto lines = editorLog();
+    ASSERT_GE(lines.size(), e.lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(e.lines.size())), e.lines);
+}
+
+TEST_F(EditorSocket, AnEditorStartingLateIsStillReached) {
+    std::vector<std::string> argv = {KVT_EDITOR_STANDIN, "--folder", scratch.path(), "--log", logPath,
+                                     "--start-delay", "1000", "--lifetime", "20000"};
+    const LaunchResult started = ProcessLauncher::current().launch(argv, false);
+    ASSERT_EQ(started.error, 0);
+    pid_ = started.pid;
+    makeLink();
+    EDIIntrf realTime(*client, project.pio, settings, Sleeper::system());
+    realTime.setSession(project.codes[0], handle);
+    EXPECT_EQ(realTime.ddeInit(), 0);
+    EXPECT_EQ(realTime.connected, 1);
+    EXPECT_EQ(realTime.shutdown(), 0);
+    ASSERT_TRUE(waitFor([&] { return exited(); }));
+    EXPECT_EQ(editorLog(), (std::vector<std::string>{"LISTENING", "CONNECT " + topic, "EXEC " + topic + " /CMDSHUTDOWN",
+                                                     "DISCONNECT " + topic, "END"}));
+}
+
+TEST_F(EditorSocket, ASecondEditorLeavesTheEndpointToTheFirst) {
+    startEditor({});
+    const std::string secondLog = scratch / "second.log";
+    const LaunchResult second = ProcessLauncher::current().launch(
+        {KVT_EDITOR_STANDIN, "--folder", scratch.path(), "--log", secondLog}, true);
+    EXPECT_EQ(second.error, 0);
+    EXPECT_EQ(second.exitStatus, 0);
+    EXPECT_FALSE(std::ifstream(secondLog).good());
+    makeLink();
+    EXPECT_EQ(client->connect(handle, 0), 1);
+}
+
 TEST_F(EditorSocket, NoEditorNoConversation) {
     makeLink();
     EXPECT_EQ(client->connect(handle, 0), 0);
