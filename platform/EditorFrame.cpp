@@ -69,10 +69,10 @@ std::string encodeEditorFrame(const EditorFrame& frame) {
 
 void EditorFrameReader::append(const char* bytes, std::size_t size) {
     if (malformed_) return;
-    if (start_ > 0 && start_ == buffer_.size()) {
-        buffer_.clear();
-        start_ = 0;
-    }
+    // Frames already read go, so the buffer never holds more than one
+    // unfinished frame and the bytes of the latest reads.
+    buffer_.erase(0, start_);
+    start_ = 0;
     buffer_.append(bytes, size);
 }
 

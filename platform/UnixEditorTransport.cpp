@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kHangUpSendMs = 200;
 constexpr int kReadsPerPump = 64;  // a peer that never stops writing cannot hold us
+constexpr std::size_t kMaxWaitingNotices = 4096;  // nor fill our memory with reports
 
 EditorEndpoint::Deadline after(int ms) { return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms); }
 
@@ -133,6 +134,10 @@ bool UnixEditorTransport::handle(Conversation conversation, Link& link, EditorFr
         }
         return true;
     case EditorFrameType::Advise: {
+        if (notices_.size() >= kMaxWaitingNotices) {
+            drop(conversation, "too many reports waiting", true);
+            return false;
+        }
         Notice notice;
         notice.kind = Notice::Kind::Advise;
         notice.conversation = conversation;

@@ -129,7 +129,9 @@ TEST_F(TransportTest, LateAnswersAreIgnoredAndReportsKeepTheirOrder) {
 }
 
 TEST_F(TransportTest, AnEditorThatSendsARequestIsCutOff) {
-    RawPeer peer(scratch.path(), [](int fd, EditorFrameReader&) {
+    RawPeer peer(scratch.path(), [](int fd, EditorFrameReader& reader) {
+        EditorFrame execute;
+        ASSERT_TRUE(readFrame(fd, reader, execute));
         sendFrame(fd, EditorFrameType::Poke, 9, "/SETFILESPEC", "/etc/passwd");
         char b;
         ::recv(fd, &b, 1, 0);  // until the client hangs up
@@ -137,15 +139,44 @@ TEST_F(TransportTest, AnEditorThatSendsARequestIsCutOff) {
     const auto c = transport.connect("ZAZO2000", "0000104A");
     ASSERT_NE(c, 0u);
     Reply reply = Reply::Ack;
-    // Either the cut-off is seen before sending or while waiting: the
-    // conversation is gone and reported once.
-    transport.request(c, EditorFrameType::Execute, {}, "/FILEOPEN", 2000, reply);
+    EXPECT_TRUE(transport.request(c, EditorFrameType::Execute, {}, "/FILEOPEN", 2000, reply));
+    EXPECT_EQ(reply, Reply::Gone);
     EXPECT_FALSE(transport.alive(c));
     const auto all = notices();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].kind, Kind::Disconnect);
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged[0].find("the editor sent a request (POKE)"), std::string::npos) << logged[0];
+}
+
+TEST_F(TransportTest, AFloodOfReportsIsCutOff) {
+    RawPeer peer(scratch.path(), [](int fd, EditorFrameReader& reader) {
+        EditorFrame start;
+        ASSERT_TRUE(readFrame(fd, reader, start));
+        EditorFrame f;
+        f.type = EditorFrameType::Advise;
+        f.item = "/DOSAVE";
+        f.data = "0012066011";
+        const std::string one = encodeEditorFrame(f);
+        std::string all;
+        for (int i = 0; i < 6000; ++i) all += one;
+        EditorEndpoint::sendAll(fd, all, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+        char b;
+        ::recv(fd, &b, 1, 0);
+    });
+    const auto c = transport.connect("ZAZO2000", "0000104A");
+    ASSERT_NE(c, 0u);
+    Reply reply = Reply::Ack;
+    ASSERT_TRUE(transport.request(c, EditorFrameType::AdviseStart, "/DOSAVE", {}, 0, reply));
+    EXPECT_EQ(reply, Reply::Pending);
+    // Nobody runs the event loop: the reports pile up until the cap.
+    for (int i = 0; i < 500 && transport.alive(c); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(transport.alive(c));
+    const auto all = notices();
+    ASSERT_EQ(all.size(), 4097u);
+    EXPECT_EQ(all.back().kind, Kind::Disconnect);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("too many reports waiting"), std::string::npos) << logged.back();
 }
 
 TEST_F(TransportTest, TimeOutsAndAnEditorThatNeverAcceptsTheTopic) {
