@@ -141,7 +141,10 @@ TEST_F(EditorSocket, EditorSessionFromOpenToShutdown) {
 }
 
 TEST_F(EditorSocket, ReportWhileAnAdviseStopWaits) {
-    startEditor({"on ADVSTOP /DOSAVEEXIT do advise /DOSAVEEXIT 0012; sleep 50"});
+    const std::string script = scratch / "script.txt";
+    ScratchFolder::write(script, "# the editor saves as its report loop is being stopped\n"
+                                 "on ADVSTOP /DOSAVEEXIT do advise /DOSAVEEXIT 0012; sleep 50\n");
+    startEditor({}, {"--script", script});
     makeLink();
     ASSERT_EQ(link->openSession("/FILEOPEN", nullptr), 0);
     EXPECT_EQ(link->closeSession(), 0);
