@@ -32,6 +32,12 @@ const char* justDigit(std::uint8_t alignment) {
     }
 }
 
+// The open project holding the section, or null.
+const ProjectSlot* projectOf(KVTPIO& store, codenum code) {
+    if (isNoSection(code) || store.checkSlot(codeSlot(code)) != 0) return nullptr;
+    return store.slotAt(codeSlot(code));
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
@@ -82,7 +88,7 @@ int EDIIntrf::sendProjectSettings(bool suppressRepaginate) {
     if (settings_.EditFitTextInWindow) systemFlags += "[FITTEXT]";
     if (settings_.EditShowIconBar) systemFlags += "[ICONBAR]";
 
-    const ProjectSlot* slot = store_.slotAt(codeSlot(sectionCode));
+    const ProjectSlot* slot = projectOf(store_, sectionCode);
     static const ProjectHeader kNoHeader{};
     const ProjectHeader& header = slot && slot->header ? *slot->header : kNoHeader;
     const bool topLine = (header.printFlagsSet & kTopLineFlag) && (header.printFlagsValues & kTopLineFlag);
@@ -125,7 +131,7 @@ int EDIIntrf::sendSectionLayout(codenum code) {
     const SectionRecord& record = found ? *found : kNoRecord;
 
     int width = record.format.width & SectionFormat::kWidthMask;
-    const ProjectSlot* slot = store_.slotAt(codeSlot(code));
+    const ProjectSlot* slot = projectOf(store_, code);
     if (slot && slot->header && (slot->header->defaultFormat.flags & SectionFormat::kWidthGiven) &&
         !(record.format.flags & SectionFormat::kWidthGiven))
         width = slot->header->defaultFormat.width & SectionFormat::kWidthMask;

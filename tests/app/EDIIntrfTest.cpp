@@ -257,3 +257,25 @@ TEST(EDIIntrfLayout, PendingLayoutAndProjectWidthWin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EDIIntrfLayout, ASessionWithoutSectionSendsEmptyValues) {
+    KVTPIO pio;  // no project open
+    SettingsBlock settings;
+    auto transport = std::make_unique<FakeEditorTransport>();
+    FakeEditorTransport& fake = *transport;
+    TDDEClient client("ZAZO2000", std::move(transport), nullptr, nullptr, nullptr);
+    CountingSleeper sleeper;
+    EDIIntrf link(client, pio, settings, sleeper);
+    link.setSession(kNoSection, client.addTopic(EDIIntrf::topicOf(kNoSection)), "C:\\Temp\\x.mas");
+    EXPECT_EQ(link.topic, "00008000");
+    EXPECT_EQ(link.openSession("/FILEOPEN", nullptr), 0);
+    ASSERT_GE(fake.lines.size(), 8u);
+    EXPECT_EQ(fake.lines[3], "POKE 00008000 /SETPRINTMARGINS 0 0 0 0");
+    EXPECT_EQ(fake.lines[4], "POKE 00008000 /SETPROJNAME \"\"");
+    EXPECT_EQ(fake.lines[5], "POKE 00008000 /SETFILESPEC \"\"");  // no data path for no section
+    EXPECT_EQ(fake.lines[6], "POKE 00008000 /SETSECTIONNAME \"\"");
+}
+
+}  // namespace

@@ -106,6 +106,12 @@ TEST_F(TransportTest, LateAnswersAreIgnoredAndReportsKeepTheirOrder) {
     const auto c = transport.connect("ZAZO2000", "0000104A");
     ASSERT_NE(c, 0u);
     Reply reply = Reply::Ack;
+    // A value over the limits is not sent at all (the peer sees only the next).
+    EXPECT_FALSE(transport.request(c, EditorFrameType::Poke, "/SETPROJNAME", std::string(9000, 'p'), 2000, reply));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("over the size limits"), std::string::npos);
+    logged.clear();
+    EXPECT_TRUE(transport.alive(c));
     EXPECT_TRUE(transport.request(c, EditorFrameType::Poke, "/SETPAGEWIDTH", "660", 2000, reply));
     EXPECT_EQ(reply, Reply::Nak);
     pollfd p {transport.pollDescriptor(), POLLIN, 0};
