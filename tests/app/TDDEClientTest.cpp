@@ -118,6 +118,29 @@ TEST(TDDEClient, AReportThatArrivedBeforeOurHangUpStillReachesItsSession) {
     EXPECT_EQ(c.heard.events, std::vector<std::string>{std::to_string(h) + " 00000002 /DOSAVEEXIT 0012"});
 }
 
+TEST(TDDEClient, CallbacksMayEndTheirSessionWhileReportsWait) {
+    auto transport = std::make_unique<FakeEditorTransport>();
+    FakeEditorTransport& fake = *transport;
+    std::vector<std::string> heard;
+    TDDEClient* self = nullptr;
+    TDDEClient client(
+        "ZAZO2000", std::move(transport), [&](int h, const std::string&) { heard.push_back("gone " + std::to_string(h)); },
+        nullptr, [&](int h, const std::string&, const std::string& item, const std::string&) {
+            heard.push_back(item);
+            self->removeTopic(h);  // a save-and-close ends the session at once
+        });
+    self = &client;
+    const int h = client.addTopic("00000004");
+    ASSERT_EQ(client.connect(h, 0), 1);
+    fake.report(fake.last(), "/DOSAVEEXIT", "0012");
+    fake.report(fake.last(), "/DODISCARD", "0012");
+    fake.hangUp(fake.last());
+    client.dispatchPending();
+    // The hang-up was the peer's but came after our own: not reported.
+    EXPECT_EQ(heard, (std::vector<std::string>{"/DOSAVEEXIT", "/DODISCARD"}));
+    EXPECT_FALSE(client.hasTopic(h));
+}
+
 TEST(TDDEClient, FullTableAndFailedStartRegisterNothing) {
     Client c;
     for (int i = 0; i < TDDEClient::kSlots; ++i) ASSERT_GT(c.client->addTopic("T" + std::to_string(i)), 0);

@@ -232,6 +232,11 @@ TEST(EditorEndpoint, FolderIsMadePrivateUnderTheTemporaryFolder) {
     ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
+    env.unset("KVT_SECTION_EDITOR");
+    EXPECT_EQ(EditorEndpoint::editorProgram(), "");  // the desktop opens the index file
+    env.set("KVT_SECTION_EDITOR", "/opt/editor/bin/kvtedit");
+    EXPECT_EQ(EditorEndpoint::editorProgram(), "/opt/editor/bin/kvtedit");
+
     env.set("KVT_EDITOR_ENDPOINT_DIR", scratch / "open");
     ASSERT_EQ(::mkdir((scratch / "open").c_str(), 0777), 0);
     ASSERT_EQ(::chmod((scratch / "open").c_str(), 0777), 0);
