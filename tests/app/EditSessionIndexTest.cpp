@@ -11,6 +11,8 @@
 #include "tests/platform/ScratchFolder.h"
 
 #include <sys/stat.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -197,6 +199,20 @@ TEST_F(IndexFiles, OnlyFilesOfThisRunUnchangedBecomeSessions) {
     CKVT2000Doc none;
     EXPECT_EQ(none.openDocument(empty), rc::SHORT_READ);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(IndexFiles, NoIndexFileOutsideAPrivateFolder) {
+    ScratchFolder other;
+    ::mkdir((other / "kvt").c_str(), 0777);
+    ::chmod((other / "kvt").c_str(), 0777);  // open to others: not used
+    env.set("XDG_RUNTIME_DIR", other.path());
+    for (int mode : {0, EditSessionNames::kExecFile}) {
+        std::string path = "untouched";
+        EXPECT_EQ(EditSessionIndexFile::write(EditSessionIndex::forSection(code, 0, mode, false, "/a"), false, path),
+                  rc::NO_TEMP_NAME);
+        EXPECT_TRUE(path.empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(other / "kvt"));
 }
 
 TEST_F(IndexFiles, ExecFileNamesAreCountedOnceForTheProgram) {

@@ -119,6 +119,16 @@ protected:
                                           " --lifetime 20000 --script " + scriptPath);
     }
 
+    // An EDITOR session on the section, started as the project window would.
+    CKVT2000Doc* startSession() {
+        std::string indexPath;
+        if (EditSessionIndexFile::write(EditSessionIndex::forSection(code, 0, 0, false, dataFile), false, indexPath))
+            return nullptr;
+        CKVT2000Doc* doc = documents.open(indexPath);
+        EXPECT_EQ(doc->view()->openResult, 0);
+        return doc;
+    }
+
     codenum code = kNoSection;
     std::string dataFile;
     std::string endpoint = path("endpoint");
@@ -143,12 +153,9 @@ std::string storedText(KVTPIO& store, codenum code) {
 TEST_F(SessionEndToEnd, TheEditorSavesTwiceAndExits) {
     useEditor("on EXEC /FILEOPEN do write-filespec first edit; advise /DOSAVE 0012066011\n"
               "on EXEC /RETACTIVEWINDOW do write-filespec second edit; advise /DOSAVEEXIT 0013; disconnect\n");
-    std::string indexPath;
-    ASSERT_EQ(EditSessionIndexFile::write(EditSessionIndex::forSection(code, 0, 0, false, dataFile), false, indexPath),
-              rc::OK);
-    CKVT2000Doc* doc = documents.open(indexPath);
+    CKVT2000Doc* doc = startSession();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->view()->openResult, 0);
+    const std::string indexPath = doc->pathName();
     ASSERT_TRUE(waitFor([&] { return projects.saves.size() == 1; }));
     EXPECT_EQ(documents.size(), 1u);
     doc->view()->onSetFocus();  // the user comes back to the editor, which saves and exits
@@ -191,12 +198,9 @@ TEST_F(SessionEndToEnd, TheEditorSavesTwiceAndExits) {
 
 TEST_F(SessionEndToEnd, ClosingTheWindowDiscardsTheOpenEdit) {
     useEditor("on EXEC /FILEOPEN do write-filespec unsaved\n");
-    std::string indexPath;
-    ASSERT_EQ(EditSessionIndexFile::write(EditSessionIndex::forSection(code, 0, 0, false, dataFile), false, indexPath),
-              rc::OK);
-    CKVT2000Doc* doc = documents.open(indexPath);
+    CKVT2000Doc* doc = startSession();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->view()->openResult, 0);
+    const std::string indexPath = doc->pathName();
     EXPECT_TRUE(documents.closeAsked(doc));
     ASSERT_EQ(projects.ended.size(), 1u);
     EXPECT_EQ(projects.ended[0].result, rc::OK);  // the open edit was discarded
