@@ -65,6 +65,7 @@ void SessionRouter::sendEditorCommand(std::uint32_t wParam, std::uint32_t lParam
 
 void SessionRouter::postEditorCommand(std::uint32_t wParam, std::uint32_t lParam) {
     posted_.emplace_back(wParam, lParam);
+    if (postWaker_) postWaker_();
 }
 
 void SessionRouter::dispatchPosted() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
 
 #include "app/SessionHost.h"
@@ -49,6 +50,9 @@ public:
 
     // Handles the posted messages that wait; the event loop calls it.
     void dispatchPosted();
+    // Called after a message was posted, so that the event loop can come
+    // back for it (the window adapter queues dispatchPosted).
+    void setPostWaker(std::function<void()> waker) { postWaker_ = std::move(waker); }
     bool hasPosted() const { return !posted_.empty(); }
 
     // Closes the session whose document has the code as its opened or
@@ -69,4 +73,5 @@ private:
     Sleeper& sleeper_;
     SessionDocuments* documents_ = nullptr;
     std::deque<std::pair<std::uint32_t, std::uint32_t>> posted_;
+    std::function<void()> postWaker_;
 };

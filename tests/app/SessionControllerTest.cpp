@@ -355,8 +355,11 @@ TEST_F(Routing, UnmatchedReadyToPrintWaitsThenTakesThePrintSession) {
     fake->lines.clear();
     sleeper.pauses.clear();
 
+    int wakes = 0;
+    router.setPostWaker([&] { ++wakes; });
     EditorNotifications::onEditorAdvise(router, EDIIntrf::topicOf(project.codes[0]), "/READYTOPRINT", "0001");
     EXPECT_TRUE(router.hasPosted());
+    EXPECT_EQ(wakes, 1);
     EXPECT_TRUE(fake->lines.empty());  // posted: nothing before the loop runs
     router.dispatchPosted();
     EXPECT_EQ(sleeper.pauses, std::vector<int>{SessionRouter::kReadyToPrintWaitMs});
