@@ -67,6 +67,7 @@ public:
     std::uint32_t textHandle = 0;  // Word sessions: the text's handle
     std::int32_t textLength = 0;
     int saveOnClose = 0;
+    std::uint32_t projectGeneration = 0;  // of the section's project slot at the start
     std::string title;     // "%s of Project %s"
     bool modified = false; // the embedded item changed
 

@@ -141,5 +141,5 @@ void CKVT2000View::onDestroy() {
     link_.suppressReformatSent = 0;
     if (sectionEditor)
         services_.host.sessionEnd(document_.saveOnClose ? SessionHost::kSaveAndClose : SessionHost::kDiscardIfOpen,
-                                  document_.currentCode);
+                                  document_.currentCode, document_.projectGeneration);
 }

@@ -10,8 +10,9 @@ SessionDocuments::SessionDocuments(const SessionServices& services) : services_(
 
 SessionDocuments::~SessionDocuments() { closeAll(); }
 
-CKVT2000Doc* SessionDocuments::open(const std::string& indexPath) {
+CKVT2000Doc* SessionDocuments::open(const std::string& indexPath, std::uint32_t generation) {
     auto document = std::make_unique<CKVT2000Doc>();
+    document->projectGeneration = generation;
     document->openDocument(indexPath);
     CKVT2000Doc* doc = document.get();
     doc->attachView(std::make_unique<CKVT2000View>(*doc, services_));

@@ -5,6 +5,7 @@
 // (and with it the index file).  A document for a section is recorded in
 // the project store's table of session documents while it is open.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ public:
 
     // The new document, its session started (a document whose file was
     // refused stays open without a session, as the user sees it).
-    CKVT2000Doc* open(const std::string& indexPath);
+    // generation: the project slot's generation (see SessionHost::sessionEnd).
+    CKVT2000Doc* open(const std::string& indexPath, std::uint32_t generation = 0);
     // Runs the close prompt first: false when the user kept it open.
     bool closeAsked(CKVT2000Doc* document);
     // Ends the session and deletes the document; unknown ones are ignored.

@@ -16,7 +16,9 @@ public:
 
     virtual ~SessionHost();
 
-    virtual void sessionEnd(int how, codenum code) = 0;   // UWM_SESSION_END
+    // UWM_SESSION_END; generation: the project slot's generation when the
+    // session opened, so that a late end for a reused slot is dropped.
+    virtual void sessionEnd(int how, codenum code, std::uint32_t generation) = 0;
     virtual void sessionClose(codenum code) = 0;          // UWM_SESSION_CLOSE
     virtual void sessionDetach(codenum code) = 0;         // UWM_SESSION_DETACH
     virtual void statusString(int stringNumber) = 0;      // UWM_STATUS_TEXT with a string number

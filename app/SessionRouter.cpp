@@ -46,7 +46,7 @@ CKVT2000Doc* SessionRouter::findByEditorCode(codenum code) {
     });
 }
 
-void SessionRouter::sessionEnd(int how, codenum code) { projects_.sessionEnded(how, code); }
+void SessionRouter::sessionEnd(int how, codenum code, std::uint32_t) { projects_.sessionEnded(how, code); }
 
 void SessionRouter::sessionClose(codenum code) {
     if (isNoSection(code) || !projects_.hasProjectView(codeSlot(code))) return;

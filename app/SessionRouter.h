@@ -41,7 +41,7 @@ public:
     SessionRouter(KVTPIO& store, ProjectSessionSink& projects, Sleeper& sleeper);
     void setDocuments(SessionDocuments* documents) { documents_ = documents; }
 
-    void sessionEnd(int how, codenum code) override;
+    void sessionEnd(int how, codenum code, std::uint32_t generation) override;
     void sessionClose(codenum code) override;
     void sessionDetach(codenum code) override;
     void statusString(int stringNumber) override;

@@ -33,7 +33,9 @@ std::string hex(std::uint32_t v) { return formatText("%X", v); }
 
 class RecordingHost : public SessionHost {
 public:
-    void sessionEnd(int how, codenum code) override { calls.push_back("END " + std::to_string(how) + " " + hex(code)); }
+    void sessionEnd(int how, codenum code, std::uint32_t generation) override {
+        calls.push_back("END " + std::to_string(how) + " " + hex(code) + (generation ? " gen " + std::to_string(generation) : ""));
+    }
     void sessionClose(codenum code) override { calls.push_back("CLOSE " + hex(code)); }
     void sessionDetach(codenum code) override { calls.push_back("DETACH " + hex(code)); }
     void statusString(int n) override { calls.push_back("STATUS " + std::to_string(n)); }
@@ -188,8 +190,9 @@ TEST_F(SessionController, SaveOnCloseEndsWithSave) {
     auto doc = document(0, 0);
     doc->view()->onInitialUpdate();
     doc->storeOnClose();
+    doc->projectGeneration = 3;
     doc->closeViews();
-    EXPECT_EQ(host.calls.back(), "END 2 " + hex(project.codes[0]));
+    EXPECT_EQ(host.calls.back(), "END 2 " + hex(project.codes[0]) + " gen 3");
 }
 
 TEST_F(SessionController, ReportsBecomeMainFrameMessages) {
