@@ -10,10 +10,11 @@ SessionDocuments::SessionDocuments(const SessionServices& services) : services_(
 
 SessionDocuments::~SessionDocuments() { closeAll(); }
 
-CKVT2000Doc* SessionDocuments::open(const std::string& indexPath, std::uint32_t generation) {
+CKVT2000Doc* SessionDocuments::open(const std::string& indexPath) {
     auto document = std::make_unique<CKVT2000Doc>();
-    document->projectGeneration = generation;
     document->openDocument(indexPath);
+    if (generationOf_ && !isNoSection(document->openedCode))
+        document->projectGeneration = generationOf_(codeSlot(document->openedCode));
     CKVT2000Doc* doc = document.get();
     doc->attachView(std::make_unique<CKVT2000View>(*doc, services_));
     documents_.push_back(std::move(document));

@@ -6,6 +6,7 @@
 // the project store's table of session documents while it is open.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ public:
 
     // The new document, its session started (a document whose file was
     // refused stays open without a session, as the user sees it).
-    // generation: the project slot's generation (see SessionHost::sessionEnd).
-    CKVT2000Doc* open(const std::string& indexPath, std::uint32_t generation = 0);
+    CKVT2000Doc* open(const std::string& indexPath);
+    // Where a new session learns its project slot's generation (see
+    // SessionHost::sessionEnd); without one it is 0.
+    void setGenerationSource(std::function<std::uint32_t(int slot)> source) { generationOf_ = std::move(source); }
     // Runs the close prompt first: false when the user kept it open.
     bool closeAsked(CKVT2000Doc* document);
     // Ends the session and deletes the document; unknown ones are ignored.
@@ -38,5 +41,6 @@ public:
 
 private:
     SessionServices services_;
+    std::function<std::uint32_t(int)> generationOf_;
     std::vector<std::unique_ptr<CKVT2000Doc>> documents_;
 };

@@ -310,7 +310,10 @@ public:
 
 class Routing : public SessionController {
 protected:
-    Routing() { router.setDocuments(&documents); }
+    Routing() {
+        router.setDocuments(&documents);
+        documents.setGenerationSource([](int slot) { return 40u + static_cast<std::uint32_t>(slot); });
+    }
 
     CKVT2000Doc* open(int editor, int mode, codenum code) {
         std::string path;
@@ -331,6 +334,7 @@ protected:
 TEST_F(Routing, ReportsFindTheirDocumentByTheEditorsCode) {
     CKVT2000Doc* doc = open(0, 0, project.codes[0]);
     ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->projectGeneration, 41u);
     EXPECT_EQ(memproj::state(project.pio, project.codes[0]).editDocument[memproj::at(project.codes[0])], doc);
 
     // Before the first save no document has the editor's code.
