@@ -349,6 +349,10 @@ private:
     // The result of a whole-record write: a failure releases the slot (when
     // the save has not done so) and reads rc::WRITE_FAILED.
     int wholeRecordResult(int slot, int result);
+    // Appends a section record; `storeData` (when given) stores its text,
+    // and when that fails the record is taken back.
+    int addSectionWith(int slot, const SectionEntry& entry, codenum& newCode,
+                       const std::function<int(codenum)>& storeData);
     // The records (and counts and links) of saveSections, inside its save.
     int writeSectionList(const SectionCodeList& list, std::size_t end, int slot, codenum firstCode,
                          bool withCounts);
