@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -260,4 +262,163 @@ std::vector<Scenario> scenarios() {
 
 TEST_F(SaveFaultTest, EveryFailurePointLeavesTheStateBeforeOrAfter) {
     for (const Scenario& sc : scenarios()) checkEveryFailurePoint(sc);
+}
+
+// A crash at any point of a save (simulated by copying the files as they
+// are just before each file operation, so that nothing after it runs): the
+// copy, once opened, is the project before the save, and a copy whose
+// journal was already written is played back to it.
+TEST_F(SaveFaultTest, ACrashAtAnyPointLeavesTheStateBefore) {
+    for (bool fullLast : {false, true}) {
+        SCOPED_TRACE(fullLast ? "new division" : "room in the last division");
+        store = std::make_unique<KVTPIO>();
+        fixture::writeFile(path("p.spp"), projectImage(fullLast));
+        const std::string before = projectState(path("p.spp"), false);
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+
+        struct Snapshot {
+            std::string folder;
+            bool withJournal;
+        };
+        std::vector<Snapshot> snapshots;
+        {
+            FaultInjector watch(0, [&](int n, const FileOperation&) {
+                const std::string folder = path("snap" + std::to_string(n));
+                fs::create_directories(folder);
+                fs::copy_file(path("p.spp"), folder + "/p.spp");
+                const bool hot = fs::exists(journal());
+                if (hot) fs::copy_file(journal(), folder + "/p.spp-journal");
+                snapshots.push_back({folder, hot});
+            });
+            codenum made = kNoSection;
+            ASSERT_EQ(closeIntoNewVersion(*store, slot, makeCode(slot, 1, 2), made), rc::OK);
+        }
+        ASSERT_EQ(store->closeProject(slot), rc::OK);
+        store.reset();
+        const std::string after = projectState(path("p.spp"), false);
+        ASSERT_NE(before, after);
+
+        int played = 0;
+        for (const Snapshot& snap : snapshots) {
+            SCOPED_TRACE(snap.folder);
+            const std::string state = projectState(snap.folder + "/p.spp", false);
+            EXPECT_EQ(state, before) << savefaults::differences(state, before);
+            EXPECT_FALSE(fs::exists(snap.folder + "/p.spp-journal")) << "played back and removed";
+            played += snap.withJournal ? 1 : 0;
+            fs::remove_all(snap.folder);
+        }
+        // The journal is there while the old record, the count and the link
+        // are written over, and while the file is flushed and the journal
+        // removed.
+        EXPECT_GE(played, 3);
+    }
+}
+
+TEST_F(SaveFaultTest, HotJournalsOnOpen) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    const fixture::Bytes original = fixture::readFile(path("p.spp"));
+    const std::string before = projectState(path("p.spp"), true);
+
+    // A save stopped half way: the journal holds the old bytes and the
+    // committed length; the file has a damaged record and a tail.
+    fixture::Bytes damaged = original;
+    std::vector<RollbackJournal::Entry> entries{{1648 + 384, original.substr(1648 + 384, 512)}, {672, original.substr(672, 8)}};
+    for (std::size_t i = 0; i < 300; ++i) damaged[1648 + 384 + i] = 'X';
+    damaged[672] = 'Q';
+    damaged += std::string(5000, 'T');
+    const auto writeHot = [&] {
+        fixture::writeFile(path("p.spp"), damaged);
+        FileHandle project;
+        ASSERT_EQ(project.open(path("p.spp"), FileHandle::modeRead), 0);
+        ASSERT_EQ(RollbackJournal::write(journal(), project, static_cast<std::uint32_t>(original.size()), entries),
+                  rc::OK);
+    };
+
+    // Played back before anything is read, whatever the mode.
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        writeHot();
+        ASSERT_EQ(store->openProject(path("p.spp"), mode, slot), rc::OK);
+        EXPECT_FALSE(fs::exists(journal()));
+        EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+        EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+    }
+
+    // A journal that cannot be played back now (another writer holds the
+    // file) refuses the open with a message; it stays for later.
+    writeHot();
+    {
+        FileHandle holder;
+        ASSERT_EQ(holder.open(path("p.spp"), FileHandle::modeReadWrite | FileHandle::shareDenyWrite), 0);
+        for (int mode : {1, 2, 3}) {
+            messages.messages.clear();
+            EXPECT_EQ(store->openProject(path("p.spp"), mode, slot), rc::OPEN_FAILED);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("did not finish"), std::string::npos);
+        }
+        EXPECT_TRUE(fs::exists(journal()));
+    }
+    EXPECT_EQ(projectState(path("p.spp"), true), before);
+
+    // A journal cut short while it was written: the file was not touched
+    // yet; the journal is ignored and removed.
+    writeHot();
+    fixture::writeFile(path("p.spp"), original);
+    const fixture::Bytes whole = fixture::readFile(journal());
+    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        fixture::writeFile(journal(), whole.substr(0, cut));
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        EXPECT_FALSE(fs::exists(journal()));
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+        EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+    }
+    // A flipped byte is damage too.
+    fixture::Bytes flipped = whole;
+    flipped[whole.size() - 3] = static_cast<char>(flipped[whole.size() - 3] ^ 1);
+    fixture::writeFile(journal(), flipped);
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(store->closeProject(slot), rc::OK);
+    EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+}
+
+// The journal carries the project file's mode, and a new project made
+// under the name of a file with a journal never gets that journal.
+TEST_F(SaveFaultTest, JournalModeAndStaleJournals) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    ASSERT_EQ(::chmod(path("p.spp").c_str(), 0640), 0);
+    std::uint32_t mode = 0;
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    {
+        FaultInjector watch(0, [&](int, const FileOperation& op) {
+            struct stat st {};
+            if (op.kind == FileOperationKind::Remove && ::stat(journal().c_str(), &st) == 0) mode = st.st_mode & 0777;
+        });
+        retitle(*store, makeCode(slot, 1, 1), "MODE");
+        ASSERT_EQ(store->saveSection(makeCode(slot, 1, 1)), rc::OK);
+    }
+    EXPECT_EQ(mode, 0640u);
+    ASSERT_EQ(store->closeProject(slot), rc::OK);
+
+    // A stale journal beside a name that a new project or Save As takes.
+    const fixture::Bytes stale = "KVTJRNL\x01 not for this file";
+    fixture::writeFile(journal("New.spp"), stale);
+    int created = 0;
+    const std::string newPath = path("New.spp");
+    ASSERT_EQ(store->createProject(3, created, 0, 0, &newPath, true), rc::OK);
+    EXPECT_FALSE(fs::exists(journal("New.spp")));
+    store->releaseSlot(created);
+
+    fixture::writeFile(journal("Target.spp"), stale);
+    fixture::writeFile(path("Target.spp"), projectImage(true));
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    int saved = 0;
+    ASSERT_EQ(store->saveProjectAs(slot, path("Target.spp"), saved, 3), rc::OK);
+    EXPECT_FALSE(fs::exists(journal("Target.spp")));
+    ASSERT_EQ(store->closeProject(saved), rc::OK);
 }
