@@ -193,7 +193,9 @@ int KVTPIO::saveProject(int slot) {
     ProjectSlot& s = *slotAt(slot);
     if (!s.header->readOnly) {
         if (const int r = commitProject(slot); r != rc::OK) {
-            releaseSlot(slot);
+            // The file is as it was at the last commit; what was appended
+            // since is cut off with the slot.
+            releaseAfterWriteFailure(slot);
             return r;
         }
     }

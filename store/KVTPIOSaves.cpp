@@ -67,7 +67,8 @@ int KVTPIO::storeWrite(ProjectSlot& s, std::uint64_t offset, const void* bytes, 
 void KVTPIO::releaseAfterWriteFailure(int slot) {
     ProjectSlot* s = slotAt(slot);
     if (!s || !s->inUse) return;
-    // Appends past the committed length are referred to by nothing on disk.
+    // Appends past the committed length are referred to by nothing on disk;
+    // should cutting them fail, they stay as unreachable bytes.
     std::uint64_t length = 0;
     if (s->file && s->openMode != 1 && fileLength(*s->file, length) == rc::OK && length > s->committedLength)
         (void)s->file->truncate(s->committedLength);

@@ -176,6 +176,8 @@ int RollbackJournal::remove(const std::string& journalPath) {
 
 int RollbackJournal::recover(const std::string& localProjectPath) {
     const std::string journalPath = pathFor(localProjectPath);
+    struct stat st {};
+    if (::lstat(journalPath.c_str(), &st) != 0 && errno == ENOENT) return rc::OK;  // the usual case
     std::uint64_t length = 0;
     {
         FileHandle project;
