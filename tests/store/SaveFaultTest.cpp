@@ -209,25 +209,23 @@ std::vector<Scenario> scenarios() {
     {
         Scenario s;
         s.name = "save a list with counts";
-        s.run = [](KVTPIO& store, int& slot) {
+        // One section in each division.
+        const auto listed = [](int slot) {
             SectionCodeList codes(3);
             codes.items[0] = makeCode(slot, 1, 1);
             codes.items[1] = makeCode(slot, 2, 64);
             codes.items[2] = makeCode(slot, 3, 1);
             codes.lastIndex = 2;
+            return codes;
+        };
+        s.run = [listed](KVTPIO& store, int& slot) {
+            const SectionCodeList codes = listed(slot);
             for (int i = 0; i < 3; ++i) retitle(store, static_cast<codenum>(codes.items[static_cast<std::size_t>(i)]), "LISTED");
             store.slotAt(slot)->divisions->stateOf(2)->countChanged = 1;
             store.slotAt(slot)->divisions->stateOf(2)->linkChanged = 1;
             return store.saveSections(codes, true);
         };
-        s.finish = [](KVTPIO& store, int& slot) {
-            SectionCodeList codes(3);
-            codes.items[0] = makeCode(slot, 1, 1);
-            codes.items[1] = makeCode(slot, 2, 64);
-            codes.items[2] = makeCode(slot, 3, 1);
-            codes.lastIndex = 2;
-            return store.saveSections(codes, true);
-        };
+        s.finish = [listed](KVTPIO& store, int& slot) { return store.saveSections(listed(slot), true); };
         list.push_back(s);
     }
     {
@@ -421,4 +419,37 @@ TEST_F(SaveFaultTest, JournalModeAndStaleJournals) {
     ASSERT_EQ(store->saveProjectAs(slot, path("Target.spp"), saved, 3), rc::OK);
     EXPECT_FALSE(fs::exists(journal("Target.spp")));
     ASSERT_EQ(store->closeProject(saved), rc::OK);
+}
+
+// A device whose flushes fail for good: the save fails, and putting the old
+// bytes back cannot be made durable either. The project is closed with a
+// message, its journal stays, and the next open restores the project as it
+// was.
+TEST_F(SaveFaultTest, AFailedPlayBackClosesTheProjectAndKeepsTheJournal) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    const std::string before = projectState(path("p.spp"), true);
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    retitle(*store, makeCode(slot, 1, 1), "LOST ONE");
+    retitle(*store, makeCode(slot, 3, 1), "LOST TWO");
+    {
+        const std::string project = path("p.spp");
+        const FileOperationHook previous = setFileOperationHook([&](const FileOperation& op) {
+            return op.path == project && op.kind == FileOperationKind::Flush ? EIO : 0;
+        });
+        SectionCodeList codes(2);
+        codes.items[0] = makeCode(slot, 1, 1);
+        codes.items[1] = makeCode(slot, 3, 1);
+        codes.lastIndex = 1;
+        EXPECT_EQ(store->saveSections(codes, false), rc::WRITE_FAILED);
+        setFileOperationHook(previous);
+    }
+    EXPECT_EQ(store->checkSlot(slot), rc::SLOT_UNUSED);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(fs::exists(journal()));
+
+    const std::string state = projectState(path("p.spp"), true);
+    EXPECT_EQ(state, before) << savefaults::differences(state, before);
+    EXPECT_FALSE(fs::exists(journal()));
 }
