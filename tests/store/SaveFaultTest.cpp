@@ -147,7 +147,9 @@ protected:
                 EXPECT_TRUE(state == before || state == after) << savefaults::differences(state, before);
             }
             EXPECT_FALSE(fs::exists(journal(sc.observed)));
-            if (sc.observed != "p.spp") EXPECT_EQ(fixture::readFile(path("p.spp")), source);
+            if (sc.observed != "p.spp") {
+                EXPECT_EQ(fixture::readFile(path("p.spp")), source) << "Save As leaves its source alone";
+            }
         }
     }
 };
