@@ -98,7 +98,10 @@ int RollbackJournal::write(const std::string& journalPath, const FileHandle& pro
         ::unlink(side.c_str());
         return result;
     }
-    if (FileHandle::syncFolder(folder) != 0) {
+    // Some file systems cannot sync a folder at all (or this user may not
+    // read it); there the rename is as durable as it can be made.
+    const int synced = FileHandle::syncFolder(folder);
+    if (synced != 0 && synced != EINVAL && synced != ENOTSUP && synced != EACCES) {
         // Not known to be durable: the project file is not touched.
         ::unlink(journalPath.c_str());
         return rc::WRITE_FAILED;

@@ -36,7 +36,8 @@ fixture::Section section(const std::string& title, const std::string& body) {
     return s;
 }
 
-// Division 1 holds two sections, division 2 is full (64), division 3 holds
+// Division 1 holds two sections, division 2 is full (64, the tenth one
+// retired), division 3 holds
 // one; with fullLast, division 3 is full as well, so that a new version
 // needs a new division block.
 fixture::Bytes projectImage(bool fullLast) {
@@ -44,7 +45,10 @@ fixture::Bytes projectImage(bool fullLast) {
     image.addSection(section("ONE", "First."));
     image.addSection(section("TWO", "Second."));
     image.addDivision();
-    for (int n = 1; n <= 64; ++n) image.addSection(section("FULL " + std::to_string(n), "Filler."));
+    for (int n = 1; n <= 64; ++n) {
+        fixture::Section& s = image.addSection(section("FULL " + std::to_string(n), "Filler."));
+        if (n == 10) s.retired = fixture::stampBytes("2006/07/08", "09:10:11");  // a removed section
+    }
     image.addDivision();
     const int last = fullLast ? 64 : 1;
     for (int n = 1; n <= last; ++n) image.addSection(section("LAST " + std::to_string(n), "Last."));
@@ -206,6 +210,27 @@ std::vector<Scenario> scenarios() {
             return store.saveSection(makeCode(slot, 2, 5));
         };
         s.finish = [](KVTPIO& store, int& slot) { return store.saveSection(makeCode(slot, 2, 5)); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "restore";
+        s.run = [](KVTPIO& store, int& slot) {
+            store.restoreSection(makeCode(slot, 2, 10));
+            return store.saveSection(makeCode(slot, 2, 10));
+        };
+        s.finish = [](KVTPIO& store, int& slot) { return store.saveSection(makeCode(slot, 2, 10)); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "project defaults imposed on every section, then save project";
+        s.run = [](KVTPIO& store, int& slot) {
+            store.slotAt(slot)->header->defaultFormat.width = 550;
+            store.applyProjectDefaults(slot, SectionFormat::kWidthGiven);
+            return store.saveProject(slot);
+        };
+        s.finish = [](KVTPIO& store, int& slot) { return store.saveProject(slot); };
         list.push_back(s);
     }
     {
