@@ -260,7 +260,6 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
             }
         }
         if (fits) {
-            if (!columns_.empty()) savedFirstColumn_ = columns_.front();
             for (std::size_t c = 0; c < n.size() && c < columns_.size(); ++c) {
                 columns_[c].width = n[c];
                 columns_[c].unit = ColumnRecord::kProportional;
@@ -291,11 +290,6 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
     }
     gap_ = g;
     return w;
-}
-
-void TGroup::restoreFirstColumn() {
-    if (savedFirstColumn_ && !columns_.empty()) columns_.front() = *savedFirstColumn_;
-    savedFirstColumn_.reset();
 }
 
 // ---------------------------------------------------------------- layout
@@ -431,11 +425,17 @@ void TGroup::flatOutputTo(int language, const std::string& numberText, int fullW
 void TGroup::outputGroup(int language, const std::string& numberText, int fullWidth, OutputCallback* cb,
                          OutputCallback* first, OutputCallback* second) {
     if (!children_) return;
+    // The computation works on the column table in place; every output
+    // starts again from the columns as read.
+    struct Restore {
+        std::vector<ColumnRecord>& columns;
+        std::vector<ColumnRecord> saved;
+        ~Restore() { columns = std::move(saved); }
+    } restore{columns_, columns_};
     gap_ = 2;
     const int width = computeColumnWidths(language, numberText, fullWidth);
     if (width > kLineWidth) {
         logLine("TGroup::outputTo - Computed table width greater than line width, aborting.");
-        restoreFirstColumn();
         return;
     }
 
@@ -512,7 +512,6 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
             }
         }
     }
-    restoreFirstColumn();
 }
 
 // ---------------------------------------------------------------- SGML and trace

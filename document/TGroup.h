@@ -70,7 +70,6 @@ private:
     void columnExtent(int column, int spanWidth, int& start, int& end) const;
     void layEntryLines(int start, int end, const LineBuffer& rendered, TableRowLines& rows) const;
     int columnNamed(const std::string& name, bool anyCase, int from) const;
-    void restoreFirstColumn();
 
     std::optional<GroupSpec> groupSpec_;
     std::vector<SpanRecord> spans_;
@@ -79,5 +78,4 @@ private:
     BackList colSpecs_;
     BackList spanSpecs_;
     int gap_ = 2;
-    std::optional<ColumnRecord> savedFirstColumn_;
 };
