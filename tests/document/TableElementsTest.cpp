@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EventRecorder.h"
 #include "ParagraphTestSupport.h"
 #include "document/TEntry.h"
 #include "document/TGroup.h"
@@ -18,38 +19,6 @@
 namespace {
 
 using paratest::ParagraphTest;
-
-// Flat records with their table position, SGML events in a short form.
-class TableEvents : public OutputCallback {
-public:
-    int sgmlEvent(int event, int tagNumber, std::optional<std::string_view> name,
-                  std::optional<std::string_view> value) override {
-        if (event == kStartTag) {
-            std::string e = "<" + std::to_string(tagNumber);
-            if (name) e += " " + std::string(*name);
-            if (value) e += "=" + std::string(*value);
-            all += e + ">";
-        } else if (event == kEndTag) {
-            all += "</" + std::to_string(tagNumber) + ">";
-        } else if (event == kText) {
-            all += "'" + std::string(name.value_or("")) + "'";
-        }
-        return 0;
-    }
-    int flatRecord(const FlatKindRecord* kind, std::optional<std::string_view> text, int newline) override {
-        if (kind) {
-            all += "[" + std::to_string(kind->kind);
-            if (kind->kind == FlatKindRecord::kTableEntry)
-                all += (kind->bodyFlag ? " BODY " : " HEAD ") + std::to_string(kind->row) + ":" +
-                       std::to_string(kind->column);
-            all += "]";
-        }
-        if (text) all += std::string(*text);
-        if (newline) all += "/";
-        return 1;
-    }
-    std::string all;
-};
 
 class TableElementsTest : public ParagraphTest {
 protected:
@@ -341,7 +310,7 @@ TEST_F(TableElementsTest, FlatOutputGivesOneRecordPerEntry) {
            "</tgroup></table></para>";
     Table* t = table();
     ASSERT_TRUE(t);
-    TableEvents flat;
+    EventRecorder flat;
     t->flatOutputTo(0, &flat, nullptr);
     EXPECT_EQ(flat.all, "/[12]1.1Sizes/[13 HEAD 1:1]h1/[13 HEAD 1:2]h2/[13 BODY 1:1]a/[13 BODY 2:1]b//");
 
@@ -350,7 +319,7 @@ TEST_F(TableElementsTest, FlatOutputGivesOneRecordPerEntry) {
            "<tbody><row><entry><fr>c</fr></entry></row></tbody></tgroup></table></para>";
     t = table();
     ASSERT_TRUE(t);
-    TableEvents french;
+    EventRecorder french;
     t->flatOutputTo(1, nullptr, &french);
     EXPECT_EQ(french.all, "/[12]1.1[13 HEAD 1:1]a/[13 BODY 2:1]b/[13 HEAD 1:1]c//");
 }
@@ -361,7 +330,7 @@ TEST_F(TableElementsTest, SgmlReEmissionKeepsEveryAttributeAndTitle) {
            "<tbody><row rowsep=1><entry spanname=s><eng>a</eng></entry></row></tbody></tgroup></table></para>";
     Table* t = table();
     ASSERT_TRUE(t);
-    TableEvents sgml;
+    EventRecorder sgml;
     t->writeSgmlTo(sgml, false);
     EXPECT_EQ(sgml.all,
               "<47 tblwidth=\"full\" frame=\"all\"><72><55>'Sizes'</55></72>"
@@ -444,7 +413,7 @@ TEST_F(TableElementsTest, GroupsBeyondTheLimitsAreBoundedAndLogged) {
         ASSERT_TRUE(t) << c.note;
         format(*para, 0);
         format(*para, 1);
-        TableEvents events;
+        EventRecorder events;
         t->flatOutputTo(0, &events, nullptr);
         t->writeSgmlTo(events, false);
         EXPECT_TRUE(notes.has(c.note)) << c.note;
