@@ -38,6 +38,9 @@ void writeListCommand(Tag*, bool begin, int kind, OutputCallback& cb) {
         Formatter& f = formatter();
         f.endParagraph(cb);
         f.endParagraph(cb);
+        // A heading left without text (an empty item, a term without its
+        // definition) gets its own line: the command must start one.
+        for (int guard = 0; f.header().line.used > 0 && guard < HeaderBuffer::kCells; ++guard) f.emitBlankLines(1, cb);
         f.pushParaDef();
         PARADEF& p = f.paraDef();
         p.blankBeforeText = 0;
