@@ -10,6 +10,7 @@
 
 #include "EventRecorder.h"
 #include "ParagraphTestSupport.h"
+#include "SectionTestSupport.h"
 #include "document/TEntry.h"
 #include "document/TGroup.h"
 #include "document/TPart.h"
@@ -420,6 +421,43 @@ TEST_F(TableElementsTest, GroupsBeyondTheLimitsAreBoundedAndLogged) {
         EXPECT_EQ(formatter().paraDefDepth(), 0) << c.note;
         for (const RecordedLine& l : recorded) EXPECT_LE(l.length, 123 + 200) << c.note;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class StructuredConversionTest : public sectiontest::SectionTest {};
+
+TEST_F(StructuredConversionTest, TablesListsAndReferencesReachTheSectionText) {
+    std::string master(sectiontest::kMaster);
+    const std::string extra =
+        "<para><title><eng>SCHEDULE</eng></title>"
+        "<table><tblttl><eng>Board sizes</eng></tblttl><tgroup cols=2>"
+        "<colspec colname=c1 colwidth=120pt><colspec colname=c2 colwidth=144pt>"
+        "<thead><row><entry><eng>Size</eng></entry><entry><eng>Use</eng></entry></row></thead>"
+        "<tbody><row><entry><eng>12.7 mm</eng></entry><entry><eng>walls to <standref idref=ASTM>ASTM C1396"
+        "</standref></eng></entry></row></tbody></tgroup></table>"
+        "<SubPara><text><eng>Install:<OL><LI><eng>board</eng></LI><LI><eng>trim</eng></LI></OL></eng></text></SubPara>"
+        "</para>\n";
+    master.insert(master.find("</products>"), extra);
+    const std::vector<std::string> l = sectiontest::lines(sectiontest::convert(master));
+    std::vector<std::string> shown;
+    for (const std::string& line : l) shown.push_back(sectiontest::indented(line));
+    const auto find = [&](std::string_view text) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] == text) return static_cast<int>(i);
+        return -1;
+    };
+    const std::string pad(37, ' ');
+    const int head = find(pad + "Size        Use         ");
+    ASSERT_GE(head, 0);
+    EXPECT_EQ(shown[static_cast<std::size_t>(head) + 1], pad + std::string(24, '_'));
+    EXPECT_GE(find(pad + "12.7 mm     walls to"), head);
+    EXPECT_GE(find(std::string(26, ' ') + "Board sizes"), 0);
+    EXPECT_GE(find("$LIST 1"), head);
+    EXPECT_GE(find("$LISTEND 1"), head);
+    EXPECT_GE(find("(2) trim"), head);
 }
 
 }  // namespace
