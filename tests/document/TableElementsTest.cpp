@@ -340,6 +340,24 @@ TEST_F(TableElementsTest, SgmlReEmissionKeepsEveryAttributeAndTitle) {
               "<70><66 rowsep=\"1\"><65 spanname=\"s\"><55>'a'</55></65></66></70></69></47>");
 }
 
+TEST_F(TableElementsTest, TraceDumpShowsTheGroupsSpecificationsAndEntryWidths) {
+    text = "<para><table><tgroup cols=2><colspec colname=c1 colwidth=120pt align=left>"
+           "<spanspec namest=c1 nameend=c2 spanname=s align=center><tbody><row><entry><eng>four</eng>"
+           "<fr>trois</fr></entry><entry><eng>abc</eng></entry></row></tbody></tgroup></table></para>";
+    Table* t = table();
+    ASSERT_TRUE(t);
+    RecordingCallback out;
+    formatter().reset();
+    group(*t)->dumpTo(out, 0);
+    std::string all;
+    for (const RecordedLine& l : out.lines) all += l.chars + "|";
+    for (const char* part : {"069   TGroup", "\xCD\xCD\xCDSPANSPEC name:'s'  from:'c1' to:'c2'  align:Center",
+                             "\xCD\xCD\xCD" "COLSPEC number:1  name:'c1'  align:Left  colwid:120PT",
+                             "\xCD\xCD\xCD" "COLSPEC number:2|", "\xCD\xCD\xCD" "COLS ENG #:02, wid: 4, 3",
+                             "\xCD\xCD\xCD" "COLS FRN       wid: 5, 0", "TEntry", "ETextLength:4  FTextLength:5"})
+        EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+}
+
 // ---------------------------------------------------------------- statistics
 
 TEST_F(TableElementsTest, ReferencesInTablesCountForTheParagraph) {
