@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "document/FormatText.h"
 #include "document/OutputCallback.h"
+#include "document/OutputWriters.h"
 #include "document/SGMLParser.h"
 #include "document/Tag.h"
 
@@ -52,6 +54,15 @@ std::string name(std::string_view value) { return std::string(value.substr(0, st
 const char* alignmentName(int value) {
     static const char* const kNames[] = {"Left", "Right", "Center", "Justify", "Char", "No"};
     return value >= 0 && value <= 5 ? kNames[value] : "No";
+}
+
+void readEmptyElementEnd(const char* who) {
+    SGMLParser& parser = sgmlParser();
+    int start = 0;
+    int number = 0;
+    if (parser.nextTag(start, number) && start)
+        outputWriters().logLine(formatText("%s - Unexpected start tag %d", who, number));
+    parser.clearText();
 }
 
 void writeStartTag(const Tag& element, OutputCallback& cb) {

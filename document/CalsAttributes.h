@@ -30,6 +30,10 @@ std::string name(std::string_view value);
 // The alignment's name for the trace: Left, Right, Center, Justify, Char, No.
 const char* alignmentName(int alignment);
 
+// Reads the end tag that follows an empty element (colspec, spanspec); a
+// start tag found there is logged for `who` and dropped.
+void readEmptyElementEnd(const char* who);
+
 // Start event with every attribute as name="value", the children without
 // their own tags, end event.
 void writeElement(Tag& element, OutputCallback& cb);

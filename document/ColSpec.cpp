@@ -60,12 +60,7 @@ ColSpec::ColSpec(int tagNumber) : Tag(tagNumber, nullptr, false, BaseOnly{}) {
             logLine(formatText("SEVR: ColSpec::ColSpec - Unknown attribute '%s'!", attrName.c_str()));
         }
     }
-    // The end tag of the empty element; anything else there is dropped.
-    SGMLParser& parser = sgmlParser();
-    int start = 0;
-    int number = 0;
-    if (parser.nextTag(start, number) && start) logLine(formatText("ColSpec::ColSpec - Unexpected start tag %d", number));
-    parser.clearText();
+    cals::readEmptyElementEnd("ColSpec::ColSpec");
 }
 
 void ColSpec::writeSgmlTo(OutputCallback& cb, bool) { cals::writeElement(*this, cb); }

@@ -46,11 +46,7 @@ SpanSpec::SpanSpec(int tagNumber) : Tag(tagNumber, nullptr, false, BaseOnly{}) {
             logLine(formatText("SEVR: SpanSpec::SpanSpec - Unknown attribute '%s'!", attrName.c_str()));
         }
     }
-    SGMLParser& parser = sgmlParser();
-    int start = 0;
-    int number = 0;
-    if (parser.nextTag(start, number) && start) logLine(formatText("SpanSpec::SpanSpec - Unexpected start tag %d", number));
-    parser.clearText();
+    cals::readEmptyElementEnd("SpanSpec::SpanSpec");
 }
 
 void SpanSpec::writeSgmlTo(OutputCallback& cb, bool) { cals::writeElement(*this, cb); }

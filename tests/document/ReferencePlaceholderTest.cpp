@@ -83,6 +83,23 @@ TEST_F(ReferencePlaceholderTest, ReferencesAreCountedAndCollectedIntoTheMapsOfTh
     EXPECT_EQ(para->referenceList().size(), 2u);
 }
 
+TEST_F(ReferencePlaceholderTest, ActionsAroundASectionReferenceGiveItsTitle) {
+    const auto para = readPara(
+        "<para><title><eng>T</eng></title><text><eng>See <action><sectref rid=S092900>09 29 00</sectref> - "
+        "Gypsum Board Finishing</action> and <action><sectref rid=S1>01 33 00</sectref></action> - "
+        "<action>Submittals</action>.</eng></text></para>");
+    ASSERT_TRUE(para);
+    RefIDElem* finishing = reference(sections.english, "09 29 00");
+    ASSERT_TRUE(finishing);
+    EXPECT_EQ(finishing->title.str(), "Gypsum Board Finishing");
+    auto* at = static_cast<RefIDItemInstance*>(finishing->occurrences->at(0));
+    ASSERT_TRUE(at->titleTarget);
+    RefIDElem* submittals = reference(sections.english, "01 33 00");
+    ASSERT_TRUE(submittals);
+    EXPECT_EQ(submittals->title.str(), "Submittals");
+    EXPECT_EQ(para->sectionRefPending(), 0);
+}
+
 TEST_F(ReferencePlaceholderTest, FrenchSectionsCollectTheirFrenchStandards) {
     sections.standards.setUserValue(1);
     const auto para = readPara(kBilingual);
