@@ -412,6 +412,25 @@ void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, Table
 
 // ---------------------------------------------------------------- output
 
+void TGroup::outputTo(int language, OutputCallback& cb) {
+    Formatter& f = formatter();
+    const int indent = std::max(f.paraDef().laterIndent - 1, 0);
+    f.endParagraph(cb);
+    f.pushParaDef();
+    PARADEF& p = f.paraDef();
+    p.blankBeforeText = 1;
+    p.firstIndent = indent;
+    p.laterIndent = indent;
+    f.separateParagraph(cb);
+    outputTo(language, std::string(), 0, cb);
+    f.endParagraph(cb);
+    f.popParaDef();
+}
+
+void TGroup::flatOutputTo(int language, OutputCallback* first, OutputCallback* second) {
+    flatOutputTo(language, std::string(), 0, first, second);
+}
+
 void TGroup::outputTo(int language, const std::string& numberText, int fullWidth, OutputCallback& cb) {
     outputGroup(language, numberText, fullWidth, &cb, nullptr, nullptr);
 }

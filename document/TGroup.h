@@ -34,6 +34,11 @@ public:
     // children, end tag.
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
 
+    // A group standing directly in a paragraph, without its table: laid
+    // out as a table of its own just inside the paragraph's text.
+    void outputTo(int language, OutputCallback& cb) override;
+    void flatOutputTo(int language, OutputCallback* first, OutputCallback* second) override;
+
     // The formatted rows (the table's PARADEF gives margin and indent).
     virtual void outputTo(int language, const std::string& numberText, int fullWidth, OutputCallback& cb);
     // One flat record per entry.

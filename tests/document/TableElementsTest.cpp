@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,25 @@ TEST_F(TableElementsTest, SpansAndColumnNamesPlaceEntries) {
     EXPECT_EQ(lines[1].chars, pad + "ccc");
     // A named entry goes to its column; the next one by its position.
     EXPECT_EQ(lines[2].chars, pad + "            y             x    ");
+}
+
+TEST_F(TableElementsTest, GroupWithoutItsTableIsStillLaidOut) {
+    text = "<para><title><eng>T</eng></title><tgroup cols=2><colspec colwidth=120pt><colspec colwidth=144pt>"
+           "<tbody><row><entry><eng>a</eng></entry><entry><eng>b</eng></entry></row></tbody></tgroup>"
+           "<text><eng>After the group.</eng></text></para>";
+    para = readPara(text);
+    ASSERT_TRUE(para);
+    format(*para);
+    std::vector<std::string> lines;
+    for (const RecordedLine& l : recorded) lines.push_back(l.chars);
+    // Centred in the 47 columns right of the indent of 25; the text after
+    // it keeps the paragraph's indents.
+    const std::string row = std::string(36, ' ') + "a           b           ";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(21, ' ') + "After the group."), lines.end());
+    EventRecorder flat;
+    para->flatOutputTo(0, &flat, nullptr);
+    EXPECT_NE(flat.all.find("[13 HEAD 1:1]a/[13 HEAD 1:2]b/"), std::string::npos) << flat.all;
 }
 
 // ---------------------------------------------------------------- flat and SGML
