@@ -29,13 +29,14 @@ bool nameStarts(std::string_view name, std::string_view upperFive) {
 }
 
 int integer(std::string_view value) {
-    long long n = 0;
+    int n = 0;
     for (char c : value) {
         if (c < '0' || c > '9') break;
-        // Absurd lengths stay a large number instead of overflowing.
-        if (n < 100000000) n = n * 10 + (c - '0');
+        // Absurd values stop at 999999: sums of sixteen widths stay far
+        // from overflowing.
+        if (n < kMaxInteger / 10) n = n * 10 + (c - '0');
     }
-    return static_cast<int>(n);
+    return n;
 }
 
 int alignment(std::string_view value, int current) {

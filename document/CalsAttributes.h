@@ -19,7 +19,10 @@ inline constexpr std::size_t kMaxName = 49;
 bool nameIs(std::string_view name, std::string_view upper);
 // The name's first five characters equal `upperFive`.
 bool nameStarts(std::string_view name, std::string_view upperFive);
-// The decimal number at the start of the value; 0 when it starts otherwise.
+inline constexpr int kMaxInteger = 1000000;
+
+// The decimal number at the start of the value (at most 999999); 0 when it
+// starts otherwise.
 int integer(std::string_view value);
 // An alignment from the value's first letter: Ce.. centre (2), other C
 // character (4), J justify (3), L left (0), R right (1); any other letter

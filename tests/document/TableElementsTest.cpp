@@ -440,6 +440,15 @@ TEST_F(TableElementsTest, GroupsBeyondTheLimitsAreBoundedAndLogged) {
         {"<para><title><eng>T</eng></title><table><tgroup cols=40><tbody><row><entry><eng>a</eng></entry>"
          "</row></tbody></tgroup></table></para>",
          "WARNING: TGroup::TGroup - COLS=40 above 16, 16 columns laid out."},
+        // Widths far beyond any line, declared and proportional.
+        {"<para><title><eng>T</eng></title><table><tgroup cols=16>" + [] {
+             std::string s;
+             for (int i = 1; i <= 16; ++i)
+                 s += "<colspec colname=c" + std::to_string(i) + " colwidth=" + std::string(30, '9') + "*>";
+             return s;
+         }() + "<spanspec namest=c1 nameend=c16 spanname=all><tbody><row><entry spanname=all><eng>a</eng></entry>"
+               "</row></tbody></tgroup></table></para>",
+         "     Note - col_cnt=16 - increment full_colwidth by: colwidth (999999) + inter_col_space (2) = 16000014"},
         {"<para><table><tgroup cols=1><tbody><row><entry colname=nowhere spanname=none>a</entry>"
          "<entry>b</entry></row></tbody></tgroup></table></para>",
          "WARNING: TGroup::placeEntry - Entry 2 beyond the 1 columns, left out."},
