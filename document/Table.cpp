@@ -41,8 +41,10 @@ void Table::outputTo(int language, OutputCallback& cb) {
         p.laterIndent = laterIndent() - 1;
     }
     f.separateParagraph(cb);
-    if (language == 0) {
-        const Text* title = englishTitle() ? englishTitle() : frenchTitle();
+    // The title of the output language, else the other one.
+    {
+        const Text* title = language == 0 ? (englishTitle() ? englishTitle() : frenchTitle())
+                                          : (frenchTitle() ? frenchTitle() : englishTitle());
         if (title) {
             title->outputTo(cb);
             f.separateParagraph(cb);

@@ -268,6 +268,11 @@ TEST_F(TableElementsTest, RowsAreLaidOutInColumnsWithRulesUnderTheHeadAndTheBody
     bool title = false;
     for (const RecordedLine& l : recorded) title = title || l.chars == std::string(26, ' ') + "Sizes";
     EXPECT_TRUE(title);
+    // French output shows the title it has, here the English one.
+    format(*para, 1);
+    title = false;
+    for (const RecordedLine& l : recorded) title = title || l.chars == std::string(26, ' ') + "Sizes";
+    EXPECT_TRUE(title);
 
     // Without a head the first line of the body is the rule.
     text = "<para><title><eng>T</eng></title><table><tgroup cols=2>"
