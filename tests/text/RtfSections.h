@@ -30,8 +30,9 @@ inline std::string englishSection() {
            line(1, ".2   Related requirements: Section 01 33 00.") + line(2, "continued at level-2 column.") +
            line(2, ".1   Sub-paragraph with [______] fill-in.") + attr('B', blanks(24) + "________") +
            line(1, "SPEC NOTE: Edit to suit project.") + attr('A', "_________") + line(0, "") +
-           line(0, at("1.2  QUALITY", 22, ".1   Submit *bold* and _underlined_ words.")) +
-           attr('@', at("", 36, "****      ____________")) + line(0, "$TABLE") + line(0, "") +
+           line(0, at("1.2  QUALITY", 22, ".1   Submit bold and underlined words.")) +
+           attr('@', blanks(33) + "****" + blanks(5) + "__________") + line(0, "") + line(0, "$TABLE") +
+           line(0, "") +
            line(0, "PART 2 PRODUCTS") + attr('@', std::string(15, '_')) + line(0, "") +
            line(0, at("2.1  MATERIALS", 22, ".1   Steel to the listed standard.")) + line(0, "") +
            line(0, "Running text after the table closes.") + line(0, "") + line(0, "END OF SECTION");
@@ -48,11 +49,26 @@ inline std::string frenchSection() {
            line(0, "PARTIE 1 G\x90N\x90RALIT\x90S") + line(0, "") +
            line(0, at("1.1  SOMMAIRE", 22, ".1   La pr\x82sente section d\x82" "crit les proc\x82" "dures.")) +
            line(1, ".2   Fen\x88tre, fa\x87" "ade et cl\x93ture \x85 v\x82rifier.") +
-           line(2, ".1   Ma\x8Ctre d'\x91uvre : \xAE" "d\x82j\x85 pr\x82vu\xAF" ", o\x97 c'est s\x96r.") +
+           line(2, ".1   Ma\x8Ctre d'ouvrage : \xAE" "d\x82j\x85 pr\x82vu\xAF" ", o\x97 c'est s\x96r.") +
            line(1, "R\xC9" "DACTEUR : Adapter au projet.") + attr('A', "_________") + line(0, "") +
            line(0, "PARTIE 2 PRODUITS") + line(0, "") +
            line(0, at("2.1  MAT\x90RIAUX", 22, ".1   Acier \x85 haute r\x82sistance.")) + line(0, "") +
            line(0, "FIN DE LA SECTION");
+}
+
+// Every byte a line can hold (all but NUL, CR and LF), 64 codes to a line,
+// between "Bytes: " and " end", in the body; braces, backslashes and a tab
+// byte in the header rows.
+inline std::string everyByteSection() {
+    std::string body;
+    for (int first = 0; first < 256; first += 64) {
+        std::string bytes;
+        for (int b = first == 0 ? 1 : first; b < first + 64; ++b)
+            if (b != '\n' && b != '\r') bytes += static_cast<char>(b);
+        body += line(0, "Bytes: " + bytes + " end") + line(0, "");
+    }
+    return englishRuler() + line(0, at("Project {A} \\ B\t", 27, "Title }{") + "Section 01") +
+           line(0, at("Sub\\par", 57, "Page 1")) + line(0, "") + body + line(0, "LAST LINE");
 }
 
 }  // namespace rtfsections

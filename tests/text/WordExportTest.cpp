@@ -218,24 +218,18 @@ TEST(WordExportCharacters, AttributeSwitches) {
 // Windows-1252 and the document stays one group.
 TEST(WordExportCharacters, EveryByteOfTheCodePage) {
     ANSI_OEM_Cnvrt tables;
-    std::string body;
     std::vector<std::string> expected;
     for (int first = 0; first < 256; first += 64) {
-        std::string bytes;
         std::string want;
-        for (int b = std::max(first, 1); b < first + 64; ++b) {
+        for (int b = first == 0 ? 1 : first; b < first + 64; ++b) {
             if (b == '\n' || b == '\r') continue;
-            bytes += static_cast<char>(b);
             const auto c = static_cast<std::uint8_t>(b);
             want += c <= 0x20 ? ' ' : (c == 0xB0 || c == 0xFF) ? '\xA0' : c < 0x80 ? static_cast<char>(c)
                                                                                     : static_cast<char>(tables.toAnsi(c));
         }
-        body += line(0, "Bytes: " + bytes + " end") + line(0, "");
         expected.push_back("Bytes: " + want + " end");
     }
-    const std::string header = line(0, at("Project {A} \\ B\t", 27, "Title }{") + "Section 01") +
-                               line(0, at("Sub\\par", 57, "Page 1"));
-    const std::string text = section(header, body + line(0, "LAST LINE"));
+    const std::string text = everyByteSection();
     for (int lists = 0; lists <= 1; ++lists) {
         SectionExportOptions o;
         o.numberedLists = lists;
