@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "RtfSections.h"
+#include "platform/PathMapper.h"
 #include "platform/ProcessLauncher.h"
 #include "store/SectionExportOptions.h"
 #include "text/ANSI_OEM_Cnvrt.h"
@@ -85,26 +86,10 @@ std::string squeeze(const std::string& utf8) {
     return out;
 }
 
-// Windows-1252 to UTF-8; codes without a character give nothing.
+// Windows-1252 to UTF-8; the five codes without a character give nothing.
 std::string utf8From1252(unsigned char c) {
-    static const char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    const unsigned u = (c >= 0x80 && c < 0xA0) ? k80[c - 0x80] : c;
-    std::string s;
-    if (u == 0) return s;
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
-    return s;
+    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return {};
+    return PathMapper::ansiToUtf8(std::string(1, static_cast<char>(c)));
 }
 
 // One member of a zip file (an ODT package).
