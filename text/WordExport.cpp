@@ -245,7 +245,8 @@ void WordExport::composeHeaderLine(std::string& row, int hasAttribute) {
             row.size() >= layout.item(HeaderLayout::ItemSNum).firstColumn) {
             const std::size_t at = static_cast<std::size_t>(sectPosition_ - 1);
             const std::size_t n = static_cast<std::size_t>(shift_);
-            if (at >= n) row.erase(at - n, n);
+            // The word's column comes from row 2; a shorter row has nothing there.
+            if (at >= n && at <= row.size()) row.erase(at - n, n);
         }
         const int shift = moved ? shift_ : 0;
         switch (headerRow_) {

@@ -314,6 +314,12 @@ TEST(WordExportHeader, SectionWordShift) {
     EXPECT_NE(indexOf(lines, "Line two\\tab TITLE\\tab Section 01 33 00"), -1);
     // Row 3 loses the character before the word's column.
     EXPECT_NE(indexOf(lines, "Line three\\tab TITLE\\tab 2024-05-01"), -1);
+
+    // A word found far right in row 2 leaves a shorter row 3 alone.
+    const std::string far = line(0, "Project") + line(0, at(at("Two", 57, "xxxxx"), 100, "Section 01")) +
+                            line(0, at("Three", 57, "2024"));
+    const Lines farLines = exportLines(section(far, ""));
+    EXPECT_NE(indexOf(farLines, "Three\\tab \\tab  2024"), -1);
 }
 
 TEST(WordExportBody, TableRowsAndCells) {
