@@ -71,4 +71,38 @@ inline std::string everyByteSection() {
            line(0, at("Sub\\par", 57, "Page 1")) + line(0, "") + body + line(0, "LAST LINE");
 }
 
+// A section of header rows and a body.
+inline std::string section(const std::string& header, const std::string& body) {
+    return englishRuler() + header + line(0, "") + body;
+}
+
+// A page row with text after the number.
+inline std::string pageRowSection() { return section(line(0, "x") + line(0, "PAGE 3 of 9"), ""); }
+
+// A "Section" word that fills the number item to column 72 in row 2.
+inline std::string sectionWordSection() {
+    return section(line(0, at(at("Project", 27, "TITLE"), 57, "Page 1")) +
+                       line(0, at(at("Line two", 27, "TITLE"), 57, "Section 01 33 00")) +
+                       line(0, at(at("Line three", 27, "TITLE"), 56, "x2024-05-01")),
+                   "");
+}
+
+// A PART, two articles beside their paragraphs, running text after them.
+inline std::string tableRowsSection() {
+    return section(line(0, "Header"), line(0, "PART 1 GENERAL") + line(0, at("1.1  SUMMARY", 22, ".1   First.")) +
+                                          line(0, "") + line(0, at("1.2  MORE", 22, ".1   Second.")) +
+                                          line(0, "") + line(0, "Running text."));
+}
+
+// Numbers for Word to replace: a PART, an article, two paragraph levels.
+inline std::string numberedSection() {
+    return section(line(0, "Header"), line(0, "PART 2 PRODUCTS") + line(0, "") +
+                                          line(0, at("2.1  STEEL", 22, ".1   Plates.")) + line(0, "") +
+                                          line(1, ".2   Bars."));
+}
+
+inline std::string bracesSection() {
+    return section(line(0, "H"), line(1, ".1   Use {braces} and C:\\dir\\par here."));
+}
+
 }  // namespace rtfsections

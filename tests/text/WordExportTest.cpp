@@ -55,11 +55,6 @@ int indexContaining(const Lines& lines, const std::string& what, int from = 0) {
     return -1;
 }
 
-// A section of header rows and a body.
-std::string section(const std::string& header, const std::string& body) {
-    return englishRuler() + header + line(0, "") + body;
-}
-
 const char* const kPrologueOff = R"({\rtf1\ansi \deff11\deflang1033
 {\fonttbl
 {\f11\fmodern\fcharset0\fprq1 Courier New;}
@@ -276,7 +271,7 @@ TEST(WordExportHeader, RowsPageFieldAndGroups) {
 }
 
 TEST(WordExportHeader, PageRowKeepsTheRestAfterTheField) {
-    const Lines lines = exportLines(section(line(0, "x") + line(0, "PAGE 3 of 9"), ""));
+    const Lines lines = exportLines(pageRowSection());
     const int page = indexOf(lines, "PAGE }");
     ASSERT_GE(page, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(page + 1)],
@@ -307,10 +302,7 @@ TEST(WordExportHeader, LayoutTabStopAndFirstRow) {
 // A "Section" word that fills the number item to column 72 moves one column
 // left in rows 2 to 4, so that the number fits beside the title.
 TEST(WordExportHeader, SectionWordShift) {
-    const std::string header = line(0, at(at("Project", 27, "TITLE"), 57, "Page 1")) +
-                               line(0, at(at("Line two", 27, "TITLE"), 57, "Section 01 33 00")) +
-                               line(0, at(at("Line three", 27, "TITLE"), 56, "x2024-05-01"));
-    const Lines lines = exportLines(section(header, ""));
+    const Lines lines = exportLines(sectionWordSection());
     EXPECT_NE(indexOf(lines, "Line two\\tab TITLE\\tab Section 01 33 00"), -1);
     // Row 3 loses the character before the word's column.
     EXPECT_NE(indexOf(lines, "Line three\\tab TITLE\\tab 2024-05-01"), -1);
@@ -324,10 +316,7 @@ TEST(WordExportHeader, SectionWordShift) {
 
 TEST(WordExportBody, TableRowsAndCells) {
     const std::string P = "\\pard\\plain\\nowidctlpar\\intbl";
-    const std::string body = line(0, "PART 1 GENERAL") + line(0, at("1.1  SUMMARY", 22, ".1   First.")) +
-                             line(0, "") + line(0, at("1.2  MORE", 22, ".1   Second.")) + line(0, "") +
-                             line(0, "Running text.");
-    const Lines lines = exportLines(section(line(0, "Header"), body));
+    const Lines lines = exportLines(tableRowsSection());
     const int row = indexOf(lines, "\\trowd \\trleft0\\cellx3312\\cellx10224");
     ASSERT_GE(row, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(row + 1)], "{\\s32\\keepn");
@@ -355,10 +344,7 @@ TEST(WordExportBody, TableRowsAndCells) {
 TEST(WordExportBody, NumberedListsReplaceTypedNumbers) {
     SectionExportOptions o;
     o.numberedLists = 1;
-    const std::string body = line(0, "PART 2 PRODUCTS") + line(0, "") +
-                             line(0, at("2.1  STEEL", 22, ".1   Plates.")) + line(0, "") +
-                             line(1, ".2   Bars.");
-    const Lines lines = exportLines(section(line(0, "Header"), body), &o);
+    const Lines lines = exportLines(numberedSection(), &o);
     EXPECT_NE(indexOf(lines, "{\\listtext\\pard\\plain\\s32 \\intbl\\f11\\ul \\hich\\af2\\dbch\\af0\\loch\\f11 PART "
                              "1\\tab}{\\s32\\fi0\\li0\\ri0\\sb240\\sa0\\nowidctlpar\\ls1\\f11\\fs24\\keepn"),
               -1);
@@ -376,7 +362,7 @@ TEST(WordExportBody, NumberedListsReplaceTypedNumbers) {
 }
 
 TEST(WordExportBody, BracesAndBackslashesInTextAreEscaped) {
-    const Lines lines = exportLines(section(line(0, "H"), line(1, ".1   Use {braces} and C:\\dir\\par here.")));
+    const Lines lines = exportLines(bracesSection());
     EXPECT_NE(indexOf(lines, "\\tab Use \\{braces\\} and C:\\\\dir\\\\par here. "), -1);
     EXPECT_TRUE(rtfreader::structureOf(rtfreader::joinLines(lines)).oneOuterGroup);
 }

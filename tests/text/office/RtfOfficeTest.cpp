@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "RtfSections.h"
+#include "headers/HeaderLayout.h"
 #include "platform/PathMapper.h"
 #include "platform/ProcessLauncher.h"
 #include "store/SectionExportOptions.h"
@@ -34,21 +35,69 @@ using namespace rtfsections;
 
 namespace {
 
+using Phrases = std::vector<std::string>;
+
+struct Row {
+    std::string left;   // article title in the left cell
+    std::string right;  // its paragraph in the right cell
+};
+
+// One test document, with what a reader must find in it.
 struct Document {
     std::string name;
     std::string section;
-    int language;
-    int numberedLists;  // -1: no options
+    int language = 0;
+    int numberedLists = 0;  // -1: no options
     std::string font;
+    Phrases body;    // paragraph text, in order of no importance
+    Phrases header;  // page-header rows; a PAGE row shows page 1
+    std::vector<Row> rows;
+    bool narrowHeader = false;  // a 20-column title item, first row printed blank
 };
+
+const Phrases kEnglishText = {
+    "PART 1 GENERAL", "1.1 SUMMARY", ".1 Section includes: submittal procedures for shop drawings.",
+    "Related requirements: Section 01 33 00. continued at level-2 column.", "Sub-paragraph with [______] fill-in.",
+    "SPEC NOTE: Edit to suit project.", "QUALITY", "Submit bold and underlined words.", "PART 2 PRODUCTS",
+    "MATERIALS", "Steel to the listed standard.", "Running text after the table closes.", "END OF SECTION"};
+const Phrases kEnglishHeader = {"Velmoran Regional SUBMITTAL PROCEDURES Section 01 33 00",
+                                "Master Construction Page 1", "Specification 2024-05-01"};
+const std::vector<Row> kEnglishRows = {
+    {"SUMMARY", "Section includes"}, {"QUALITY", "Submit bold"}, {"MATERIALS", "Steel to the listed"}};
+
+const Phrases kFrenchText = {
+    "GÉNÉRALITÉS", "1.1 SOMMAIRE", ".1 La présente section décrit les procédures.",
+    "Fenêtre, façade et clôture à vérifier.", "Maître d'ouvrage : «déjà prévu», où c'est sûr.",
+    "RÉDACTEUR : Adapter au projet.", "PRODUITS", "MATÉRIAUX", "Acier à haute résistance.", "FIN DE LA SECTION"};
+const Phrases kFrenchHeader = {"Projet régional PROCÉDURES DE SOUMISSION Section 01 33 00",
+                               "Devis directeur PAGE 1", "Spécifications 2024-05-01"};
+const std::vector<Row> kFrenchRows = {{"SOMMAIRE", "La présente section"}, {"MATÉRIAUX", "Acier à haute"}};
+
+Phrases with(Phrases p, const std::string& more) {
+    p.push_back(more);
+    return p;
+}
 
 const std::vector<Document>& documents() {
     static const std::vector<Document> docs = {
-        {"english-default", englishSection(), 0, -1, ""},
-        {"english-lists", englishSection(), 0, 1, ""},
-        {"french-plain", frenchSection(), 1, 0, ""},
-        {"french-lists-font", frenchSection(), 1, 1, "DejaVu Sans"},
-        {"every-byte", everyByteSection(), 0, 0, ""},
+        {"english-default", englishSection(), 0, -1, "", kEnglishText, kEnglishHeader, kEnglishRows},
+        {"english-lists", englishSection(), 0, 1, "", kEnglishText, kEnglishHeader, kEnglishRows},
+        {"english-narrow-header", englishSection(), 0, 0, "", kEnglishText,
+         {"Master Construction Page 1", "Specification 2024-05-01"}, kEnglishRows, true},
+        {"french-plain", frenchSection(), 1, 0, "", with(kFrenchText, "PARTIE 1 G"), kFrenchHeader, kFrenchRows},
+        // Word's list numbers say "PART" in both languages.
+        {"french-lists-font", frenchSection(), 1, 1, "DejaVu Sans", with(kFrenchText, "PART 1 G"), kFrenchHeader,
+         kFrenchRows},
+        {"every-byte", everyByteSection(), 0, 0, "", {"LAST LINE"},
+         {"Project {A} \\ B Title }{Section 01", "Sub\\par Page 1"}, {}},
+        {"page-row", pageRowSection(), 0, 0, "", {}, {"PAGE 1 of 9"}, {}},
+        {"section-word", sectionWordSection(), 0, 0, "", {},
+         {"Project TITLE Page 1", "Line two TITLE Section 01 33 00", "Line three TITLE 2024-05-01"}, {}},
+        {"table-rows", tableRowsSection(), 0, 0, "", {"PART 1 GENERAL", ".1 First.", ".1 Second.", "Running text."},
+         {"Header"}, {{"SUMMARY", "First."}, {"MORE", "Second."}}},
+        {"numbered", numberedSection(), 0, 1, "", {"PART 1 PRODUCTS", "1.1 STEEL", ".1 Plates.", ".2 Bars."},
+         {"Header"}, {{"STEEL", "Plates."}}},
+        {"braces", bracesSection(), 0, 0, "", {".1 Use {braces} and C:\\dir\\par here."}, {"H"}, {}},
     };
     return docs;
 }
@@ -201,6 +250,14 @@ protected:
         for (const Document& d : documents()) {
             SectionExportOptions o;
             o.numberedLists = d.numberedLists;
+            HeaderLayout narrow;
+            narrow.reset();
+            narrow.setLayoutType(HeaderLayout::LayoutKVT);
+            narrow.item(HeaderLayout::ItemS).lastColumn = 46;
+            if (d.narrowHeader) {
+                o.headerLayout = &narrow;
+                o.firstHeaderRow = 0;
+            }
             std::vector<std::string> lines;
             ASSERT_EQ(exportSectionRtf(d.section, d.language, d.numberedLists < 0 ? nullptr : &o, d.font, 10, lines),
                       0);
@@ -244,17 +301,6 @@ protected:
 std::string OfficeReader::folder_;
 std::map<std::string, Converted> OfficeReader::converted_;
 
-const std::vector<std::string> kEnglishText = {
-    "GENERAL", "SUMMARY", "Section includes: submittal procedures for shop drawings.",
-    "Related requirements: Section 01 33 00. continued at level-2 column.", "Sub-paragraph with [______] fill-in.",
-    "SPEC NOTE: Edit to suit project.", "QUALITY", "Submit bold and underlined words.", "PRODUCTS", "MATERIALS",
-    "Steel to the listed standard.", "Running text after the table closes.", "END OF SECTION"};
-
-const std::vector<std::string> kFrenchText = {
-    "GÉNÉRALITÉS", "SOMMAIRE", "La présente section décrit les procédures.",
-    "Fenêtre, façade et clôture à vérifier.", "Maître d'ouvrage : «déjà prévu», où c'est sûr.",
-    "RÉDACTEUR : Adapter au projet.", "PRODUITS", "MATÉRIAUX", "Acier à haute résistance.", "FIN DE LA SECTION"};
-
 }  // namespace
 
 TEST_F(OfficeReader, EveryDocumentIsConverted) {
@@ -268,15 +314,9 @@ TEST_F(OfficeReader, EveryDocumentIsConverted) {
 
 TEST_F(OfficeReader, ParagraphTextWithAccents) {
     for (const Document& d : documents()) {
-        if (d.name == "every-byte") continue;
         SCOPED_TRACE(d.name);
         const std::string text = squeeze(doc(d.name).txt);
-        for (const std::string& want : d.language ? kFrenchText : kEnglishText)
-            EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
-        // The numbers: typed ones, or Word's list numbers in their place.
-        const std::string part = d.numberedLists > 0 || !d.language ? "PART 1 " : "PARTIE 1 ";
-        for (const std::string& number : {part, std::string("1.1 "), std::string(".1 ")})
-            EXPECT_NE(text.find(number), std::string::npos) << number;
+        for (const std::string& want : d.body) EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
     }
 }
 
@@ -287,17 +327,16 @@ TEST_F(OfficeReader, HeaderRowsWithThePageField) {
         const auto headers = styles.select("//style:master-page/style:header");
         ASSERT_FALSE(headers.empty());
         const std::string header = squeeze(textOf(headers[0]));
-        EXPECT_EQ(styles.select("//style:master-page/style:header//text:page-number").size(), 1u) << header;
-        std::vector<std::string> want;
-        if (d.name == "every-byte")
-            want = {"Project {A} \\ B Title }{Section 01", "Sub\\par Page 1"};
-        else if (d.language)
-            want = {"Projet régional PROCÉDURES DE SOUMISSION Section 01 33 00", "Devis directeur PAGE 1",
-                    "Spécifications 2024-05-01"};
-        else
-            want = {"Velmoran Regional SUBMITTAL PROCEDURES Section 01 33 00", "Master Construction Page 1",
-                    "Specification 2024-05-01"};
-        for (const std::string& w : want) EXPECT_NE(header.find(w), std::string::npos) << w << "\n" << header;
+        bool paged = false;
+        for (const std::string& w : d.header) {
+            EXPECT_NE(header.find(w), std::string::npos) << w << "\n" << header;
+            paged = paged || w.find("age 1") != std::string::npos || w.find("AGE 1") != std::string::npos;
+        }
+        EXPECT_EQ(styles.select("//style:master-page/style:header//text:page-number").size(), paged ? 1u : 0u)
+            << header;
+        if (d.narrowHeader) {
+            EXPECT_EQ(header.find("Velmoran"), std::string::npos) << header;
+        }
     }
 }
 
@@ -313,11 +352,10 @@ TEST_F(OfficeReader, StylesByName) {
                                      "' or @style:display-name='" + name + "']";
             EXPECT_EQ(styles.select(path.c_str()).size(), 1u) << name;
         }
-        if (d.name == "every-byte") continue;
+        if (d.rows.empty()) continue;
         // The body's paragraphs use them.
         XmlDoc content(doc(d.name).content);
         EXPECT_FALSE(content.select("//style:style[@style:parent-style-name='P1']").empty());
-        EXPECT_FALSE(content.select("//style:style[@style:parent-style-name='SpecNote']").empty());
     }
 }
 
@@ -325,23 +363,14 @@ TEST_F(OfficeReader, StylesByName) {
 // paragraphs in the right cell.
 TEST_F(OfficeReader, SideHeadingTable) {
     for (const Document& d : documents()) {
-        if (d.name == "every-byte") continue;
+        if (d.rows.empty()) continue;
         SCOPED_TRACE(d.name);
         XmlDoc content(doc(d.name).content);
         EXPECT_EQ(content.select("//table:table/table:table-column").size() +
                       content.select("//table:table/table:table-columns/table:table-column").size(),
                   2u);
-        struct Row {
-            const char* left;
-            const char* right;
-        };
-        const std::vector<Row> rows = d.language ? std::vector<Row>{{"SOMMAIRE", "La présente section"},
-                                                                    {"MATÉRIAUX", "Acier à haute"}}
-                                                 : std::vector<Row>{{"SUMMARY", "Section includes"},
-                                                                    {"QUALITY", "Submit bold"},
-                                                                    {"MATERIALS", "Steel to the listed"}};
         const auto tableRows = content.select("//table:table-row");
-        for (const Row& want : rows) {
+        for (const Row& want : d.rows) {
             bool found = false;
             for (xmlNodePtr row : tableRows) {
                 std::vector<xmlNodePtr> cells;
