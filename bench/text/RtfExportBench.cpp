@@ -37,7 +37,8 @@ std::string section(int lines) {
             s += line('\0', head + ".1   First paragraph of the article, {plain}.");
             s += line('\0', std::string(26, ' ') + "continued on a second line.");
             for (int p = 2; p <= 5; ++p) {
-                s += line('\x01', "." + std::to_string(p) + "   Fen\x88tre et fa\x87" "ade, underlined words.");
+                const std::string number = std::to_string(p);
+                s += line('\x01', "." + number + "   Fen\x88tre et fa\x87" "ade, underlined words.");
                 s += "@" + std::string(38, ' ') + "__________\r\n";
                 s += line('\x02', "continued with [______] to fill in.");
             }
