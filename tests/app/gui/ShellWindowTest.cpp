@@ -1,0 +1,273 @@
+// The application shell's windows, started as a user starts the program.
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/mdi.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/AppGlobals.h"
+#include "app/CKVT2000App.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "app/SmallDialogs.h"
+#include "app/Splash.h"
+#include "platform/RegistryFile.h"
+#include "store/SYSIO.h"
+#include "tests/app/gui/GuiHarness.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const Clock::time_point g_started = Clock::now();
+
+long msSinceStart() {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_started).count());
+}
+
+CMainFrame* frame() { return wxGetApp().mainFrame(); }
+
+bool splashShown() { return wxGetApp().splash() && wxGetApp().splash()->IsShown(); }
+
+wxString title() { return frame() ? frame()->GetTitle() : wxString(); }
+
+wxMenuItem* menuItem(int commandId) {
+    wxMenuBar* bar = frame() ? frame()->GetMenuBar() : nullptr;
+    if (!bar) return nullptr;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI();
+    return bar->FindItem(cmd::toWxId(commandId));
+}
+
+wxListCtrl* projectList() {
+    if (!frame() || !frame()->GetActiveChild()) return nullptr;
+    for (wxWindow* w : frame()->GetActiveChild()->GetChildren())
+        if (auto* list = wxDynamicCast(w, wxListCtrl)) return list;
+    return nullptr;
+}
+
+void waitForMainWindow(gui::Scenario& s) {
+    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
+}
+
+void waitForSplashToGo(gui::Scenario& s) {
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+}
+
+RegistryFile userBranch(const gui::RunEnvironment& env) { return RegistryFile(env.registryDir + "/user.reg", false); }
+
+constexpr const char* kSettingsKey = "Software\\ZEB\\KVT-Edit Professional\\Settings";
+constexpr const char* kRecentKey = "Software\\ZEB\\KVT-Edit Professional\\Recent File List";
+
+}  // namespace
+
+// --- Scenarios ----------------------------------------------------------------------
+
+KVT_GUI_SCENARIO(splash_then_main) {
+    waitForMainWindow(s);
+    s.expect("English title", [] { return title() == "KVT-Edit Professional"; });
+    s.expect("splash shown over the main window", splashShown);
+    s.screenshot("shell-splash");
+    waitForSplashToGo(s);
+    s.expect("splash stayed its time", [] { return msSinceStart() >= 2400; });
+    s.expect("no registry error box: the machine settings were found",
+             [] { return gui::findShownDialog("wxMessageDialog") == nullptr; });
+    s.screenshot("shell-main-window");
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(splash_key_closes) {
+    waitForMainWindow(s);
+    s.expect("splash shown", splashShown);
+    s.then("press a key", [] {
+        frame()->Raise();
+        frame()->SetFocus();
+        wxUIActionSimulator sim;
+        const wxRect r = frame()->GetScreenRect();
+        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        sim.Char(WXK_SPACE);
+    });
+    s.step("splash closed at once", [] {
+        if (!wxGetApp().splash()) return true;
+        // Without a window manager the key may reach no window: the same
+        // event is then sent to the main window.
+        static const long sentAt = msSinceStart();
+        if (msSinceStart() - sentAt > 300) {
+            wxKeyEvent key(wxEVT_KEY_DOWN);
+            key.m_keyCode = WXK_SPACE;
+            key.SetEventObject(frame());
+            frame()->GetEventHandler()->ProcessEvent(key);
+        }
+        return false;
+    }, 1500);
+    s.expect("well before 2.5 seconds", [] { return msSinceStart() < 2400; });
+    s.screenshot("shell-splash-closed-by-key");
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(french_titles) {
+    waitForMainWindow(s);
+    s.expect("French title", [] { return title() == wxString::FromUTF8("QEL-Edit Professionnel"); });
+    s.expect("French menus", [] { return frame()->GetMenuBar()->GetMenuLabel(0) == wxString::FromUTF8("&Fichier"); });
+    waitForSplashToGo(s);
+    s.screenshot("shell-french");
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(move_window) {
+    waitForMainWindow(s);
+    waitForSplashToGo(s);
+    s.then("move and size", [] { frame()->SetSize(130, 90, 720, 520); });
+    s.step("moved", [] { return frame()->GetPosition() == wxPoint(130, 90) && frame()->GetSize() == wxSize(720, 520); });
+    s.screenshot("shell-moved");
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(check_placement) {
+    waitForMainWindow(s);
+    s.step("placement restored",
+           [] { return frame()->GetPosition() == wxPoint(130, 90) && frame()->GetSize() == wxSize(720, 520); });
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(placement_on_display) {
+    waitForMainWindow(s);
+    s.expect("window on the display", [] {
+        const wxRect r = frame()->GetScreenRect();
+        return r.x > -1000 && r.y > -1000 && r.width > 100;
+    });
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(clear_recent) {
+    waitForMainWindow(s);
+    waitForSplashToGo(s);
+    s.expect("recent list loaded", [] { return frame()->GetDocumentManager()->GetHistoryFilesCount() == 1; });
+    s.expect("clear command enabled", [] { return menuItem(cmd::ID_RECENT_FILES_CLEAR)->IsEnabled(); });
+    s.then("clear the recent list", [] { gui::postCommand(cmd::ID_RECENT_FILES_CLEAR); });
+    s.step("cleared", [] { return g_recentListCleared != 0; });
+    s.expect("clear command grey", [] { return !menuItem(cmd::ID_RECENT_FILES_CLEAR)->IsEnabled(); });
+    s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
+    s.step("project open", [] { return projectList() != nullptr; });
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(recent_empty) {
+    waitForMainWindow(s);
+    s.expect("recent list empty", [] { return frame()->GetDocumentManager()->GetHistoryFilesCount() == 0; });
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(reset_preferences) {
+    waitForMainWindow(s);
+    waitForSplashToGo(s);
+    s.expect("changed setting loaded", [] { return g_sysio->settings.ViewRetiredSections == 1; });
+    s.then("choose Reset preferences", [] { gui::postCommand(cmd::ID_SYSTEM_PREFERENCES_RESET); });
+    s.step("confirmation shown", [] { return gui::findShownDialog("SysPrefsReset") != nullptr; });
+    s.screenshot("shell-reset-preferences");
+    s.then("answer OK", [] {
+        wxWindow* dialog = gui::findShownDialog("SysPrefsReset");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    });
+    s.step("confirmation closed", [] { return gui::findShownDialog("SysPrefsReset") == nullptr; });
+    s.expect("factory value back", [] { return g_sysio->settings.ViewRetiredSections == 0; });
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(french_sample_project) {
+    waitForMainWindow(s);
+    waitForSplashToGo(s);
+    s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
+    s.step("sections listed", [] { return projectList() && projectList()->GetItemCount() == 12; });
+    s.expect("accented title shown", [] {
+        wxListCtrl* list = projectList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemText(i, 1) == wxString::FromUTF8("Résumé des travaux")) return true;
+        return false;
+    });
+    s.screenshot("shell-sample-project");
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(about_box) {
+    waitForMainWindow(s);
+    waitForSplashToGo(s);
+    s.then("choose About", [] { gui::postCommand(cmd::ID_APP_ABOUT); });
+    s.step("About shown", [] { return gui::findShownDialog("CAboutDlg") != nullptr; });
+    s.screenshot("shell-about");
+    s.then("close it", [] { static_cast<wxDialog*>(gui::findShownDialog("CAboutDlg"))->EndModal(wxID_OK); });
+    s.step("About closed", [] { return gui::findShownDialog("CAboutDlg") == nullptr; });
+    s.closeMainWindow();
+}
+
+// --- Tests --------------------------------------------------------------------------
+
+TEST(ShellWindows, SplashThenMainWindowAndSettingsKept) {
+    const auto env = gui::freshEnvironment("splash");
+    ASSERT_EQ(gui::runScenario("splash_then_main", {}, env), 0);
+    const RegistryFile user = userBranch(env);
+    EXPECT_EQ(user.dword(kSettingsKey, "ViewDebuggingData"), 1u);
+    EXPECT_EQ(user.string(kSettingsKey, "UILanguage"), "English");
+    EXPECT_TRUE(user.string(kSettingsKey, "WindowPos").has_value());
+}
+
+TEST(ShellWindows, KeyDuringSplashClosesItAtOnce) {
+    EXPECT_EQ(gui::runScenario("splash_key_closes", {}, gui::freshEnvironment("splash-key")), 0);
+}
+
+TEST(ShellWindows, FrenchSwitchGivesFrenchTitlesAndTheNextStartStaysFrench) {
+    const auto env = gui::freshEnvironment("french");
+    ASSERT_EQ(gui::runScenario("french_titles", {"/F"}, env), 0);
+    EXPECT_EQ(userBranch(env).string(kSettingsKey, "UILanguage"), "French");
+    EXPECT_EQ(gui::runScenario("french_titles", {}, env), 0);
+}
+
+TEST(ShellWindows, PlacementIsKeptAcrossARestart) {
+    const auto env = gui::freshEnvironment("placement");
+    ASSERT_EQ(gui::runScenario("move_window", {}, env), 0);
+    EXPECT_EQ(userBranch(env).string(kSettingsKey, "WindowPos"), "130,90,850,610");
+    EXPECT_EQ(userBranch(env).dword(kSettingsKey, "WindowMaximised"), 0u);
+    EXPECT_EQ(gui::runScenario("check_placement", {"/e"}, env), 0);
+}
+
+TEST(ShellWindows, StoredPlacementOffEveryDisplayIsIgnored) {
+    const auto env = gui::freshEnvironment("placement-off");
+    RegistryFile user = userBranch(env);
+    ASSERT_EQ(user.setString(kSettingsKey, "WindowPos", "-5000,-5000,-4000,-4000"), 0);
+    EXPECT_EQ(gui::runScenario("placement_on_display", {}, env), 0);
+}
+
+TEST(ShellWindows, ClearedRecentListStaysEmptyAtTheNextStart) {
+    const auto env = gui::freshEnvironment("recent");
+    RegistryFile user = userBranch(env);
+    const std::string old = env.homeDir + "/old.spp";
+    ASSERT_EQ(user.setString(kRecentKey, "File1", old), 0);
+    ASSERT_EQ(gui::runScenario("clear_recent", {}, env), 0);
+    EXPECT_FALSE(userBranch(env).string(kRecentKey, "File1").has_value());
+    EXPECT_EQ(gui::runScenario("recent_empty", {}, env), 0);
+}
+
+TEST(ShellWindows, ResetPreferencesOkBringsBackFactoryValues) {
+    const auto env = gui::freshEnvironment("reset");
+    RegistryFile user = userBranch(env);
+    ASSERT_EQ(user.setDword(kSettingsKey, "ViewRetiredSections", 1), 0);
+    ASSERT_EQ(gui::runScenario("reset_preferences", {}, env), 0);
+    EXPECT_EQ(userBranch(env).dword(kSettingsKey, "ViewRetiredSections"), 0u);
+}
+
+TEST(ShellWindows, SampleProjectIsCopiedAndListedWithAccentedTitles) {
+    const auto env = gui::freshEnvironment("sample");
+    ASSERT_EQ(gui::runScenario("french_sample_project", {"/f"}, env), 0);
+    EXPECT_TRUE(fs::exists(env.homeDir + "/Documents/KVT-Edit Projects/QELPDemo.spp"));
+}
+
+TEST(ShellWindows, AboutBox) {
+    EXPECT_EQ(gui::runScenario("about_box", {}, gui::freshEnvironment("about")), 0);
+}
