@@ -18,7 +18,8 @@ bool sameText(const std::string& a, const char* b) {
 void KVTCmdLn::parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool flag = arg.size() > 1 && (arg[0] == '/' || arg[0] == '-');
+        // On Linux a file path begins with '/' too: a switch is one word.
+        const bool flag = arg.size() > 1 && (arg[0] == '-' || (arg[0] == '/' && arg.find_first_of("/.", 1) == std::string::npos));
         parseParam(flag ? arg.substr(1) : arg, flag, i + 1 == args.size());
     }
     if (args.empty()) parseParam({}, false, true);

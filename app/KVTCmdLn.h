@@ -1,7 +1,8 @@
 #pragma once
 // The start-up command line: the language switches "/f" and "/e" (any case,
 // the last one wins), a file to open and the standard switches (embedding,
-// automation, print, register).  A switch may begin with '/' or '-'.
+// automation, print, register).  A switch begins with '-', or with '/' when
+// the rest is one word (so that "/home/u/Job.spp" stays a file name).
 
 #include <optional>
 #include <string>

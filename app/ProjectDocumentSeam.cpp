@@ -40,7 +40,10 @@ bool ShellProjectDocument::OnNewDocument() {
     }
     projectSlot = slot;
     wxGetApp().projectOpened(slot);
-    return wxDocument::OnNewDocument();
+    if (!wxDocument::OnNewDocument()) return false;
+    SetTitle(fromAnsi(wxGetApp().texts().namedOr("project.untitled", "Untitled")));
+    UpdateAllViews();
+    return true;
 }
 
 bool ShellProjectDocument::OnOpenDocument(const wxString& path) {

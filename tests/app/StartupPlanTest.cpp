@@ -99,3 +99,11 @@ TEST(StartupPlan, ContentsHelpCandidates) {
     EXPECT_EQ(english[2], "/opt/KVTS2006/KVT_Contents.hlp");
     EXPECT_EQ(StartupPlan::contentsHelpCandidates("/opt", true)[0], "/opt/KVTS2007/QEL_Contents.hlp");
 }
+
+TEST(StartupPlan, AbsolutePathsAreFilesNotSwitches) {
+    for (const char* path : {"/f.spp", "/home/u/Job.spp", "/e/Specs"}) {
+        const KVTCmdLn line = parsed({path});
+        EXPECT_EQ(line.fileName, path);
+        EXPECT_FALSE(line.french.has_value()) << path;
+    }
+}
