@@ -82,9 +82,15 @@ KVT_GUI_SCENARIO(splash_then_main) {
 }
 
 KVT_GUI_SCENARIO(splash_key_closes) {
+    static long splashSeenAt = 0;
+    static long keyAt = 0;
     waitForMainWindow(s);
-    s.expect("splash shown", splashShown);
+    s.step("splash shown", [] {
+        splashSeenAt = msSinceStart();
+        return splashShown();
+    });
     s.then("press a key", [] {
+        keyAt = msSinceStart();
         frame()->Raise();
         frame()->SetFocus();
         wxUIActionSimulator sim;
@@ -96,8 +102,7 @@ KVT_GUI_SCENARIO(splash_key_closes) {
         if (!wxGetApp().splash()) return true;
         // Without a window manager the key may reach no window: the same
         // event is then sent to the main window.
-        static const long sentAt = msSinceStart();
-        if (msSinceStart() - sentAt > 300) {
+        if (msSinceStart() - keyAt > 300) {
             wxKeyEvent key(wxEVT_KEY_DOWN);
             key.m_keyCode = WXK_SPACE;
             key.SetEventObject(frame());
@@ -105,7 +110,7 @@ KVT_GUI_SCENARIO(splash_key_closes) {
         }
         return false;
     }, 1500);
-    s.expect("well before 2.5 seconds", [] { return msSinceStart() < 2400; });
+    s.expect("before its 2.5 seconds were up", [] { return msSinceStart() - splashSeenAt < 2000; });
     s.screenshot("shell-splash-closed-by-key");
     s.closeMainWindow();
 }
@@ -207,6 +212,22 @@ KVT_GUI_SCENARIO(about_box) {
     s.closeMainWindow();
 }
 
+KVT_GUI_SCENARIO(project_at_start) {
+    waitForMainWindow(s);
+    s.expect("no splash with a project to open", [] { return wxGetApp().splash() == nullptr; });
+    s.step("its sections listed", [] { return projectList() && projectList()->GetItemCount() == 12; });
+    s.expect("one project open", [] { return frame()->GetDocumentManager()->GetDocumentsVector().size() == 1; });
+    s.screenshot("shell-project-at-start");
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(project_open) {
+    waitForMainWindow(s);
+    s.step("its sections listed", [] { return projectList() && projectList()->GetItemCount() == 12; });
+    s.expect("one project open", [] { return frame()->GetDocumentManager()->GetDocumentsVector().size() == 1; });
+    s.closeMainWindow();
+}
+
 // --- Tests --------------------------------------------------------------------------
 
 TEST(ShellWindows, SplashThenMainWindowAndSettingsKept) {
@@ -266,6 +287,25 @@ TEST(ShellWindows, SampleProjectIsCopiedAndListedWithAccentedTitles) {
     const auto env = gui::freshEnvironment("sample");
     ASSERT_EQ(gui::runScenario("french_sample_project", {"/f"}, env), 0);
     EXPECT_TRUE(fs::exists(env.homeDir + "/Documents/KVT-Edit Projects/QELPDemo.spp"));
+}
+
+TEST(ShellWindows, ProjectNamedOnTheCommandLineOpensWithoutSplash) {
+    const auto env = gui::freshEnvironment("command-line");
+    const std::string project = env.homeDir + "/Job.spp";
+    fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project);
+    EXPECT_EQ(gui::runScenario("project_at_start", {project}, env), 0);
+    // Opened projects join the recent list.
+    EXPECT_EQ(userBranch(env).string(kRecentKey, "File1"), project);
+}
+
+TEST(ShellWindows, OpenLastProjectOpensTheFirstRecentProject) {
+    const auto env = gui::freshEnvironment("open-last");
+    const std::string project = env.homeDir + "/Last.spp";
+    fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project);
+    RegistryFile user = userBranch(env);
+    ASSERT_EQ(user.setDword(kSettingsKey, "OpenLastProject", 1), 0);
+    ASSERT_EQ(user.setString(kRecentKey, "File1", project), 0);
+    EXPECT_EQ(gui::runScenario("project_open", {}, env), 0);
 }
 
 TEST(ShellWindows, AboutBox) {
