@@ -374,7 +374,8 @@ void CKVT2000App::OnFileNew(wxCommandEvent&) {
 }
 
 void CKVT2000App::OnProjectNew(wxCommandEvent&) {
-    if (projectTemplate_) projectTemplate_->CreateDocument(wxString(), wxDOC_NEW);
+    // The project template is the only one File New offers.
+    if (docManager_) docManager_->CreateDocument(wxString(), wxDOC_NEW);
 }
 
 bool CKVT2000App::openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName) {

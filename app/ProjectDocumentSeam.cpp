@@ -98,7 +98,7 @@ bool ShellProjectView::OnCreate(wxDocument* doc, long flags) {
 void ShellProjectView::OnUpdate(wxView*, wxObject*) {
     if (!list_) return;
     auto* doc = static_cast<ShellProjectDocument*>(GetDocument());
-    if (GetFrame()) GetFrame()->SetLabel(doc->GetTitle());
+    if (auto* frame = wxDynamicCast(GetFrame(), wxDocMDIChildFrame)) frame->SetTitle(doc->GetTitle());
     list_->DeleteAllItems();
     if (!g_kvtpio || g_kvtpio->checkSlot(doc->projectSlot) != rc::OK) return;
     SectionCriteria any;

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,10 @@
 #include "app/CKVT2000App.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+
+// Last: the X headers define short macro names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace fs = std::filesystem;
 
@@ -94,8 +97,18 @@ void Scenario::expect(std::string name, std::function<bool()> condition) {
 }
 
 void Scenario::screenshot(std::string name) {
-    steps.push_back({"screenshot " + name, [name] {
-                         wxYield();
+    // The windows repaint on the toolkit's frame clock: give them a moment
+    // after asking for it, then take the screen as it shows.
+    auto due = std::make_shared<std::chrono::steady_clock::time_point>();
+    steps.push_back({"screenshot " + name, [name, due] {
+                         const auto now = std::chrono::steady_clock::now();
+                         if (*due == std::chrono::steady_clock::time_point{}) {
+                             for (wxWindow* w : wxTopLevelWindows) w->Refresh();
+                             *due = now + std::chrono::milliseconds(400);
+                             return false;
+                         }
+                         if (now < *due) return false;
+                         for (wxWindow* w : wxTopLevelWindows) w->Update();
                          return saveScreenshot(name);
                      },
                      3000});
@@ -110,16 +123,38 @@ void Scenario::closeMainWindow() {
 }
 
 bool saveScreenshot(const std::string& name) {
-    wxScreenDC screen;
-    const wxSize size = screen.GetSize();
-    wxBitmap bitmap(size.x, size.y);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    // Straight from the X server's root window, as the screen shows now
+    // (a connection of its own, so nothing the toolkit caches is read).
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* shot = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!shot) {
+        XCloseDisplay(display);
+        return false;
     }
+    wxImage image(attributes.width, attributes.height);
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<unsigned char>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+    };
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long p = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, channel(p, shot->red_mask), channel(p, shot->green_mask), channel(p, shot->blue_mask));
+        }
+    XDestroyImage(shot);
+    XCloseDisplay(display);
     std::error_code ec;
     fs::create_directories(screenshotFolder(), ec);
-    return bitmap.ConvertToImage().SaveFile(screenshotFolder() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    return image.SaveFile(screenshotFolder() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
 }
 
 wxTopLevelWindow* findShownDialog(const char* className) {

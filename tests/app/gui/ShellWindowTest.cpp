@@ -15,8 +15,10 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/SmallDialogs.h"
+#include "store/KVTPIO.h"
 #include "app/Splash.h"
 #include "platform/RegistryFile.h"
+#include "platform/StatusSink.h"
 #include "store/SYSIO.h"
 #include "tests/app/gui/GuiHarness.h"
 
@@ -72,11 +74,20 @@ KVT_GUI_SCENARIO(splash_then_main) {
     waitForMainWindow(s);
     s.expect("English title", [] { return title() == "KVT-Edit Professional"; });
     s.expect("splash shown over the main window", splashShown);
+    s.expect("a new untitled project", [] {
+        return g_kvtpio->checkSlot(1) == 0 && frame()->GetActiveChild() &&
+               frame()->GetActiveChild()->GetTitle() == "Untitled";
+    });
     s.screenshot("shell-splash");
     waitForSplashToGo(s);
     s.expect("splash stayed its time", [] { return msSinceStart() >= 2400; });
     s.expect("no registry error box: the machine settings were found",
              [] { return gui::findShownDialog("wxMessageDialog") == nullptr; });
+    s.then("the store reports writing", [] { StatusSink::current().showString(203); });
+    s.expect("status string in the message pane",
+             [] { return frame()->GetStatusBar()->GetStatusText(0) == "Saving section changes..."; });
+    s.then("a project frame's pane text", [] { StatusSink::current().showPaneText(2, "Div 01"); });
+    s.expect("pane 2", [] { return frame()->GetStatusBar()->GetStatusText(2) == "Div 01"; });
     s.screenshot("shell-main-window");
     s.closeMainWindow();
 }
@@ -311,3 +322,4 @@ TEST(ShellWindows, OpenLastProjectOpensTheFirstRecentProject) {
 TEST(ShellWindows, AboutBox) {
     EXPECT_EQ(gui::runScenario("about_box", {}, gui::freshEnvironment("about")), 0);
 }
+
