@@ -126,7 +126,6 @@ bool CKVT2000App::OnInit() {
 
     // 9. Templates; the recent-file list from the registry.
     docManager_ = new wxDocManager;
-    docManager_->SetMaxDocsOpen(KVTPIO::kSlots);
     projectTemplate_ = registerProjectTemplates(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
                                                 fromAnsi(texts_.namedOr("filter.132", "*.prj")));
     const std::vector<std::string> recent = RecentFileRegistry::read();

@@ -239,6 +239,26 @@ KVT_GUI_SCENARIO(project_open) {
     s.closeMainWindow();
 }
 
+KVT_GUI_SCENARIO(eight_projects) {
+    waitForMainWindow(s);
+    waitForSplashToGo(s);
+    s.expect("File New enabled", [] { return menuItem(cmd::ID_FILE_NEW)->IsEnabled(); });
+    s.then("seven more new projects", [] {
+        for (int i = 0; i < 7; ++i) gui::postCommand(cmd::ID_FILE_NEW);
+    });
+    s.step("eight projects open", [] { return frame()->GetDocumentManager()->GetDocumentsVector().size() == 8; });
+    s.expect("every slot in use", [] {
+        for (int slot = 1; slot <= KVTPIO::kSlots; ++slot)
+            if (g_kvtpio->checkSlot(slot) != 0) return false;
+        return true;
+    });
+    s.expect("File New and Open grey", [] {
+        return !menuItem(cmd::ID_FILE_NEW)->IsEnabled() && !menuItem(cmd::ID_FILE_OPEN)->IsEnabled();
+    });
+    s.screenshot("shell-eight-projects");
+    s.closeMainWindow();
+}
+
 // --- Tests --------------------------------------------------------------------------
 
 TEST(ShellWindows, SplashThenMainWindowAndSettingsKept) {
@@ -317,6 +337,10 @@ TEST(ShellWindows, OpenLastProjectOpensTheFirstRecentProject) {
     ASSERT_EQ(user.setDword(kSettingsKey, "OpenLastProject", 1), 0);
     ASSERT_EQ(user.setString(kRecentKey, "File1", project), 0);
     EXPECT_EQ(gui::runScenario("project_open", {}, env), 0);
+}
+
+TEST(ShellWindows, FileNewAndOpenGreyWithEightProjectsOpen) {
+    EXPECT_EQ(gui::runScenario("eight_projects", {}, gui::freshEnvironment("eight")), 0);
 }
 
 TEST(ShellWindows, AboutBox) {
