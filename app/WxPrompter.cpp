@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include "app/SmallDialogs.h"
 #include "app/WxText.h"
@@ -28,7 +29,8 @@ MessageAnswer WxPrompter::message(std::string_view text, std::string_view title,
     case MessageIcon::Error: style |= wxICON_ERROR; break;
     case MessageIcon::None: break;
     }
-    wxMessageDialog box(parent(), fromAnsi(text), fromAnsi(title), style);
+    // The toolkit's own box, so that window tests can find and answer it.
+    wxGenericMessageDialog box(parent(), fromAnsi(text), fromAnsi(title), style);
     if (buttons == MessageButtons::RetryCancel) box.SetOKCancelLabels("&Retry", wxID_CANCEL);
     const int answer = box.ShowModal();
     switch (answer) {

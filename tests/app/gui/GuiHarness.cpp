@@ -258,13 +258,17 @@ int runChild(int argc, char** argv) {
     wxApp::SetInstance(new CKVT2000App);
     if (!wxEntryStart(programArgc, programArgs.data())) return 2;
     wxInitAllImageHandlers();
-    if (!wxTheApp->CallOnInit()) {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-        return 4;
-    }
+    // Steps run from the start: start-up may already show a box.
     g_driver = new Driver(std::move(scenario));
     g_driver->Start(50);
+    if (!wxTheApp->CallOnInit()) {
+        const int failures = g_driver->failures;
+        g_driver->Stop();
+        delete g_driver;
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        return failures ? failures : kStartupFailed;
+    }
     wxTheApp->OnRun();
     const int failures = g_driver->failures;
     g_driver->Stop();

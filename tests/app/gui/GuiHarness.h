@@ -28,6 +28,9 @@ struct RunEnvironment {
 // A fresh folder for one test's settings and home, below the build folder.
 RunEnvironment freshEnvironment(const std::string& testName);
 
+// The exit code of a child whose program refused to start.
+inline constexpr int kStartupFailed = 4;
+
 // Runs the scenario in a child process; its exit code (0 when every step
 // passed; 124 when it had to be killed after timeoutSeconds).
 int runScenario(const std::string& scenario, const std::vector<std::string>& programArgs, const RunEnvironment& env,

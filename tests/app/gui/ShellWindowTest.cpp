@@ -259,6 +259,15 @@ KVT_GUI_SCENARIO(eight_projects) {
     s.closeMainWindow();
 }
 
+KVT_GUI_SCENARIO(missing_project) {
+    s.step("the open failure is shown", [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
+    s.screenshot("shell-missing-project");
+    s.then("answer OK", [] {
+        static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_OK);
+    });
+    // The program then ends by itself.
+}
+
 // --- Tests --------------------------------------------------------------------------
 
 TEST(ShellWindows, SplashThenMainWindowAndSettingsKept) {
@@ -341,6 +350,11 @@ TEST(ShellWindows, OpenLastProjectOpensTheFirstRecentProject) {
 
 TEST(ShellWindows, FileNewAndOpenGreyWithEightProjectsOpen) {
     EXPECT_EQ(gui::runScenario("eight_projects", {}, gui::freshEnvironment("eight")), 0);
+}
+
+TEST(ShellWindows, MissingProjectOnTheCommandLineEndsTheProgram) {
+    const auto env = gui::freshEnvironment("missing");
+    EXPECT_EQ(gui::runScenario("missing_project", {env.homeDir + "/Missing.spp"}, env), gui::kStartupFailed);
 }
 
 TEST(ShellWindows, AboutBox) {
