@@ -16,6 +16,7 @@
 #include "app/CommandIds.h"
 #include "app/SmallDialogs.h"
 #include "store/KVTPIO.h"
+#include "store/ProjectHeader.h"
 #include "app/Splash.h"
 #include "platform/RegistryFile.h"
 #include "platform/StatusSink.h"
@@ -268,6 +269,18 @@ KVT_GUI_SCENARIO(missing_project) {
     // The program then ends by itself.
 }
 
+KVT_GUI_SCENARIO(distribution_at_start) {
+    s.step("the distribution is taken as an installation", [] {
+        return gui::findShownDialog("wxGenericMessageDialog") != nullptr;
+    });
+    s.expect("no splash", [] { return wxGetApp().splash() == nullptr; });
+    s.expect("the distribution is open while the installer runs", [] { return g_kvtpio->checkSlot(1) == 0; });
+    s.then("answer OK", [] {
+        static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_OK);
+    });
+    // The main window goes and the program ends.
+}
+
 // --- Tests --------------------------------------------------------------------------
 
 TEST(ShellWindows, SplashThenMainWindowAndSettingsKept) {
@@ -355,6 +368,21 @@ TEST(ShellWindows, FileNewAndOpenGreyWithEightProjectsOpen) {
 TEST(ShellWindows, MissingProjectOnTheCommandLineEndsTheProgram) {
     const auto env = gui::freshEnvironment("missing");
     EXPECT_EQ(gui::runScenario("missing_project", {env.homeDir + "/Missing.spp"}, env), gui::kStartupFailed);
+}
+
+TEST(ShellWindows, DistributionOnTheCommandLineEndsAfterTheInstallation) {
+    const auto env = gui::freshEnvironment("distribution");
+    const std::string path = env.homeDir + "/Masters.spp";
+    {
+        KVTPIO store;
+        int slot = 0, saved = 0;
+        ASSERT_EQ(store.createProject(ProjectHeader::kTypeMasterDistribution, slot, 0, 1, nullptr, true), 0);
+        ASSERT_EQ(store.saveProjectAs(slot, path, saved, ProjectHeader::kTypeMasterDistribution), 0);
+        store.closeProject(saved);
+    }
+    EXPECT_EQ(gui::runScenario("distribution_at_start", {path}, env), 0);
+    // It ran its course: the settings were kept at the end.
+    EXPECT_EQ(userBranch(env).dword(kSettingsKey, "ViewDebuggingData"), 1u);
 }
 
 TEST(ShellWindows, AboutBox) {
