@@ -23,6 +23,7 @@
 #include "document/SgmlHeaderReader.h"
 #include "platform/AppProfile.h"
 #include "platform/DefaultPrinter.h"
+#include "platform/PrinterDeviceContext.h"
 #include "platform/MessageTexts.h"
 #include "platform/Registry.h"
 #include "store/KVTPIO.h"
@@ -164,6 +165,12 @@ bool CKVT2000App::OnInit() {
 
     // 16. Dropped files open as projects.
     mainFrame_->DragAcceptFiles(true);
+
+    // 17. The printer the program measures and prints on (none: no printer).
+    PrinterDeviceContext::instance().attachDefault();
+
+    // 18. The section-editor link's DDE client (service "ZAZO2000") is
+    // created here by the editor-link work.
 
     // 19. The parser and the converters the store and the headers use.
     sgmlParser();

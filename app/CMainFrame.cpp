@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "app/AppGlobals.h"
@@ -16,10 +17,12 @@
 #include "app/CommandIds.h"
 #include "app/ProjectDocumentSeam.h"
 #include "app/WxText.h"
+#include "headers/PrinterFontMetrics.h"
 #include "platform/AppProfile.h"
 #include "resources/ResourceLibrary.h"
 #include "resources/icons/kvt-edit.xpm"
 #include "store/KVTPIO.h"
+#include "store/ProjectHeader.h"
 #include "store/ResultCodes.h"
 
 namespace {
@@ -240,7 +243,12 @@ void CMainFrame::saveSectionEdit(int, codenum) {}
 
 ProjectFramePort* CMainFrame::activeProjectFrame() { return nullptr; }
 
-int CMainFrame::charactersPerLine(int) { return -1; }
+int CMainFrame::charactersPerLine(int slot) {
+    if (!slotInUse(slot)) return -1;
+    const SectionFormat& format = g_kvtpio->slotAt(slot)->header->defaultFormat;
+    const std::string face(format.fontName.data(), strnlen(format.fontName.data(), format.fontName.size()));
+    return charsPerLineForFont(format.width & SectionFormat::kWidthMask, format.fontSize, face);
+}
 
 void CMainFrame::waitMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
