@@ -5,10 +5,13 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/mdi.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
@@ -281,6 +284,60 @@ KVT_GUI_SCENARIO(distribution_at_start) {
     // The main window goes and the program ends.
 }
 
+namespace {
+
+std::optional<int> g_upperChoice;
+bool g_upperAnswered = false;
+
+void askUppercase(int initial) {
+    g_upperAnswered = false;
+    wxGetApp().CallAfter([initial] {
+        g_upperChoice = wxGetApp().prompter().titlesToUppercase(initial);
+        g_upperAnswered = true;
+    });
+}
+
+std::vector<wxRadioButton*> visibleRadios(wxWindow* dialog) {
+    std::vector<wxRadioButton*> out;
+    for (wxWindow* w : dialog->GetChildren())
+        if (auto* r = dynamic_cast<wxRadioButton*>(w); r && r->IsShown()) out.push_back(r);
+    return out;
+}
+
+void pressOk(wxWindow* dialog) {
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog->FindWindow(wxID_OK));
+    dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+}
+
+}  // namespace
+
+KVT_GUI_SCENARIO(titles_to_uppercase) {
+    waitForMainWindow(s);
+    waitForSplashToGo(s);
+    s.then("ask with an unknown initial choice", [] { askUppercase(5); });
+    s.step("choice box shown", [] { return gui::findShownDialog("Titles2Uppercase") != nullptr; });
+    s.expect("three choices, none selected", [] {
+        const auto radios = visibleRadios(gui::findShownDialog("Titles2Uppercase"));
+        return radios.size() == 3 && !radios[0]->GetValue() && !radios[1]->GetValue() && !radios[2]->GetValue();
+    });
+    s.screenshot("shell-titles-to-uppercase");
+    s.then("OK", [] { pressOk(gui::findShownDialog("Titles2Uppercase")); });
+    s.step("answered 0", [] { return g_upperAnswered && g_upperChoice == 0; });
+    s.then("ask starting on the first choice", [] { askUppercase(0); });
+    s.step("first choice selected", [] {
+        wxWindow* dialog = gui::findShownDialog("Titles2Uppercase");
+        return dialog && visibleRadios(dialog)[0]->GetValue();
+    });
+    s.then("choose the third and OK", [] {
+        wxWindow* dialog = gui::findShownDialog("Titles2Uppercase");
+        visibleRadios(dialog)[2]->SetValue(true);
+        pressOk(dialog);
+    });
+    s.step("answered 2", [] { return g_upperAnswered && g_upperChoice == 2; });
+    s.closeMainWindow();
+}
+
 // --- Tests --------------------------------------------------------------------------
 
 TEST(ShellWindows, SplashThenMainWindowAndSettingsKept) {
@@ -383,6 +440,10 @@ TEST(ShellWindows, DistributionOnTheCommandLineEndsAfterTheInstallation) {
     EXPECT_EQ(gui::runScenario("distribution_at_start", {path}, env), 0);
     // It ran its course: the settings were kept at the end.
     EXPECT_EQ(userBranch(env).dword(kSettingsKey, "ViewDebuggingData"), 1u);
+}
+
+TEST(ShellWindows, TitlesToUppercaseChoice) {
+    EXPECT_EQ(gui::runScenario("titles_to_uppercase", {}, gui::freshEnvironment("uppercase")), 0);
 }
 
 TEST(ShellWindows, AboutBox) {
