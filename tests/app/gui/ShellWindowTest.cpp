@@ -20,6 +20,7 @@
 #include "app/SmallDialogs.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
+#include "store/SectionCriteria.h"
 #include "app/Splash.h"
 #include "platform/RegistryFile.h"
 #include "platform/StatusSink.h"
@@ -211,6 +212,21 @@ KVT_GUI_SCENARIO(french_sample_project) {
         for (long i = 0; i < list->GetItemCount(); ++i)
             if (list->GetItemText(i, 1) == wxString::FromUTF8("Résumé des travaux")) return true;
         return false;
+    });
+    s.expect("structured masters open in the legacy form through the installed converter", [] {
+        SectionCriteria masters;
+        masters.add(SectionEntry::kKindMaster, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
+        int slot = 0;
+        for (int n = 1; n <= KVTPIO::kSlots && !slot; ++n)
+            if (g_kvtpio->checkSlot(n) == 0 && !isNoSection(g_kvtpio->firstSection(n, true, masters))) slot = n;
+        if (!slot) return false;
+        const codenum code = g_kvtpio->firstSection(slot, true, masters);
+        if (g_kvtpio->ZopenSection(code, 1, true, 2, false, false, nullptr, true) != 0) return false;
+        const std::string* text = g_kvtpio->getSectionBuffer(code);
+        const bool converted = text && text->find("NETTOYAGE") != std::string::npos &&
+                               text->find("<kvt>") == std::string::npos;
+        g_kvtpio->resetSection(code);
+        return converted;
     });
     s.screenshot("shell-sample-project");
     s.closeMainWindow();
