@@ -5,6 +5,7 @@
 #include "app/EditSessionIndexFile.h"
 #include "app/EditSessionNames.h"
 #include "app/SessionTextHandles.h"
+#include "app/SwitchboardPorts.h"
 #include "document/FormatText.h"
 #include "platform/MessageSink.h"
 #include "store/ResultCodes.h"

@@ -17,6 +17,7 @@
 #include "store/SectionCode.h"
 
 class CKVT2000View;
+class SessionDocumentPort;
 
 class CKVT2000Doc {
 public:
@@ -70,6 +71,8 @@ public:
     std::uint32_t projectGeneration = 0;  // of the section's project slot at the start
     std::string title;     // "%s of Project %s"
     bool modified = false; // the embedded item changed
+    // How the main frame's switchboard reaches the document.
+    std::unique_ptr<SessionDocumentPort> port;
 
 private:
     int refuse();

@@ -1,6 +1,7 @@
 #include "app/SessionDocuments.h"
 
 #include "app/CKVT2000Doc.h"
+#include "app/CKVT2000DocPort.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRef.h"
 
@@ -16,6 +17,7 @@ CKVT2000Doc* SessionDocuments::open(const std::string& indexPath) {
     if (generationOf_ && !isNoSection(document->openedCode))
         document->projectGeneration = generationOf_(codeSlot(document->openedCode));
     CKVT2000Doc* doc = document.get();
+    doc->port = std::make_unique<CKVT2000DocPort>(*doc, *this);
     doc->attachView(std::make_unique<CKVT2000View>(*doc, services_));
     documents_.push_back(std::move(document));
     if (const SectionRef ref = SectionRef::resolve(services_.store, doc->openedCode);

@@ -9,7 +9,10 @@
 #include "app/EditSessionNames.h"
 #include "app/EditorNotifications.h"
 #include "app/SessionDocuments.h"
-#include "app/SessionRouter.h"
+#include "app/EditSessionRuntime.h"
+#include "app/MainFrameSwitchboard.h"
+#include "app/SlotGenerations.h"
+#include "app/SwitchboardSessionHost.h"
 #include "app/SessionTextHandles.h"
 #include "app/TDDEClient.h"
 #include "app/WordSession.h"
@@ -295,120 +298,193 @@ TEST_F(SessionController, ReadyToPrintReleasesTheSeries) {
     EXPECT_EQ(doc->view()->seriesIndex, 2);
 }
 
-// The project windows' side as the router sees it.
-class RecordingProjects : public ProjectSessionSink {
+// The project windows and the main frame as the switchboard sees them.
+class RecordingProjects : public ProjectViewPort {
 public:
-    bool hasProjectView(int slot) override { return slot == withView; }
-    void processEditorEvent(int event, codenum code, CKVT2000Doc* doc, std::uint32_t word) override {
+    void processEditorEvent(int event, codenum code, SessionDocumentPort* doc, std::uint32_t word) override {
         calls.push_back(formatText("EVENT %d %X %s %X", event, unsigned(code), doc ? "doc" : "none", word));
     }
-    void sessionEnded(int how, codenum code) override { calls.push_back(formatText("ENDED %d %X", how, unsigned(code))); }
-    void sessionClosed(codenum code) override { calls.push_back(formatText("CLOSED %X", unsigned(code))); }
-    int withView = 1;
+    bool ordinaryProject() const override { return true; }
+    void saveBackMasterFile(codenum) override {}
+    void closeProjectDocument() override {}
     std::vector<std::string> calls;
+};
+
+class BoardHost : public SwitchboardHost {
+public:
+    BoardHost(KVTPIO& store, RecordingProjects& projects) : store_(store), projects_(projects) {}
+    ProjectViewPort* findProjectView(int slot) override { return slot == withView ? &projects_ : nullptr; }
+    std::vector<SessionEntry> sessions(int slot) override { return runtime->sessions(slot); }
+    bool slotInUse(int slot) override { return store_.checkSlot(slot) == rc::OK; }
+    void clearSessionRecord(codenum code) override { runtime->clearSessionRecord(code); }
+    void saveSectionEdit(int event, codenum code) override {
+        projects_.calls.push_back(formatText("SAVE %d %X", event, unsigned(code)));
+    }
+    ProjectFramePort* activeProjectFrame() override { return nullptr; }
+    int charactersPerLine(int) override { return 0; }
+    void waitMilliseconds(int ms) override { waits.push_back(ms); }
+    void log(std::string_view text) override { logged.emplace_back(text); }
+
+    EditSessionRuntime* runtime = nullptr;
+    int withView = 1;
+    std::vector<int> waits;
+    std::vector<std::string> logged;
+
+private:
+    KVTPIO& store_;
+    RecordingProjects& projects_;
 };
 
 class Routing : public SessionController {
 protected:
-    Routing() {
-        router.setDocuments(&documents);
-        documents.setGenerationSource([](int slot) { return 40u + static_cast<std::uint32_t>(slot); });
+    std::unique_ptr<EditSessionRuntime> makeRuntime() {
+        auto transport = std::make_unique<FakeEditorTransport>();
+        fake = transport.get();
+        auto host = std::make_unique<SwitchboardSessionHost>(
+            switchboard, [this](std::function<void()> call) { posted.push_back(std::move(call)); });
+        auto made = std::make_unique<EditSessionRuntime>(project.pio, settings, std::move(host), std::move(transport),
+                                                         sleeper);
+        made->documents().setGenerationSource([this](int slot) { return generations.current(slot); });
+        board.runtime = made.get();
+        return made;
     }
 
-    CKVT2000Doc* open(int editor, int mode, codenum code) {
+    CKVT2000Doc* open(int editor, int mode, codenum code, const std::string& data = "/run/kvt/x.mas",
+                      std::int32_t length = 0) {
         std::string path;
-        EXPECT_EQ(EditSessionIndexFile::write(EditSessionIndex::forSection(code, editor, mode, false, "/run/kvt/x.mas"),
+        EXPECT_EQ(EditSessionIndexFile::write(EditSessionIndex::forSection(code, editor, mode, false, data, length),
                                               false, path),
                   rc::OK);
-        return documents.open(path);
+        return runtime->openIndexFile(path);
+    }
+    void runPosted() {
+        while (!posted.empty()) {
+            auto call = std::move(posted.front());
+            posted.pop_front();
+            call();
+        }
+    }
+    CKVT2000Doc* recorded(codenum code) {
+        return memproj::state(project.pio, code).editDocument[memproj::at(code)];
     }
 
     RecordingProjects projects;
-    SessionRouter router{project.pio, projects, sleeper};
-    // The editor link reports to the router here.
-    std::unique_ptr<TDDEClient> routedClient = makeClient(router);
-    SessionServices routed{*routedClient, project.pio, settings, sleeper, router};
-    SessionDocuments documents{routed};
+    BoardHost board{project.pio, projects};
+    SlotGenerations generations;
+    MainFrameSwitchboard switchboard{board, generations};
+    std::deque<std::function<void()>> posted;
+    std::unique_ptr<EditSessionRuntime> runtime = makeRuntime();
 };
 
 TEST_F(Routing, ReportsFindTheirDocumentByTheEditorsCode) {
     CKVT2000Doc* doc = open(0, 0, project.codes[0]);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->projectGeneration, 41u);
-    EXPECT_EQ(memproj::state(project.pio, project.codes[0]).editDocument[memproj::at(project.codes[0])], doc);
+    EXPECT_EQ(recorded(project.codes[0]), doc);
+    ASSERT_EQ(runtime->sessions(1).size(), 1u);
+    EXPECT_EQ(runtime->sessions(1)[0].document->editorCode(), 0xFFFF);  // none before the first save
 
     // Before the first save no document has the editor's code.
-    router.onEditorCommand(0x010C0042, project.codes[0] | 0x0B0000);
+    const FakeEditorTransport::Conversation c = fake->last();
+    fake->report(c, "/DOSAVE", "0012066011");
+    runtime->dispatchPending();
     doc->editorCode = project.codes[0];
     doc->currentCode = project.codes[1];
-    router.onEditorCommand(0x020C0042, project.codes[0] | 0x0B0000);
-    router.onEditorCommand(0x04000000, project.codes[0]);  // save as: nothing
-    router.onEditorCommand(0x05000000, project.codes[0]);
-    EXPECT_EQ(projects.calls, (std::vector<std::string>{formatText("EVENT 1 %X none B0C0042", unsigned(project.codes[0])),
-                                                        formatText("EVENT 2 %X none B0C0042", unsigned(project.codes[1]))}));
+    for (const char* item : {"/DOSAVEEXIT", "/DOSAVEAS"}) fake->report(c, item, "0012066011");
+    runtime->dispatchPending();
+    EXPECT_EQ(projects.calls,
+              (std::vector<std::string>{formatText("EVENT 1 %X none B0C0042", unsigned(project.codes[0])),
+                                        formatText("EVENT 2 %X none B0C0042", unsigned(project.codes[1]))}));
     projects.calls.clear();
-    projects.withView = 2;  // a slot without a project window drops the report
-    router.onEditorCommand(0x010C0042, project.codes[0]);
+    board.withView = 2;  // a slot without a project window drops the report
+    fake->report(c, "/DOSAVE", "0012066011");
+    runtime->dispatchPending();
     EXPECT_TRUE(projects.calls.empty());
 }
 
 TEST_F(Routing, UnmatchedReadyToPrintWaitsThenTakesThePrintSession) {
-    memproj::rec(project.pio, project.codes[2]).kind = SessionRouter::kSessionKindForPrint;
+    memproj::rec(project.pio, project.codes[2]).kind = MainFrameSwitchboard::kPrintSessionKind;
     auto options = std::make_unique<EditSessionOptions>();
     options->seriesCodes = {project.codes[1]};
     project.pio.setEditSessionOptions(project.codes[2], std::move(options));
     CKVT2000Doc* printing = open(0, 0, project.codes[2]);
     const std::string t2 = EDIIntrf::topicOf(project.codes[2]);
     fake->lines.clear();
-    sleeper.pauses.clear();
 
-    int wakes = 0;
-    router.setPostWaker([&] { ++wakes; });
-    EditorNotifications::onEditorAdvise(router, EDIIntrf::topicOf(project.codes[0]), "/READYTOPRINT", "0001");
-    EXPECT_TRUE(router.hasPosted());
-    EXPECT_EQ(wakes, 1);
+    fake->report(fake->last(), "/READYTOPRINT", "0001");
+    runtime->dispatchPending();
+    EXPECT_EQ(posted.size(), 1u);
     EXPECT_TRUE(fake->lines.empty());  // posted: nothing before the loop runs
-    router.dispatchPosted();
-    EXPECT_EQ(sleeper.pauses, std::vector<int>{SessionRouter::kReadyToPrintWaitMs});
+    runPosted();
+    EXPECT_EQ(board.waits, std::vector<int>{MainFrameSwitchboard::kReadyToPrintWaitMs});
     EXPECT_EQ(printing->view()->seriesIndex, 1);
     ASSERT_FALSE(fake->lines.empty());
     EXPECT_EQ(fake->lines.back(), "EXEC " + t2 + " /PRINTRELEASEDOCUMENT 1");
 
     // With no print session it is dropped, not taken as a discard.
-    documents.close(printing);
+    runtime->documents().close(printing);
     projects.calls.clear();
-    router.onEditorCommand(0x06010000, project.codes[0]);
+    switchboard.editorCommand(0x06010000, project.codes[0]);
     EXPECT_TRUE(projects.calls.empty());
 }
 
 TEST_F(Routing, DisconnectClosesTheSessionAndItsIndexFile) {
     CKVT2000Doc* doc = open(0, 0, project.codes[0]);
     const std::string indexPath = doc->pathName();
-    const FakeEditorTransport::Conversation c = fake->last();
-    fake->hangUp(c);
-    routedClient->dispatchPending();
-    EXPECT_EQ(documents.size(), 0u);
+    fake->hangUp(fake->last());
+    runtime->dispatchPending();
+    EXPECT_EQ(runtime->documents().size(), 0u);
     EXPECT_NE(::access(indexPath.c_str(), F_OK), 0);
-    const unsigned code = project.codes[0];
-    EXPECT_EQ(projects.calls, (std::vector<std::string>{formatText("ENDED 5 %X", code), formatText("CLOSED %X", code)}));
-    EXPECT_EQ(memproj::state(project.pio, project.codes[0]).editDocument[memproj::at(project.codes[0])], nullptr);
-    EXPECT_EQ(router.closeEditSession(project.codes[0]), 0);  // nothing left to close
+    EXPECT_EQ(projects.calls, std::vector<std::string>{formatText("EVENT 5 %X none 0", unsigned(project.codes[0]))});
+    EXPECT_EQ(recorded(project.codes[0]), nullptr);
+    EXPECT_EQ(switchboard.closeEditSession(project.codes[0]), 0);  // nothing left to close
+}
+
+TEST_F(Routing, ASessionEndForAReusedSlotIsDropped) {
+    CKVT2000Doc* doc = open(0, 0, project.codes[0]);
+    generations.opened(1);  // the project was closed and another opened in its slot
+    runtime->documents().close(doc);
+    EXPECT_TRUE(projects.calls.empty());
+    ASSERT_EQ(board.logged.size(), 1u);
 }
 
 TEST_F(Routing, AWordSessionShowsMessage102AndTouchesNoMemory) {
     const std::uint32_t handle = SessionTextHandles::issue("PART 1 GENERAL");
-    std::string path;
-    ASSERT_EQ(EditSessionIndexFile::write(
-                  EditSessionIndex::forSection(project.codes[1], 1, 0, false, std::to_string(handle), 14), false, path),
-              rc::OK);
-    CKVT2000Doc* doc = documents.open(path);
+    CKVT2000Doc* doc = open(1, 0, project.codes[1], std::to_string(handle), 14);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, WordSession::kCannotStartText);
     EXPECT_NE(doc->view()->log.front().find("(    PART 1 GENERAL)"), std::string::npos) << doc->view()->log.front();
     EXPECT_TRUE(fake->lines.empty());
-    documents.close(doc);
+    runtime->documents().close(doc);
     EXPECT_TRUE(projects.calls.empty());  // only detached
+    EXPECT_EQ(recorded(project.codes[1]), nullptr);
     SessionTextHandles::release(handle);
+}
+
+TEST_F(Routing, TheMainFramesEventsPlaceTheEditor) {
+    runtime->frameSized(0, 802, 602);
+    runtime->frameMoved({100, 50, 900, 650});
+    CKVT2000Doc* first = open(0, 0, project.codes[0]);
+    const std::string t0 = EDIIntrf::topicOf(project.codes[0]);
+    fake->lines.clear();
+    runtime->frameActivated(true);
+    runtime->frameMoved({120, 60, 920, 660});
+    runtime->frameSized(2, 1002, 702);
+    runtime->frameActivated(false);
+    runtime->frameActivated(true);  // placed once only
+    EXPECT_EQ(fake->lines, (std::vector<std::string>{
+                               "POKE " + t0 + " /RETRESIZEWINDOW NORM 800 600",
+                               "POKE " + t0 + " /RETMOVEWINDOW 104 74",
+                               "EXEC " + t0 + " /RETACTIVEWINDOW",
+                               "POKE " + t0 + " /RETMOVEWINDOW 120 61",
+                               "POKE " + t0 + " /RETRESIZEWINDOW MAX 1000 700",
+                               "EXEC " + t0 + " /RETINACTIVEWINDOW",
+                               "EXEC " + t0 + " /RETACTIVEWINDOW",
+                           }));
+    EXPECT_EQ(first->view()->placed, 1);
+
+    // A session opened while the frame is active is placed at once.
+    CKVT2000Doc* second = open(0, 0, project.codes[1]);
+    EXPECT_EQ(second->view()->placed, 1);
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include "app/EditorNotifications.h"
 #include "app/EditorReport.h"
 #include "app/SessionDocuments.h"
-#include "app/SessionRouter.h"
+#include "app/EditSessionRuntime.h"
+#include "app/MainFrameSwitchboard.h"
+#include "app/SlotGenerations.h"
+#include "app/SwitchboardSessionHost.h"
+#include "store/SectionRef.h"
 #include "app/Sleeper.h"
 #include "app/TDDEClient.h"
 #include "document/FormatText.h"
@@ -20,6 +24,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <algorithm>
 #include <fstream>
 #include <thread>
@@ -33,25 +39,34 @@ using namespace std::chrono_literals;
 const std::string kRuler = "\x00\x03!!6 6;@EJOTY^chhhhhh!! ! ! #!"s + std::string(15, ' ') + "\r\n";
 
 // What the project window does with the editor's saves: each makes a new
-// version; the first keeps the section open for the editor.
-class SavingProjects : public ProjectSessionSink {
+// version; the first keeps the section open for the editor, and the
+// session document follows the newest version.
+class SavingProjects : public ProjectViewPort {
 public:
     explicit SavingProjects(KVTPIO& store) : store_(store) {}
-    bool hasProjectView(int) override { return true; }
-    void processEditorEvent(int event, codenum code, CKVT2000Doc* doc, std::uint32_t word) override {
-        CKVT2000Doc* d = doc ? doc : router->findByOpenedOrCurrent(code);
+    void processEditorEvent(int event, codenum code, SessionDocumentPort*, std::uint32_t word) override {
+        if (event == SessionHost::kDiscardIfOpen) {
+            ended.push_back({event, code, store_.discardSectionChanges(code)});
+            return;
+        }
+        CKVT2000Doc* doc = recorded(code);
         codenum made = kNoSection;
         const int r = store_.closeSection(code, made, event == EditorReport::kSave, false);
         saves.push_back({event, code, made, r, word});
-        if (d && r == rc::OK) {
-            if (d->editorCode < 0) d->editorCode = code;
-            d->currentCode = made;
+        if (doc && r == rc::OK) {
+            if (doc->editorCode < 0) doc->editorCode = code;
+            doc->currentCode = made;
+            recorded(made) = doc;
         }
     }
-    void sessionEnded(int how, codenum code) override {
-        ended.push_back({how, code, store_.discardSectionChanges(code)});
+    bool ordinaryProject() const override { return true; }
+    void saveBackMasterFile(codenum) override {}
+    void closeProjectDocument() override {}
+
+    CKVT2000Doc*& recorded(codenum code) {
+        const SectionRef ref = SectionRef::resolve(store_, code);
+        return ref.state->editDocument[ref.index];
     }
-    void sessionClosed(codenum) override {}
 
     struct Save {
         int event;
@@ -65,12 +80,31 @@ public:
         codenum code;
         int result;
     };
-    SessionRouter* router = nullptr;
     std::vector<Save> saves;
     std::vector<End> ended;
 
 private:
     KVTPIO& store_;
+};
+
+// The main frame as the switchboard reaches it.
+class FrameHost : public SwitchboardHost {
+public:
+    FrameHost(KVTPIO& store, ProjectViewPort& projects) : store_(store), projects_(projects) {}
+    ProjectViewPort* findProjectView(int) override { return &projects_; }
+    std::vector<SessionEntry> sessions(int slot) override { return runtime->sessions(slot); }
+    bool slotInUse(int slot) override { return store_.checkSlot(slot) == rc::OK; }
+    void clearSessionRecord(codenum code) override { runtime->clearSessionRecord(code); }
+    void saveSectionEdit(int, codenum) override {}
+    ProjectFramePort* activeProjectFrame() override { return nullptr; }
+    int charactersPerLine(int) override { return 0; }
+    void waitMilliseconds(int) override {}
+    void log(std::string_view) override {}
+    EditSessionRuntime* runtime = nullptr;
+
+private:
+    KVTPIO& store_;
+    ProjectViewPort& projects_;
 };
 
 class SessionEndToEnd : public StoreFileTest {
@@ -85,8 +119,7 @@ protected:
         std::string stored;
         EXPECT_EQ(store->extractSectionToTemp(code, stored, false, 0), rc::OK);
         dataFile = PathMapper::isStoredForm(stored) ? PathMapper::current().toLocal(stored) : stored;
-        projects.router = &router;
-        router.setDocuments(&documents);
+        frame.runtime = runtime.get();
     }
     ~SessionEndToEnd() override {
         documents.closeAll();
@@ -99,9 +132,13 @@ protected:
         const auto end = std::chrono::steady_clock::now() + limit;
         while (!pred()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            pollfd p{client->pollDescriptor(), POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0) client->dispatchPending();
-            router.dispatchPosted();
+            pollfd p{runtime->pollDescriptor(), POLLIN, 0};
+            if (::poll(&p, 1, 10) > 0) runtime->dispatchPending();
+            while (!posted.empty()) {
+                auto call = std::move(posted.front());
+                posted.pop_front();
+                call();
+            }
         }
         return true;
     }
@@ -124,7 +161,7 @@ protected:
         std::string indexPath;
         if (EditSessionIndexFile::write(EditSessionIndex::forSection(code, 0, 0, false, dataFile), false, indexPath))
             return nullptr;
-        CKVT2000Doc* doc = documents.open(indexPath);
+        CKVT2000Doc* doc = runtime->openIndexFile(indexPath);
         EXPECT_EQ(doc->view()->openResult, 0);
         return doc;
     }
@@ -136,11 +173,16 @@ protected:
     std::string scriptPath = path("script.txt");
     SettingsBlock settings;
     SavingProjects projects{*store};
-    SessionRouter router{*store, projects, Sleeper::system()};
-    std::unique_ptr<TDDEClient> client =
-        EditorNotifications::makeClient(router, std::make_unique<UnixEditorTransport>(endpoint));
-    SessionServices services{*client, *store, settings, Sleeper::system(), router};
-    SessionDocuments documents{services};
+    FrameHost frame{*store, projects};
+    SlotGenerations generations;
+    MainFrameSwitchboard switchboard{frame, generations};
+    std::deque<std::function<void()>> posted;
+    std::unique_ptr<EditSessionRuntime> runtime = std::make_unique<EditSessionRuntime>(
+        *store, settings,
+        std::make_unique<SwitchboardSessionHost>(switchboard,
+                                                 [this](std::function<void()> call) { posted.push_back(std::move(call)); }),
+        std::make_unique<UnixEditorTransport>(endpoint), Sleeper::system());
+    SessionDocuments& documents = runtime->documents();
 };
 
 std::string storedText(KVTPIO& store, codenum code) {
