@@ -97,8 +97,14 @@ int EditSessionIndexFile::write(const EditSessionIndex& index, bool frenchInterf
 
 int EditSessionIndexFile::readLine(const std::string& path, std::string& line) {
     line.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, and only plain files: a named pipe must not hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return rc::OPEN_FAILED;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return rc::OPEN_FAILED;
+    }
     std::string bytes;
     char buffer[512];
     for (;;) {

@@ -192,6 +192,12 @@ TEST_F(IndexFiles, OnlyFilesOfThisRunUnchangedBecomeSessions) {
     EXPECT_TRUE(warned());
     EXPECT_EQ(doc.openedCode, kNoSection);
 
+    // A named pipe is not read (nothing would ever come).
+    const std::string pipe = dir / "kvt/pipe.spd";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string read;
+    EXPECT_EQ(EditSessionIndexFile::readLine(pipe, read), rc::OPEN_FAILED);
+
     // A file without a line: nothing happens.
     messages.messages.clear();
     const std::string empty = dir / "kvt/empty.spd";
