@@ -99,32 +99,33 @@ int MetaData::upperCaseRange(int left, int right) {
 int MetaData::replaceSectionNumber(const std::string& newNumber, int left, int right) {
     std::string& line = lineBuffer_;
     const int len = static_cast<int>(line.size());
-    right = std::min(right, len);
-    if (right < 1) return 0;
-    std::string upper = line.substr(0, static_cast<std::size_t>(right));
+    const int cut = std::min(right, len);
+    if (cut < 1) return 0;
+    std::string upper = line.substr(0, static_cast<std::size_t>(cut));
     for (char& c : upper) c = static_cast<char>(upperCp437(static_cast<std::uint8_t>(c)));
     const std::size_t word = upper.find("SECTION", static_cast<std::size_t>(std::max(left, 1) - 1));
     if (word == std::string::npos) return 0;
 
-    // Columns below are 0-based offsets into the line.
+    // Offsets below are 0-based.
+    auto blankAt = [&](int i) { return i >= len || line[static_cast<std::size_t>(i)] == ' '; };
     int p = static_cast<int>(word) + 7;
     int g = 0;
-    while (p < right && line[static_cast<std::size_t>(p)] == ' ') {
+    while (p < cut && line[static_cast<std::size_t>(p)] == ' ') {
         ++p;
         ++g;
     }
-    if (p + 5 > right) return -1;
+    if (p + 5 > cut) return -1;
     for (int i = 0; i < 5; ++i)
         if (!isDigitChar(line[static_cast<std::size_t>(p + i)])) return -1;
-    if (p + 5 < right && isDigitChar(line[static_cast<std::size_t>(p + 5)])) return -1;
+    if (p + 5 < len && isDigitChar(line[static_cast<std::size_t>(p + 5)])) return -1;
 
     int x = static_cast<int>(newNumber.size()) - 5;
     if (x <= 0) return -1;  // nothing to do (a shorter number is not written)
 
-    // Room right of the old number: its blanks up to `right`; when text
-    // follows them inside the line, one blank stays before it.
+    // Room right of the old number: the blank columns up to the range's
+    // right one (past the line's end too); one blank stays before text.
     int blanksAfter = 0;
-    while (p + 5 + blanksAfter < right && line[static_cast<std::size_t>(p + 5 + blanksAfter)] == ' ') ++blanksAfter;
+    while (p + 5 + blanksAfter < right && blankAt(p + 5 + blanksAfter)) ++blanksAfter;
     const bool textFollows = p + 5 + blanksAfter < len;
     const int roomRight = textFollows ? std::max(blanksAfter - 1, 0) : blanksAfter;
     const int usedRight = std::min(roomRight, x);
@@ -138,8 +139,8 @@ int MetaData::replaceSectionNumber(const std::string& newNumber, int left, int r
     }
     if (x != 0) return x - g + 1;
 
-    const std::size_t replaced = static_cast<std::size_t>(p - start + 5 + usedRight);
-    line.replace(static_cast<std::size_t>(start), replaced, newNumber);
+    const int replaced = std::min(p - start + 5 + usedRight, len - start);
+    line.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(replaced), newNumber);
     return -1;
 }
 

@@ -41,10 +41,10 @@ public:
     // code page 437 included; returns left.
     int upperCaseRange(int left, int right);
     // Replaces the five-digit number after "SECTION" (any case) found from
-    // `left` by a longer one: it takes the blanks right of the old number
-    // (up to `right`, one blank kept before any text there), then moves
-    // left into the blanks before it, one blank always staying.  Text right
-    // of what it takes stays.  -1 done or nothing to do, 0 no "SECTION",
+    // `left` by a longer one: it takes the blank columns right of the old
+    // number up to `right` (past the line's end too; one blank kept before
+    // any text there), then moves left into the blanks before it, one blank
+    // always staying.  Text right of what it takes stays.  -1 done or nothing to do, 0 no "SECTION",
     // else the shortfall (the line unchanged).
     int replaceSectionNumber(const std::string& newNumber, int left, int right);
     // Columns left..right become blanks (a shorter line grows), then the
