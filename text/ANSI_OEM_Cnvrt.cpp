@@ -92,3 +92,8 @@ std::string ANSI_OEM_Cnvrt::toAnsiText(std::string_view oem) const {
     }
     return out;
 }
+
+const ANSI_OEM_Cnvrt& ANSI_OEM_Cnvrt::shared() {
+    static const ANSI_OEM_Cnvrt tables;
+    return tables;
+}
