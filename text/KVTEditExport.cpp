@@ -24,6 +24,17 @@ std::string cleanMarks(std::string marks) {
     return KVTLine::trimRight(marks);
 }
 
+// A line end or a NUL inside a line would end it early when read back
+// (text a damaged section held): in text such bytes become hard spaces,
+// which keep their column and count as characters; in marks, no mark.
+std::string insideLine(std::string s, char with = static_cast<char>(DocExport::kHardSpace)) {
+    std::replace(s.begin(), s.end(), '\n', with);
+    std::replace(s.begin(), s.end(), '\0', with);
+    return s;
+}
+
+std::string insideMarks(std::string s) { return insideLine(std::move(s), ' '); }
+
 void padTo(std::string& s, std::size_t n) {
     if (s.size() < n) s.append(n - s.size(), ' ');
 }
@@ -60,10 +71,10 @@ int KVTEditExport::writeLines(std::uint8_t format, const std::string& text, std:
                               const std::string& marks) {
     std::string line(1, static_cast<char>(format));
     // The ruler is a record of bytes, blanks at its end included.
-    line += rawRuler_ ? text : KVTLine::trimRight(text);
+    line += rawRuler_ ? text : KVTLine::trimRight(insideLine(text));
     rawRuler_ = false;
     if (!DocExport::emitLine(line)) return 0;
-    const std::string m = cleanMarks(marks);
+    const std::string m = cleanMarks(insideMarks(marks));
     if (holdsMark(m)) DocExport::emitLine(std::string(1, static_cast<char>(code)) + m);
     return 1;
 }
@@ -93,10 +104,10 @@ void KVTEditExport::mergeBesideHeading() {
     DEList::Position& pos = *sideHeadingCursor;
     std::string line = *pos;
     padTo(line, column(p.format));
-    line += p.text;
+    line += insideLine(p.text);
     output_->replaceLine(pos, KVTLine::trimRight(line));
     ++pos;
-    const std::string marks = cleanMarks(p.marks);
+    const std::string marks = cleanMarks(insideMarks(p.marks));
     const bool atAttribute = pos != output_->end() && isAttributeLine(*pos);
     if (holdsMark(marks)) {
         if (atAttribute) {
@@ -141,6 +152,16 @@ int KVTEditExport::writeLine(const std::string& line, const std::string& marks, 
 
     KVTDataLinePair own;
     KVTDataLinePair& r = record ? *record : own;
+    if (keepPlain_) {
+        // Back to the plain line it was: indentation as blanks.
+        keepPlain_ = false;
+        if (r.format > 0) r.setText(std::string(static_cast<std::size_t>(column(r.format) - 1), ' ') + r.text);
+        const int markLevel = r.attributeCode - KVTDataLinePair::kNoIndentCode;
+        if (markLevel > 0 && holdsMark(r.marks))
+            r.setMarks(std::string(static_cast<std::size_t>(column(markLevel) - 1), ' ') + r.marks);
+        r.format = 0;
+        r.attributeCode = KVTDataLinePair::kNoIndentCode;
+    }
     if (r.text.empty()) {
         r.format = 0;
         r.setText(line);
@@ -177,6 +198,10 @@ void KVTEditExport::emitTextLine(std::string& output, std::string text, const st
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         record.setText(raw);
         rawRuler_ = true;
+    } else if (titlePiece_ > 1 && KVTLine::trimRight(insideLine(text)).empty()) {
+        // An empty line would end the title block: an empty header row is
+        // one hard space.
+        record.setText("\xB0");
     } else {
         record.setText(text);
     }
@@ -236,8 +261,10 @@ void KVTEditExport::partLabel(std::string& /*out*/) { suppressNextLine = 1; }
 
 void KVTEditExport::pageNumber(int page, std::string& out) { out += std::to_string(page); }
 
+// Without a mark there is nothing to pad: the blanks would push the text
+// right at every re-emission.
 void KVTEditExport::tabAfterNumber(std::string& out, int numberLength) {
-    if (numberLength < 5) out.append(static_cast<std::size_t>(5 - numberLength), ' ');
+    if (numberLength > 0 && numberLength < 5) out.append(static_cast<std::size_t>(5 - numberLength), ' ');
 }
 
 // ---- elements ----
@@ -260,12 +287,40 @@ void KVTEditExport::emitParagraph(int raw, int flag) {
     pending_.reset();
 }
 
+// A text line right after a formatted paragraph line stays plain: made a
+// formatted line it would read back as that paragraph's next line.
+void KVTEditExport::emitText(int type, int raw) {
+    keepPlain_ = false;
+    if (raw && type == ElementType::Text && output_) {
+        for (auto it = output_->end(); it != output_->begin();) {
+            --it;
+            if (isAttributeLine(*it)) continue;
+            const auto format = it->empty() ? 0 : static_cast<std::uint8_t>((*it)[0]);
+            keepPlain_ = format >= 1 && format <= 10;
+            break;
+        }
+    }
+    DocExportMetaEmission::emitText(type, raw);
+    keepPlain_ = false;
+}
+
 int KVTEditExport::nextLine() {
-    if (!MetaData::nextLine()) return 0;
+    if (!MetaData::nextLine()) {
+        // An empty identification line is a line all the same: dropped, the
+        // next line would take its place.
+        if (!current_ || current_->kindIndex != ElementKind::Title || titlePiece_ != 0) return 0;
+        lineBuffer_.clear();
+        attributeBuffer_.clear();
+    }
+    const bool ruler = current_->kindIndex == ElementKind::Title && titlePiece_ == 0 && metaList_ &&
+                       !metaList_->rulerLine.empty();
+    if (!ruler) {
+        lineBuffer_ = insideLine(std::move(lineBuffer_));
+        attributeBuffer_ = insideMarks(std::move(attributeBuffer_));
+    }
     if (current_->kindIndex == ElementKind::Title) {
         ++titlePiece_;
         const int n = ++titleLine_;
-        const bool ruler = titlePiece_ == 1 && metaList_ && !metaList_->rulerLine.empty();
         if (!ruler) {
             if (titleEdit.coversLine(n) && titleEdit.upperCase) upperCaseRange(titleEdit.left, titleEdit.right);
             if (numberEdit.coversLine(n) && numberEdit.replacement)

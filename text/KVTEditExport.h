@@ -51,6 +51,7 @@ public:
 
     void emitArticle(int raw) override;
     void emitParagraph(int raw, int flag) override;
+    void emitText(int type, int raw) override;
     int nextLine() override;
 
     std::string charBuffer = " ";
@@ -70,4 +71,5 @@ private:
     int titleLine_ = 0;   // physical line numbers of the title block
     int titlePiece_ = 0;  // its lines read
     bool rawRuler_ = false;
+    bool keepPlain_ = false;  // the text line at hand is not re-levelled
 };
