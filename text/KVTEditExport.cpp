@@ -261,10 +261,24 @@ void KVTEditExport::partLabel(std::string& /*out*/) { suppressNextLine = 1; }
 
 void KVTEditExport::pageNumber(int page, std::string& out) { out += std::to_string(page); }
 
-// Without a mark there is nothing to pad: the blanks would push the text
-// right at every re-emission.
+// The mark is padded with blanks to five characters.  Where the text keeps
+// leading blanks of its own, the padding reaches the column from which the
+// parse keeps them (a level-1 line beside a side heading counts from the
+// level-3 column), so that reading the line back gives the same text.
+// Without a mark there is nothing to pad.
 void KVTEditExport::tabAfterNumber(std::string& out, int numberLength) {
-    if (numberLength > 0 && numberLength < 5) out.append(static_cast<std::size_t>(5 - numberLength), ' ');
+    if (numberLength <= 0) return;
+    int own = 0;
+    while (own < static_cast<int>(lineBuffer_.size()) && lineBuffer_[static_cast<std::size_t>(own)] == ' ') ++own;
+    int pad;
+    if (own == 0) {
+        pad = numberLength < 5 ? 5 - numberLength : 1;
+    } else {
+        const bool besideHeading = cursorHasLine() && current_ && current_->type == 1;
+        const int keptFrom = besideHeading ? column(3) - column(1) : 5;
+        pad = std::max(keptFrom - numberLength, 0);
+    }
+    out.append(static_cast<std::size_t>(pad), ' ');
 }
 
 // ---- elements ----

@@ -10,6 +10,7 @@
 #include "text/KVTEditExport.h"
 
 using namespace lineform;
+using namespace std::string_literals;
 
 namespace {
 
@@ -209,4 +210,29 @@ TEST(KVTEditExport, TitleEditsApplyToTheirLinesAndColumns) {
                           line(0, at(at("Master \x82t\x8a", 27, "DRAWINGS FOR PROJECT"), 57, "Page 1")) +
                           line(0, kRow3) + line(0, "") + line(0, "PART 1 GENERAL") + line(0, "") +
                           line(0, at("1.1  SUMMARY", 22, ".1   Section includes submittal procedures.")));
+}
+
+// Lines whose form the parse reads in more than one way still come back
+// unchanged from the first re-emission on.
+TEST(KVTEditExport, UnusualLinesAreStableFromTheFirstReEmission) {
+    const std::string head = line(0, "A-KVT01330++") + line(0, kRow1) + line(0, "");
+    const std::string cases[] = {
+        line(1, ".12345 Long mark."),                               // mark of five or more
+        line(1, ".1    Text with a blank of its own."),             // text kept indented
+        line(0, at("1.1  SUMMARY", 22, ".1" + blanks(9) + "Text at column 33.")),
+        line(0, at("1.1  SUMMARY", 22, ".1Glued mark.")),
+        line(1, ".1   Paragraph.") + line(0, blanks(23) + "plain text right after it"),
+        line(1, ".1") + line(1, ".2   Mark without text above."),
+        "\x00" "Damaged \x00 line\r\n"s + line(0, ""),                 // NUL inside a line
+        "\x00\r\n"s,                                               // empty first line
+    };
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(shown(body));
+        const std::string text = body == "\x00\r\n"s ? body : head + body;
+        const std::string once = reEmit(text, 0);
+        EXPECT_BYTES(reEmit(once, 0), once);
+    }
+    // What the damaged line became: a hard space holds the NUL's column.
+    EXPECT_NE(reEmit(head + "\x00" "Damaged \x00 line\r\n"s, 0).find("Damaged \xB0 line"), std::string::npos);
+    EXPECT_EQ(reEmit("\x00\r\n"s, 0), "\x00\r\n"s);
 }
