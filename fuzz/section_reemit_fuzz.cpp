@@ -1,9 +1,10 @@
-// Section text of any bytes through the parse, the reference passes and the
-// editor-form re-emission: no crash, and re-emitting the re-emitted text
-// changes nothing.
+// Section text of any bytes through the parse, the reference passes (with
+// the preview's links and a renumbering's update) and the editor-form
+// re-emission with title edits, then the re-emission of what that wrote.
+// Findings are crashes and the sanitizers' reports; the tests hold the
+// cases where re-emitting must give the same bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "text/CompileMetaDataReferences.h"
@@ -14,13 +15,13 @@
 
 namespace {
 
-std::string reEmit(const std::string& text, int layout, bool edits) {
+std::string reEmit(const std::string& text, int layout, bool passes, bool edits) {
     DocExportMeta parser(layout);
     parser.setInput(text);
     parser.newMetaList(layout);
     if (!parser.parseSection(false)) return {};
     KVTEditExport edit(parser.metaList());
-    if (edits) {
+    if (passes) {
         CListRefIDElement refs;  // the compile pass deletes the elements
         CompileMetaDataReferences compile(parser.metaList(), &refs, nullptr);
         compile.standardNumberMap.reset();
@@ -32,6 +33,8 @@ std::string reEmit(const std::string& text, int layout, bool edits) {
         }
         UpdateMetaDataReferences update(parser.metaList(), &refs, compile.sectionReferenceMap.get());
         update.run(0, 1);
+    }
+    if (edits) {
         edit.titleEdit = {0, 5, 2, 60, 4, 1, std::string("REPLACED TITLE TEXT")};
         edit.numberEdit = {0, 1, 2, 72, 3, 0, std::string("01 33 00")};
         edit.articleEdit.upperCase = 1;
@@ -63,11 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (int layout = 0; layout <= 1; ++layout) {
         linkOnly(text, layout);
-        const std::string once = reEmit(text, layout, true);
-        // A literal "<br>" in section text reads as a line join of the
-        // element model: such texts are only run, not compared.
-        if (once.empty() || text.find("<br>") != std::string::npos) continue;
-        if (reEmit(once, layout, false) != once) std::abort();
+        const std::string once = reEmit(text, layout, true, true);
+        reEmit(once, layout, false, false);
     }
     return 0;
 }

@@ -60,6 +60,7 @@ int KVTEditExport::toSectionText(std::string& buffer) const {
 
 void KVTEditExport::beginDocument() {
     pending_.reset();
+    markPrefix_ = 0;
     titleLine_ = 0;
     titlePiece_ = 0;
     rawRuler_ = false;
@@ -144,10 +145,12 @@ int KVTEditExport::writeRecord(KVTDataLinePair& record) {
 }
 
 int KVTEditExport::writeLine(const std::string& line, const std::string& marks, KVTDataLinePair* record) {
-    // The marks stand under the end of the line: what the line holds before
-    // them (the blanks after a paragraph mark) has none.
+    // The blanks after a paragraph mark stand before the marks' first
+    // column and have none.
     std::string m = marks;
-    if (line.size() > m.size() && holdsMark(cleanMarks(m))) m.insert(0, line.size() - m.size(), ' ');
+    const std::size_t prefix = std::min(markPrefix_, line.size());
+    markPrefix_ = 0;
+    if (holdsMark(cleanMarks(m))) m.insert(0, prefix, ' ');
     m = cleanMarks(std::move(m));
 
     KVTDataLinePair own;
@@ -279,6 +282,7 @@ void KVTEditExport::tabAfterNumber(std::string& out, int numberLength) {
         pad = std::max(keptFrom - numberLength, 0);
     }
     out.append(static_cast<std::size_t>(pad), ' ');
+    markPrefix_ = static_cast<std::size_t>(pad);
 }
 
 // ---- elements ----

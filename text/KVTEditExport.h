@@ -72,4 +72,5 @@ private:
     int titlePiece_ = 0;  // its lines read
     bool rawRuler_ = false;
     bool keepPlain_ = false;  // the text line at hand is not re-levelled
+    std::size_t markPrefix_ = 0;  // blanks after a paragraph mark, before the text
 };

@@ -221,6 +221,7 @@ TEST(KVTEditExport, UnusualLinesAreStableFromTheFirstReEmission) {
         line(1, ".1    Text with a blank of its own."),             // text kept indented
         line(0, at("1.1  SUMMARY", 22, ".1" + blanks(9) + "Text at column 33.")),
         line(0, at("1.1  SUMMARY", 22, ".1Glued mark.")),
+        line(0, at("1.1  SUMMARY", 22, ".1   Marks under the gap.")) + attr('@', "____"),
         line(1, ".1   Paragraph.") + line(0, blanks(23) + "plain text right after it"),
         line(1, ".1") + line(1, ".2   Mark without text above."),
         "\x00" "Damaged \x00 line\r\n"s + line(0, ""),                 // NUL inside a line
