@@ -27,14 +27,11 @@ SRItemInstanceList& paragraphList(std::unique_ptr<SRItemInstanceList>& list, Ite
 
 CompileMetaDataReferences::CompileMetaDataReferences(MyMetaList* list, CListRefIDElement* references,
                                                      CListStdNoElement* standards)
-    : DocExportMetaEmission(list && list->layout == 1 ? 1 : 0),
+    : MetaDataReferencePass(list),
       sectionReferenceList(references),
       standardNumberList(standards),
       sectionReferenceMap(std::make_unique<CMapStringToReferenceID>()),
-      standardNumberMap(std::make_unique<CMapStringToStandardNo>()) {
-    language = 0;
-    setMetaList(list, true);
-}
+      standardNumberMap(std::make_unique<CMapStringToStandardNo>()) {}
 
 // Elements are deleted without their occurrences: those stand in the
 // paragraphs' lists too, which free them with the element list.
@@ -62,6 +59,29 @@ void CompileMetaDataReferences::emitParagraph(int /*raw*/, int takeUnmarked) {
     if (standardNumberMap && standardNumberList) collectStandardNumbers(*current_);
 }
 
+// The element of a key, counted once more; a new one goes into the map and
+// the caller's list.
+template <class Element, class Map, class List>
+Element* CompileMetaDataReferences::elementFor(Map& map, List& list, const std::string& key, DocMeta& paragraph,
+                                               bool& created) {
+    Element* e = nullptr;
+    created = !map.lookup(key, e);
+    if (!created) {
+        ++e->count;
+        return e;
+    }
+    e = new Element;
+    e->number = key;
+    e->count = 1;
+    e->inPartOne = partCount == 1 ? 1 : 0;
+    map.setAt(e);
+    list.add(e);
+    SRItemInstanceList& own = e->occurrenceList();
+    own.ownerElement = e;
+    own.paragraph = &paragraph;
+    return e;
+}
+
 void CompileMetaDataReferences::collectSectionReferences(DocMeta& paragraph, int takeUnmarked) {
     const std::string& t = paragraph.text;
     int c = 1;
@@ -81,21 +101,9 @@ void CompileMetaDataReferences::collectSectionReferences(DocMeta& paragraph, int
 
         std::string key = t.substr(at, static_cast<std::size_t>(sectionReferenceKeyLength(m.form)));
         std::replace(key.begin(), key.end(), static_cast<char>(0xB0), ' ');
-        RefIDElem* e = nullptr;
-        if (sectionReferenceMap->lookup(key, e)) {
-            ++e->count;
-        } else {
-            e = new RefIDElem;
-            e->number = key;
-            e->count = 1;
-            e->inPartOne = partCount == 1 ? 1 : 0;
-            e->title = oemToAnsiText(title).substr(0, std::min(title.size(), kMaxReferenceTitle));
-            sectionReferenceMap->setAt(e);
-            sectionReferenceList->add(e);
-            SRItemInstanceList& own = e->occurrenceList();
-            own.ownerElement = e;
-            own.paragraph = &paragraph;
-        }
+        bool created = false;
+        RefIDElem* e = elementFor<RefIDElem>(*sectionReferenceMap, *sectionReferenceList, key, paragraph, created);
+        if (created) e->title = oemToAnsiText(title).substr(0, std::min(title.size(), kMaxReferenceTitle));
         auto* o = new RefIDItemInstance;
         o->numberColumn = m.numberColumn;
         o->numberLength = m.numberLength;
@@ -121,20 +129,8 @@ void CompileMetaDataReferences::collectStandardNumbers(DocMeta& paragraph) {
         // A key longer than its field is cut; the occurrence keeps the
         // designation's whole length.
         const std::string key = t.substr(from, std::min(static_cast<std::size_t>(length), kStandardKeyCapacity));
-        StdNoElem* e = nullptr;
-        if (standardNumberMap->lookup(key, e)) {
-            ++e->count;
-        } else {
-            e = new StdNoElem;
-            e->number = key;
-            e->count = 1;
-            e->inPartOne = partCount == 1 ? 1 : 0;
-            standardNumberMap->setAt(e);
-            standardNumberList->add(e);
-            SRItemInstanceList& own = e->occurrenceList();
-            own.ownerElement = e;
-            own.paragraph = &paragraph;
-        }
+        bool created = false;
+        StdNoElem* e = elementFor<StdNoElem>(*standardNumberMap, *standardNumberList, key, paragraph, created);
         auto* o = new StdNoItemInstance;
         o->column = m.column;
         o->length = length;

@@ -1,11 +1,12 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "text/CListRefIDElement.h"
 #include "text/CListStdNoElement.h"
 #include "text/CMapStringToReferenceID.h"
 #include "text/CMapStringToStandardNo.h"
-#include "text/DocExportMetaEmission.h"
+#include "text/MetaDataReferencePass.h"
 
 // Collects the section references and standard designations of a parsed
 // section's numbered paragraphs and notes: one element per distinct key,
@@ -14,23 +15,17 @@
 //
 // Use: CompileMetaDataReferences c(list, &refs, &stds); c.run(0, 1); then
 // read the lists (and c.sectionReferenceMap's sorted keys).
-class CompileMetaDataReferences : public DocExportMetaEmission {
+class CompileMetaDataReferences : public MetaDataReferencePass {
 public:
     // The element list is borrowed.  Without a standard list (or with the
     // standard map dropped) designations are not collected.
     CompileMetaDataReferences(MyMetaList* list, CListRefIDElement* references, CListStdNoElement* standards);
     ~CompileMetaDataReferences() override;
 
-    void emitTextLine(std::string&, std::string, const std::string&, int) override {}
-    void emitSectionTitle(int) override {}
-    void emitPart(int) override { ++partCount; }
-    void emitArticle(int) override {}
     // takeUnmarked: also references without the word "section" and
     // without brackets (the walk passes 0).
     void emitParagraph(int raw, int takeUnmarked) override;
-    void emitText(int, int) override {}
 
-    int partCount = 0;
     int keepReferenceList = 1;        // 0: the destructor deletes the list
     int deleteReferenceElements = 0;  // 1: the destructor deletes its elements
     int deleteStandardElements = 0;
@@ -45,4 +40,6 @@ protected:
 private:
     void collectSectionReferences(DocMeta& paragraph, int takeUnmarked);
     void collectStandardNumbers(DocMeta& paragraph);
+    template <class Element, class Map, class List>
+    Element* elementFor(Map& map, List& list, const std::string& key, DocMeta& paragraph, bool& created);
 };

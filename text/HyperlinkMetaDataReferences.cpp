@@ -38,10 +38,7 @@ void insertBlanks(std::vector<std::string>& marks, Place at, std::size_t n) {
 
 HyperlinkMetaDataReferences::HyperlinkMetaDataReferences(MyMetaList* list, CListStdNoElement* standards,
                                                          CMapStringToStandardNo* map)
-    : DocExportMetaEmission(list && list->layout == 1 ? 1 : 0), standardNumberList(standards), standardNumberMap(map) {
-    language = 0;
-    setMetaList(list, true);
-}
+    : MetaDataReferencePass(list), standardNumberList(standards), standardNumberMap(map) {}
 
 std::string HyperlinkMetaDataReferences::marksFor(const std::string& source, const std::string& formatted,
                                                   const std::string& marks) {

@@ -3,29 +3,23 @@
 
 #include "text/CListStdNoElement.h"
 #include "text/CMapStringToStandardNo.h"
-#include "text/DocExportMetaEmission.h"
+#include "text/MetaDataReferencePass.h"
 
 // Wraps every standard designation that a compile pass recorded in the
 // paragraphs in the preview's link markup, the designation formatted with
 // hard spaces.  The attribute lines get blanks where the text grew, so
 // that every mark stays over its character.
-class HyperlinkMetaDataReferences : public DocExportMetaEmission {
+class HyperlinkMetaDataReferences : public MetaDataReferencePass {
 public:
     HyperlinkMetaDataReferences(MyMetaList* list, CListStdNoElement* standards, CMapStringToStandardNo* map);
 
-    void emitTextLine(std::string&, std::string, const std::string&, int) override {}
-    void emitSectionTitle(int) override {}
-    void emitPart(int) override { ++partCount; }
-    void emitArticle(int) override {}
     void emitParagraph(int raw, int flag) override;
-    void emitText(int, int) override {}
 
     // The marks of `source` (a stretch of text) laid over `formatted`, the
     // same text with hard spaces put in or a blank left out: each character
     // keeps its mark, an added hard space takes the mark around it.
     static std::string marksFor(const std::string& source, const std::string& formatted, const std::string& marks);
 
-    int partCount = 0;
     CListStdNoElement* standardNumberList;
     CMapStringToStandardNo* standardNumberMap;
     int spare1 = 0;

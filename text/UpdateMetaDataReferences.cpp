@@ -54,12 +54,9 @@ std::string alignedMarks(const std::string& text, const std::string& marks) {
 
 UpdateMetaDataReferences::UpdateMetaDataReferences(MyMetaList* list, CListRefIDElement* references,
                                                    CMapStringToReferenceID* map)
-    : DocExportMetaEmission(list && list->layout == 1 ? 1 : 0),
+    : MetaDataReferencePass(list),
       sectionReferenceList(references),
-      sectionReferenceMap(map) {
-    language = 0;
-    setMetaList(list, true);
-}
+      sectionReferenceMap(map) {}
 
 std::string UpdateMetaDataReferences::replacementNumber(const std::string& current, const std::string& newNumber) {
     if (newNumber.empty()) return current;

@@ -1,7 +1,7 @@
 #pragma once
 #include "text/CListRefIDElement.h"
 #include "text/CMapStringToReferenceID.h"
-#include "text/DocExportMetaEmission.h"
+#include "text/MetaDataReferencePass.h"
 
 class RefIDItemInstance;
 
@@ -14,22 +14,16 @@ class RefIDItemInstance;
 // the elements' newNumber / title / newTitle are filled,
 // UpdateMetaDataReferences u(list, &refs, c.sectionReferenceMap.get());
 // u.run(0, 1); then re-emit the list (KVTEditExport).
-class UpdateMetaDataReferences : public DocExportMetaEmission {
+class UpdateMetaDataReferences : public MetaDataReferencePass {
 public:
     UpdateMetaDataReferences(MyMetaList* list, CListRefIDElement* references, CMapStringToReferenceID* map);
 
-    void emitTextLine(std::string&, std::string, const std::string&, int) override {}
-    void emitSectionTitle(int) override {}
-    void emitPart(int) override { ++partCount; }
-    void emitArticle(int) override {}
     void emitParagraph(int raw, int flag) override;
-    void emitText(int, int) override {}
 
     // The display form of a replacement number: six characters or more are
     // written as two, a hard space, two, a hard space and the rest.
     static std::string replacementNumber(const std::string& current, const std::string& newNumber);
 
-    int partCount = 0;
     int spare1 = 0;
     int spare2 = 0;
     CListRefIDElement* sectionReferenceList;

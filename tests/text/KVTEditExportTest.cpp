@@ -128,24 +128,18 @@ TEST(KVTEditExport, ParagraphLinesGoBesideTheSideHeading) {
 }
 
 TEST(KVTEditExport, FlushLayoutSection) {
-    const std::string text = line(0, "A-KVT013300++") + attr('@', std::string(72, '_')) +
+    // Formatted lines come back as they are; a plain paragraph line gets
+    // its level's format byte.
+    const std::string kept = line(0, "A-KVT013300++") + attr('@', std::string(72, '_')) +
                              line(0, "SECTION 01 33 00") + line(0, "SUBMITTAL PROCEDURES") +
                              attr('@', std::string(20, '_')) + line(0, "") + line(0, "PART 1 GENERAL") + line(0, "") +
                              line(0, "1.1  SUMMARY") + attr('@', std::string(12, '_')) +
                              line(1, ".1   Section includes submittal procedures.") +
                              line(1, ".2   Second paragraph.") + attr('A', "     ______") +
-                             line(2, ".1   Sub-paragraph.") + line(0, "") +
-                             line(0, blanks(5) + ".3   Plain paragraph whose mark stands at column 6.") + line(0, "");
-    const std::string once = reEmit(text, 1);
-    const std::string want = line(0, "A-KVT013300++") + attr('@', std::string(72, '_')) +
-                             line(0, "SECTION 01 33 00") + line(0, "SUBMITTAL PROCEDURES") +
-                             attr('@', std::string(20, '_')) + line(0, "") + line(0, "PART 1 GENERAL") + line(0, "") +
-                             line(0, "1.1  SUMMARY") + attr('@', std::string(12, '_')) +
-                             line(1, ".1   Section includes submittal procedures.") +
-                             line(1, ".2   Second paragraph.") + attr('A', "     ______") +
-                             line(2, ".1   Sub-paragraph.") + line(0, "") +
-                             line(1, ".3   Plain paragraph whose mark stands at column 6.") + line(0, "");
-    EXPECT_BYTES(once, want);
+                             line(2, ".1   Sub-paragraph.") + line(0, "");
+    const std::string plain = ".3   Plain paragraph whose mark stands at column 6.";
+    const std::string once = reEmit(kept + line(0, blanks(5) + plain) + line(0, ""), 1);
+    EXPECT_BYTES(once, kept + line(1, plain) + line(0, ""));
     EXPECT_BYTES(reEmit(once, 1), once);
 }
 
