@@ -50,6 +50,47 @@ std::string alignedMarks(const std::string& text, const std::string& marks) {
     return joinPieces(a);
 }
 
+// A line that starts with a paragraph mark or a note keyword reads back as
+// a paragraph of its own.
+bool startsParagraph(const std::string& text, std::size_t at) {
+    if (at + 1 < text.size() && text[at] == '.' && text[at + 1] >= '0' && text[at + 1] <= '9') return true;
+    return KVTLine::isNoteKeyword(std::string_view(text).substr(at));
+}
+
+// The paragraph's lines as wrapTextSpans makes them, except that a line
+// which would start with a paragraph mark ("of .5 mm") takes the last word
+// of the line before it along.
+std::vector<WrapSpan> paragraphLines(const std::string& text, int firstWidth, int nextWidth) {
+    std::vector<WrapSpan> spans;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        if (spans.size() >= static_cast<std::size_t>(kMaxWrappedLines)) {
+            spans.push_back({p, text.size() - p});
+            break;
+        }
+        const int width = spans.empty() ? firstWidth : nextWidth;
+        const std::vector<WrapSpan> one = wrapTextSpans(std::string_view(text).substr(p), width, width, 1);
+        if (one.empty()) break;
+        std::size_t length = one.front().length;
+        std::size_t next = p + length;
+        while (next < text.size() && text[next] == ' ') ++next;
+        if (next < text.size() && startsParagraph(text, next)) {
+            std::size_t end = p + length;
+            while (end > p && text[end - 1] == ' ') --end;
+            for (std::size_t j = end; j-- > p + 1;) {
+                if (text[j] == ' ') {
+                    length = j + 1 - p;
+                    break;
+                }
+            }
+        }
+        spans.push_back({p, length});
+        p += length;
+        while (p < text.size() && text[p] == ' ') ++p;
+    }
+    return spans;
+}
+
 }  // namespace
 
 UpdateMetaDataReferences::UpdateMetaDataReferences(MyMetaList* list, CListRefIDElement* references,
@@ -147,7 +188,7 @@ void UpdateMetaDataReferences::rewrap(DocMeta& paragraph, const std::string& joi
     const int level = paragraph.type >= 1 && paragraph.type <= 10 ? paragraph.type : 1;
     const int indent = column(level);
     const int continuation = column(level == 1 ? 2 : level);
-    const std::vector<WrapSpan> spans = wrapTextSpans(text, 67 - indent, 72 - continuation, kMaxWrappedLines);
+    const std::vector<WrapSpan> spans = paragraphLines(text, 67 - indent, 72 - continuation);
     std::vector<std::string> lines;
     std::vector<std::string> markLines;
     for (std::size_t k = 0; k < spans.size(); ++k) {

@@ -246,3 +246,19 @@ TEST(ReferencePasses, HyperlinkMarksOfADesignationFollowItsHardSpaces) {
     // A character left out takes its mark with it.
     EXPECT_EQ(HyperlinkMetaDataReferences::marksFor("CSA- [X]", "CSA-[X]", "*** ____"), "*** ___");
 }
+
+TEST(ReferencePasses, UpdateNeverStartsALineWithAParagraphMark) {
+    // Renumbered, ".5" would begin the second line and read back as a
+    // paragraph of its own: the word before it goes along.
+    const std::string text = head("01400", "QUALITY") + line(0, "PART 1 GENERAL") + line(0, "") +
+                             line(1, ".1   See Section 01330 - Title. aaaa bbbb cccc .5 mm plates.") + line(0, "");
+    Parsed p(text);
+    OwnedLists lists;
+    CompileMetaDataReferences compile(&p.list(), &lists.references, nullptr);
+    compile.run(0, 1);
+    lists.references.at(0)->newNumber = "013300";
+    UpdateMetaDataReferences update(&p.list(), &lists.references, compile.sectionReferenceMap.get());
+    update.run(0, 1);
+    EXPECT_EQ(p.paragraphs()[0]->text,
+              std::string("See Section 01") + kHard + "33" + kHard + "00 - Title. aaaa bbbb<br>cccc .5 mm plates.");
+}
