@@ -35,7 +35,7 @@ std::string underline(const std::string& text, const std::string& underlined) {
 
 const std::string kPara1 = ".1   Submit copies as in Section 01330 - Submittal Procedures and Section 01450 - Quality Control.";
 const std::string kPara2 = ".2   Concrete to CAN/CSA-A23.1. Test cylinders to ASTM C39/C39M.";
-const std::string kPara3 = ".1   See [01330] and 01400 unmarked.";
+const std::string kPara3 = ".1   See [01330] and [01500]; 01400 unmarked.";
 
 std::string qualitySection() {
     return head("01400", "QUALITY REQUIREMENTS") + line(0, "PART 1 GENERAL") + line(0, "") +
@@ -103,9 +103,11 @@ TEST(ReferencePasses, CompileCollectsReferencesAndStandards) {
     ASSERT_EQ(compile.run(0, 1), 1);
     EXPECT_TRUE(compile.outputList()->empty());
 
-    // 01330 twice (keyword, then bracketed in PART 2), 01450 once; the
-    // unmarked 01400 is not a reference.
-    ASSERT_EQ(lists.references.size(), 2u);
+    // 01330 twice (keyword, then bracketed in PART 2), 01450 once, 01500
+    // first met in PART 2; the unmarked 01400 is not a reference.
+    ASSERT_EQ(lists.references.size(), 3u);
+    EXPECT_EQ(lists.references.at(2)->number.str(), "01500");
+    EXPECT_EQ(lists.references.at(2)->inPartOne, 0);
     const RefIDElem& r1 = *lists.references.at(0);
     const RefIDElem& r2 = *lists.references.at(1);
     EXPECT_EQ(r1.number.str(), "01330");
@@ -116,7 +118,7 @@ TEST(ReferencePasses, CompileCollectsReferencesAndStandards) {
     EXPECT_EQ(r2.title.str(), "Quality Control.");
     std::list<std::string> keys;
     compile.sectionReferenceMap->sortedKeys(keys);
-    EXPECT_EQ(keys, (std::list<std::string>{"01330", "01450"}));
+    EXPECT_EQ(keys, (std::list<std::string>{"01330", "01450", "01500"}));
 
     // Standards without a closing period.
     ASSERT_EQ(lists.standards.size(), 2u);
@@ -145,7 +147,7 @@ TEST(ReferencePasses, CompileCollectsReferencesAndStandards) {
     CompileMetaDataReferences sectionsOnly(&q.list(), &other.references, &other.standards);
     sectionsOnly.standardNumberMap.reset();
     sectionsOnly.run(0, 1);
-    EXPECT_EQ(other.references.size(), 2u);
+    EXPECT_EQ(other.references.size(), 3u);
     EXPECT_TRUE(other.standards.empty());
 }
 
@@ -154,7 +156,7 @@ TEST(ReferencePasses, UpdateRewritesNumbersAndTitlesAndKeepsMarksOverTheirCharac
     OwnedLists lists;
     CompileMetaDataReferences compile(&p.list(), &lists.references, nullptr);
     compile.run(0, 1);
-    ASSERT_EQ(lists.references.size(), 2u);
+    ASSERT_EQ(lists.references.size(), 3u);
     RefIDElem& submittals = *lists.references.at(0);
     RefIDElem& quality = *lists.references.at(1);
     submittals.newNumber = "013300";
@@ -185,7 +187,7 @@ TEST(ReferencePasses, UpdateRewritesNumbersAndTitlesAndKeepsMarksOverTheirCharac
     EXPECT_EQ(submittals.titleMatched, 1);
     EXPECT_EQ(quality.marks, 1);
     // The bracketed reference has no title to replace: only its number.
-    EXPECT_EQ(paras[2]->text, std::string("See [01") + kHard + "33" + kHard + "00] and 01400 unmarked.");
+    EXPECT_EQ(paras[2]->text, std::string("See [01") + kHard + "33" + kHard + "00] and [01500]; 01400 unmarked.");
     // A paragraph without references is left alone.
     EXPECT_EQ(paras[1]->text, kPara2.substr(5));
 
