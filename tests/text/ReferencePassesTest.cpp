@@ -264,3 +264,53 @@ TEST(ReferencePasses, UpdateNeverStartsALineWithAParagraphMark) {
     EXPECT_EQ(p.paragraphs()[0]->text,
               std::string("See Section 01") + kHard + "33" + kHard + "00 - Title. aaaa bbbb<br>cccc .5 mm plates.");
 }
+
+TEST(ReferencePasses, UpdateAndLinkWorkFromMapsFilledByAnotherReader) {
+    // Occurrences and elements made by hand, as a reader of structured
+    // text records them, without the compile pass.
+    auto* list = new MyMetaList(0);
+    auto add = [&](const std::string& text, const std::string& underlined) -> DocMeta& {
+        auto e = std::make_unique<DocMeta>(2, DocMeta::Numbered, ".1");
+        e->text = text;
+        e->attribute = underline(text, underlined);
+        return list->addTail(std::move(e));
+    };
+    DocMeta& renumbered = add("Refer to Section 01330 and to the report.", "report");
+    DocMeta& linked = add("Test to ASTM C39/C39M and report.", "report");
+    RefIDElem section;
+    section.number = "01330";
+    section.newNumber = "013300";
+    section.ownsOccurrences = 0;  // the paragraphs' lists free them
+    StdNoElem standard;
+    standard.number = "ASTM C39/C39M";
+    standard.ownsOccurrences = 0;
+    auto* r = new RefIDItemInstance;
+    r->numberColumn = static_cast<int>(renumbered.text.find("01330")) + 1;
+    r->numberLength = 5;
+    renumbered.referenceOccurrences = std::make_unique<SRItemInstanceList>();
+    renumbered.referenceOccurrences->add(r);
+    section.occurrenceList().add(r);
+    auto* s = new StdNoItemInstance;
+    s->column = static_cast<int>(linked.text.find("ASTM")) + 1;
+    s->length = 13;
+    s->organisation = 23;
+    linked.standardOccurrences = std::make_unique<SRItemInstanceList>();
+    linked.standardOccurrences->add(s);
+    standard.occurrenceList().add(s);
+    CMapStringToReferenceID sections;
+    sections.setAt(&section);
+    CMapStringToStandardNo standards;
+    standards.setAt(&standard);
+
+    UpdateMetaDataReferences update(list, nullptr, &sections);
+    update.run(0, 1);
+    EXPECT_EQ(withoutBreaks(renumbered.text), std::string("Refer to Section 01") + kHard + "33" + kHard + "00 and to the report.");
+    EXPECT_EQ(markedCharacters(renumbered), "report");
+    EXPECT_EQ(section.marks, 1);
+
+    HyperlinkMetaDataReferences link(list, nullptr, &standards);
+    link.run(0, 1);
+    EXPECT_EQ(linked.text.find("Test to <A><FONT COLOR=DARKBLUE><B>ASTM"), 0u);
+    EXPECT_EQ(markedCharacters(linked), "report");
+    deleteDocMetaList(list, true, true);
+}
