@@ -99,11 +99,7 @@ void SGMLParser::appendText(std::string_view raw) {
     if (raw.empty()) return;
     std::string decoded;
     decodeEntities(decoded, raw);
-    const std::size_t dropped = pending_.appendText(decoded);
-    if (dropped > 0) {
-        lexer_->logFormat("WARNING: Character data beyond %d characters, %d dropped.",
-                          static_cast<int>(PendingText::kMaxText), static_cast<int>(dropped));
-    }
+    pending_.appendText(decoded);
 }
 
 int SGMLParser::readToken(int& kind, std::string& name) {

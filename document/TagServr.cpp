@@ -88,7 +88,7 @@ bool isWithin(const std::filesystem::path& path, const std::filesystem::path& ro
 }  // namespace
 
 TagServr::TagServr() {
-    text_.reserve(kMaxText + 1);
+    text_.reserve(kInitialText);
     carry_.reserve(kMaxCarry);
     resetInput();
 }
@@ -495,10 +495,7 @@ void TagServr::readEntityDeclaration(const Level& l, std::size_t from, std::size
     if (!name.empty()) entityMap_[name] = std::move(path);
 }
 
-void TagServr::appendText(std::string_view piece) {
-    const std::size_t room = kMaxText - std::min(kMaxText, text_.size());
-    text_.append(piece.substr(0, std::min(room, piece.size())));
-}
+void TagServr::appendText(std::string_view piece) { text_.append(piece); }
 
 // ---------------------------------------------------------------- tokens
 

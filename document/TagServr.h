@@ -39,7 +39,8 @@ public:
     static constexpr int kEndTag = 1;
     static constexpr int kComment = 2;
 
-    static constexpr std::size_t kMaxText = 24000;
+    // Character data of a token grows as needed; this much is kept ready.
+    static constexpr std::size_t kInitialText = 24000;
     static constexpr int kMaxAttributes = 10;
     static constexpr std::size_t kMaxAttributeText = 40;
     static constexpr std::size_t kMaxTagName = 41;
