@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Writes a large valid structured master for the conversion benchmarks.
 
-    make_master.py <megabytes> <output.sgm> [--seed N]
+    make_master.py <megabytes> <output.sgm> [--seed N] [--reflow long|random] [--crlf]
 
 Several sections, each with its header, approval date and the three PARTs;
 titled paragraphs with nested subparagraphs, spec notes, options, fill-ins,
 superscripts, character entities and standard designations, in English and
 French.  Valid against kvt.dtd (beside it); the same seed writes the same
 bytes.  No tables or lists.
+
+For reader tests the same text can be laid out otherwise: --reflow long
+joins most lines into lines of several kilobytes, --reflow random breaks
+lines at random places (inside tags and words too, so the text is then no
+longer the same document), --crlf ends lines with CR LF.
 """
 import random
 import re
@@ -131,8 +136,23 @@ def main(argv):
         w.section(index)
         index += 1
     w.put("</kvt>\n")
-    with open(argv[2], "w", encoding="ascii", newline="\n") as f:
-        f.write("".join(w.out))
+    text = "".join(w.out)
+    reflow = argv[argv.index("--reflow") + 1] if "--reflow" in argv else None
+    rng = random.Random(seed + 1000)
+    if reflow == "long":
+        lines = text.split("\n")
+        text = "".join(l + ("\n" if rng.random() < 0.02 else " ") for l in lines)
+    elif reflow == "random":
+        pieces, at = [], 0
+        while at < len(text):
+            step = rng.randint(1, 400)
+            pieces.append(text[at:at + step])
+            at += step
+        text = "\n".join(pieces)
+    if "--crlf" in argv:
+        text = text.replace("\n", "\r\n")
+    with open(argv[2], "w", encoding="ascii", newline="") as f:
+        f.write(text)
     sys.stderr.write("%s: %d bytes, %d sections\n" % (argv[2], w.size, index))
     return 0
 
