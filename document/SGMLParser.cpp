@@ -66,6 +66,16 @@ void SGMLParser::setInputFile(std::string_view path) {
 void SGMLParser::setInputBuffer(std::string_view text) {
     lexer_->resetInput();
     lexer_->setMemoryText(text);
+    selectBuffer();
+}
+
+void SGMLParser::setInputBufferView(std::string_view text) {
+    lexer_->resetInput();
+    lexer_->setMemoryTextView(text);
+    selectBuffer();
+}
+
+void SGMLParser::selectBuffer() {
     inputPath_.clear();
     bufferInput_ = true;
     fileInput_ = false;
@@ -172,9 +182,9 @@ void SGMLParser::clearText() {
 }
 
 int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
-    const std::string key = TagNameTable::makeKey(name);
-    empty = tags_.isEmptyElement(key);
-    const int number = tags_.find(key);
+    const std::uint64_t key = TagNameTable::packedKey(name);
+    empty = tags_.isEmptyPacked(key);
+    const int number = tags_.findPacked(key);
     if (number >= 0) return number;
     const std::string shown(name);
     lexer_->logFormat("WARNING: Tag '%*s' not found in the tag array.", static_cast<int>(shown.size()),

@@ -1,6 +1,7 @@
 #include "document/TagNameTable.h"
 
 #include <array>
+#include <cstring>
 
 #include "document/TagNumbers.h"
 
@@ -42,6 +43,59 @@ std::string buildSlots(const std::array<std::string_view, N>& names) {
     return slots;
 }
 
+std::uint64_t pack(const char* key8) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < TagNameTable::kSlot; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(key8[i])) << (8 * i);
+    return v;
+}
+
+// Open addressing over the packed slots; the first slot of a key is kept.
+class PackedIndex {
+public:
+    static constexpr std::size_t kSize = 512;  // a power of two, over twice the names
+
+    explicit PackedIndex(const std::string& slots) {
+        keys_.fill(0);
+        numbers_.fill(-1);
+        for (std::size_t at = 0; at + TagNameTable::kSlot <= slots.size(); at += TagNameTable::kSlot) {
+            const std::uint64_t key = pack(slots.data() + at);
+            std::size_t h = hash(key);
+            while (numbers_[h] >= 0 && keys_[h] != key) h = (h + 1) & (kSize - 1);
+            if (numbers_[h] < 0) {
+                keys_[h] = key;
+                numbers_[h] = static_cast<std::int16_t>(at / TagNameTable::kSlot);
+            }
+        }
+    }
+
+    int find(std::uint64_t key) const {
+        for (std::size_t h = hash(key);; h = (h + 1) & (kSize - 1)) {
+            if (numbers_[h] < 0) return -1;
+            if (keys_[h] == key) return numbers_[h];
+        }
+    }
+
+private:
+    static std::size_t hash(std::uint64_t key) {
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(key >> 55);  // 9 bits
+    }
+
+    std::array<std::uint64_t, kSize> keys_;
+    std::array<std::int16_t, kSize> numbers_;
+};
+
+const PackedIndex& nameIndex() {
+    static const PackedIndex index(buildSlots(kTagNames));
+    return index;
+}
+
+const PackedIndex& emptyIndex() {
+    static const PackedIndex index(buildSlots(kEmptyElements));
+    return index;
+}
+
 }  // namespace
 
 void TagNameTable::rebuild() {
@@ -58,17 +112,28 @@ std::string TagNameTable::makeKey(std::string_view name) {
     return key;
 }
 
-int TagNameTable::findSlot(const std::string& slots, std::string_view key) {
-    if (key.size() != kSlot) return -1;
-    for (std::size_t at = 0; at + kSlot <= slots.size(); at += kSlot) {
-        if (std::string_view(slots).substr(at, kSlot) == key) return static_cast<int>(at / kSlot);
-    }
-    return -1;
+int TagNameTable::find(std::string_view key) const {
+    return key.size() == kSlot ? findPacked(pack(key.data())) : -1;
 }
 
-int TagNameTable::find(std::string_view key) const { return findSlot(names_, key); }
+bool TagNameTable::isEmptyElement(std::string_view key) const {
+    return key.size() == kSlot && isEmptyPacked(pack(key.data()));
+}
 
-bool TagNameTable::isEmptyElement(std::string_view key) const { return findSlot(empty_, key) >= 0; }
+std::uint64_t TagNameTable::packedKey(std::string_view name) {
+    char key[kSlot];
+    std::memset(key, ' ', kSlot);
+    for (std::size_t i = 0; i < kSlot && i < name.size(); ++i) {
+        const char c = name[i];
+        key[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return pack(key);
+}
+
+// The tables are fixed; the indexes are built once from the same slots.
+int TagNameTable::findPacked(std::uint64_t key) const { return nameIndex().find(key); }
+
+bool TagNameTable::isEmptyPacked(std::uint64_t key) const { return emptyIndex().find(key) >= 0; }
 
 std::string_view TagNameTable::name(int tagNumber) const {
     if (tagNumber < 0 || tagNumber >= count()) return {};

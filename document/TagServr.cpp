@@ -99,7 +99,8 @@ void TagServr::resetInput() {
     entityMap_.clear();
     level_ = 0;
     documentPath_.clear();
-    memoryText_.clear();
+    memoryCopy_.clear();
+    memoryText_ = {};
     haveMemoryText_ = false;
     manualStandref_ = false;
     pendingAutoStandrefs_ = 0;
@@ -118,7 +119,12 @@ void TagServr::resetInput() {
 void TagServr::setDocumentPath(std::string path) { documentPath_ = std::move(path); }
 
 void TagServr::setMemoryText(std::string_view text) {
-    memoryText_.assign(text);
+    memoryCopy_.assign(text);
+    setMemoryTextView(memoryCopy_);
+}
+
+void TagServr::setMemoryTextView(std::string_view text) {
+    memoryText_ = text;
     haveMemoryText_ = true;
 }
 

@@ -65,6 +65,9 @@ public:
     // What the parser selected to read (after resetInput).
     void setDocumentPath(std::string path);
     void setMemoryText(std::string_view text);  // copied
+    // The same without a copy: the text must stay valid until the next
+    // input is selected.
+    void setMemoryTextView(std::string_view text);
     const std::string& documentPath() const { return documentPath_; }
 
     // Opens the conversion log when a log folder is set ("EViewer.txt" for
@@ -166,7 +169,8 @@ private:
     std::unordered_map<std::string, std::string> entityMap_;
 
     std::string documentPath_;
-    std::string memoryText_;
+    std::string memoryCopy_;
+    std::string_view memoryText_;
     bool haveMemoryText_ = false;
     std::string logFolder_;
     std::unique_ptr<std::ofstream> logStream_;

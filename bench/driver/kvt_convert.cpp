@@ -12,8 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/MasterTextConverter.h"
 
@@ -40,12 +45,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kvt_convert <master.sgm> [<output>] [--french] [--repeat N]\n");
         return 1;
     }
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
+    // The master is mapped, read in one go, as a reader of whole files would.
+    const int fd = ::open(input, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
         return 1;
     }
-    const std::string master((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
+    ::close(fd);
+    if (size > 0 && mapped == MAP_FAILED) {
+        std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
+        return 1;
+    }
+    const std::string_view master(static_cast<const char*>(mapped), size);
     std::string text;
     for (int i = 0; i < repeat; ++i) convertMasterText(master, french, 0, 0, text);
     if (output != nullptr) {
@@ -57,5 +71,6 @@ int main(int argc, char** argv) {
         }
     }
     std::fprintf(stderr, "%zu bytes in, %zu bytes out\n", master.size(), text.size());
+    if (size > 0) ::munmap(mapped, size);
     return 0;
 }
