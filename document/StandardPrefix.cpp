@@ -73,6 +73,16 @@ const Acronym kAcronyms[kStandardBodyAcronymCount] = {
     {"AWSA", "A"},
 };
 
+// The first letters of the acronyms: only there can a designation start.
+bool canStartAcronym(char c) {
+    switch (c) {
+    case 'A': case 'C': case 'E': case 'M': case 'N': case 'S': case 'U':
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr unsigned char kHardSpace = 0xB0;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -189,11 +199,12 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     std::uint64_t seen = 0;
     const std::size_t stop = std::min(limit, text.size());
     for (std::size_t p = from; p < stop; ++p) {
-        if (std::strchr("ACEMNSU", text[p]) == nullptr || text[p] == '\0') continue;
+        if (!canStartAcronym(text[p])) continue;
         const bool allowed = p == pieceStart || (p > 0 && allowedBefore(text[p - 1], mode));
         for (int i = 0; i < kStandardBodyAcronymCount; ++i) {
             const std::uint64_t bit = std::uint64_t{1} << i;
-            if ((seen & bit) != 0 || !startsWithAt(text, p, kAcronyms[i].name)) continue;
+            if ((seen & bit) != 0 || kAcronyms[i].name[0] != text[p] || !startsWithAt(text, p, kAcronyms[i].name))
+                continue;
             seen |= bit;
             if (!allowed) continue;
             if (p != pieceStart && p > 0 && separator != nullptr) *separator = static_cast<unsigned char>(text[p - 1]);

@@ -41,7 +41,19 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view what) {
     if (what.empty() || text.size() < what.size()) return npos;
-    for (std::size_t i = from; i + what.size() <= text.size(); ++i)
+    const std::size_t last = text.size() - what.size();
+    if (!isLetter(what[0])) {
+        // Candidates found by their first character, which has no case.
+        for (std::size_t i = from; i <= last;) {
+            const void* hit = std::memchr(text.data() + i, what[0], last + 1 - i);
+            if (hit == nullptr) return npos;
+            i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+            if (equalsNoCase(text.substr(i + 1, what.size() - 1), what.substr(1))) return i;
+            ++i;
+        }
+        return npos;
+    }
+    for (std::size_t i = from; i <= last; ++i)
         if (equalsNoCase(text.substr(i, what.size()), what)) return i;
     return npos;
 }
@@ -342,6 +354,21 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
 // end is dropped.  Stops before a line end and before a NUL byte.
 std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
     std::size_t n = 0;
+    if (l.memory) {
+        // The same rules, straight from the text.
+        const char* s = memoryText_.data();
+        const std::size_t length = memoryText_.size();
+        std::size_t p = l.memoryPos;
+        while (n < max && p < length) {
+            const char c = s[p];
+            if (c == '\n' || c == '\0') break;
+            ++p;
+            if (c == '\r' && p < length && s[p] == '\n') continue;
+            out[n++] = c;
+        }
+        l.memoryPos = p;
+        return n;
+    }
     while (n < max) {
         const int c = peekByte(l);
         if (c == EOF || c == '\n' || c == 0) break;
@@ -409,9 +436,11 @@ bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
 }
 
 std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const {
+    const char* r = l.region.data();
     for (std::size_t q = from; q < l.end; ++q) {
-        if (l.region[q] == '\n') return q;
-        if (l.region[q] == '<' && isMarkupStart(l, q)) return q;
+        const char c = r[q];
+        if (c != '\n' && c != '<') continue;
+        if (c == '\n' || isMarkupStart(l, q)) return q;
     }
     return l.end;
 }
