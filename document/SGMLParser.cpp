@@ -107,9 +107,13 @@ void SGMLParser::resetTables() {
 
 void SGMLParser::appendText(std::string_view raw) {
     if (raw.empty()) return;
-    std::string decoded;
-    decodeEntities(decoded, raw);
-    pending_.appendText(decoded);
+    // Without an ampersand decoding would copy the text unchanged.
+    if (raw.find('&') == std::string_view::npos) {
+        pending_.appendText(raw);
+        return;
+    }
+    decodeEntities(decoded_, raw);
+    pending_.appendText(decoded_);
 }
 
 int SGMLParser::readToken(int& kind, std::string& name) {
@@ -264,8 +268,8 @@ void decodeEntities(std::string& out, std::string_view in) {
         // One "&" that opens no reference ends decoding: the rest stays as written.
         if (!opens) break;
         out.append(in.substr(pos, amp - pos));
-        const std::string key = EntityTable::makeKey(in.substr(amp + 1, semi - amp - 1));
-        const int entry = entities.findKey(key);
+        const std::string_view name = in.substr(amp + 1, semi - amp - 1);
+        const int entry = entities.findName(name);
         if (entry >= 0) {
             const std::uint8_t c = entities.textChar(entry);
             if (c == '<' || c == '>') {
@@ -276,7 +280,7 @@ void decodeEntities(std::string& out, std::string_view in) {
             if (c == kHardSpace && out.empty()) out.push_back(kJoinMarker);
             out.push_back(static_cast<char>(c));
         } else {
-            parser.log("WARNING: System data entity '" + key + "' not defined.");
+            parser.log("WARNING: System data entity '" + EntityTable::makeKey(name) + "' not defined.");
             out.push_back('?');
         }
         pos = semi + 1;

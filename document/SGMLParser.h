@@ -167,6 +167,7 @@ private:
     TagNameTable tags_;
     EntityTable entities_;
     PendingText pending_;
+    std::string decoded_;  // kept from token to token
 
     SectionHeaderFields header_;
     SectionStats stats_;

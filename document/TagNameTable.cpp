@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "document/PackedKeyIndex.h"
 #include "document/TagNumbers.h"
 
 namespace {
@@ -43,56 +44,13 @@ std::string buildSlots(const std::array<std::string_view, N>& names) {
     return slots;
 }
 
-std::uint64_t pack(const char* key8) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < TagNameTable::kSlot; ++i)
-        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(key8[i])) << (8 * i);
-    return v;
-}
-
-// Open addressing over the packed slots; the first slot of a key is kept.
-class PackedIndex {
-public:
-    static constexpr std::size_t kSize = 512;  // a power of two, over twice the names
-
-    explicit PackedIndex(const std::string& slots) {
-        keys_.fill(0);
-        numbers_.fill(-1);
-        for (std::size_t at = 0; at + TagNameTable::kSlot <= slots.size(); at += TagNameTable::kSlot) {
-            const std::uint64_t key = pack(slots.data() + at);
-            std::size_t h = hash(key);
-            while (numbers_[h] >= 0 && keys_[h] != key) h = (h + 1) & (kSize - 1);
-            if (numbers_[h] < 0) {
-                keys_[h] = key;
-                numbers_[h] = static_cast<std::int16_t>(at / TagNameTable::kSlot);
-            }
-        }
-    }
-
-    int find(std::uint64_t key) const {
-        for (std::size_t h = hash(key);; h = (h + 1) & (kSize - 1)) {
-            if (numbers_[h] < 0) return -1;
-            if (keys_[h] == key) return numbers_[h];
-        }
-    }
-
-private:
-    static std::size_t hash(std::uint64_t key) {
-        key *= 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(key >> 55);  // 9 bits
-    }
-
-    std::array<std::uint64_t, kSize> keys_;
-    std::array<std::int16_t, kSize> numbers_;
-};
-
-const PackedIndex& nameIndex() {
-    static const PackedIndex index(buildSlots(kTagNames));
+const PackedKeyIndex& nameIndex() {
+    static const PackedKeyIndex index(buildSlots(kTagNames));
     return index;
 }
 
-const PackedIndex& emptyIndex() {
-    static const PackedIndex index(buildSlots(kEmptyElements));
+const PackedKeyIndex& emptyIndex() {
+    static const PackedKeyIndex index(buildSlots(kEmptyElements));
     return index;
 }
 
@@ -113,11 +71,11 @@ std::string TagNameTable::makeKey(std::string_view name) {
 }
 
 int TagNameTable::find(std::string_view key) const {
-    return key.size() == kSlot ? findPacked(pack(key.data())) : -1;
+    return key.size() == kSlot ? findPacked(PackedKeyIndex::pack(key.data())) : -1;
 }
 
 bool TagNameTable::isEmptyElement(std::string_view key) const {
-    return key.size() == kSlot && isEmptyPacked(pack(key.data()));
+    return key.size() == kSlot && isEmptyPacked(PackedKeyIndex::pack(key.data()));
 }
 
 std::uint64_t TagNameTable::packedKey(std::string_view name) {
@@ -127,7 +85,7 @@ std::uint64_t TagNameTable::packedKey(std::string_view name) {
         const char c = name[i];
         key[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    return pack(key);
+    return PackedKeyIndex::pack(key);
 }
 
 // The tables are fixed; the indexes are built once from the same slots.
