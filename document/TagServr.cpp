@@ -360,10 +360,23 @@ std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
         const std::size_t length = memoryText_.size();
         std::size_t p = l.memoryPos;
         while (n < max && p < length) {
+            // Ordinary characters are copied in one run up to the next
+            // line end, NUL or carriage return.
+            const std::size_t run = std::min(max - n, length - p);
+            std::size_t k = 0;
+            while (k < run) {
+                const unsigned char c = static_cast<unsigned char>(s[p + k]);
+                if (c <= '\r' && (c == '\n' || c == '\0' || c == '\r')) break;
+                ++k;
+            }
+            std::memcpy(out + n, s + p, k);
+            n += k;
+            p += k;
+            if (n >= max || p >= length) break;
             const char c = s[p];
             if (c == '\n' || c == '\0') break;
-            ++p;
-            if (c == '\r' && p < length && s[p] == '\n') continue;
+            ++p;  // a carriage return
+            if (p < length && s[p] == '\n') continue;
             out[n++] = c;
         }
         l.memoryPos = p;
@@ -424,15 +437,20 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
 }
 
 bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
-    if (l.region[p] != '<') return false;
-    const std::size_t le = lineEnd(l, p);
+    const char* r = l.region.data();
+    if (r[p] != '<') return false;
     const std::size_t next = p + 1;
-    if (next >= le) return true;
-    const char c = l.region[next];
+    // The line ends at the next line-break mark or the end of the region.
+    if (next >= l.end || r[next] == '\n') return true;
+    const char c = r[next];
     if (!isLetter(c) && c != '!' && c != '/') return false;
-    std::size_t q = next;
-    while (q < le && l.region[q] != ' ' && l.region[q] != '>') ++q;
-    return q - next <= (c == '/' ? kMaxTagName + 1 : kMaxTagName);
+    const std::size_t most = c == '/' ? kMaxTagName + 1 : kMaxTagName;
+    for (std::size_t q = next; q < l.end; ++q) {
+        const char d = r[q];
+        if (d == ' ' || d == '>' || d == '\n') return true;
+        if (q - next >= most) return false;
+    }
+    return true;
 }
 
 std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const {
@@ -765,17 +783,19 @@ int TagServr::getTag(int& kind, std::string& name) {
                 }
             }
         }
+        std::size_t stop = npos;
         if (!manualStandref_) {
-            const int inserted = insertStandardRefOpen();
+            const int inserted = insertStandardRefOpen(stop);
             if (inserted < 0) {
                 const std::size_t n = static_cast<std::size_t>(-inserted);
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
                     l.end -= n;
+                    stop = npos;
                 }
             }
         }
-        std::size_t stop = pieceEnd(l, l.pos);
+        if (stop == npos || stop > l.end) stop = pieceEnd(l, l.pos);
         // Where a read cut the line, the last characters wait for the rest
         // of it, so that no word is split between two reads.
         const bool heldForRead = midLine && stop == l.end && l.end - l.pos > kMaxCarry;
@@ -801,16 +821,21 @@ int TagServr::getTag(int& kind, std::string& name) {
 // Puts an opening standref tag before the first designation of the piece at
 // the read position.  Result: characters inserted, or minus the number of
 // characters to hold back because a designation may be cut by the read.
-int TagServr::insertStandardRefOpen() {
+int TagServr::insertStandardRefOpen(std::size_t& pieceStop) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
     char* r = l.region.data();
     const std::string_view region(r, l.end);
 
-    std::size_t markup = l.pos;
-    while (markup < l.end && !(r[markup] == '<' && isMarkupStart(l, markup))) ++markup;
+    const std::size_t limit = pieceEnd(l, l.pos);
+    // While nothing is inserted or held back the piece ends there.
+    pieceStop = limit;
+    std::size_t markup = limit;
+    if (markup < l.end && r[markup] == '\n') {
+        markup = markup + 1;
+        while (markup < l.end && !(r[markup] == '<' && isMarkupStart(l, markup))) ++markup;
+    }
     // Text already inside a standref element is left alone.
     if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
-    const std::size_t limit = pieceEnd(l, l.pos);
 
     std::size_t from = l.pos;
     for (;;) {
@@ -832,6 +857,7 @@ int TagServr::insertStandardRefOpen() {
         // Room for the closing tag is kept, so that an opened element is always closed.
         std::size_t at = a;
         if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
+            pieceStop = npos;  // the region may have moved
             logFormat("ERROR: Overflow inserting OPENING <standref> tag by %d.",
                        static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
             return 0;
@@ -842,6 +868,7 @@ int TagServr::insertStandardRefOpen() {
         std::memcpy(r + a, tag.data(), tag.size());
         l.end += tag.size();
         ++pendingAutoStandrefs_;
+        pieceStop = npos;
         return static_cast<int>(tag.size());
     }
 }

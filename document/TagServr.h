@@ -156,7 +156,9 @@ private:
     void appendText(std::string_view piece);
 
     bool makeRoom(Level& level, std::size_t extra, std::size_t& anchor);
-    int insertStandardRefOpen();
+    // pieceStop: where the piece at the read position ends, npos when the
+    // region was changed.
+    int insertStandardRefOpen(std::size_t& pieceStop);
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
     void vlog(const char* format, va_list args);
