@@ -1,6 +1,8 @@
 #include "document/StandardPrefix.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -58,7 +60,7 @@ struct Acronym {
     const char* gate;
 };
 
-const Acronym kAcronyms[kStandardBodyAcronymCount] = {
+constexpr Acronym kAcronyms[kStandardBodyAcronymCount] = {
     {"UL", ""},
     {"CAN", "C"},     {"CGA", "C"},   {"CISC/CPMA", "C"}, {"CSA", "C"},
     {"CSSBI", "C"},   {"CGSB", "C"},
@@ -73,15 +75,16 @@ const Acronym kAcronyms[kStandardBodyAcronymCount] = {
     {"AWSA", "A"},
 };
 
-// The first letters of the acronyms: only there can a designation start.
-bool canStartAcronym(char c) {
-    switch (c) {
-    case 'A': case 'C': case 'E': case 'M': case 'N': case 'S': case 'U':
-        return true;
-    default:
-        return false;
+// For each character, the acronyms that begin with it (bit i: acronym i):
+// only there can a designation start.
+struct AcronymStarts {
+    std::array<std::uint64_t, 256> mask{};
+    constexpr AcronymStarts() {
+        for (int i = 0; i < kStandardBodyAcronymCount; ++i)
+            mask[static_cast<unsigned char>(kAcronyms[i].name[0])] |= std::uint64_t{1} << i;
     }
-}
+};
+constexpr AcronymStarts kAcronymStarts;
 
 constexpr unsigned char kHardSpace = 0xB0;
 
@@ -199,12 +202,14 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     std::uint64_t seen = 0;
     const std::size_t stop = std::min(limit, text.size());
     for (std::size_t p = from; p < stop; ++p) {
-        if (!canStartAcronym(text[p])) continue;
+        std::uint64_t candidates = kAcronymStarts.mask[static_cast<unsigned char>(text[p])] & ~seen;
+        if (candidates == 0) continue;
         const bool allowed = p == pieceStart || (p > 0 && allowedBefore(text[p - 1], mode));
-        for (int i = 0; i < kStandardBodyAcronymCount; ++i) {
+        // In table order, as a loop over all of them would take them.
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
             const std::uint64_t bit = std::uint64_t{1} << i;
-            if ((seen & bit) != 0 || kAcronyms[i].name[0] != text[p] || !startsWithAt(text, p, kAcronyms[i].name))
-                continue;
+            if (!startsWithAt(text, p, kAcronyms[i].name)) continue;
             seen |= bit;
             if (!allowed) continue;
             if (p != pieceStart && p > 0 && separator != nullptr) *separator = static_cast<unsigned char>(text[p - 1]);
