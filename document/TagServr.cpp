@@ -454,13 +454,20 @@ bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
 }
 
 std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const {
+    const std::size_t lineStop = lineEnd(l, from);
+    const std::size_t markup = nextMarkupStart(l, from, lineStop);
+    return markup == npos ? lineStop : markup;
+}
+
+// The first markup start in [from, to), npos when none.
+std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::size_t to) const {
     const char* r = l.region.data();
-    for (std::size_t q = from; q < l.end; ++q) {
-        const char c = r[q];
-        if (c != '\n' && c != '<') continue;
-        if (c == '\n' || isMarkupStart(l, q)) return q;
+    for (std::size_t q = from; q < to; ++q) {
+        q = findIn(r, q, to, '<');
+        if (q == npos) return npos;
+        if (isMarkupStart(l, q)) return q;
     }
-    return l.end;
+    return npos;
 }
 
 void TagServr::addAttribute(std::string name, std::string value) {
@@ -831,8 +838,8 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop) {
     pieceStop = limit;
     std::size_t markup = limit;
     if (markup < l.end && r[markup] == '\n') {
-        markup = markup + 1;
-        while (markup < l.end && !(r[markup] == '<' && isMarkupStart(l, markup))) ++markup;
+        markup = nextMarkupStart(l, markup + 1, l.end);
+        if (markup == npos) markup = l.end;
     }
     // Text already inside a standref element is left alone.
     if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;

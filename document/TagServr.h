@@ -149,6 +149,7 @@ private:
     std::size_t lineEnd(const Level& level, std::size_t from) const;
     bool isMarkupStart(const Level& level, std::size_t p) const;
     std::size_t pieceEnd(const Level& level, std::size_t from) const;
+    std::size_t nextMarkupStart(const Level& level, std::size_t from, std::size_t to) const;
 
     std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
     void addAttribute(std::string name, std::string value);
