@@ -67,7 +67,9 @@ void OutputWriters::writeLegacyLine(std::string_view chars, std::string_view att
     std::string marks;
     bool underlined = false;
     const std::size_t marked = std::min(n, attrs.size());
-    for (std::size_t i = 0; i < marked; ++i) {
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < marked; ++i) any |= static_cast<unsigned char>(attrs[i]);
+    for (std::size_t i = 0; (any & 0x80) != 0 && i < marked; ++i) {
         if (static_cast<unsigned char>(attrs[i]) & 0x80) {
             if (!underlined) marks.assign(n, ' ');
             underlined = true;

@@ -86,6 +86,17 @@ struct AcronymStarts {
 };
 constexpr AcronymStarts kAcronymStarts;
 
+// True when one of the 8 bytes of x lies in 'A'..'U', where every acronym
+// begins (exact for any byte values).
+bool mayStartAcronym(std::uint64_t x) {
+    constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+    constexpr std::uint64_t low7 = ones * 127;
+    constexpr std::uint64_t high = ones * 128;
+    constexpr std::uint64_t m = 'A' - 1;
+    constexpr std::uint64_t n = 'U' + 1;
+    return (((ones * (127 + n) - (x & low7)) & ~x & ((x & low7) + ones * (127 - m))) & high) != 0;
+}
+
 constexpr unsigned char kHardSpace = 0xB0;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -202,6 +213,14 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     std::uint64_t seen = 0;
     const std::size_t stop = std::min(limit, text.size());
     for (std::size_t p = from; p < stop; ++p) {
+        // Eight characters at a time while none can begin an acronym.
+        while (p + 8 <= stop) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + p, 8);
+            if (mayStartAcronym(word)) break;
+            p += 8;
+        }
+        if (p >= stop) break;
         std::uint64_t candidates = kAcronymStarts.mask[static_cast<unsigned char>(text[p])] & ~seen;
         if (candidates == 0) continue;
         const bool allowed = p == pieceStart || (p > 0 && allowedBefore(text[p - 1], mode));
