@@ -1,6 +1,7 @@
 #include "document/TagServr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -364,6 +365,14 @@ std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
             // line end, NUL or carriage return.
             const std::size_t run = std::min(max - n, length - p);
             std::size_t k = 0;
+            // Eight at a time while no byte is below 14 (no control character).
+            while (k + 8 <= run) {
+                std::uint64_t word;
+                std::memcpy(&word, s + p + k, 8);
+                constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+                if (((word - ones * 14) & ~word & (ones * 128)) != 0) break;
+                k += 8;
+            }
             while (k < run) {
                 const unsigned char c = static_cast<unsigned char>(s[p + k]);
                 if (c <= '\r' && (c == '\n' || c == '\0' || c == '\r')) break;
