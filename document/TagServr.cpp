@@ -949,8 +949,11 @@ int TagServr::findElementText(std::string_view name, std::string_view& text, int
     } else {
         return 0;
     }
-    const std::string open = "<" + std::string(name) + ">";
-    const std::string close = "</" + std::string(name) + ">";
+    // Built piece by piece: GCC 12 warns wrongly on "<" + name + ">".
+    std::string open(1, '<');
+    open.append(name).push_back('>');
+    std::string close("</");
+    close.append(name).push_back('>');
     const std::size_t start = findNoCase(elementText_, 0, open);
     if (start == npos) return 0;
     const std::size_t from = start + open.size();
