@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -24,16 +25,27 @@ inline std::pair<std::string_view, std::string_view> split(std::string_view inpu
     return {input.substr(0, at), input.substr(at + kSeparator.size())};
 }
 
-// A folder of this process's own (mode 0700), made once.
+inline std::string& scratchPath() {
+    static std::string path;
+    return path;
+}
+
+inline void removeScratchFolder() {
+    std::error_code ec;
+    if (!scratchPath().empty()) std::filesystem::remove_all(scratchPath(), ec);
+}
+
+// A folder of this process's own (mode 0700), made once and removed at exit.
 inline const std::string& scratchFolder() {
-    static const std::string folder = [] {
+    if (scratchPath().empty()) {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kvt-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern.data());
         if (made == nullptr) std::abort();
-        return std::string(made);
-    }();
-    return folder;
+        scratchPath() = made;
+        std::atexit(removeScratchFolder);
+    }
+    return scratchPath();
 }
 
 inline std::string writeScratchFile(const std::string& name, std::string_view content) {
