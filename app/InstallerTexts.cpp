@@ -2,34 +2,12 @@
 
 #include <map>
 
+#include "platform/MessageTexts.h"
+
 
 namespace installer {
 
 namespace {
-
-// "%1".."%9" replaced by the arguments; "%%" is one '%'.
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size()) {
-            const char n = pattern[i + 1];
-            if (n == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (n >= '1' && n <= '9') {
-                const std::size_t k = static_cast<std::size_t>(n - '1');
-                if (k < args.size()) out += *(args.begin() + k);
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 struct Texts {
     const char* english;
@@ -69,10 +47,12 @@ const std::map<int, Texts>& table() {
 }  // namespace
 
 std::string message(int number, bool french, std::initializer_list<std::string_view> args) {
+    // The language resources win; the built-in wording stands in for them.
+    if (const auto text = MessageTexts::current().text(number)) return fillArguments(*text, args);
     const auto& texts = table();
     const auto it = texts.find(number);
     if (it == texts.end()) return {};
-    return fill(french ? it->second.french : it->second.english, args);
+    return fillArguments(french ? it->second.french : it->second.english, args);
 }
 
 }  // namespace installer
