@@ -9,6 +9,7 @@
 #include "app/CMapStringToStringValue.h"
 #include "app/InstallerTables.h"
 #include "app/InstallerTexts.h"
+#include "platform/FileOperationHook.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/ProcessHelpers.h"
@@ -59,8 +60,8 @@ bool stampTime(const DateTimeStamp& stamp, std::time_t& when) {
     return when != static_cast<std::time_t>(-1) && local.tm_mday == d && local.tm_mon == mo - 1;
 }
 
-// Writes beside the target and renames into place: the target is whole or
-// absent, never half written.
+// Writes beside the target and renames over it: the target is the old file
+// or the whole new one, never half written.
 int writeNewFile(const std::string& path, std::string_view data) {
     const std::string local = localPath(path);
     if (local.empty()) return rc::BAD_ARGUMENT;
@@ -70,7 +71,8 @@ int writeNewFile(const std::string& path, std::string_view data) {
         deleteFile(temporary);
         return r;
     }
-    if (!renameFile(temporary, local)) {
+    if (checkFileOperation(FileOperationKind::Rename, temporary) != 0 ||
+        std::rename(temporary.c_str(), local.c_str()) != 0) {
         deleteFile(temporary);
         return rc::WRITE_FAILED;
     }
@@ -201,8 +203,8 @@ bool AutostartInstaller::copyStructured(codenum code, std::size_t keyIndex, int 
         showMessage(227, MessageIcon::Error, {key});
         return false;
     }
+    // An old copy is replaced only by a whole new one.
     const std::string path = folder + key + ".sgm";
-    if (fileExists(path)) deleteFile(path);
     std::string text;
     if (const int r = exporter_->structuredText(store_, code, text); r != rc::OK) {
         showMessage(226, MessageIcon::Error, {decimal(r), key});

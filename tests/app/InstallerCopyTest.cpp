@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/FileOperationHook.h"
 #include "tests/app/InstallerFixture.h"
 
 using namespace installtest;
@@ -233,4 +234,26 @@ TEST_F(InstallerTest, TheStoreWritesEveryFormOfARealMaster) {
     EXPECT_NE(ScratchFolder::read(target + "/QEL/F09/FD092116.rtf").find("PUBLICMOTS"), std::string::npos);
     EXPECT_NE(ScratchFolder::read(target + "/PlusF/F09/FD092116.mas").find("PUBLICMOTS"), std::string::npos);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(InstallerTest, AFailedWriteLeavesTheOldCopy) {
+    addMaster("033000", 1u << 3);
+    std::filesystem::create_directories(target + "/KVTS/03");
+    ScratchFolder::write(target + "/KVTS/03/033000.sgm", "old copy");
+    for (const FileOperationKind kind : {FileOperationKind::Write, FileOperationKind::Rename}) {
+        prompter.boxes.clear();
+        setFileOperationHook([kind](const FileOperation& op) {
+            return op.kind == kind && op.path.find("033000.sgm") != std::string::npos ? ENOSPC : 0;
+        });
+        auto i = makeInstaller(true, false);
+        EXPECT_EQ(i->runInstall(), 0);
+        setFileOperationHook({});
+        EXPECT_EQ(ScratchFolder::read(target + "/KVTS/03/033000.sgm"), "old copy");
+        EXPECT_EQ(filesUnder("KVTS"), std::vector<std::string>{"03/033000.sgm"});  // nothing half written
+        EXPECT_TRUE(prompter.anyContains("into the folder " + target + "/KVTS/03/"));
+        EXPECT_EQ(prompter.boxes[0].icon, MessageIcon::Error);
+    }
+    auto i = makeInstaller(true, false);
+    EXPECT_EQ(i->runInstall(), 0);
+    EXPECT_EQ(ScratchFolder::read(target + "/KVTS/03/033000.sgm"), "<kvt>033000</kvt>");
 }
