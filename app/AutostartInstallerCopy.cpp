@@ -36,30 +36,6 @@ std::string subfolder(const std::string& target, const std::string& name) {
 
 std::string decimal(long value) { return std::to_string(value); }
 
-// The section's version stamp as a time; false when it is missing or lies
-// outside the calendar.
-bool stampTime(const DateTimeStamp& stamp, std::time_t& when) {
-    if (!stamp.isSet()) return false;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (std::sscanf(stamp.dateText().c_str(), "%d/%d/%d", &y, &mo, &d) != 3) return false;
-    const std::string time = stamp.timeText();
-    if (!time.empty() && std::sscanf(time.c_str(), "%d:%d:%d", &h, &mi, &s) != 3) return false;
-    if (y < 1970 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-        s < 0 || s > 59)
-        return false;
-    std::tm local{};
-    local.tm_year = y - 1900;
-    local.tm_mon = mo - 1;
-    local.tm_mday = d;
-    local.tm_hour = h;
-    local.tm_min = mi;
-    local.tm_sec = s;
-    local.tm_isdst = -1;
-    when = std::mktime(&local);
-    // A day past the month's end comes back as another date.
-    return when != static_cast<std::time_t>(-1) && local.tm_mday == d && local.tm_mon == mo - 1;
-}
-
 // Writes beside the target and renames over it: the target is the old file
 // or the whole new one, never half written.
 int writeNewFile(const std::string& path, std::string_view data) {
@@ -180,7 +156,7 @@ void AutostartInstaller::remember(const std::string& path) {
 void AutostartInstaller::setTimesFrom(const std::string& path, codenum code) {
     const SectionRecord* record = store_.getSectionRecord(code);
     std::time_t when = 0;
-    if (record && stampTime(record->stamp, when)) setFileTime(path, when);
+    if (record && record->stamp.toLocalTime(when)) setFileTime(path, when);
 }
 
 // --- One master, one form ----------------------------------------------------------
