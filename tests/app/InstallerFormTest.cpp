@@ -193,3 +193,25 @@ TEST_F(InstallerForm, CancelledInstallClosesButSavesNothing) {
     EXPECT_FALSE(exists("S/05"));
     EXPECT_TRUE(prompter.anyContains("1 structured masters"));
 }
+
+TEST_F(InstallerForm, FrenchInterfaceTextsAndTheConverterFolder) {
+    env.set("KVT_WP_CONVERTER", "");
+    AutostartInstaller i(*store, slot, true, "/opt", dir / "bin");
+    i.setPrompter(&prompter);
+    i.setView(&view);
+    i.OnInitDialog();
+    EXPECT_EQ(i.titleWith("Installer"), "Installer  (jour 2007)");
+    EXPECT_EQ(i.tabText(0), " QEL-Edit Professionnel");
+    EXPECT_EQ(i.tabText(3), " QEL-Edit/Plus");
+    EXPECT_EQ(i.tabText(4), "");
+    EXPECT_EQ(view.texts[kBrowseEnglish], "Parcourir");
+    EXPECT_EQ(i.englishTarget[0], "/opt/KVTS2007/");
+    i.onTabChange(1);
+    EXPECT_EQ(view.texts[kBrowseEnglish], "Parcourir anglais");
+    i.onBrowseFrench();
+    EXPECT_EQ(prompter.browseTitles.back(), "Select target folder for Fran\xE7" "ais Microsoft Word structured masters:");
+    EXPECT_EQ(i.converterCommand(), std::vector<std::string>{dir / "bin/KVTWPcvt"});
+    env.set("KVT_WP_CONVERTER", "wpconv --quiet");
+    AutostartInstaller j(*store, slot, false, "/opt", dir / "bin");
+    EXPECT_EQ(j.converterCommand(), (std::vector<std::string>{"wpconv", "--quiet"}));
+}
