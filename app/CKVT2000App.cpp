@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/AppGlobals.h"
+#include "app/AutostartInstallerDialog.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/CommandRules.h"
@@ -230,9 +231,7 @@ bool CKVT2000App::inspectCommandLineFile() {
     switch (StartupPlan::inspect(opened, loaded, type)) {
     case StartupPlan::Inspection::Install: {
         openLinkedProjects(slot);
-        // The master-library installer's dialog takes the distribution here.
-        prompter_->message(texts_.namedOr("notyet", "This command is not available yet."), kProgramTitle,
-                           MessageIcon::Information, MessageButtons::Ok);
+        runAutostartInstaller(mainFrame_, slot, *prompter_);
         g_kvtpio->releaseLinkedProjects(slot);
         g_kvtpio->commitAndCloseProject(slot);
         mainFrame_->Destroy();
