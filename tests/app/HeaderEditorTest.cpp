@@ -399,4 +399,52 @@ TEST_F(HeaderEditorTest, ControlsFollowTheControllerAndRefuseSectionLayouts) {
     EXPECT_EQ(controls.changeCaption(), "Modifier");
 }
 
+TEST_F(HeaderEditorTest, RowDragsMoveTheFollowingRows) {
+    open();
+    editor.setRowCount(5);  // S# 1, Pg 2-4, Dt 5
+    editor.onHeaderCommand(StdHeadSplit::kCommandResize);
+    // The bar between Pg and Dt one line up: Dt, the last row, takes the line.
+    editor.snap(StdHeadSplit::Vertical, {18, 54, 36}, {18, 36, 54}, false, false);
+    EXPECT_EQ(rectOf(editor.working(), 4), (Rect{57, 72, 2, 3}));
+    EXPECT_EQ(rectOf(editor.working(), 5), (Rect{57, 72, 4, 5}));
+    // S# one line down: Pg moves, Dt gives up its top line.
+    editor.snap(StdHeadSplit::Vertical, {18, 36, 54}, {36, 36, 36}, false, false);
+    EXPECT_EQ(rectOf(editor.working(), 3), (Rect{57, 72, 1, 2}));
+    EXPECT_EQ(rectOf(editor.working(), 4), (Rect{57, 72, 3, 4}));
+    EXPECT_EQ(rectOf(editor.working(), 5), (Rect{57, 72, 5, 5}));
+    // Once more would leave Dt no row: refused, the panes go back.
+    const Bytes before = bytesOf(editor.working());
+    const auto r = editor.snap(StdHeadSplit::Vertical, {36, 36, 36}, {54, 36, 18}, false, false);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(bytesOf(editor.working()), before);
+    EXPECT_EQ(r.sizes, (std::vector<int>{36, 36, 36}));
+}
+
+TEST_F(HeaderEditorTest, BandDragsRestackTheTypeTwoLayout) {
+    header().chosenLayoutType = 2;
+    open();
+    editor.onHeaderCommand(StdHeadSplit::kCommandResize);
+    editor.snap(StdHeadSplit::Vertical, {18, 18, 36}, {36, 18, 18}, false, false);
+    const HeaderLayout& l = editor.working();
+    EXPECT_EQ(rectOf(l, HeaderLayout::ItemDt), (Rect{1, 49, 1, 2}));
+    EXPECT_EQ(rectOf(l, HeaderLayout::ItemSNum), (Rect{51, 72, 1, 2}));
+    EXPECT_EQ(rectOf(l, HeaderLayout::ItemP), (Rect{1, 20, 3, 3}));
+    EXPECT_EQ(rectOf(l, HeaderLayout::ItemPg), (Rect{66, 72, 4, 4}));
+    EXPECT_EQ(l.rowCount, 4);
+    EXPECT_EQ(editor.frameHeight(), 142);
+    EXPECT_EQ(editor.onHeaderCommand(StdHeadSplit::kCommandOk), 1);
+    EXPECT_EQ(StdHeadSplit::layoutFault(header().layout), nullptr);
+}
+
+TEST_F(HeaderEditorTest, NarrowMeasuredCharactersAreRaisedForTheProjectFont) {
+    int rows = 0;
+    editor.loadLayout(slot, kNoSection, rows);
+    ASSERT_EQ(header().defaultFormat.fontSize, 11);
+    editor.measureCharacterCell(8, 18);
+    EXPECT_EQ(editor.charWidth(), 10);
+    editor.measureCharacterCell(9, 18);
+    EXPECT_EQ(editor.charWidth(), 9);
+    EXPECT_EQ(editor.lineHeight(), 18);
+}
+
 }  // namespace
