@@ -28,48 +28,47 @@ TEST(HeaderSplitSnap, OperationWords) {
     EXPECT_FALSE(Snap::wordDecrease(Snap::amountWord(Snap::MoveColumns, 2, 4, false)));
 }
 
-struct Recorder {
+// A type-1 layout and a snapper over P, S and the controls pane, recording
+// the operations it sends (the layout itself is left alone).
+struct TwoColumns {
+    TwoColumns() {
+        l.reset();
+        l.setLayoutType(1);
+        s.charWidth = 10;
+        s.lineHeight = 18;
+    }
+    HeaderLayout l;
     std::vector<std::uint32_t> words;
+    Snap s{l, [this](std::uint32_t w) { words.push_back(w); }};
+    Snap::Split split{false, true, {Snap::Cell{1}, Snap::Cell{2}, Snap::Cell{}}};
 };
 
-// One row of two item columns and the controls pane.
 TEST(HeaderSplitSnap, ConvertedColumnAndItsNeighbourOutsideResizeGoBack) {
-    HeaderLayout l;
-    l.reset();
-    l.setLayoutType(1);
-    Recorder rec;
-    Snap s(l, [&](std::uint32_t w) { rec.words.push_back(w); });
-    s.charWidth = 10;
-    s.lineHeight = 18;
-    Snap::Split split{false, true, {Snap::Cell{1}, Snap::Cell{2}, Snap::Cell{}}};
+    TwoColumns t;
+    auto& [l, rec, s, split] = t;
     // Display mode: the dragged column is set back from the layout.
     auto r = s.snap(split, {250, 290, 96}, {275, 290, 96}, false, false);
-    EXPECT_TRUE(rec.words.empty());
+    EXPECT_TRUE(rec.empty());
     EXPECT_EQ(r.sizes[0], 250);
 
     s.mode = 1;
     r = s.snap(split, {250, 290, 96}, {274, 290, 96}, false, false);  // 27.4 characters
-    ASSERT_FALSE(rec.words.empty());
-    EXPECT_EQ(rec.words.front(), Snap::countWord(Snap::SetWidth, 1, 27));
+    ASSERT_FALSE(rec.empty());
+    EXPECT_EQ(rec.front(), Snap::countWord(Snap::SetWidth, 1, 27));
 }
 
 TEST(HeaderSplitSnap, ColumnBelowOneCharacterIsRefused) {
-    HeaderLayout l;
-    l.reset();
-    l.setLayoutType(1);
-    Recorder rec;
-    Snap s(l, [&](std::uint32_t w) { rec.words.push_back(w); });
-    s.charWidth = 10;
+    TwoColumns t;
+    auto& [l, rec, s, split] = t;
     s.mode = 1;
-    Snap::Split split{false, true, {Snap::Cell{1}, Snap::Cell{2}, Snap::Cell{}}};
     auto r = s.snap(split, {250, 290, 96}, {4, 290, 96}, false, false);
     EXPECT_TRUE(r.refused);
-    EXPECT_TRUE(rec.words.empty());
+    EXPECT_TRUE(rec.empty());
     EXPECT_EQ(r.sizes[0], 250);
     // Nor may the neighbour give up its last character.
     r = s.snap(split, {250, 290, 96}, {540, 290, 96}, false, false);
     EXPECT_TRUE(r.refused);
-    EXPECT_TRUE(rec.words.empty());
+    EXPECT_TRUE(rec.empty());
 }
 
 }  // namespace
