@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/CHeaderDoc.h"
 #include "app/HeaderControlsState.h"
+#include "app/HeaderEditorHost.h"
 #include "app/HeaderEditorWindows.h"
 #include "app/HeaderEventSink.h"
 #include "app/StdHeadSplit.h"
@@ -445,6 +448,30 @@ TEST_F(HeaderEditorTest, NarrowMeasuredCharactersAreRaisedForTheProjectFont) {
     editor.measureCharacterCell(9, 18);
     EXPECT_EQ(editor.charWidth(), 9);
     EXPECT_EQ(editor.lineHeight(), 18);
+}
+
+TEST(HeaderEditorHost, ADestroyedProjectViewIsNoLongerActive) {
+    struct Host : HeaderEditorHost {
+        int projectSlot() const override { return 1; }
+        codenum currentCode() const override { return kNoSection; }
+        HeaderEventSink* headerBinder() override { return nullptr; }
+        void headerFrameClosed() override {}
+    };
+    auto host = std::make_unique<Host>();
+    HeaderEditorHost::setActive(host.get());
+    EXPECT_EQ(HeaderEditorHost::active(), host.get());
+    HeaderEditorHost::Placement p;
+    EXPECT_FALSE(host->headerPlacement(p));
+    host->setHeaderPlacement({10, 20, 600, 116});
+    ASSERT_TRUE(host->headerPlacement(p));
+    EXPECT_EQ(p.height, 116);
+    host.reset();
+    EXPECT_EQ(HeaderEditorHost::active(), nullptr);
+}
+
+TEST(CHeaderDoc, TitleNamesTheProject) {
+    EXPECT_EQ(CHeaderDoc::titleFor("Velmoran Hall", false), "Section Header of project Velmoran Hall");
+    EXPECT_EQ(CHeaderDoc::titleFor("Salle", true), "En-t\xEAte de sections du projet Salle");
 }
 
 }  // namespace
