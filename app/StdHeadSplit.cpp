@@ -376,8 +376,10 @@ void StdHeadSplit::markOverflows() {
     }
 }
 
-HeaderSplitSnap StdHeadSplit::snapper() {
-    HeaderSplitSnap s(working_, [this](std::uint32_t word) { onItemOperation(word); });
+HeaderSplitSnap StdHeadSplit::measuringSnap() const { return makeSnap(nullptr); }
+
+HeaderSplitSnap StdHeadSplit::makeSnap(std::function<void(std::uint32_t)> operation) const {
+    HeaderSplitSnap s(working_, std::move(operation));
     s.charWidth = charWidth_;
     s.lineHeight = lineHeight_;
     s.mode = mode_;
@@ -387,7 +389,7 @@ HeaderSplitSnap StdHeadSplit::snapper() {
 
 HeaderSplitSnap::Result StdHeadSplit::snap(SplitName name, const std::vector<int>& before,
                                            const std::vector<int>& after, bool quiet, bool forced) {
-    HeaderSplitSnap s = snapper();
+    HeaderSplitSnap s = makeSnap([this](std::uint32_t word) { onItemOperation(word); });
     HeaderSplitSnap::Result r = s.snap(splits_[name], before, after, quiet, forced);
     if (r.columnSumFixed) {
         const bool bad = working_.columnCount == 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "headers/HeaderItemText.h"
@@ -66,7 +67,8 @@ public:
     HeaderSplitSnap::Result snap(SplitName split, const std::vector<int>& before, const std::vector<int>& after,
                                  bool quiet, bool forced);
     const HeaderSplitSnap::Split& split(SplitName name) const { return splits_[name]; }
-    HeaderSplitSnap snapper();
+    // A snapper over the working layout that sends nothing: pixel sizes only.
+    HeaderSplitSnap measuringSnap() const;
     // The header area's height in lines dragged to: the row count it asks for
     // (already applied), and the area's pixel height to take.
     int onHeaderAreaDragged(int pixels);
@@ -109,6 +111,7 @@ private:
     void commitTexts();
     void tellPanes(int command);
     void show(int item);
+    HeaderSplitSnap makeSnap(std::function<void(std::uint32_t)> operation) const;
 
     KVTPIO& pio_;
     const SettingsBlock& settings_;
