@@ -8,7 +8,8 @@ namespace {
 
 // A large master section: three PARTs of titled paragraphs, each with
 // subparagraphs in both languages (with options, fill-ins, superscripts and
-// standard designations), spec notes and a private subparagraph.
+// standard designations), spec notes, a private subparagraph, tables and
+// nested lists.
 std::string largeMaster(int paragraphsPerPart) {
     std::string s = "<!DOCTYPE kvt SYSTEM \"kvt.dtd\">\n<kvt>\n<sect id=\"S092116\">\n<header>\n<no>09 21 16</no>\n"
                     "<title><eng>Gypsum Board Assemblies</eng><fr>Assemblages de plaques de pl&acirc;tre</fr></title>\n"
@@ -28,6 +29,25 @@ std::string largeMaster(int paragraphsPerPart) {
                      "d'&eacute;paisseur <options>12,7 mm</options>, pos&eacute;es &agrave; 20<sup>o</sup>C.</fr>"
                      "</text>\n</SubPara>\n";
             }
+            if (p % 3 == 1) {
+                s += "<table><tblttl><eng>Board schedule</eng><fr>Tableau des plaques</fr></tblttl>\n"
+                     "<tgroup cols=3><colspec colname=c1 colwidth=96pt><colspec colname=c2 colwidth=180pt>"
+                     "<colspec colname=c3 colwidth=240pt>\n<thead><row><entry><eng>Type</eng><fr>Type</fr></entry>"
+                     "<entry><eng>Thickness</eng><fr>&Eacute;paisseur</fr></entry><entry><eng>Use</eng>"
+                     "<fr>Usage</fr></entry></row></thead>\n<tbody>\n";
+                for (int r = 0; r < 4; ++r)
+                    s += "<row><entry><eng>X</eng><fr>X</fr></entry><entry><eng>15.9 mm</eng><fr>15,9 mm</fr>"
+                         "</entry><entry><eng>Fire-rated walls and ceilings to <standref idref=ASTM>ASTM C1396"
+                         "</standref></eng><fr>Murs et plafonds coupe-feu</fr></entry></row>\n";
+                s += "</tbody></tgroup></table>\n";
+            }
+            if (p % 3 == 2)
+                s += "<SubPara>\n<text><eng>Install in this order:<OL><LI><eng>framing, with studs at "
+                     "<frac><nu>1</nu><de>2</de></frac> spacing</eng></LI><LI><eng>board</eng><UOL><LI><eng>"
+                     "face layer</eng></LI><LI><eng>base layer</eng></LI></UOL></LI><LI><eng>joints, see "
+                     "<sectref rid=\"S092900\">09 29 00</sectref></eng></LI></OL></eng><fr>Installer dans cet "
+                     "ordre :<OL><LI><fr>ossature</fr></LI><LI><fr>plaques</fr></LI></OL></fr></text>\n"
+                     "</SubPara>\n";
             if (p % 4 == 0)
                 s += "<SpecNote>\n<text><eng>Edit this paragraph to suit the project requirements.</eng>"
                      "<fr>Modifier cet article selon les exigences du projet.</fr></text>\n</SpecNote>\n";
