@@ -86,6 +86,7 @@ private:
     void OnRecentFilesClear(wxCommandEvent&);
     void OnHelpContents(wxCommandEvent&);
     void OnOpenSampleProject(wxCommandEvent&);
+    void OnHeaderLayout(wxCommandEvent&);
     void OnNotYetAvailable(wxCommandEvent&);
     bool openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName);
 

@@ -1,11 +1,14 @@
 #include "app/HeaderEditorHost.h"
 
+#include "app/CChildHeaderFrm.h"
+
 namespace {
 HeaderEditorHost* activeHost = nullptr;
 }  // namespace
 
 HeaderEditorHost::~HeaderEditorHost() {
     if (activeHost == this) activeHost = nullptr;
+    if (frame_ != nullptr) frame_->detachHost();
 }
 
 bool HeaderEditorHost::headerPlacement(Placement& out) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "store/SectionCode.h"
 
+class CChildHeaderFrm;
 class HeaderEventSink;
 
 // The project window a header layout editor belongs to, as the editor sees
@@ -16,6 +17,7 @@ public:
     HeaderEditorHost() = default;
     HeaderEditorHost(const HeaderEditorHost&) = delete;
     HeaderEditorHost& operator=(const HeaderEditorHost&) = delete;
+    // Closes the host's header window, if any, without asking.
     virtual ~HeaderEditorHost();
 
     virtual int projectSlot() const = 0;
@@ -23,8 +25,11 @@ public:
     virtual codenum currentCode() const = 0;
     // The project window's header binder; null while it has none.
     virtual HeaderEventSink* headerBinder() = 0;
+    // The host's open header window, or null.
+    CChildHeaderFrm* headerFrame() const { return frame_; }
+    void setHeaderFrame(CChildHeaderFrm* frame) { frame_ = frame; }
     // The editor frame is gone: the host forgets it.
-    virtual void headerFrameClosed() = 0;
+    virtual void headerFrameClosed() { frame_ = nullptr; }
 
     // Where the host's header window last stood, when it was recorded.
     bool headerPlacement(Placement& out) const;
@@ -36,6 +41,7 @@ public:
     static void setActive(HeaderEditorHost* host);
 
 private:
+    CChildHeaderFrm* frame_ = nullptr;
     Placement placement_;
     bool placed_ = false;
 };

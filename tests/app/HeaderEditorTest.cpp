@@ -455,7 +455,6 @@ TEST(HeaderEditorHost, ADestroyedProjectViewIsNoLongerActive) {
         int projectSlot() const override { return 1; }
         codenum currentCode() const override { return kNoSection; }
         HeaderEventSink* headerBinder() override { return nullptr; }
-        void headerFrameClosed() override {}
     };
     auto host = std::make_unique<Host>();
     HeaderEditorHost::setActive(host.get());
