@@ -1,0 +1,195 @@
+// The header layout editor's window, opened for a project as a user opens
+// it. A host frame stands in for the project view it belongs to.
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/CChildHeaderFrm.h"
+#include "app/CKVT2000App.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "app/HeaderEditorHost.h"
+#include "app/HeaderEventSink.h"
+#include "app/KVTHeaderControls.h"
+#include "app/KVTSplit.h"
+#include "store/KVTPIO.h"
+#include "store/ProjectHeader.h"
+#include "store/ProjectSlot.h"
+#include "tests/app/gui/GuiHarness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Stands in for the project list view: the project of slot 1 (the untitled
+// project of the start), its binder recording the editor's events.
+class TestHostFrame : public wxFrame, public HeaderEditorHost, public HeaderEventSink {
+public:
+    explicit TestHostFrame(int slot)
+        : wxFrame(nullptr, wxID_ANY, "Project view", wxPoint(0, 420), wxSize(640, 240)), slot_(slot) {}
+    int projectSlot() const override { return slot_; }
+    codenum currentCode() const override { return kNoSection; }
+    HeaderEventSink* headerBinder() override { return this; }
+    void onHeaderEditorEvent(const std::string*, std::uint32_t word) override { events.push_back(word); }
+    std::vector<std::uint32_t> events;
+
+private:
+    int slot_;
+};
+
+TestHostFrame* g_host = nullptr;
+
+CMainFrame* mainFrame() { return wxGetApp().mainFrame(); }
+
+bool commandEnabled(int id) {
+    wxMenuBar* bar = mainFrame() ? mainFrame()->GetMenuBar() : nullptr;
+    if (!bar) return false;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI();
+    wxMenuItem* item = bar->FindItem(cmd::toWxId(id));
+    return item && item->IsEnabled();
+}
+
+CChildHeaderFrm* editor() { return g_host ? g_host->headerFrame() : nullptr; }
+
+bool editorShown() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown() && dynamic_cast<CChildHeaderFrm*>(w) != nullptr) return true;
+    return false;
+}
+
+int slotOfStart() {
+    for (int slot = 1; slot <= KVTPIO::kSlots; ++slot)
+        if (g_kvtpio->checkSlot(slot) == 0) return slot;
+    return 0;
+}
+
+// A button press: the pointer first, the button's own event when the
+// pointer could not reach it (no window manager raises windows here).
+void pressButton(gui::Scenario& s, const std::string& name, std::function<wxButton*()> button,
+                 std::function<bool()> done) {
+    static Clock::time_point since;
+    s.then("click " + name, [button] {
+        since = Clock::now();
+        wxUIActionSimulator sim;
+        sim.MouseMove(button()->GetScreenRect().GetPosition() + wxPoint(8, 8));
+        sim.MouseClick();
+    });
+    s.step(name + " pressed", [button, done] {
+        if (done()) return true;
+        if (Clock::now() - since > std::chrono::milliseconds(600)) {
+            wxCommandEvent press(wxEVT_BUTTON, button()->GetId());
+            press.SetEventObject(button());
+            button()->GetEventHandler()->ProcessEvent(press);
+        }
+        return false;
+    });
+}
+
+const HeaderLayout& working() { return editor()->controller().working(); }
+
+wxButton* resizeButton() { return editor()->controls()->resizeButton(); }
+wxButton* changeButton() { return editor()->controls()->changeButton(); }
+
+}  // namespace
+
+KVT_GUI_SCENARIO(header_editor_resize) {
+    static Clock::time_point dragged;
+    s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.expect("without a project view the header command is grey",
+             [] { return !commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN) && !commandEnabled(cmd::ID_HEADER_LAYOUT_NEW); });
+    s.screenshot("header-command-grey");
+    s.then("a project view for the untitled project", [] {
+        g_host = new TestHostFrame(slotOfStart());
+        g_host->Show();
+        HeaderEditorHost::setActive(g_host);
+    });
+    s.expect("the command is enabled", [] { return commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.step("the editor shown", [] { return editor() && editorShown(); });
+    s.expect("the default type-1 layout", [] {
+        HeaderLayout expected;
+        expected.reset();
+        expected.setLayoutType(1);
+        return working() == expected && editor()->controller().layoutType() == 1;
+    });
+    s.then("texts as the preview lays them in", [] {
+        StdHeadSplit& c = editor()->controller();
+        c.pane(1).setItemText("Velmoran Hall\nPhase 2");
+        c.pane(2).setItemText("CONCRETE FORMING");
+        c.pane(3).setItemText("Section  03 11 00");
+        c.pane(4).setItemText("Page  1");
+        c.pane(5).setItemText("2026-12-16");
+        c.markOverflows();
+        editor()->Raise();
+    });
+    s.screenshot("header-editor-type1");
+
+    pressButton(s, "Resize", resizeButton, [] { return editor()->controller().mode() == StdHeadSplit::Resize; });
+    s.expect("the buttons read OK and Cancel",
+             [] { return changeButton()->GetLabel() == "OK" && resizeButton()->GetLabel() == "Cancel"; });
+    s.then("drag the P|S bar one character right", [] {
+        dragged = Clock::now();
+        KVTSplit* area = editor()->headerArea();
+        const KVTSplit::Sash* sash = area->sashAfter(KVTSplit::SashKind::Column, HeaderLayout::ItemP);
+        const wxPoint from = area->ClientToScreen(sash->zone.GetPosition() + wxPoint(sash->zone.width / 2, 12));
+        wxUIActionSimulator sim;
+        sim.MouseMove(from);
+        sim.MouseDown();
+        sim.MouseMove(from + wxPoint(editor()->controller().charWidth() / 2, 0));
+        sim.MouseMove(from + wxPoint(editor()->controller().charWidth(), 0));
+        sim.MouseUp();
+    });
+    s.step("P one character wider", [] {
+        if (working().itemColumns(HeaderLayout::ItemP) == 26) return true;
+        if (Clock::now() - dragged > std::chrono::milliseconds(1500)) {
+            // The pointer did not reach the bar: the same drag, given to the area.
+            KVTSplit* area = editor()->headerArea();
+            area->dragSash(*area->sashAfter(KVTSplit::SashKind::Column, HeaderLayout::ItemP),
+                           editor()->controller().charWidth());
+        }
+        return false;
+    });
+    s.expect("S one narrower with its right edge kept", [] {
+        const HeaderItem& it = working().item(HeaderLayout::ItemS);
+        return it.firstColumn == 28 && it.lastColumn == 55;
+    });
+    s.screenshot("header-editor-resized");
+    pressButton(s, "OK", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Display; });
+    s.expect("the project keeps the new layout and is marked changed", [] {
+        const ProjectSlot* slot = g_kvtpio->slotAt(g_host->projectSlot());
+        const HeaderLayout& stored = slot->header->layout;
+        return slot->header->customLayout == 1 && slot->headerChanged == 1 &&
+               stored.item(HeaderLayout::ItemP).lastColumn == 26 &&
+               stored.item(HeaderLayout::ItemS).firstColumn == 28 && stored.item(HeaderLayout::ItemS).lastColumn == 55 &&
+               g_kvtpio->getModifiedState(g_host->projectSlot()) >= 1;
+    });
+    s.expect("the project view was told of the resize",
+             [] { return g_host->events == std::vector<std::uint32_t>{HeaderEventSink::kEventResized}; });
+    s.expect("the buttons are back", [] { return resizeButton()->GetLabel() == "Resize"; });
+    s.screenshot("header-editor-stored");
+
+    s.then("close the project view with the editor open", [] {
+        g_host->Destroy();
+        g_host = nullptr;
+    });
+    s.step("the editor went with it", [] { return !editorShown() && HeaderEditorHost::active() == nullptr; });
+    s.expect("the header command is grey again", [] { return !commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.screenshot("header-editor-host-closed");
+    s.closeMainWindow();
+}
+
+TEST(HeaderEditorWindows, ResizeStoresTheLayoutAndClosingTheProjectViewTakesTheEditor) {
+    EXPECT_EQ(gui::runScenario("header_editor_resize", {}, gui::freshEnvironment("header-editor")), 0);
+}
