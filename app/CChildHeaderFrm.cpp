@@ -85,7 +85,10 @@ CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPI
 
     HeaderEditorHost::Placement placed;
     fitToHeader();
-    if (host.headerPlacement(placed)) SetSize(placed.x, placed.y, placed.width, GetSize().y);
+    if (host.headerPlacement(placed))
+        SetSize(placed.x, placed.y, placed.width, GetSize().y);
+    else if (parent != nullptr)
+        Move(parent->GetScreenPosition() + wxPoint(32, 96));  // below the parent's menus
     Bind(wxEVT_CLOSE_WINDOW, &CChildHeaderFrm::onClose, this);
 }
 
