@@ -80,6 +80,7 @@ CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPI
     controls()->state().french = settings.InterfaceFrench != 0;
     controls()->state().sectionLayoutView = controller_.sectionLayoutView();
     area_->onHeightChanged = [this] { fitToHeader(); };
+    controller_.redrawItems(-1);  // the width marks show before any text is laid in
     area_->applySizes();
     area_->showRowRuler(StdHeadSplit::stackedRows(controller_.working()));
 

@@ -32,8 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Stands in for the project list view: the project of slot 1 (the untitled
-// project of the start), its binder recording the editor's events.
+// Stands in for the project list view of a project, its binder recording
+// the editor's events.
 class TestHostFrame : public wxFrame, public HeaderEditorHost, public HeaderEventSink {
 public:
     explicit TestHostFrame(int slot)
@@ -62,17 +62,13 @@ bool commandEnabled(int id) {
 
 CChildHeaderFrm* editor() { return g_host ? g_host->headerFrame() : nullptr; }
 
-bool editorShown() {
+CChildHeaderFrm* shownEditor() {
     for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShown() && dynamic_cast<CChildHeaderFrm*>(w) != nullptr) return true;
-    return false;
+        if (auto* frame = dynamic_cast<CChildHeaderFrm*>(w); frame != nullptr && w->IsShown()) return frame;
+    return nullptr;
 }
 
-int slotOfStart() {
-    for (int slot = 1; slot <= KVTPIO::kSlots; ++slot)
-        if (g_kvtpio->checkSlot(slot) == 0) return slot;
-    return 0;
-}
+bool editorShown() { return shownEditor() != nullptr; }
 
 // A button press: the pointer first, the button's own event when the
 // pointer could not reach it (no window manager raises windows here).
@@ -107,11 +103,26 @@ KVT_GUI_SCENARIO(header_editor_resize) {
     static Clock::time_point dragged;
     s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.expect("the untitled project's view serves the header command",
+             [] { return commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN) && HeaderEditorHost::active() != nullptr; });
+    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_NEW); });
+    s.step("the editor shown for the untitled project", [] { return editorShown(); });
+    s.expect("its title names the project",
+             [] { return shownEditor()->GetTitle() == "Section Header of project NewProject"; });
+    s.screenshot("header-editor-untitled-project");
+    s.then("close the untitled project with the editor open",
+           [] { mainFrame()->GetDocumentManager()->CloseDocuments(true); });
+    s.step("no project view and no editor left", [] {
+        return mainFrame()->GetDocumentManager()->GetDocumentsVector().empty() &&
+               HeaderEditorHost::active() == nullptr && !editorShown();
+    });
     s.expect("without a project view the header command is grey",
              [] { return !commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN) && !commandEnabled(cmd::ID_HEADER_LAYOUT_NEW); });
     s.screenshot("header-command-grey");
-    s.then("a project view for the untitled project", [] {
-        g_host = new TestHostFrame(slotOfStart());
+    s.then("a project and its view", [] {
+        const int slot = g_kvtpio->takeFreeSlot();
+        g_kvtpio->slotAt(slot)->header->chosenLayoutType = 1;
+        g_host = new TestHostFrame(slot);
         g_host->Show();
         HeaderEditorHost::setActive(g_host);
     });
@@ -180,13 +191,16 @@ KVT_GUI_SCENARIO(header_editor_resize) {
     s.expect("the buttons are back", [] { return resizeButton()->GetLabel() == "Resize"; });
     s.screenshot("header-editor-stored");
 
+    static int hostSlot = 0;
     s.then("close the project view with the editor open", [] {
+        hostSlot = g_host->projectSlot();
         g_host->Destroy();
         g_host = nullptr;
     });
     s.step("the editor went with it", [] { return !editorShown() && HeaderEditorHost::active() == nullptr; });
     s.expect("the header command is grey again", [] { return !commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
     s.screenshot("header-editor-host-closed");
+    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
     s.closeMainWindow();
 }
 
