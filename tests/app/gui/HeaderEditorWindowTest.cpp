@@ -22,6 +22,7 @@
 #include "app/HeaderEditorHost.h"
 #include "app/HeaderEventSink.h"
 #include "app/KVTHeaderControls.h"
+#include "app/KVTHeaderItem.h"
 #include "app/KVTSplit.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
@@ -202,6 +203,100 @@ KVT_GUI_SCENARIO(header_editor_resize) {
     s.screenshot("header-editor-host-closed");
     s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
     s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(header_editor_change_and_rows) {
+    static Clock::time_point dragged;
+    s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.then("a type-2 project and its view", [] {
+        const int slot = g_kvtpio->takeFreeSlot();
+        g_kvtpio->slotAt(slot)->header->chosenLayoutType = 2;
+        g_host = new TestHostFrame(slot);
+        g_host->Show();
+        HeaderEditorHost::setActive(g_host);
+    });
+    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.step("the editor shown", [] { return editor() && editorShown(); });
+    s.expect("six panes in three bands", [] {
+        return editor()->controller().layoutType() == 2 && editor()->headerArea()->itemPane(6) != nullptr &&
+               working().rowCount == 3;
+    });
+    s.then("texts as the preview lays them in", [] {
+        StdHeadSplit& c = editor()->controller();
+        c.pane(1).setItemText("Velmoran Hall");
+        c.pane(2).setItemText("CONCRETE FORMING");
+        c.pane(3).setItemText("Section  03 11 00");
+        c.pane(4).setItemText("Page 1");
+        c.pane(5).setItemText("2026-12-16");
+        c.pane(6).setItemText("Phase 2");
+        c.redrawItems(-1);
+        editor()->Raise();
+    });
+    s.screenshot("header-editor-type2");
+    pressButton(s, "Change", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Change; });
+    s.expect("only P, Dt and P2 can be typed in", [] {
+        KVTSplit* area = editor()->headerArea();
+        return area->itemPane(1)->IsEditable() && area->itemPane(5)->IsEditable() &&
+               area->itemPane(6)->IsEditable() && !area->itemPane(2)->IsEditable() &&
+               !area->itemPane(3)->IsEditable();
+    });
+    s.then("type a new date", [] {
+        wxTextCtrl* date = editor()->headerArea()->itemPane(5);
+        date->SetFocus();
+        date->SelectAll();
+        date->WriteText("2027-01-05");
+    });
+    s.screenshot("header-editor-change");
+    pressButton(s, "OK", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Display; });
+    s.expect("the date alone is flagged changed", [] {
+        return g_host->events == std::vector<std::uint32_t>{255, 1, 5 | 1u << 16, 6, 0};
+    });
+
+    pressButton(s, "Resize", resizeButton, [] { return editor()->controller().mode() == StdHeadSplit::Resize; });
+    s.then("drag the header's lower edge two lines down", [] {
+        dragged = Clock::now();
+        KVTSplit* area = editor()->headerArea();
+        const KVTSplit::Sash* sash = area->sashAfter(KVTSplit::SashKind::Bottom, 0);
+        const wxPoint from = area->ClientToScreen(sash->zone.GetPosition() + wxPoint(40, sash->zone.height / 2));
+        const int lines = 2 * editor()->controller().lineHeight();
+        wxUIActionSimulator sim;
+        sim.MouseMove(from);
+        sim.MouseDown();
+        sim.MouseMove(from + wxPoint(0, lines / 2));
+        sim.MouseMove(from + wxPoint(0, lines));
+        sim.MouseUp();
+    });
+    s.step("five rows: bands of 1, 3 and 1", [] {
+        if (working().rowCount == 5) return true;
+        if (Clock::now() - dragged > std::chrono::milliseconds(1500)) {
+            KVTSplit* area = editor()->headerArea();
+            area->dragSash(*area->sashAfter(KVTSplit::SashKind::Bottom, 0), 2 * editor()->controller().lineHeight());
+        }
+        return false;
+    });
+    s.expect("band 2 took the rows", [] {
+        return working().itemRows(HeaderLayout::ItemP) == 3 && working().item(HeaderLayout::ItemPg).firstRow == 5;
+    });
+    s.screenshot("header-editor-five-rows");
+    pressButton(s, "Cancel", resizeButton, [] { return editor()->controller().mode() == StdHeadSplit::Display; });
+    s.expect("Cancel restored three rows and stored nothing", [] {
+        return working().rowCount == 3 && g_kvtpio->slotAt(g_host->projectSlot())->header->customLayout == 0;
+    });
+    s.screenshot("header-editor-cancelled");
+    static int hostSlot = 0;
+    s.then("close the project view", [] {
+        hostSlot = g_host->projectSlot();
+        g_host->Destroy();
+        g_host = nullptr;
+    });
+    s.step("the editor went with it", [] { return !editorShown(); });
+    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
+    s.closeMainWindow();
+}
+
+TEST(HeaderEditorWindows, ChangeSendsTheTextsAndRowsFollowTheHeadersEdge) {
+    EXPECT_EQ(gui::runScenario("header_editor_change_and_rows", {}, gui::freshEnvironment("header-editor-change")), 0);
 }
 
 TEST(HeaderEditorWindows, ResizeStoresTheLayoutAndClosingTheProjectViewTakesTheEditor) {
