@@ -95,6 +95,23 @@ void pressButton(gui::Scenario& s, const std::string& name, std::function<wxButt
 
 const HeaderLayout& working() { return editor()->controller().working(); }
 
+// A new project of the header type and a view for it, active.
+void openProjectView(std::uint8_t headerType) {
+    const int slot = g_kvtpio->takeFreeSlot();
+    g_kvtpio->slotAt(slot)->header->chosenLayoutType = headerType;
+    g_host = new TestHostFrame(slot);
+    g_host->Show();
+    HeaderEditorHost::setActive(g_host);
+}
+
+// Texts as the project view's preview lays them in, item 1 onwards.
+void layInTexts(const std::vector<const char*>& texts) {
+    StdHeadSplit& c = editor()->controller();
+    for (std::size_t i = 0; i < texts.size(); ++i) c.pane(static_cast<int>(i) + 1).setItemText(texts[i]);
+    c.markOverflows();
+    editor()->Raise();
+}
+
 wxButton* resizeButton() { return editor()->controls()->resizeButton(); }
 wxButton* changeButton() { return editor()->controls()->changeButton(); }
 
@@ -120,13 +137,7 @@ KVT_GUI_SCENARIO(header_editor_resize) {
     s.expect("without a project view the header command is grey",
              [] { return !commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN) && !commandEnabled(cmd::ID_HEADER_LAYOUT_NEW); });
     s.screenshot("header-command-grey");
-    s.then("a project and its view", [] {
-        const int slot = g_kvtpio->takeFreeSlot();
-        g_kvtpio->slotAt(slot)->header->chosenLayoutType = 1;
-        g_host = new TestHostFrame(slot);
-        g_host->Show();
-        HeaderEditorHost::setActive(g_host);
-    });
+    s.then("a project and its view", [] { openProjectView(1); });
     s.expect("the command is enabled", [] { return commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
     s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
     s.step("the editor shown", [] { return editor() && editorShown(); });
@@ -137,14 +148,7 @@ KVT_GUI_SCENARIO(header_editor_resize) {
         return working() == expected && editor()->controller().layoutType() == 1;
     });
     s.then("texts as the preview lays them in", [] {
-        StdHeadSplit& c = editor()->controller();
-        c.pane(1).setItemText("Velmoran Hall\nPhase 2");
-        c.pane(2).setItemText("CONCRETE FORMING");
-        c.pane(3).setItemText("Section  03 11 00");
-        c.pane(4).setItemText("Page  1");
-        c.pane(5).setItemText("2026-12-16");
-        c.markOverflows();
-        editor()->Raise();
+        layInTexts({"Velmoran Hall\nPhase 2", "CONCRETE FORMING", "Section  03 11 00", "Page  1", "2026-12-16"});
     });
     s.screenshot("header-editor-type1");
 
@@ -209,13 +213,7 @@ KVT_GUI_SCENARIO(header_editor_change_and_rows) {
     static Clock::time_point dragged;
     s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-    s.then("a type-2 project and its view", [] {
-        const int slot = g_kvtpio->takeFreeSlot();
-        g_kvtpio->slotAt(slot)->header->chosenLayoutType = 2;
-        g_host = new TestHostFrame(slot);
-        g_host->Show();
-        HeaderEditorHost::setActive(g_host);
-    });
+    s.then("a type-2 project and its view", [] { openProjectView(2); });
     s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
     s.step("the editor shown", [] { return editor() && editorShown(); });
     s.expect("six panes in three bands", [] {
@@ -223,15 +221,7 @@ KVT_GUI_SCENARIO(header_editor_change_and_rows) {
                working().rowCount == 3;
     });
     s.then("texts as the preview lays them in", [] {
-        StdHeadSplit& c = editor()->controller();
-        c.pane(1).setItemText("Velmoran Hall");
-        c.pane(2).setItemText("CONCRETE FORMING");
-        c.pane(3).setItemText("Section  03 11 00");
-        c.pane(4).setItemText("Page 1");
-        c.pane(5).setItemText("2026-12-16");
-        c.pane(6).setItemText("Phase 2");
-        c.redrawItems(-1);
-        editor()->Raise();
+        layInTexts({"Velmoran Hall", "CONCRETE FORMING", "Section  03 11 00", "Page 1", "2026-12-16", "Phase 2"});
     });
     s.screenshot("header-editor-type2");
     pressButton(s, "Change", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Change; });
