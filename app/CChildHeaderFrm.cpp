@@ -10,6 +10,7 @@
 #include "app/CHeaderDoc.h"
 #include "app/HeaderEditorHost.h"
 #include "app/KVTHeaderControls.h"
+#include "app/KVTHeaderItem.h"
 #include "app/KVTSplit.h"
 #include "app/WxText.h"
 #include "store/KVTPIO.h"
@@ -55,6 +56,7 @@ CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPI
               fromAnsi(CHeaderDoc::titleFor(projectName(pio, host.projectSlot()), settings.InterfaceFrench != 0)),
               wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
       host_(&host),
+      pio_(pio),
       controller_(pio, settings) {
     SetName("HeaderEditor");
     int rows = 0;
@@ -71,12 +73,7 @@ CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPI
     column->Add(filler_, 1, wxEXPAND);
     SetSizer(column);
 
-    // The character cell of the pane font: whole pixels, so that the panes
-    // never cut a character.
-    wxClientDC dc(area_);
-    dc.SetFont(font);
-    const wxSize ten = dc.GetTextExtent("MMMMMMMMMM");
-    controller_.measureCharacterCell((ten.x + 9) / 10, ten.y + KVTSplit::kRowSash);
+    measure(font);
     controls()->state().french = settings.InterfaceFrench != 0;
     controls()->state().sectionLayoutView = controller_.sectionLayoutView();
     area_->onHeightChanged = [this] { fitToHeader(); };
@@ -91,6 +88,25 @@ CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPI
     else if (parent != nullptr)
         Move(parent->GetScreenPosition() + wxPoint(32, 96));  // below the parent's menus
     Bind(wxEVT_CLOSE_WINDOW, &CChildHeaderFrm::onClose, this);
+}
+
+void CChildHeaderFrm::measure(const wxFont& font) {
+    // The character cell of the pane font: whole pixels, so that the panes
+    // never cut a character.
+    wxClientDC dc(area_);
+    dc.SetFont(font);
+    const wxSize ten = dc.GetTextExtent("MMMMMMMMMM");
+    controller_.measureCharacterCell((ten.x + 9) / 10, ten.y + KVTSplit::kRowSash);
+}
+
+void CChildHeaderFrm::refresh() {
+    const wxFont font = paneFont(pio_, controller_.slot());
+    for (int k = 1; k <= controller_.paneCount(); ++k) area_->itemPane(k)->SetFont(font);
+    measure(font);
+    controller_.redrawItems(-1);
+    area_->applySizes();
+    area_->showRowRuler(StdHeadSplit::stackedRows(controller_.working()));
+    fitToHeader();
 }
 
 CChildHeaderFrm::~CChildHeaderFrm() {

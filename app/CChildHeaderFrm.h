@@ -7,6 +7,7 @@ class HeaderEditorHost;
 class KVTHeaderControls;
 class KVTSplit;
 class KVTPIO;
+class wxFont;
 class wxTextCtrl;
 struct SettingsBlock;
 
@@ -23,16 +24,22 @@ public:
     // without asking.
     void detachHost();
 
+    // The project's header settings changed: font, cell, rows and sizes
+    // again from the project's layout.
+    void refresh();
+
     StdHeadSplit& controller() { return controller_; }
     KVTSplit* headerArea() const { return area_; }
     KVTHeaderControls* controls() const;
 
 private:
     CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPIO& pio, const SettingsBlock& settings);
+    void measure(const wxFont& font);
     void fitToHeader();
     void onClose(wxCloseEvent& event);
 
     HeaderEditorHost* host_;
+    KVTPIO& pio_;
     StdHeadSplit controller_;
     KVTSplit* area_ = nullptr;
     wxTextCtrl* filler_ = nullptr;

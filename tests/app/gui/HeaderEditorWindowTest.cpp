@@ -194,6 +194,12 @@ KVT_GUI_SCENARIO(header_editor_resize) {
     s.expect("the project view was told of the resize",
              [] { return g_host->events == std::vector<std::uint32_t>{HeaderEventSink::kEventResized}; });
     s.expect("the buttons are back", [] { return resizeButton()->GetLabel() == "Resize"; });
+    s.then("the project's header settings change", [] { editor()->refresh(); });
+    s.expect("the stored layout is shown again", [] {
+        return working().itemColumns(HeaderLayout::ItemP) == 26 &&
+               editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetSize().x ==
+                   26 * editor()->controller().charWidth();
+    });
     s.screenshot("header-editor-stored");
 
     static int hostSlot = 0;
