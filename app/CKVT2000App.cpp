@@ -10,10 +10,12 @@
 
 #include "app/AppGlobals.h"
 #include "app/AutostartInstallerDialog.h"
+#include "app/CChildHeaderFrm.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/CommandRules.h"
 #include "app/EditSessionRuntime.h"
+#include "app/HeaderEditorHost.h"
 #include "app/Sleeper.h"
 #include "app/SwitchboardSessionHost.h"
 #include "app/WxEditorLinkWatch.h"
@@ -325,6 +327,7 @@ AppStateSnapshot CKVT2000App::snapshot() const {
             s.activeView = wxDynamicCast(view, ShellProjectView) ? AppStateSnapshot::ActiveView::ProjectList
                                                                  : AppStateSnapshot::ActiveView::Other;
     }
+    s.headerEditorHost = HeaderEditorHost::active() != nullptr;
     s.recentListCleared = g_recentListCleared != 0;
     s.englishContentsHelp = !englishContentsHelp_.empty();
     s.frenchContentsHelp = !frenchContentsHelp_.empty();
@@ -379,8 +382,9 @@ void CKVT2000App::registerCommands() {
     on(cmd::ID_HELP_CONTENTS_FRENCH, &CKVT2000App::OnHelpContents);
     on(cmd::ID_SAMPLE_PROJECT, &CKVT2000App::OnOpenSampleProject);
     // The windows these open come with their own work.
-    for (int id : {cmd::ID_HEADER_LAYOUT_NEW, cmd::ID_HEADER_LAYOUT_OPEN, cmd::ID_DIVISION_TITLES,
-                   cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
+    on(cmd::ID_HEADER_LAYOUT_NEW, &CKVT2000App::OnHeaderLayout);
+    on(cmd::ID_HEADER_LAYOUT_OPEN, &CKVT2000App::OnHeaderLayout);
+    for (int id : {cmd::ID_DIVISION_TITLES, cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
     for (int id : CommandRules::applicationCommands())
         Bind(wxEVT_UPDATE_UI, &CKVT2000App::onUpdateCommand, this, cmd::toWxId(id));
@@ -465,6 +469,11 @@ void CKVT2000App::OnOpenSampleProject(wxCommandEvent&) {
     const std::string instructions =
         g_sysio->settings.ProgramFolder + StartupPlan::sampleInstructionsName(g_frenchInterface != 0);
     if (isFile(instructions)) openInWordPad(instructions);
+}
+
+void CKVT2000App::OnHeaderLayout(wxCommandEvent&) {
+    // For the active project view only; without one the command is grey.
+    if (g_kvtpio && g_sysio) CChildHeaderFrm::open(mainFrame_, *g_kvtpio, g_sysio->settings);
 }
 
 void CKVT2000App::OnNotYetAvailable(wxCommandEvent&) {

@@ -87,6 +87,7 @@ private:
     void OnRecentFilesClear(wxCommandEvent&);
     void OnHelpContents(wxCommandEvent&);
     void OnOpenSampleProject(wxCommandEvent&);
+    void OnHeaderLayout(wxCommandEvent&);
     void OnNotYetAvailable(wxCommandEvent&);
     bool openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName);
 
