@@ -1,0 +1,28 @@
+#pragma once
+// The document that loads a foreign file for import the way the rich-edit
+// view shows it: it leaves the plain text and its line count in
+// importResults().
+
+#include <string>
+#include <string_view>
+
+class CDocConvert;
+class StatusSink;
+
+class CDocImprtDoc {
+public:
+    explicit CDocImprtDoc(StatusSink* frame = nullptr) : frame_(frame) {}
+
+    // A converter that already read the whole RTF of this path spares a
+    // second conversion.
+    bool OnOpenDocument(const std::string& path, const CDocConvert* loaded = nullptr);
+    // Loading: the content as read from the file (RTF, or text for the
+    // text types).
+    void Serialize(std::string_view content);
+
+    int savedType = -1;
+    int openType = -1;
+
+private:
+    StatusSink* frame_;
+};
