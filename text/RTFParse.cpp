@@ -50,6 +50,7 @@ std::size_t RTFParse::textRunEnd(std::size_t i) const {
             if (buffer_.compare(i + 1, 3, "tab") == 0 && (i + 4 >= n || !isLetter(buffer_[i + 4])) &&
                 (i + 4 >= n || !isDigit(buffer_[i + 4]))) {
                 i += 4;
+                if (i < n && buffer_[i] == ' ') ++i;  // its delimiter
                 continue;
             }
             break;
@@ -93,6 +94,7 @@ int RTFParse::nextToken() {
             if (s == '\'') {
                 if (cursor_ + 2 > n) {  // cut off: nothing more to read
                     cursor_ = n;
+                    token_.clear();
                     return kEnd;
                 }
                 int hi = hexValue(buffer_[cursor_]), lo = hexValue(buffer_[cursor_ + 1]);
@@ -144,6 +146,7 @@ int RTFParse::nextToken() {
         } else if (buffer_[i] == '\\') {  // \tab inside a run
             token_ += "    ";
             i += 3;
+            if (i + 1 < end && buffer_[i + 1] == ' ') ++i;
         } else {
             token_.push_back(buffer_[i]);
         }
