@@ -260,6 +260,9 @@ void RTFParse::parseDocument() {
             headerLineCount = count;
             if (count > 0) {
                 cursor_ = remembered;
+                // A document repeats its header for each part of it; the
+                // last one read stands, its lines are not run together.
+                for (auto& line : lines_) line.clear();
                 if (parseHeader(true) != 0)
                     showMessage("RTFParse::parseDocument: Error processing header text.");
             }

@@ -94,6 +94,10 @@ TEST(RTFParseTest, HeaderLinesAndSkippedTables) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(lines, (std::vector<std::string>{"SECTION 09  X\xe9", "Title"}));
 
+    // a repeated header group stands for itself, not run onto the first
+    lines = header("{\\rtf1{\\sectd{\\header A\\par B\\par}}{\\sectd{\\header A\\par B\\par}}}", &count);
+    EXPECT_EQ(lines, (std::vector<std::string>{"A", "B"}));
+
     header("{\\rtf1 no header\\par}", &count);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(sink.messages.empty());

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConverterFixture.h"
+#include "platform/RecordingMessageSink.h"
+#include "text/CDocImprtDoc.h"
+#include "text/DocImprt.h"
+#include "text/RichTextPlain.h"
+
+extern char** environ;
+
+namespace {
+struct Body {
+    std::string text;
+    int level;
+};
+
+std::vector<std::string> headerLines(DocImprt& d) {
+    std::vector<std::string> out;
+    char buf[4096];
+    int full = 0;
+    for (int i = 0; i < 20; ++i) {
+        int n = d.DocHdr(sizeof buf, buf, full);
+        if (n < 0) break;
+        out.emplace_back(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+std::vector<Body> bodyItems(DocImprt& d) {
+    std::vector<Body> out;
+    char buf[4096];
+    int len = 0, level = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (d.DocBody(sizeof buf, buf, len, level) < 0) break;
+        out.push_back({std::string(buf, static_cast<std::size_t>(len)), level});
+    }
+    return out;
+}
+
+const char* kSampleRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Courier New;}}"
+    "{\\header\\pard\\plain SECTION 01 33 00\\par Submittal Procedures\\par}"
+    "\\pard\\plain PART 1 GENERAL\\par 1.1 SUMMARY\\par .1 Section includes: caf\\'e9\\tab x\\par"
+    ".2 Related requirements\\par }";
+
+// soffice run as a user would, with a private profile; true when it wrote the file.
+bool sofficeConvert(const std::filesystem::path& input, const std::filesystem::path& outDir,
+                    const std::string& format, const std::filesystem::path& profile) {
+    std::vector<std::string> args = {"soffice", "--headless", "--norestore", "--nologo",
+                                     "-env:UserInstallation=file://" + profile.string(),
+                                     "--convert-to", format, "--outdir", outDir.string(), input.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "soffice", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+class DocImprtTest : public ConverterFixture {};
+
+TEST_F(DocImprtTest, PlainTextFromRtf) {
+    PlainText p = richTextToPlain(kSampleRtf);
+    EXPECT_EQ(p.text,
+              "PART 1 GENERAL\r\n1.1 SUMMARY\r\n.1 Section includes: caf\xe9\tx\r\n.2 Related requirements\r\n");
+    EXPECT_EQ(p.lineCount, 5);
+    // destinations, unicode with fallback, binary data, quotes
+    p = richTextToPlain("{\\rtf1{\\*\\generator x;}{\\info{\\author A}}\\uc1\\u8217?s {\\pict\\bin3 }}x}"
+                        "\\ldblquote q\\rdblquote\\~\\par}");
+    EXPECT_EQ(p.text, "\x92s \x93q\x94\xa0\r\n");
+    p = plainTextLines("a\nb\r\nc\rd");
+    EXPECT_EQ(p.text, "a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(p.lineCount, 4);
+}
+
+TEST_F(DocImprtTest, NumberedFileNames) {
+    EXPECT_EQ(DocImprt::numberedFileName("/x/a1b/01330 Submittals.doc"), 1);
+    EXPECT_EQ(DocImprt::numberedFileName("00100.rtf"), 1);
+    EXPECT_EQ(DocImprt::numberedFileName("02330.rtf"), 0);
+    EXPECT_EQ(DocImprt::numberedFileName("013300.rtf"), 0);
+    EXPECT_EQ(DocImprt::numberedFileName("notes.txt"), 0);
+}
+
+TEST_F(DocImprtTest, HandWrittenRtf) {
+    RecordingMessageSink sink;
+    DocImprt d;
+    ASSERT_EQ(d.DocInit(write("sample.rtf", kSampleRtf)), 1);
+    EXPECT_EQ(headerLines(d), (std::vector<std::string>{"SECTION 01 33 00", "Submittal Procedures"}));
+    auto body = bodyItems(d);
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_EQ(body[0].text, "PART 1 GENERAL");
+    EXPECT_EQ(body[1].text, "1.1 SUMMARY");
+    EXPECT_EQ(body[2].text, ".1 Section includes: caf\xe9x");  // tabs are never copied
+    EXPECT_EQ(body[2].level, 1);
+    EXPECT_EQ(body[3].level, 1);
+    EXPECT_EQ(d.results.importLineCount, 5);
+    d.DocClose();
+    EXPECT_TRUE(importResults().importText.empty());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(DocImprtTest, PlainTextAndShortAreas) {
+    DocImprt d;
+    ASSERT_EQ(d.DocInit(write("notes.txt", "PART 1 GENERAL\n1.1 A\n")), 1);
+    auto lines = headerLines(d);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "A-KVT12345++");
+    EXPECT_EQ(lines[3], "Specification             Title                         1998-12-31");
+    char small[5];
+    int len = 0, level = 0;
+    EXPECT_EQ(d.DocBody(5, small, len, level), 5);
+    EXPECT_EQ(std::string(small, 5), "PART ");
+
+    DocImprt missing;
+    RecordingMessageSink sink;
+    EXPECT_EQ(missing.DocInit((root / "gone.txt").string()), 0);
+    char buf[100];
+    int full = 0;
+    EXPECT_EQ(missing.DocHdr(100, buf, full), -1);
+    EXPECT_EQ(missing.DocBody(100, buf, len, level), -1);
+}
+
+TEST_F(DocImprtTest, WordDocumentThroughTheTestConverter) {
+    installTestConverter();
+    DocImprt d;
+    ASSERT_EQ(d.DocInit(write("w.doc", scripted(oleSignature(), "chunk 37\nzero\n", kSampleRtf))), 1);
+    EXPECT_EQ(d.converter->type, 2);
+    // type 2 has no header parse; the body arrives
+    EXPECT_TRUE(headerLines(d).empty());
+    EXPECT_EQ(bodyItems(d).size(), 4u);
+}
+
+TEST_F(DocImprtTest, WordDocumentMadeByLibreOffice) {
+    ASSERT_TRUE(std::filesystem::exists(KVT_SOFFICE_CONVERTER));
+    auto profile = root / "profile";
+    std::filesystem::create_directory(profile);
+    std::string rtf = write("01330.rtf", kSampleRtf);
+    ASSERT_TRUE(sofficeConvert(rtf, root / "made", "doc:MS Word 97", profile));
+    std::string doc = (root / "made" / "01330.doc").string();
+    ASSERT_TRUE(std::filesystem::exists(doc));
+
+    install(KVT_SOFFICE_CONVERTER, {"MSWD6_32.WPC", "MSWRD632.WPC", "MSWRD832.WPC", "WRITE32.WPC"});
+    int type = detectDocumentType(doc);
+    EXPECT_TRUE(type == 10 || type == 2) << type;
+    RecordingMessageSink sink;
+    DocImprt d;
+    ASSERT_EQ(d.DocInit(doc), 1);
+    EXPECT_EQ(d.numberedFile, 1);
+    auto lines = headerLines(d);
+    if (type == 10) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "SECTION 01 33 00");
+        EXPECT_EQ(lines[1], "Submittal Procedures");
+    }
+    auto body = bodyItems(d);
+    std::vector<std::string> texts;
+    for (auto& b : body)
+        if (!b.text.empty()) texts.push_back(b.text);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "PART 1 GENERAL");
+    EXPECT_EQ(texts[1], "1.1 SUMMARY");
+    EXPECT_EQ(texts[2].substr(0, 25), ".1 Section includes: caf\xe9");
+    EXPECT_EQ(texts[3], ".2 Related requirements");
+    EXPECT_TRUE(sink.messages.empty());
+
+    // without LibreOffice the converter is as good as missing: the file is text
+    setenv("KVT_SOFFICE", (root / "no-soffice").c_str(), 1);
+    resetDocumentTypes();
+    EXPECT_EQ(detectDocumentType(doc), 5);
+    unsetenv("KVT_SOFFICE");
+}
