@@ -254,3 +254,45 @@ TEST_F(DocumentConversionTest, LoadForeignFile) {
     EXPECT_EQ(conv.loadForeignFile(failing), 0);
     EXPECT_EQ(sink.messages.size(), 3u);
 }
+
+TEST_F(DocumentConversionTest, LibreOfficeConverterChecksWhatSofficeDoes) {
+    install(KVT_SOFFICE_CONVERTER, {"MSWD6_32.WPC", "MSWRD632.WPC"});
+    std::string doc = (root / "w.doc").string();
+    writeCompoundFile(doc, std::string(5000, 'w'), false);
+    // Stand-ins for soffice: each is given the same argv as the real one.
+    struct Case {
+        const char* name;
+        const char* script;
+        bool ok;
+    } cases[] = {
+        {"writes-rtf",
+         "out=''; prev=''; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+         "case \"$*\" in *--headless*--convert-to\\ rtf*) ;; *) exit 3;; esac\n"
+         "printf '{\\\\rtf1 PART 1 GENERAL\\\\par}' > \"$out/document.rtf\"\n",
+         true},
+        {"no-output", "exit 0\n", false},
+        {"not-rtf",
+         "out=''; prev=''; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+         "echo hello > \"$out/document.rtf\"\n",
+         false},
+        {"fails", "exit 1\n", false},
+        {"hangs", "exec sleep 30\n", false},
+    };
+    RecordingMessageSink sink;
+    setenv("KVT_SOFFICE_TIMEOUT", "1", 1);
+    for (const auto& c : cases) {
+        std::string program = write(c.name, std::string("#!/bin/sh\n") + c.script);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        setenv("KVT_SOFFICE", program.c_str(), 1);
+        resetDocumentTypes();
+        ASSERT_EQ(detectDocumentType(doc), 2) << c.name;
+        CDocConvert conv;
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(conv.loadForeignFile(doc), c.ok ? 1 : 0) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.name;
+        if (c.ok) EXPECT_EQ(conv.buffer, "{\\rtf1 PART 1 GENERAL\\par}");
+    }
+    unsetenv("KVT_SOFFICE_TIMEOUT");
+    unsetenv("KVT_SOFFICE");
+    EXPECT_EQ(sink.messages.size(), 4u);
+}
