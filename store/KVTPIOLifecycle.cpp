@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
@@ -178,9 +179,9 @@ int KVTPIO::loadProjectIndex(int slot) {
         }
     }
     if (reset > 0) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "%d section(s) left open by an edit session that did not end were set back to normal.", reset);
+        const std::string text = MessageTexts::current().format(
+            202, "%1 section(s) left open by an edit session that did not end were set back to normal.",
+            {std::to_string(reset)});
         MessageSink::current().show(text, kProgramTitle, MessageIcon::Information);
     }
     checkBaseCodes(slot);

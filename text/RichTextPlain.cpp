@@ -29,6 +29,9 @@ bool isSkippedDestination(std::string_view w) {
 int unicodeTo1252(long u) {
     if (u < 0) u += 65536;
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
+    // the narrow and wide spaces by which blank runs are kept
+    if ((u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F || u == 0x3000) return ' ';
+    if (u == 0x2010 || u == 0x2011) return '-';
     switch (u) {
     case 0x20AC: return 0x80; case 0x201A: return 0x82; case 0x0192: return 0x83;
     case 0x201E: return 0x84; case 0x2026: return 0x85; case 0x2020: return 0x86;
@@ -146,14 +149,16 @@ PlainText richTextToPlain(std::string_view rtf) {
             stack.back().skip = true;
             continue;
         }
-        if (word == "par" || word == "line" || word == "row" || word == "sect" || word == "page") {
-            if (word == "page" || word == "sect") {
+        // a table cell ends a paragraph of its own; the row adds no line
+        if (word == "par" || word == "line" || word == "cell" || word == "nestcell" || word == "row" ||
+            word == "sect" || word == "page") {
+            if (word == "page" || word == "sect" || word == "row") {
                 // a break inside a paragraph is no paragraph of its own
                 if (!out.text.empty() && out.text.back() != '\n') newline();
             } else {
                 newline();
             }
-        } else if (word == "tab" || word == "cell") {
+        } else if (word == "tab") {
             emit('\t');
         } else if (word == "emdash") {
             emit(static_cast<char>(0x97));

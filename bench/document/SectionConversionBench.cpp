@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/SGMLParser.h"
+#include "document/TagServr.h"
 
 namespace {
 
@@ -75,6 +76,26 @@ void BM_ConvertMasterSection(benchmark::State& state) {
     state.counters["output"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_ConvertMasterSection)->Arg(10)->Arg(60);
+
+// The same master through the lexer alone (tokens, attributes, entity and
+// designation handling), so that a change in the conversion's time shows
+// whether it comes from reading or from formatting.
+void BM_LexMasterSection(benchmark::State& state) {
+    const std::string master = largeMaster(static_cast<int>(state.range(0)));
+    TagServr lexer;
+    int kind = 0;
+    std::string name;
+    for (auto _ : state) {
+        lexer.resetInput();
+        lexer.setMemoryTextView(master);
+        lexer.openBuffer();
+        int tokens = 0;
+        while (lexer.getTag(kind, name) == 1) ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(master.size()));
+}
+BENCHMARK(BM_LexMasterSection)->Arg(10)->Arg(60);
 
 // The header alone, as the header tools read it.
 void BM_ReadMasterHeader(benchmark::State& state) {

@@ -34,9 +34,11 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
         resetDocumentTypes();
     }
+#ifdef KVT_TEST_CONVERTER
     void installTestConverter() {
         install(KVT_TEST_CONVERTER, {"MSWD6_32.WPC", "MSWRD632.WPC", "MSWRD832.WPC", "WRITE32.WPC"});
     }
+#endif
     std::string write(const std::string& name, const std::string& bytes) {
         auto p = root / name;
         std::ofstream(p, std::ios::binary) << bytes;

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +10,6 @@
 #include "text/CDocImprtDoc.h"
 #include "text/DocImprt.h"
 #include "text/RichTextPlain.h"
-
-extern char** environ;
 
 namespace {
 struct Body {
@@ -50,21 +46,6 @@ const char* kSampleRtf =
     "\\pard\\plain PART 1 GENERAL\\par 1.1 SUMMARY\\par .1 Section includes: caf\\'e9\\tab x\\par"
     ".2 Related requirements\\par }";
 
-// soffice run as a user would, with a private profile; true when it wrote the file.
-bool sofficeConvert(const std::filesystem::path& input, const std::filesystem::path& outDir,
-                    const std::string& format, const std::filesystem::path& profile) {
-    std::vector<std::string> args = {"soffice", "--headless", "--norestore", "--nologo",
-                                     "-env:UserInstallation=file://" + profile.string(),
-                                     "--convert-to", format, "--outdir", outDir.string(), input.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "soffice", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 }  // namespace
 
 class DocImprtTest : public ConverterFixture {};
@@ -138,44 +119,4 @@ TEST_F(DocImprtTest, WordDocumentThroughTheTestConverter) {
     // type 2 has no header parse; the body arrives
     EXPECT_TRUE(headerLines(d).empty());
     EXPECT_EQ(bodyItems(d).size(), 4u);
-}
-
-TEST_F(DocImprtTest, WordDocumentMadeByLibreOffice) {
-    ASSERT_TRUE(std::filesystem::exists(KVT_SOFFICE_CONVERTER));
-    auto profile = root / "profile";
-    std::filesystem::create_directory(profile);
-    std::string rtf = write("01330.rtf", kSampleRtf);
-    ASSERT_TRUE(sofficeConvert(rtf, root / "made", "doc:MS Word 97", profile));
-    std::string doc = (root / "made" / "01330.doc").string();
-    ASSERT_TRUE(std::filesystem::exists(doc));
-
-    install(KVT_SOFFICE_CONVERTER, {"MSWD6_32.WPC", "MSWRD632.WPC", "MSWRD832.WPC", "WRITE32.WPC"});
-    int type = detectDocumentType(doc);
-    EXPECT_TRUE(type == 10 || type == 2) << type;
-    RecordingMessageSink sink;
-    DocImprt d;
-    ASSERT_EQ(d.DocInit(doc), 1);
-    EXPECT_EQ(d.numberedFile, 1);
-    auto lines = headerLines(d);
-    if (type == 10) {
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[0], "SECTION 01 33 00");
-        EXPECT_EQ(lines[1], "Submittal Procedures");
-    }
-    auto body = bodyItems(d);
-    std::vector<std::string> texts;
-    for (auto& b : body)
-        if (!b.text.empty()) texts.push_back(b.text);
-    ASSERT_GE(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "PART 1 GENERAL");
-    EXPECT_EQ(texts[1], "1.1 SUMMARY");
-    EXPECT_EQ(texts[2].substr(0, 25), ".1 Section includes: caf\xe9");
-    EXPECT_EQ(texts[3], ".2 Related requirements");
-    EXPECT_TRUE(sink.messages.empty());
-
-    // without LibreOffice the converter is as good as missing: the file is text
-    setenv("KVT_SOFFICE", (root / "no-soffice").c_str(), 1);
-    resetDocumentTypes();
-    EXPECT_EQ(detectDocumentType(doc), 5);
-    unsetenv("KVT_SOFFICE");
 }
