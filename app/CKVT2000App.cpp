@@ -12,6 +12,12 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/CommandRules.h"
+#include "app/EditSessionRuntime.h"
+#include "app/Sleeper.h"
+#include "app/SwitchboardSessionHost.h"
+#include "app/WxEditorLinkWatch.h"
+#include "app/WxSessionDocTemplate.h"
+#include "platform/EditorTransport.h"
 #include "app/ProjectDocumentSeam.h"
 #include "app/RecentFileRegistry.h"
 #include "app/Splash.h"
@@ -129,6 +135,10 @@ bool CKVT2000App::OnInit() {
     docManager_ = new wxDocManager;
     projectTemplate_ = registerProjectTemplates(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
                                                 fromAnsi(texts_.namedOr("filter.132", "*.prj")));
+    // The session templates (".spd", ".spe"): index files go to the edit sessions.
+    WxSessionDocTemplate::registerTemplates(*docManager_, [](const std::string& path) {
+        if (g_editSessions) g_editSessions->openIndexFile(path);
+    });
     const std::vector<std::string> recent = RecentFileRegistry::read();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) docManager_->AddFileToHistory(fromUtf8(*it));
 
@@ -169,8 +179,19 @@ bool CKVT2000App::OnInit() {
     // 17. The printer the program measures and prints on (none: no printer).
     PrinterDeviceContext::instance().attachDefault();
 
-    // 18. The section-editor link's DDE client (service "ZAZO2000") is
-    // created here by the editor-link work.
+    // 18. The section-editor link's client (service "ZAZO2000") with its
+    // callbacks to the main frame, watched from the event loop.
+    {
+        CMainFrame* frame = mainFrame_;
+        auto host = std::make_unique<SwitchboardSessionHost>(
+            frame->switchboard(), [frame](std::function<void()> call) { frame->CallAfter(std::move(call)); });
+        g_editSessions = new EditSessionRuntime(*g_kvtpio, g_sysio->settings, std::move(host),
+                                                EditSessionRuntime::systemTransport(), Sleeper::system());
+        g_editSessions->documents().setGenerationSource([this](int slot) { return generations_.current(slot); });
+        editorLinkWatch_ = std::make_unique<WxEditorLinkWatch>(g_editSessions->pollDescriptor(), [] {
+            if (g_editSessions) g_editSessions->dispatchPending();
+        });
+    }
 
     // 19. The parser and the converters the store and the headers use.
     sgmlParser();
@@ -499,6 +520,9 @@ int CKVT2000App::OnExit() {
             RecentFileRegistry::write(entries);
         }
     }
+    editorLinkWatch_.reset();
+    delete g_editSessions;  // the main frame closed the sessions
+    g_editSessions = nullptr;
     delete docManager_;
     docManager_ = nullptr;
     if (g_sysio) {

@@ -16,6 +16,7 @@
 #include "app/ShellCommands.h"
 #include "app/SlotGenerations.h"
 #include "app/SplashTimer.h"
+#include "app/WxEditorLinkWatch.h"
 #include "resources/ResourceLibrary.h"
 
 class CMainFrame;
@@ -97,6 +98,7 @@ private:
     SlotGenerations generations_;
     wxDocManager* docManager_ = nullptr;
     wxDocTemplate* projectTemplate_ = nullptr;
+    std::unique_ptr<WxEditorLinkWatch> editorLinkWatch_;
     CMainFrame* mainFrame_ = nullptr;
     Splash* splash_ = nullptr;
     SplashTimer splashTimer_;
