@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConverterFixture.h"
+#include "ImportReading.h"
 #include "RtfSections.h"
 #include "platform/RecordingMessageSink.h"
 #include "text/DocImprt.h"
@@ -21,41 +22,9 @@
 
 extern char** environ;
 
+using namespace importreading;
+
 namespace {
-struct Body {
-    std::string text;
-    int level;
-};
-
-std::vector<std::string> headerLines(DocImprt& d) {
-    std::vector<std::string> out;
-    char buf[4096];
-    int full = 0;
-    for (int i = 0; i < 20; ++i) {
-        int n = d.DocHdr(sizeof buf, buf, full);
-        if (n < 0) break;
-        out.emplace_back(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
-std::vector<Body> bodyItems(DocImprt& d) {
-    std::vector<Body> out;
-    char buf[4096];
-    int len = 0, level = 0;
-    for (int i = 0; i < 1000; ++i) {
-        if (d.DocBody(sizeof buf, buf, len, level) < 0) break;
-        out.push_back({std::string(buf, static_cast<std::size_t>(len)), level});
-    }
-    return out;
-}
-
-const char* kSampleRtf =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Courier New;}}"
-    "{\\header\\pard\\plain SECTION 01 33 00\\par Submittal Procedures\\par}"
-    "\\pard\\plain PART 1 GENERAL\\par 1.1 SUMMARY\\par .1 Section includes: caf\\'e9\\tab x\\par"
-    ".2 Related requirements\\par }";
-
 // soffice as a user runs it, with a private profile; true when it succeeded.
 bool sofficeConvert(const std::filesystem::path& input, const std::filesystem::path& outDir,
                     const std::string& format, const std::filesystem::path& profile) {
