@@ -114,7 +114,8 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     // Run the converter to its end; what lies past the buffer is dropped.
     if (total == kBufferSize) {
         std::vector<char> scratch(50000);
-        for (;;) {
+        // bounded: a converter that never ends is given up (and stopped)
+        for (std::size_t drained = 0; drained < (64u << 20); drained += 50000) {
             int got = file->Read(scratch.data(), 50000);
             if (got < 0) break;
             if (got > 0) wholeDocument = false;

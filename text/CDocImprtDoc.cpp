@@ -40,6 +40,8 @@ bool CDocImprtDoc::OnOpenDocument(const std::string& path, const CDocConvert* lo
         }
         if (got == 0) break;
         content.append(piece.data(), static_cast<std::size_t>(got));
+        // No section is this long; a converter that runs on is given up.
+        if (content.size() >= kMaxDocumentBytes) break;
     }
     Serialize(content);
     return true;

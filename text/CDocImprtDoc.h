@@ -3,6 +3,7 @@
 // view shows it: it leaves the plain text and its line count in
 // importResults().
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ class StatusSink;
 
 class CDocImprtDoc {
 public:
+    static constexpr std::size_t kMaxDocumentBytes = 64u << 20;
+
     explicit CDocImprtDoc(StatusSink* frame = nullptr) : frame_(frame) {}
 
     // A converter that already read the whole RTF of this path spares a

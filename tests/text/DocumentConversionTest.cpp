@@ -232,6 +232,12 @@ TEST_F(DocumentConversionTest, LoadForeignFile) {
     EXPECT_FALSE(conv.wholeDocument);
     EXPECT_EQ(CConverter::current(), nullptr);
 
+    // a converter that never ends is given up, not waited for
+    std::string endless = write("endless.doc", scripted(oleSignature(), "chunk 65536\nendless\n", ""));
+    ASSERT_EQ(conv.loadForeignFile(endless), 1);
+    EXPECT_EQ(conv.bufferLength, CDocConvert::kBufferSize);
+    EXPECT_TRUE(std::filesystem::exists(endless + ".stopped"));
+
     std::string rtf = write("a.rtf", "{\\rtf1 small}");
     ASSERT_EQ(conv.loadForeignFile(rtf), 1);
     EXPECT_EQ(conv.buffer, "{\\rtf1 small}");
