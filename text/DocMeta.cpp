@@ -34,3 +34,14 @@ void DocMeta::copyFrom(const DocMeta& other) {
     text = other.text;
     attribute = other.attribute;
 }
+
+void DocMeta::addLine(std::string_view lineText, std::string_view marks) {
+    auto trimmed = [](std::string_view s) {
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    };
+    text += kBreak;
+    text += trimmed(lineText);
+    attribute += kBreak;
+    attribute += trimmed(marks);
+}

@@ -47,6 +47,9 @@ public:
 
     // Copies every field except the occurrence lists, which it leaves empty.
     void copyFrom(const DocMeta& other);
+    // Appends one more line: "<br>" and the text, the same for the marks,
+    // each without its trailing blanks.
+    void addLine(std::string_view lineText, std::string_view marks);
 
     std::int32_t kindIndex = ElementKind::Other;
     std::int32_t type = 0;

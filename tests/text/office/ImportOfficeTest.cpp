@@ -1,0 +1,158 @@
+// Foreign documents made by LibreOffice and by our own RTF export, imported
+// back into legacy section text: the Word documents go through the
+// converter plug-in that runs LibreOffice headless.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ConverterFixture.h"
+#include "ImportReading.h"
+#include "RtfSections.h"
+#include "platform/RecordingMessageSink.h"
+#include "text/DocImprt.h"
+#include "text/KVTEditExport.h"
+#include "text/SectionRtfExport.h"
+#include "text/WordImportMeta.h"
+
+extern char** environ;
+
+using namespace importreading;
+
+namespace {
+// soffice as a user runs it, with a private profile; true when it succeeded.
+bool sofficeConvert(const std::filesystem::path& input, const std::filesystem::path& outDir,
+                    const std::string& format, const std::filesystem::path& profile) {
+    std::vector<std::string> args = {"soffice", "--headless", "--norestore", "--nologo",
+                                     "-env:UserInstallation=file://" + profile.string(),
+                                     "--convert-to", format, "--outdir", outDir.string(), input.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "soffice", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The words of a section text's body (from its first PART heading on):
+// text lines only, attribute lines, format bytes and editor commands
+// ("$TABLE", which no document shows) left out.
+std::vector<std::string> bodyWords(const std::string& text) {
+    std::vector<std::string> words;
+    bool inBody = false;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        std::size_t e = text.find("\r\n", p);
+        if (e == std::string::npos) e = text.size();
+        std::string line = text.substr(p, e - p);
+        p = e + 2;
+        if (line.empty() || static_cast<unsigned char>(line[0]) >= 0x20) continue;  // attribute line
+        std::istringstream in(line.substr(1));
+        std::string w;
+        while (in >> w) {
+            if (w == "PART" || w == "PARTIE") inBody = true;
+            if (inBody && w[0] != '$') words.push_back(w);
+        }
+    }
+    return words;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+class ImportOfficeTest : public ConverterFixture {
+protected:
+    void installSoffice() {
+        install(KVT_SOFFICE_CONVERTER, {"MSWD6_32.WPC", "MSWRD632.WPC", "MSWRD832.WPC", "WRITE32.WPC"});
+    }
+    std::filesystem::path profile() {
+        auto p = root / "profile";
+        std::filesystem::create_directories(p);
+        return p;
+    }
+    // The imported document written back as section text.
+    static std::string importToSection(const std::string& path, std::string& number) {
+        WordImportMeta meta(path, std::make_unique<DocImprt>(), 0);
+        EXPECT_EQ(meta.importDocument(), 0);
+        number = meta.copyText();
+        KVTEditExport out(meta.metaList());
+        out.run(0, 1);
+        std::string text;
+        EXPECT_EQ(out.toSectionText(text), 0);
+        return text;
+    }
+};
+}  // namespace
+
+TEST_F(ImportOfficeTest, WordDocumentMadeByLibreOffice) {
+    ASSERT_TRUE(std::filesystem::exists(KVT_SOFFICE_CONVERTER));
+    auto prof = profile();
+
+    std::string rtf = write("01330.rtf", kSampleRtf);
+    ASSERT_TRUE(sofficeConvert(rtf, root / "made", "doc:MS Word 97", prof));
+    std::string doc = (root / "made" / "01330.doc").string();
+    ASSERT_TRUE(std::filesystem::exists(doc));
+
+    installSoffice();
+    int type = detectDocumentType(doc);
+    EXPECT_TRUE(type == 10 || type == 2) << type;
+    RecordingMessageSink sink;
+    DocImprt d;
+    ASSERT_EQ(d.DocInit(doc), 1);
+    EXPECT_EQ(d.numberedFile, 1);
+    auto lines = headerLines(d);
+    if (type == 10) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "SECTION 01 33 00");
+        EXPECT_EQ(lines[1], "Submittal Procedures");
+    }
+    auto body = bodyItems(d);
+    std::vector<std::string> texts;
+    for (auto& b : body)
+        if (!b.text.empty()) texts.push_back(b.text);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "PART 1 GENERAL");
+    EXPECT_EQ(texts[1], "1.1 SUMMARY");
+    EXPECT_EQ(texts[2].substr(0, 25), ".1 Section includes: caf\xe9");
+    EXPECT_EQ(texts[3], ".2 Related requirements");
+    EXPECT_TRUE(sink.messages.empty());
+
+    // without LibreOffice the converter is as good as missing: the file is text
+    setenv("KVT_SOFFICE", (root / "no-soffice").c_str(), 1);
+    resetDocumentTypes();
+    EXPECT_EQ(detectDocumentType(doc), 5);
+    unsetenv("KVT_SOFFICE");
+}
+
+TEST_F(ImportOfficeTest, OurRtfExportComesBackAsTheSameSection) {
+    RecordingMessageSink sink;
+    const std::string original = rtfsections::englishSection();
+    std::vector<std::string> lines;
+    ASSERT_EQ(exportSectionRtf(original, 0, nullptr, "", 10, lines), 0);
+    std::string rtfPath = write("01330.rtf", joinLines(lines));
+
+    std::string number;
+    std::string fromRtf = importToSection(rtfPath, number);
+    EXPECT_EQ(number, "01 33 00");
+    EXPECT_EQ(bodyWords(fromRtf), bodyWords(original)) << fromRtf;
+    EXPECT_NE(fromRtf, original);  // written anew, not copied
+
+    // the same document as Word makes it, through LibreOffice
+    ASSERT_TRUE(sofficeConvert(rtfPath, root / "made", "doc:MS Word 97", profile()));
+    installSoffice();
+    std::string docNumber;
+    std::string fromDoc = importToSection((root / "made" / "01330.doc").string(), docNumber);
+    EXPECT_EQ(bodyWords(fromDoc), bodyWords(original)) << fromDoc;
+    EXPECT_EQ(docNumber, "01 33 00");
+    EXPECT_TRUE(sink.messages.empty());
+}

@@ -1,0 +1,126 @@
+#include "text/CDocConvert.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/MessageSink.h"
+#include "text/CConverter.h"
+#include "text/DocumentTypes.h"
+
+ImportResults& importResults() {
+    static ImportResults results;
+    return results;
+}
+
+std::string importMessage(int id, const std::string& arg) {
+    const char* format;
+    switch (id) {
+    case 179: format = "Documents of the type '%s' cannot be read: the converter is not installed."; break;
+    case 180: format = "Too many files are open; '%s' cannot be opened."; break;
+    case 181: format = "The folder is full; '%s' cannot be opened."; break;
+    case 182: format = "'%s' is in use by another program."; break;
+    case 192: format = "'%s' is on a write-protected disk."; break;
+    case 0xF101: format = "Failed to open the document '%s'."; break;
+    case 0xF121: format = "'%s' was not found, or its path is not valid."; break;
+    case 0xF122: format = "The disk is full; '%s' cannot be saved."; break;
+    case 0xF123: format = "Access to '%s' was denied."; break;
+    case 0xF124: format = "'%s' cannot be saved: access denied."; break;
+    case 0xF125: format = "An unexpected error occurred while reading '%s'."; break;
+    case 0xF126: format = "An unexpected error occurred while saving '%s'."; break;
+    default: format = "'%s' cannot be read."; break;
+    }
+    std::string f(format), out;
+    auto at = f.find("%s");
+    out = f.substr(0, at) + arg + f.substr(at + 2);
+    return out;
+}
+
+void CDocConvert::reportLoadException(const std::string& path, int cause, bool saving, int defaultId) {
+    int id;
+    switch (cause) {
+    case ENOENT: case ENOTDIR: case ENAMETOOLONG: case EISDIR: id = 0xF121; break;
+    case EMFILE: case ENFILE: id = 180; break;
+    case EROFS: id = 192; break;
+    case EACCES: case EPERM: id = saving ? 0xF124 : 0xF123; break;
+    case EBUSY: case ETXTBSY: id = 182; break;
+    case ENOSPC: case EDQUOT: id = 0xF122; break;
+    case EIO: case EINVAL: id = saving ? 0xF126 : 0xF125; break;
+    default: id = defaultId; break;
+    }
+    MessageSink::current().show(importMessage(id, path), kProgramTitle, MessageIcon::Warning);
+}
+
+std::unique_ptr<CTrackFile> CDocConvert::openTypedFile(int type, const std::string& path, bool forRead,
+                                                       StatusSink* frame, int* errnoOut) {
+    disableMissingConverters();
+    std::unique_ptr<CTrackFile> file;
+    const char* library = (type >= 0 && type < kDocumentTypeCount)
+                              ? documentTypes()[static_cast<std::size_t>(type)].converter
+                              : nullptr;
+    if (library)
+        file = std::make_unique<CConverter>(library, frame);
+    else if (type == kTypeOemText)
+        file = std::make_unique<COEMFile>(frame);
+    else
+        file = std::make_unique<CTrackFile>(frame);
+    int err = 0;
+    int r = file->Open(path, forRead, &err);
+    if (r != 0) {
+        if (errnoOut) *errnoOut = err ? err : (r == kConversionBusy ? EBUSY : EIO);
+        return nullptr;
+    }
+    file->expectedLength = forRead ? static_cast<int>(library ? 0 : file->GetLength()) : 0;
+    return file;
+}
+
+int CDocConvert::loadForeignFile(const std::string& path) {
+    int err = 0;
+    type = detectDocumentType(path, &err);
+    buffer.clear();
+    bufferLength = 0;
+    wholeDocument = false;
+    if (type < 0) {
+        MessageSink::current().show(importMessage(0xF101, path), kProgramTitle, MessageIcon::Warning);
+        return 0;
+    }
+    disableMissingConverters();
+    if (!documentTypes()[static_cast<std::size_t>(type)].canRead) {
+        MessageSink::current().show(importMessage(179, documentTypeName(type)), kProgramTitle,
+                                    MessageIcon::Information);
+        return 0;
+    }
+    if (type == kTypePlainText) return 1;
+    auto file = openTypedFile(type, path, true, frame, &err);
+    if (!file) {
+        reportLoadException(path, err, false, 0xF101);
+        return 0;
+    }
+    buffer.resize(kBufferSize + 1);
+    int total = 0;
+    while (total < kBufferSize) {
+        int got = file->Read(buffer.data() + total, kBufferSize - total);
+        if (got < 0) {
+            reportLoadException(path, EIO, false, 0xF101);
+            buffer.clear();
+            return 0;
+        }
+        if (got == 0) break;
+        total += got;
+    }
+    bufferLength = total;
+    buffer.resize(static_cast<std::size_t>(total));
+    wholeDocument = true;
+    // Run the converter to its end; what lies past the buffer is dropped.
+    if (total == kBufferSize) {
+        std::vector<char> scratch(50000);
+        // bounded: a converter that never ends is given up (and stopped)
+        for (std::size_t drained = 0; drained < (64u << 20); drained += 50000) {
+            int got = file->Read(scratch.data(), 50000);
+            if (got < 0) break;
+            if (got > 0) wholeDocument = false;
+            if (got < 50000) break;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Opens a foreign document for import: recognises its type and reads its
+// RTF (through a converter plug-in for Word and Write) into memory.
+
+#include <memory>
+#include <string>
+
+#include "text/CTrackFile.h"
+
+class StatusSink;
+
+// The plain text of the document last loaded for import, as the rich-edit
+// view holds it.  Process-wide, as the import reads it after the load.
+struct ImportResults {
+    std::string importText;
+    int importTextLength = 0;
+    int importLineCount = 0;
+};
+ImportResults& importResults();
+
+// The message shown for a message id of the import (the path fills %s).
+std::string importMessage(int id, const std::string& argument);
+
+class CDocConvert {
+public:
+    static constexpr int kBufferSize = 240000;
+
+    explicit CDocConvert(StatusSink* frame = nullptr) : frame(frame) {}
+
+    // 1 ready (RTF in buffer, or plain text left to the rich-edit step), 0 not.
+    int loadForeignFile(const std::string& path);
+    // The file object for the type; nullptr when it does not open.
+    static std::unique_ptr<CTrackFile> openTypedFile(int type, const std::string& path, bool forRead,
+                                                     StatusSink* frame, int* errnoOut);
+    // Shows the message that fits the failure's system cause.
+    static void reportLoadException(const std::string& path, int cause, bool saving, int defaultId);
+
+    int type = -1;
+    StatusSink* frame = nullptr;
+    std::string buffer;
+    int bufferLength = 0;
+    bool wholeDocument = false;  // buffer holds all of the RTF
+};

@@ -1,0 +1,58 @@
+#include "text/CDocImprtDoc.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/MessageSink.h"
+#include "text/CDocConvert.h"
+#include "text/DocumentTypes.h"
+#include "text/RichTextPlain.h"
+
+bool CDocImprtDoc::OnOpenDocument(const std::string& path, const CDocConvert* loaded) {
+    int err = 0;
+    openType = detectDocumentType(path, &err);
+    if (openType < 0) {
+        CDocConvert::reportLoadException(path, err, false, 0xF101);
+        return false;
+    }
+    disableMissingConverters();
+    if (!documentTypes()[static_cast<std::size_t>(openType)].canRead) {
+        MessageSink::current().show(importMessage(179, documentTypeName(openType)), kProgramTitle,
+                                    MessageIcon::Information);
+        return false;
+    }
+    if (loaded && loaded->type == openType && loaded->wholeDocument) {
+        Serialize(loaded->buffer);
+        return true;
+    }
+    auto file = CDocConvert::openTypedFile(openType, path, true, frame_, &err);
+    if (!file) {
+        CDocConvert::reportLoadException(path, err, false, 0xF101);
+        return false;
+    }
+    std::string content;
+    std::vector<char> piece(65536);
+    for (;;) {
+        int got = file->Read(piece.data(), static_cast<int>(piece.size()));
+        if (got < 0) {
+            CDocConvert::reportLoadException(path, EIO, false, 0xF101);
+            return false;
+        }
+        if (got == 0) break;
+        content.append(piece.data(), static_cast<std::size_t>(got));
+        // No section is this long; a converter that runs on is given up.
+        if (content.size() >= kMaxDocumentBytes) break;
+    }
+    Serialize(content);
+    return true;
+}
+
+void CDocImprtDoc::Serialize(std::string_view content) {
+    savedType = openType;
+    bool rtf = openType != kTypePlainText && openType != kTypeOemText;
+    PlainText plain = rtf ? richTextToPlain(content) : plainTextLines(content);
+    auto& results = importResults();
+    results.importText = std::move(plain.text);
+    results.importTextLength = static_cast<int>(results.importText.size());
+    results.importLineCount = plain.lineCount;
+}
