@@ -296,7 +296,9 @@ TEST_F(DocumentConversionTest, LibreOfficeConverterChecksWhatSofficeDoes) {
         auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(conv.loadForeignFile(doc), c.ok ? 1 : 0) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.name;
-        if (c.ok) EXPECT_EQ(conv.buffer, "{\\rtf1 PART 1 GENERAL\\par}");
+        if (c.ok) {
+            EXPECT_EQ(conv.buffer, "{\\rtf1 PART 1 GENERAL\\par}");
+        }
     }
     unsetenv("KVT_SOFFICE_TIMEOUT");
     unsetenv("KVT_SOFFICE");
