@@ -127,7 +127,7 @@ bool CKVT2000App::OnInit() {
 
     // 9. Templates; the recent-file list from the registry.
     docManager_ = new wxDocManager;
-    projectTemplate_ = registerProjectTemplates(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
+    projectTemplate_ = projectTemplateRegistrar()(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
                                                 fromAnsi(texts_.namedOr("filter.132", "*.prj")));
     const std::vector<std::string> recent = RecentFileRegistry::read();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) docManager_->AddFileToHistory(fromUtf8(*it));

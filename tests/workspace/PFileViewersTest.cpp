@@ -271,3 +271,19 @@ TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
     EXPECT_EQ(ProjectPaneRules::capacityText(40, false), "");
     EXPECT_EQ(ProjectPaneRules::capacityText(500, true), "capacit\xE9 % 12");
 }
+
+#include "workspace/HeaderLayoutStatus.h"
+
+TEST(HeaderLayoutStatusTest, DefaultsAndTheSectionsOwnLayout) {
+    EXPECT_EQ(HeaderLayoutStatus::format("Prj", nullptr, 1),
+              "Prj: 3 ht; cols(default rows): P:1-25; S:27-55; rest:57-72");
+    EXPECT_EQ(HeaderLayoutStatus::format("Prj", nullptr, 2),
+              "Prj: 3 ht; cols(1 row each): Dt:1-49 S#:51-72; P:1-20 S:22-72; P2:1-64 Pg:66-72");
+    Project p;
+    const codenum c = p.add({.number = "011000"});
+    EXPECT_EQ(HeaderLayoutStatus::summary(p.pio, p.settings, kNoSection), "");
+    EXPECT_EQ(HeaderLayoutStatus::summary(p.pio, p.settings, c).rfind("Prj: 3 ht;", 0), 0u);
+    p.settings.ViewHeaderSectionLayout = 1;
+    memproj::rec(p.pio, c).layout.reset();
+    EXPECT_EQ(HeaderLayoutStatus::summary(p.pio, p.settings, c).rfind("Sec: 3x72; cols(rows): P:", 0), 0u);
+}
