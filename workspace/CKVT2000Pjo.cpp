@@ -37,7 +37,7 @@ bool CKVT2000Pjo::Save() {
     wxDocTemplate* kept = GetDocumentTemplate();
     useCurrentFormatTemplate();
     const bool saved = saveToNewFile();
-    if (!saved) SetDocumentTemplate(kept);
+    SetDocumentTemplate(kept);
     return saved;
 }
 

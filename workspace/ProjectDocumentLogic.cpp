@@ -208,7 +208,8 @@ bool ProjectDocumentLogic::close() {
     if (projectSlot != 0 && pio_.checkSlot(projectSlot) == rc::OK) {
         pio_.releaseLinkedProjects(projectSlot);
         lastResult = pio_.closeProject(projectSlot);
-        if (lastResult != rc::OK) {
+        // A slot the store already released (-33) is simply forgotten.
+        if (lastResult != rc::OK && lastResult != rc::SLOT_UNUSED) {
             const std::string text = std::string("KVT-3 Project: Unable to discard and close a") +
                                      (projectKind == 5 ? "n old" : "") + " project; error=" +
                                      std::to_string(lastResult) + ".";

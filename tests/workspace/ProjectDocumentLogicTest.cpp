@@ -187,3 +187,22 @@ TEST_F(ProjectDocumentLogicTest, ReadOnlyProjectRefusesFileSave) {
               "Project is read-only; no changes were saved.\nSaveAs to a new project to make changes.");
     EXPECT_TRUE(doc.close());
 }
+
+TEST_F(ProjectDocumentLogicTest, FailedImportReportsAndCloseReleasesTheNewSlot) {
+    ProjectDocumentLogic doc(*store, settings);
+    doc.projectKind = 5;
+    EXPECT_FALSE(doc.importOldProject(path("missing.prj")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind("Create KVT-2 Project: Unable to import old project; error=-", 0), 0u);
+    const int taken = doc.projectSlot;
+    ASSERT_NE(taken, 0);
+    EXPECT_TRUE(doc.close());
+    EXPECT_NE(store->checkSlot(taken), rc::OK);
+    // Closing a slot the store already released offers no Cancel.
+    ProjectDocumentLogic stale(*store, settings);
+    stale.projectSlot = taken;
+    messages.messages.clear();
+    EXPECT_TRUE(stale.close());
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(stale.projectSlot, 0);
+}
