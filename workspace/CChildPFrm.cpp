@@ -129,6 +129,14 @@ void CChildPFrm::buildPanes() {
     treeSizer->Add(tree_, 1, wxEXPAND);
     treeColumn->SetSizer(treeSizer);
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CChildPFrm::onTreeSelected, this);
+    list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        onPaneActivated(true);
+    });
+    tree_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        onPaneActivated(false);
+    });
 
     // Column 2: the show-markup check box over the browser.
     auto* previewColumn = new wxPanel(rightSplitter_);
@@ -185,6 +193,30 @@ void CChildPFrm::applyWidths(int frameWidth) {
     mainSplitter_->SetSashPosition(p.list);
     rightSplitter_->SetSashPosition(p.tree);
     if (p.fitList) setColumnWidths(p.list);
+}
+
+void CChildPFrm::onPaneActivated(bool listPane) {
+    const int W = GetClientSize().GetWidth();
+    if (listPane && mainSplitter_->GetSashPosition() < 576) {
+        const PaneWidths p = ProjectPaneRules::wide(W, mainSplitter_->GetSashPosition());
+        mainSplitter_->SetSashPosition(p.list);
+        rightSplitter_->SetSashPosition(p.tree);
+        if (p.fitList) setColumnWidths(p.list);
+    } else if (!listPane && rightSplitter_->GetWindow2()->GetSize().GetWidth() < 588) {
+        const PaneWidths p = ProjectPaneRules::preview(W, rightSplitter_->GetSashPosition());
+        mainSplitter_->SetSashPosition(p.list);
+        rightSplitter_->SetSashPosition(p.tree);
+        if (p.fitList) setColumnWidths(p.list);
+    }
+    // The auto-save state of the project in status pane 2.
+    const int slot = viewers_->slot();
+    std::string text;
+    if (g_kvtpio->checkSlot(slot) == 0) {
+        const bool on = g_kvtpio->slotAt(slot)->autoSave != 0;
+        text = viewers_->frenchInterface() ? (on ? "AutoSave ACTIVE" : "AutoSave inactive")
+                                           : (on ? "AutoSave ON" : "AutoSave off");
+    }
+    StatusSink::current().showPaneText(2, text);
 }
 
 void CChildPFrm::refresh(int sortColumn) {

@@ -49,6 +49,9 @@ public:
     // Renders the tree's selected node, or shows the start page.
     void showSelectedSection();
     void applyWidths(int frameWidth);
+    // The list or the tree got the focus: widen it by the column rules and
+    // show the project's auto-save state.
+    void onPaneActivated(bool listPane);
 
     // Option values of the strip.
     int listByDivision = 0;

@@ -87,6 +87,9 @@ KVT_GUI_SCENARIO(project_window_browse) {
         const wxString text = frame()->GetStatusBar()->GetStatusText(1);
         return text.StartsWith("Prj:") || text.StartsWith("Sec:");
     });
+    s.then("the list gets the focus", [] { projectFrame()->onPaneActivated(true); });
+    s.expect("auto-save state in status pane 2",
+             [] { return frame()->GetStatusBar()->GetStatusText(2).StartsWith("AutoSave "); });
     s.screenshot("project-window-open");
 
     s.then("click the Pages header", [] {
