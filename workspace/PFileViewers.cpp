@@ -410,11 +410,11 @@ void PFileViewers::sortRows(int column) {
     sortColumn_ = column;
     auto sectionString = [&](const ListRow& row, const ListRow& other) {
         std::string text = row.sortKey;
-        if (row.summary) {
-            // A division's heading sorts ahead of its sections.
-            const auto blank = text.find(' ');
-            if (blank != std::string::npos && blank < other.sortKey.size() && other.sortKey[blank] == ' ')
-                text[blank] = '!';
+        if (other.summary && !row.summary) {
+            // A division's heading sorts ahead of its sections: a section's
+            // blank where the heading has its first one reads as "!".
+            const auto blank = other.sortKey.find(' ');
+            if (blank != std::string::npos && blank < text.size() && text[blank] == ' ') text[blank] = '!';
         }
         const int groupBit = ((row.key >> 16) & 0xFF) == 'y' ? 1 : 0;
         char buf[64];

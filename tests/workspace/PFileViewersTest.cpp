@@ -192,6 +192,18 @@ TEST(PFileViewersFill, GroupedDivisionsWithExternalAndTitles) {
     EXPECT_EQ(plain.rows()[3].text[7], "09");
 }
 
+TEST(PFileViewersFill, GroupedSixDigitNumbersSortUnderTheirHeadings) {
+    Project p;
+    p.add({.number = "042000"});
+    p.add({.number = "014500"});
+    p.add({.number = "011100"});
+    PFileViewers v = p.viewers();
+    v.refresh({.groupByDivision = true}, 99);
+    const std::string dots(8, '\x95');
+    EXPECT_EQ(column(v, 0),
+              (std::vector<std::string>{"01 " + dots, "01 11 00", "01 45 00", "04 " + dots, "04 20 00"}));
+}
+
 TEST(PFileViewersFill, HiddenStatesStructuredStripAndReleaseText) {
     Project p;
     p.add({.number = "011000"});

@@ -167,6 +167,20 @@ KVT_GUI_SCENARIO(project_window_browse) {
                projectFrame()->countLabel()->GetValue() == wxString::Format("%d", hidden);
     });
     s.screenshot("project-window-structured-off");
+    s.then("tick By division", [] {
+        auto* box = static_cast<wxCheckBox*>(projectFrame()->FindWindow(1314));
+        box->SetValue(true);
+        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(1);
+        box->GetEventHandler()->ProcessEvent(e);
+    });
+    s.expect("a heading row leads each division", [] {
+        const auto& rows = projectFrame()->viewers().rows();
+        return !rows.empty() && rows.front().summary &&
+               projectFrame()->list()->GetItemText(0).StartsWith("01 ");
+    });
+    s.screenshot("project-window-by-division");
     s.closeMainWindow();
 }
 
