@@ -239,7 +239,8 @@ void CChildPFrm::refresh(int sortColumn) {
             ProjectPaneRules::capacityText(viewers_->capacityPlaces(), viewers_->frenchInterface());
         if (!text.empty()) capacity_->SetLabel(fromAnsi(text));
     }
-    if (viewers_->depthChanged() || lastListWidth_ == 0) setColumnWidths(mainSplitter_->GetSashPosition());
+    // The widths depend on depth, grouping and retired versions: refit.
+    setColumnWidths(lastListWidth_ ? lastListWidth_ : mainSplitter_->GetSashPosition());
 }
 
 void CChildPFrm::fillList() {
