@@ -340,22 +340,37 @@ void CChildPFrm::onColumnClick(wxListEvent& e) {
 
 void CChildPFrm::onRightClick(wxListEvent& e) {
     selectItem(e.GetIndex());
+    std::unique_ptr<wxMenu> menu(contextMenu());
+    if (menu) PopupMenu(menu.get());
+}
+
+wxMenu* CChildPFrm::contextMenu() const {
     const codenum code = viewers_->currentCode;
-    if (isNoSection(code)) return;
+    if (isNoSection(code)) return nullptr;
     const SectionRecord* r = g_kvtpio->getSectionRecord(code);
-    if (!r) return;
+    const int row = viewers_->rowOf(code);
+    if (!r || row < 0) return nullptr;
+    const int image = viewers_->rows()[static_cast<std::size_t>(row)].icon;
+    if (image == 0) return nullptr;
     const ResourceLibrary& texts = wxGetApp().texts();
-    wxMenu menu;
-    menu.Append(cmd::toWxId(32812), fromAnsi(texts.namedOr("32812", "&Edit Section")));
-    // Structured masters offer a copy in the project's language.
-    if (r->kind == 1) {
+    auto* menu = new wxMenu;
+    const bool editable = image == 1 || (image >= 6 && image <= 15);
+    menu->Append(cmd::toWxId(32812), fromAnsi(editable ? texts.namedOr("32788", "&Edit Section")
+                                                       : texts.namedOr("32812", "&Open Section")));
+    // Only a structured master offers a copy in the project's language.
+    if (image == 7) {
         const bool projectFrench = g_kvtpio->slotAt(codeSlot(code))->header->language != 0;
-        menu.Append(cmd::toWxId(32821), fromAnsi(texts.namedOr(projectFrench ? "32789" : "32790",
-                                                              projectFrench ? "Make a &French Copy"
-                                                                            : "Make an &English Copy")));
+        menu->Append(cmd::toWxId(32821),
+                     fromAnsi(projectFrench ? texts.namedOr("32789", "Make a &French Copy")
+                                            : texts.namedOr("32790", "Make an &English Copy")));
     }
-    menu.Append(cmd::toWxId(32823), fromAnsi(texts.namedOr("32823", "Section &Properties...")));
-    PopupMenu(&menu);
+    const DateTimeStamp* retired = g_kvtpio->getRetiredStamp(code);
+    const bool open = g_kvtpio->getSectionBuffer(code) != nullptr || r->state == 6;
+    const bool retiredVersion = retired && retired->isSet();
+    menu->Append(cmd::toWxId(32823), fromAnsi(!open && retiredVersion
+                                                  ? texts.namedOr("32793", "&Restore This Version")
+                                                  : texts.namedOr("32823", "Section &Properties...")));
+    return menu;
 }
 
 void CChildPFrm::onTreeSelected(wxTreeEvent& e) {

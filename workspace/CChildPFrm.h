@@ -14,6 +14,7 @@
 class wxCheckBox;
 class wxListCtrl;
 class wxListEvent;
+class wxMenu;
 class wxSplitterWindow;
 class wxStaticText;
 class wxTextCtrl;
@@ -49,6 +50,8 @@ public:
     // Renders the tree's selected node, or shows the start page.
     void showSelectedSection();
     void applyWidths(int frameWidth);
+    // The current row's context menu (owned by the caller), or null.
+    wxMenu* contextMenu() const;
     // The list or the tree got the focus: widen it by the column rules and
     // show the project's auto-save state.
     void onPaneActivated(bool listPane);

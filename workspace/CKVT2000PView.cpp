@@ -1,8 +1,10 @@
 #include "workspace/CKVT2000PView.h"
 
+#include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
 #include "app/CommandIds.h"
 #include "app/WxText.h"
+#include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000Pjo.h"
@@ -24,6 +26,11 @@ bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
         wxDocument* doc = GetDocument();
         doc->GetDocumentManager()->CloseDocument(doc);
     }, cmd::toWxId(cmd::ID_FILE_CLOSE));
+    // Rebuild version links.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        g_kvtpio->rebuildVersionLinks(static_cast<CKVT2000Prj*>(GetDocument())->projectSlot);
+        frame_->refresh(frame_->listSortColumn());
+    }, cmd::toWxId(32839));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetDocument()->IsModified()); },
          cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_UPDATE_UI,

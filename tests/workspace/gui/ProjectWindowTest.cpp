@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -92,6 +93,19 @@ KVT_GUI_SCENARIO(project_window_browse) {
              [] { return frame()->GetStatusBar()->GetStatusText(2).StartsWith("AutoSave "); });
     s.screenshot("project-window-open");
 
+    s.expect("a structured master's menu: the copy item only for a master as shipped (icon 7)", [] {
+        const auto& rows = projectFrame()->viewers().rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const SectionRecord* r = rows[i].summary ? nullptr : g_kvtpio->getSectionRecord(rows[i].code);
+            if (!r || r->kind != 1) continue;
+            sendRowSelected(static_cast<long>(i));
+            std::unique_ptr<wxMenu> menu(projectFrame()->contextMenu());
+            sendRowSelected(1);
+            return menu && menu->FindItem(cmd::toWxId(32812)) != nullptr &&
+                   (menu->FindItem(cmd::toWxId(32821)) != nullptr) == (rows[i].icon == 7);
+        }
+        return false;
+    });
     s.then("click the Pages header", [] {
         g_kept = projectFrame()->selectedCodes().empty() ? kNoSection : projectFrame()->selectedCodes().front();
         wxListCtrl* list = projectFrame()->list();
