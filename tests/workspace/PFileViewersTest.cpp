@@ -299,3 +299,20 @@ TEST(HeaderLayoutStatusTest, DefaultsAndTheSectionsOwnLayout) {
     memproj::rec(p.pio, c).layout.reset();
     EXPECT_EQ(HeaderLayoutStatus::summary(p.pio, p.settings, c).rfind("Sec: 3x72; cols(rows): P:", 0), 0u);
 }
+
+TEST(PFileViewersSort, UnshownSectionBetweenVersionsDoesNotShiftTheChain) {
+    // The store numbers the state-11 section too; the versions still sort
+    // under the newest version's number.
+    Project p;
+    const codenum v1 = p.add({.number = "051000", .retired = true}, "Metals", "2001/01/01");
+    p.add({.state = 11, .number = "011000"}, "Temporary");
+    const codenum v2 = p.add({.number = "051000", .previous = v1}, "Metals", "2002/01/01");
+    p.add({.number = "021000"}, "Site");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({.showRetired = true}, 0);
+    EXPECT_EQ(column(v, 0), (std::vector<std::string>{"02 10 00", "05 10 00", "05 10 00"}));
+    EXPECT_EQ(v.rows()[1].code, v2);
+    EXPECT_EQ(v.rows()[2].code, v1);
+    EXPECT_EQ(v.rows()[2].key & 0xFFFF, static_cast<RowKey>(p.pio.getSectionListIndex(v2)));
+}
