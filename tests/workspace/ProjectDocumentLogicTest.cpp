@@ -206,3 +206,38 @@ TEST_F(ProjectDocumentLogicTest, FailedImportReportsAndCloseReleasesTheNewSlot) 
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(stale.projectSlot, 0);
 }
+
+TEST_F(ProjectDocumentLogicTest, DamagedDivisionsOpenWithoutLinksAndAFailedLoadForgetsTheSlot) {
+    fixture::ProjectImage image;
+    for (int d = 0; d < 3; ++d) {
+        image.addDivision();
+        fixture::Section s;
+        s.number = "0" + std::to_string(d + 1) + "100";
+        image.addSection(s);
+    }
+    fixture::Bytes damaged = image.build();
+    damaged[image.divisionOffset(3)] = 'Q';
+    ProjectDocumentLogic doc(*store, settings);
+    int linked = 0;
+    doc.onOpened = [&](int) { ++linked; };
+    ASSERT_TRUE(doc.openProject(write("damaged.spp", damaged)));
+    EXPECT_EQ(linked, 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "KVT-3 Project: Errors were detected while reading section data; the latest edits may be unavailable.");
+    EXPECT_EQ(sectionCount(doc.projectSlot), 2);
+    EXPECT_TRUE(doc.close());
+
+    // An event block that is not one: the load fails and the store lets
+    // the slot go, so the document no longer names it.
+    fixture::Bytes broken = image.build();
+    broken[672] = 'X';
+    ProjectDocumentLogic failed(*store, settings);
+    messages.messages.clear();
+    EXPECT_FALSE(failed.openProject(write("broken.spp", broken)));
+    EXPECT_EQ(messages.messages.at(0).text.rfind("KVT-3 Project: Unable to load old project data; error=-", 0), 0u);
+    EXPECT_EQ(failed.projectSlot, 0);
+    messages.messages.clear();
+    EXPECT_TRUE(failed.close());
+    EXPECT_TRUE(messages.messages.empty());
+}
