@@ -136,7 +136,7 @@ bool CKVT2000App::OnInit() {
 
     // 9. Templates; the recent-file list from the registry.
     docManager_ = new wxDocManager;
-    projectTemplate_ = registerProjectTemplates(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
+    projectTemplate_ = projectTemplateRegistrar()(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
                                                 fromAnsi(texts_.namedOr("filter.132", "*.prj")));
     // The session templates (".spd", ".spe"): index files go to the edit sessions.
     WxSessionDocTemplate::registerTemplates(*docManager_, [](const std::string& path) {

@@ -71,6 +71,12 @@ void CMainFrame::buildMenus() {
     auto* file = new wxMenu;
     item(file, cmd::ID_FILE_NEW);
     item(file, cmd::ID_FILE_OPEN);
+    item(file, cmd::ID_FILE_CLOSE);
+    item(file, cmd::ID_FILE_SAVE);
+    item(file, cmd::ID_FILE_SAVE_AS);
+    // The project window enables these for its project.
+    for (int id : {cmd::ID_FILE_CLOSE, cmd::ID_FILE_SAVE, cmd::ID_FILE_SAVE_AS})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetActiveChild() != nullptr); }, cmd::toWxId(id));
     item(file, cmd::ID_PROJECT_IMPORT_OLD);
     item(file, cmd::ID_MASTER_EDIT);
     item(file, cmd::ID_SAMPLE_PROJECT);

@@ -155,3 +155,11 @@ wxDocTemplate* registerProjectTemplates(wxDocManager& manager, const wxString& p
                       wxTEMPLATE_INVISIBLE);
     return project;
 }
+
+namespace {
+ProjectTemplateRegistrar g_registrar = nullptr;
+}
+
+void setProjectTemplateRegistrar(ProjectTemplateRegistrar registrar) { g_registrar = registrar; }
+
+ProjectTemplateRegistrar projectTemplateRegistrar() { return g_registrar ? g_registrar : &registerProjectTemplates; }

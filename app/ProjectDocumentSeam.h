@@ -68,3 +68,9 @@ private:
 // project template comes back (owned by the manager).
 wxDocTemplate* registerProjectTemplates(wxDocManager& manager, const wxString& projectFilter,
                                         const wxString& oldProjectFilter);
+
+// The project window installs its own templates here before start-up;
+// without one the shell's seam above is used.
+using ProjectTemplateRegistrar = wxDocTemplate* (*)(wxDocManager&, const wxString&, const wxString&);
+void setProjectTemplateRegistrar(ProjectTemplateRegistrar registrar);
+ProjectTemplateRegistrar projectTemplateRegistrar();

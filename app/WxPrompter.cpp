@@ -19,8 +19,9 @@ MessageAnswer WxPrompter::message(std::string_view text, std::string_view title,
     case MessageButtons::OkCancel: style = wxOK | wxCANCEL; break;
     case MessageButtons::YesNo: style = wxYES_NO; break;
     case MessageButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
-    case MessageButtons::RetryCancel:
-    case MessageButtons::AbortRetryIgnore: style = wxOK | wxCANCEL; break;
+    case MessageButtons::RetryCancel: style = wxOK | wxCANCEL; break;
+    // Retry, Ignore and Abort on the three buttons; Escape aborts.
+    case MessageButtons::AbortRetryIgnore: style = wxYES_NO | wxCANCEL; break;
     }
     switch (icon) {
     case MessageIcon::Information: style |= wxICON_INFORMATION; break;
@@ -32,11 +33,13 @@ MessageAnswer WxPrompter::message(std::string_view text, std::string_view title,
     // The toolkit's own box, so that window tests can find and answer it.
     wxGenericMessageDialog box(parent(), fromAnsi(text), fromAnsi(title), style);
     if (buttons == MessageButtons::RetryCancel) box.SetOKCancelLabels("&Retry", wxID_CANCEL);
+    const bool abortRetryIgnore = buttons == MessageButtons::AbortRetryIgnore;
+    if (abortRetryIgnore) box.SetYesNoCancelLabels("&Retry", "&Ignore", "&Abort");
     const int answer = box.ShowModal();
     switch (answer) {
     case wxID_OK: return buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;
-    case wxID_YES: return MessageAnswer::Yes;
-    case wxID_NO: return MessageAnswer::No;
+    case wxID_YES: return abortRetryIgnore ? MessageAnswer::Retry : MessageAnswer::Yes;
+    case wxID_NO: return abortRetryIgnore ? MessageAnswer::Ignore : MessageAnswer::No;
     default: return buttons == MessageButtons::AbortRetryIgnore ? MessageAnswer::Abort : MessageAnswer::Cancel;
     }
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/CKVT2000App.h"
+#include "app/ProjectDocumentSeam.h"
+#include "workspace/CKVT2000PView.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
         sayNoDisplay();
         return 2;
     }
+    setProjectTemplateRegistrar(&registerWorkspaceTemplates);
     wxApp::SetInstance(new CKVT2000App);
     if (!wxEntryStart(argc, argv)) {
         sayNoDisplay();

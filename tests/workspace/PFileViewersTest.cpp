@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "store/KVTPIO.h"
+#include "store/SettingsBlock.h"
+#include "tests/store/MemoryProject.h"
+#include "workspace/DivisionTitleSource.h"
+#include "workspace/PFileViewers.h"
+#include "workspace/ProjectPaneRules.h"
+
+using memproj::Fields;
+
+namespace {
+
+struct Project {
+    KVTPIO pio;
+    SettingsBlock settings;
+    int slot = memproj::project(pio);
+
+    codenum add(const Fields& f, const char* title = "Title", const char* date = "2001/01/01") {
+        const codenum c = memproj::add(pio, slot, f);
+        SectionRecord& r = memproj::rec(pio, c);
+        std::strncpy(r.title.data(), title, r.title.size() - 1);
+        int y = 0, m = 0, d = 0;
+        std::sscanf(date, "%d/%d/%d", &y, &m, &d);
+        r.stamp.set(y, m, d, 10, 0, 0);
+        return c;
+    }
+    PFileViewers viewers(DivisionTitleSource* titles = nullptr) {
+        PFileViewers v(pio, settings, titles);
+        v.setSlot(slot);
+        return v;
+    }
+};
+
+std::vector<std::string> column(const PFileViewers& v, int c) {
+    std::vector<std::string> out;
+    for (const ListRow& r : v.rows()) out.push_back(r.text[static_cast<std::size_t>(c)]);
+    return out;
+}
+
+}  // namespace
+
+TEST(PFileViewersBuckets, OneFunctionWithTheCap) {
+    struct Case { const char* number; int state; int bucket; };
+    const Case cases[] = {
+        {"03100", 4, 3},  {"031000", 4, 3}, {"48000", 4, 48}, {"50100", 4, 58}, {"49000", 4, 58},
+        {"B1010", 4, 50}, {"Z1000", 4, 56}, {"A0000", 4, 49}, {"501000", 4, 58}, {"H1000", 4, 58},
+        {"0310", 4, 58},  {"03100", 7, 57}, {"", 4, 58},      {"0a100", 4, 58},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PFileViewers::divisionBucket(c.number, c.state), c.bucket) << c.number;
+    EXPECT_EQ(PFileViewers::bucketText(3), "03 \x95\x95\x95\x95\x95\x95\x95\x95");
+    EXPECT_EQ(PFileViewers::bucketText(50).substr(0, 3), "B  ");
+    EXPECT_EQ(PFileViewers::bucketText(57).substr(0, 3), "EX ");
+}
+
+TEST(PFileViewersTexts, StateImagesReleaseNamesAndLetters) {
+    SectionRecord r;
+    std::string text;
+    EXPECT_EQ(PFileViewers::stateImage(0, false, r, &text, false, false, false), 6);
+    EXPECT_EQ(text, "Master");
+    r.kind = 1;
+    EXPECT_EQ(PFileViewers::stateImage(0, false, r, &text, false, true, false), 7);
+    EXPECT_EQ(text, "Balis\xE9");
+    r.kind = 0;
+    r.flags = 0x02;
+    EXPECT_EQ(PFileViewers::stateImage(4, false, r, &text, false, false, false), 10);
+    EXPECT_EQ(PFileViewers::stateImage(4, true, r, &text, true, false, false), 2);
+    EXPECT_EQ(text, "Removed");
+    EXPECT_EQ(PFileViewers::stateImage(6, false, r, nullptr, false, false, false), 0);
+    EXPECT_EQ(PFileViewers::stateImage(6, false, r, nullptr, false, false, true), 4);
+    r.flags = 0x08 | 0x40;
+    EXPECT_EQ(PFileViewers::stateImage(7, false, r, &text, false, false, false), 13);
+    EXPECT_EQ(text, "Deletion");
+    for (int state : {11, 13, 20}) EXPECT_EQ(PFileViewers::stateImage(state, false, r, &text, false, false, false), 0);
+
+    EXPECT_EQ(PFileViewers::releaseName(1), "1996-01");
+    EXPECT_EQ(PFileViewers::releaseName(10), "2004-01");
+    EXPECT_EQ(PFileViewers::releaseName(13), "2004-04");
+    EXPECT_EQ(PFileViewers::releaseName(33), "2009-04");
+    EXPECT_EQ(PFileViewers::releaseName(34), "2010-01");
+    EXPECT_EQ(PFileViewers::releaseName(200), "unknown");
+    EXPECT_EQ(PFileViewers::releaseName(0), "unknown");
+
+    SectionRecord e;
+    EXPECT_EQ(PFileViewers::languageLetter(e, false), "E");
+    EXPECT_EQ(PFileViewers::languageLetter(e, true), "A");
+    e.format.flags = 0x81;
+    EXPECT_EQ(PFileViewers::languageLetter(e, true), "F");
+    e.kind = 1;
+    EXPECT_EQ(PFileViewers::languageLetter(e, false), "B");
+    EXPECT_EQ(PFileViewers::languageLetter(e, true), "D");
+    e.kind = 8;
+    e.format.flags = 0;
+    EXPECT_EQ(PFileViewers::languageLetter(e, false), "B");
+    e.languageMask = 1;
+    e.languageValue = 1;
+    EXPECT_EQ(PFileViewers::languageLetter(e, false), "F");
+}
+
+TEST(PFileViewersFill, VersionChainDimmedIndentedSortedTogetherAndOneTreeFamily) {
+    Project p;
+    const codenum other = p.add({.number = "093000"}, "Other");
+    const codenum v1 = p.add({.state = 2, .number = "031000", .retired = true}, "Concrete", "2001/01/01");
+    const codenum v2 = p.add({.state = 4, .number = "031000", .previous = v1, .retired = true}, "Concrete", "2002/01/01");
+    const codenum lone = p.add({.number = "011000"}, "General");
+    const codenum v3 = p.add({.state = 4, .number = "031000", .previous = v2}, "Concrete", "2003/01/01");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    (void)other;
+    (void)lone;
+
+    PFileViewers v = p.viewers();
+    v.refresh({.showRetired = true}, 99);
+    ASSERT_EQ(v.rows().size(), 5u);
+    EXPECT_EQ(column(v, 0), (std::vector<std::string>{"01 10 00", "03 10 00", "03 10 00", "03 10 00", "09 30 00"}));
+    // Newest first is not asked of the list: the current version, then the
+    // indented older ones by their edit date.
+    EXPECT_EQ(v.rows()[1].code, v3);
+    EXPECT_FALSE(v.rows()[1].dimmed);
+    EXPECT_TRUE(v.rows()[2].dimmed);
+    EXPECT_EQ(v.rows()[2].indent, 1);
+    EXPECT_EQ(v.numberingDepth(), 3);
+
+    // One family of three versions, newest first; the family's kind is kept.
+    int families = 0;
+    std::vector<codenum> versions;
+    for (const TreeNode& n : v.nodes()) {
+        if (n.kind == TreeNodeKind::Family && n.label.rfind("03 10 00", 0) == 0) ++families;
+        if (n.kind == TreeNodeKind::Version && n.label.rfind("2", 0) == 0 &&
+            std::string(memproj::rec(p.pio, n.code).number.data()) == "031000")
+            versions.push_back(n.code);
+    }
+    EXPECT_EQ(families, 1);
+    EXPECT_EQ(versions, (std::vector<codenum>{v3, v2, v1}));
+    EXPECT_EQ(v.nodes()[static_cast<std::size_t>(v.nodeOf(v1))].label.find("[Not Compared]") != std::string::npos,
+              true);
+    EXPECT_EQ(v.nodes()[static_cast<std::size_t>(v.nodeOf(v3))].label.find("[Not Compared]"), std::string::npos);
+
+    // Retired hidden: only the newest of the chain.
+    v.refresh({}, 99);
+    EXPECT_EQ(v.rows().size(), 3u);
+}
+
+TEST(PFileViewersFill, RemovedVersionOnlyWithTheSetting) {
+    Project p;
+    p.add({.number = "011000"});
+    const codenum gone = p.add({.number = "021000", .retired = true});
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({.showRetired = true}, 0);
+    ASSERT_EQ(v.rows().size(), 2u);
+    EXPECT_EQ(v.rows()[1].text[2], "Removed");
+    EXPECT_EQ(v.nodeOf(gone), -1);
+    p.settings.ViewRemovedSections = 1;
+    v.refresh({.showRetired = true}, 0);
+    EXPECT_NE(v.nodeOf(gone), -1);
+}
+
+TEST(PFileViewersFill, GroupedDivisionsWithExternalAndTitles) {
+    struct Titles : DivisionTitleSource {
+        std::string title(std::string_view d) override { return d == "03" ? "Concrete" : ""; }
+        int catalogue = 0;
+        void setCatalogue(int year) override { catalogue = year; }
+    } titles;
+    Project p;
+    p.add({.number = "09300"});
+    p.add({.number = "03100"});
+    p.add({.number = "03300"});
+    p.add({.entryType = 3, .kind = 5, .state = 7, .flags = 0x08, .number = "01000"}, "Outside");
+    PFileViewers v = p.viewers(&titles);
+    v.refresh({.groupByDivision = true}, 99);
+    const std::string dots(8, '\x95');
+    EXPECT_EQ(column(v, 0), (std::vector<std::string>{"03 " + dots, "03100", "03300", "09 " + dots, "09300",
+                                                      "EX " + dots, "01000"}));
+    EXPECT_EQ(v.rows()[0].text[7], "Concrete");
+    EXPECT_EQ(v.rows()[3].text[7], "");  // the table knows no title
+    EXPECT_EQ(v.totals().count[7], 3);
+    EXPECT_EQ(v.totals().count[8], 1);
+    EXPECT_EQ(v.numberingDepth(), 1);
+    EXPECT_EQ(titles.catalogue, 1995);
+    EXPECT_EQ(v.rows()[1].indent, 1);
+    // Selection by bucket and all: no externals.
+    EXPECT_EQ(v.sectionsByKey(3).size(), 2u);
+    EXPECT_EQ(v.sectionsByKey(-1).size(), 3u);
+    EXPECT_EQ(v.sectionsByKey(57).size(), 1u);
+    // Without the titles table a heading shows its division number.
+    PFileViewers plain = p.viewers();
+    plain.refresh({.groupByDivision = true}, 99);
+    EXPECT_EQ(plain.rows()[3].text[7], "09");
+}
+
+TEST(PFileViewersFill, GroupedSixDigitNumbersSortUnderTheirHeadings) {
+    Project p;
+    p.add({.number = "042000"});
+    p.add({.number = "014500"});
+    p.add({.number = "011100"});
+    PFileViewers v = p.viewers();
+    v.refresh({.groupByDivision = true}, 99);
+    const std::string dots(8, '\x95');
+    EXPECT_EQ(column(v, 0),
+              (std::vector<std::string>{"01 " + dots, "01 11 00", "01 45 00", "04 " + dots, "04 20 00"}));
+}
+
+TEST(PFileViewersFill, HiddenStatesStructuredStripAndReleaseText) {
+    Project p;
+    p.add({.number = "011000"});
+    const codenum temp = p.add({.state = 11, .number = "012000"});
+    p.add({.kind = 1, .state = 0, .number = "013000"}, "Master");
+    const codenum old = p.add({.state = 4, .number = "014000"});
+    memproj::rec(p.pio, old).releaseIndex = 200;
+    memproj::rec(p.pio, old).state = 0;
+    PFileViewers v = p.viewers();
+    v.refresh({.hasFrame = true}, 0);
+    EXPECT_EQ(v.rowOf(temp), -1);  // numbered but never shown
+    EXPECT_EQ(v.rows().size(), 3u);
+    EXPECT_EQ(v.rows()[2].text[2], "unknown");
+    EXPECT_EQ(v.rows()[1].text[1], "B");
+    EXPECT_TRUE(v.rows()[1].text[5].empty());  // never a page count for structured
+    v.refresh({.showStructured = false, .hasFrame = true}, 0);
+    EXPECT_EQ(v.rows().size(), 2u);
+    EXPECT_EQ(v.hiddenCountText(), "1");
+}
+
+TEST(PFileViewersSort, PagesNumericallyAndTextColumns) {
+    Project p;
+    for (auto [n, pages] : std::vector<std::pair<const char*, int>>{{"011000", 100}, {"012000", 2}, {"013000", 10}}) {
+        const codenum c = p.add({.number = n}, n);
+        memproj::rec(p.pio, c).attributeUse = static_cast<std::uint8_t>(pages);
+    }
+    PFileViewers v = p.viewers();
+    v.refresh({}, 5);
+    EXPECT_EQ(column(v, 5), (std::vector<std::string>{"2", "10", "100"}));
+    v.refresh({}, 7);
+    EXPECT_EQ(column(v, 7), (std::vector<std::string>{"011000", "012000", "013000"}));
+    v.refresh({.groupByDivision = true}, 5);  // never grouped by another column
+    EXPECT_EQ(v.rows().size(), 3u);
+}
+
+TEST(PFileViewersSort, FrenchInterfaceLetters) {
+    Project p;
+    p.settings.InterfaceFrench = 1;
+    p.add({.number = "011000"});
+    const codenum f = p.add({.number = "012000"});
+    memproj::rec(p.pio, f).format.flags = 0x81;
+    p.add({.kind = 1, .state = 0, .number = "013000"});
+    PFileViewers v = p.viewers();
+    v.refresh({}, 0);
+    EXPECT_EQ(column(v, 1), (std::vector<std::string>{"A", "F", "D"}));
+    EXPECT_EQ(v.rows()[2].text[2], "Balis\xE9");
+}
+
+TEST(ProjectPaneRulesTest, ColumnWidths) {
+    using W = std::array<int, 8>;
+    EXPECT_EQ(ProjectPaneRules::columnWidths(576, 1, false, false, false, 4), (W{52, 21, 63, 42, 118, 42, 68, 170}));
+    EXPECT_EQ(ProjectPaneRules::columnWidths(100, 1, false, false, false, 4), (W{52, 21, 27, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ProjectPaneRules::columnWidths(1000, 5, true, true, true)[0], 128);
+    EXPECT_EQ(ProjectPaneRules::columnWidths(1000, 5, true, true, false)[0], 112);
+    EXPECT_EQ(ProjectPaneRules::columnWidths(0, 1, false, false, false)[0], 0);
+}
+
+TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
+    PaneWidths n = ProjectPaneRules::resize(596, 0);
+    EXPECT_EQ(n.list, 238);
+    EXPECT_EQ(n.tree, 119);
+    PaneWidths w = ProjectPaneRules::resize(597, 0);
+    EXPECT_EQ(w.list, 581);
+    EXPECT_EQ(w.tree, 5);
+    EXPECT_FALSE(ProjectPaneRules::wide(1000, 581).fitList);
+    PaneWidths a = ProjectPaneRules::preview(1000, 100);
+    EXPECT_EQ(a.preview, 588);
+    EXPECT_EQ(a.tree, 190);
+    EXPECT_EQ(a.list, 222);
+    PaneWidths b = ProjectPaneRules::preview(700, 100);
+    EXPECT_EQ(b.tree, 112);
+    EXPECT_EQ(b.list, 5);
+    PaneWidths c = ProjectPaneRules::preview(500, 100);
+    EXPECT_EQ(c.tree, 200);
+    EXPECT_EQ(c.list, 5);
+    EXPECT_EQ(ProjectPaneRules::capacityText(4095, false), "99% capacity");
+    EXPECT_EQ(ProjectPaneRules::capacityText(40, false), "");
+    EXPECT_EQ(ProjectPaneRules::capacityText(500, true), "capacit\xE9 % 12");
+}
+
+#include "workspace/HeaderLayoutStatus.h"
+
+TEST(HeaderLayoutStatusTest, DefaultsAndTheSectionsOwnLayout) {
+    EXPECT_EQ(HeaderLayoutStatus::format("Prj", nullptr, 1),
+              "Prj: 3 ht; cols(default rows): P:1-25; S:27-55; rest:57-72");
+    EXPECT_EQ(HeaderLayoutStatus::format("Prj", nullptr, 2),
+              "Prj: 3 ht; cols(1 row each): Dt:1-49 S#:51-72; P:1-20 S:22-72; P2:1-64 Pg:66-72");
+    Project p;
+    const codenum c = p.add({.number = "011000"});
+    EXPECT_EQ(HeaderLayoutStatus::summary(p.pio, p.settings, kNoSection), "");
+    EXPECT_EQ(HeaderLayoutStatus::summary(p.pio, p.settings, c).rfind("Prj: 3 ht;", 0), 0u);
+    p.settings.ViewHeaderSectionLayout = 1;
+    memproj::rec(p.pio, c).layout.reset();
+    EXPECT_EQ(HeaderLayoutStatus::summary(p.pio, p.settings, c).rfind("Sec: 3x72; cols(rows): P:", 0), 0u);
+}
+
+TEST(PFileViewersSort, UnshownSectionBetweenVersionsDoesNotShiftTheChain) {
+    // The store numbers the state-11 section too; the versions still sort
+    // under the newest version's number.
+    Project p;
+    const codenum v1 = p.add({.number = "051000", .retired = true}, "Metals", "2001/01/01");
+    p.add({.state = 11, .number = "011000"}, "Temporary");
+    const codenum v2 = p.add({.number = "051000", .previous = v1}, "Metals", "2002/01/01");
+    p.add({.number = "021000"}, "Site");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({.showRetired = true}, 0);
+    EXPECT_EQ(column(v, 0), (std::vector<std::string>{"02 10 00", "05 10 00", "05 10 00"}));
+    EXPECT_EQ(v.rows()[1].code, v2);
+    EXPECT_EQ(v.rows()[2].code, v1);
+    EXPECT_EQ(v.rows()[2].key & 0xFFFF, static_cast<RowKey>(p.pio.getSectionListIndex(v2)));
+}

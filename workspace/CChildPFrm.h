@@ -1,0 +1,96 @@
+#pragma once
+// The project window: three columns (section list under its option strip,
+// section tree, HTML preview) in two nested splitters, and the binder that
+// fills list and tree.
+
+#include <wx/docmdi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workspace/PFileViewers.h"
+
+class wxCheckBox;
+class wxListCtrl;
+class wxListEvent;
+class wxMenu;
+class wxSplitterWindow;
+class wxStaticText;
+class wxTextCtrl;
+class wxTreeCtrl;
+class wxTreeEvent;
+class wxWebView;
+class wxTreeItemId;
+class CKVT2000Prj;
+
+class CChildPFrm : public wxDocMDIChildFrame {
+public:
+    CChildPFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title);
+    ~CChildPFrm() override;
+
+    // Refills list and tree from the store (sortColumn 0-7, 99 section order).
+    void refresh(int sortColumn = 99);
+    PFileViewers& viewers() { return *viewers_; }
+    wxListCtrl* list() const { return list_; }
+    wxTreeCtrl* tree() const { return tree_; }
+    wxWebView* preview() const { return preview_; }
+    wxCheckBox* structuredCheck() const { return structured_; }
+    wxCheckBox* markupCheck() const { return markup_; }
+    wxTextCtrl* countLabel() const { return countLabel_; }
+    // The page file the preview shows (empty for the start page).
+    const std::string& shownFile() const { return shownFile_; }
+    int listSortColumn() const { return sortColumn_; }
+    // Selects the row of a section (adding to the selection); 0x8000 clears.
+    bool selectRowByCode(codenum code);
+    // Selects all sections of a bucket key (-1 all, 57 externals).
+    void selectSectionsByKey(int key);
+    int selectedSectionCount() const;
+    std::vector<codenum> selectedCodes() const;
+    // Renders the tree's selected node, or shows the start page.
+    void showSelectedSection();
+    void applyWidths(int frameWidth);
+    // The current row's context menu (owned by the caller), or null.
+    wxMenu* contextMenu() const;
+    // The list or the tree got the focus: widen it by the column rules and
+    // show the project's auto-save state.
+    void onPaneActivated(bool listPane);
+
+    // Option values of the strip.
+    int listByDivision = 0;
+    int showStructured = 1;
+    int showRetired = 0;
+
+private:
+    void buildPanes();
+    void buildColumns();
+    void fillList();
+    void fillTree();
+    void onRowSelected(wxListEvent& e);
+    void onColumnClick(wxListEvent& e);
+    void onRightClick(wxListEvent& e);
+    void onTreeSelected(wxTreeEvent& e);
+    void navigateToStartPage();
+    void selectItem(long row);
+    void setColumnWidths(int width);
+    CKVT2000Prj* projectDocument() const;
+
+    std::unique_ptr<PFileViewers> viewers_;
+    wxSplitterWindow* mainSplitter_ = nullptr;
+    wxSplitterWindow* rightSplitter_ = nullptr;
+    wxListCtrl* list_ = nullptr;
+    wxTreeCtrl* tree_ = nullptr;
+    wxWebView* preview_ = nullptr;
+    wxCheckBox* structured_ = nullptr;
+    wxCheckBox* byDivision_ = nullptr;
+    wxCheckBox* retired_ = nullptr;
+    wxCheckBox* markup_ = nullptr;
+    wxTextCtrl* countLabel_ = nullptr;
+    wxStaticText* capacity_ = nullptr;
+    std::vector<wxTreeItemId> treeItems_;
+    std::string shownFile_;
+    int sortColumn_ = 0;
+    int lastListWidth_ = 0;
+    bool selectingTree_ = false;
+    bool filling_ = false;
+};

@@ -1,0 +1,516 @@
+#include "workspace/PFileViewers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "store/DivisionState.h"
+#include "store/DivisionTable.h"
+#include "store/KVTPIO.h"
+#include "store/SYSIO.h"
+#include "store/SectionCriteria.h"
+#include "store/SectionRecord.h"
+#include "store/SettingsBlock.h"
+#include "workspace/DivisionTitleSource.h"
+
+namespace {
+
+constexpr std::string_view kLetters = "ABCDEFGZ";
+constexpr char kBullet = '\x95';
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string fixedText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+bool isFrenchRecord(const SectionRecord& r) {
+    return (r.format.flags & SectionFormat::kValid) && (r.format.flags & SectionFormat::kFrench);
+}
+
+SectionCriteria fillCriteria() {
+    SectionCriteria c;
+    c.count = 3;
+    c.terms[0] = SectionCriteria::Term{};
+    c.terms[1] = SectionCriteria::Term{};
+    c.terms[1].entryType = SectionEntry::kEntryLinkedProject;
+    c.terms[2] = SectionCriteria::Term{};
+    c.terms[2].entryType = 3;
+    c.terms[2].kind = 5;
+    c.terms[2].state = 7;
+    c.terms[2].flagMask = 0x08;
+    return c;
+}
+
+}  // namespace
+
+PFileViewers::PFileViewers(KVTPIO& pio, const SettingsBlock& settings, DivisionTitleSource* titles)
+    : pio_(pio), settings_(settings), titles_(titles ? titles : &fallbackTitles_), french_(settings.InterfaceFrench != 0) {
+    for (std::size_t i = 0; i < columnOrder.size(); ++i) {
+        const int v = settings.FileListColumnOrderIndices[i];
+        columnOrder[i] = v >= 0 && v < 8 ? v : static_cast<int>(i);
+    }
+}
+
+int PFileViewers::divisionBucket(std::string_view number, int state) {
+    if (state == 7) return kExternalBucket;
+    int bucket = kOtherBucket;
+    if (number.size() == 5 && (isDigit(number[0]) || kLetters.find(number[0]) != std::string_view::npos) &&
+        std::all_of(number.begin() + 1, number.end(), isDigit)) {
+        const auto letter = kLetters.find(number[0]);
+        bucket = letter != std::string_view::npos ? 49 + static_cast<int>(letter)
+                                                  : (number[0] - '0') * 10 + (number[1] - '0');
+    } else if (number.size() == 6 && number[0] >= '0' && number[0] <= '4' &&
+               std::all_of(number.begin(), number.end(), isDigit)) {
+        bucket = (number[0] - '0') * 10 + (number[1] - '0');
+    }
+    // Two digits above 48 are no division of the catalogue (letters are).
+    if (bucket > 48 && isDigit(number.empty() ? 'x' : number[0])) bucket = kOtherBucket;
+    return bucket;
+}
+
+std::string PFileViewers::bucketText(int bucket) {
+    char head[8];
+    if (bucket <= 48) std::snprintf(head, sizeof head, "%2.2d ", bucket);
+    else if (bucket <= 56) std::snprintf(head, sizeof head, "%c  ", kLetters[static_cast<std::size_t>(bucket - 49)]);
+    else std::snprintf(head, sizeof head, "%s", bucket == kExternalBucket ? "EX " : "?? ");
+    return std::string(head) + std::string(8, kBullet);
+}
+
+int PFileViewers::stateImage(int state, bool open, const SectionRecord& entry, std::string* text, bool removed,
+                             bool french, bool viewSaveOver) {
+    auto say = [&](const char* en, const char* fr) {
+        if (text) *text = french ? fr : en;
+    };
+    int icon = 0;
+    switch (state) {
+    case 0:
+        icon = open ? 2 : entry.kind == 1 ? 7 : 6;
+        if (entry.kind == 1) say("Structured", "Balis\xE9");
+        else say("Master", "Ma\xEEtre");
+        break;
+    case 1: icon = open ? 2 : 6; say("Imported", "Import\xE9"); break;
+    case 2: icon = open ? 2 : 8; say("Filtered", "Filtr\xE9"); break;
+    case 3:
+    case 4:
+        icon = open ? 2 : (entry.flags & 0x01) ? 9 : (entry.flags & 0x02) ? 10 : (entry.flags & 0x04) ? 11 : 1;
+        if (state == 3) say("Section", "Section");
+        else say("Edited", "Revis\xE9");
+        break;
+    case 5: icon = 3; say("Saved", "Sauvegard\xE9"); break;
+    case 6: icon = viewSaveOver ? 4 : 0; say("INVALID", "INVALID"); break;
+    case 7:
+        icon = (entry.flags & 0x08) ? ((entry.flags & 0x20) ? 14 : (entry.flags & 0x40) ? 13 : 12) : 15;
+        if (icon == 13) say("Deletion", "Coupure");
+        else say("External", "Externale");
+        break;
+    case 8: icon = 16; say("Division", "Division"); break;
+    case 9: icon = 17; say("Project", "Projet"); break;
+    case 10: icon = 18; say("Project", "Projet"); break;
+    case 12: icon = 4; if (text) text->clear(); break;
+    default: icon = 0; if (text) text->clear(); break;
+    }
+    if (removed) say("Removed", "Enlev\xE9");
+    return icon;
+}
+
+std::string PFileViewers::languageLetter(const SectionRecord& r, bool french) {
+    const char* english = french ? "A" : "E";
+    const char* both = french ? "D" : "B";
+    if (r.kind == SectionEntry::kKindMaster) return both;
+    bool isFrench = false;
+    if (r.languageMask & 0x01) isFrench = (r.languageValue & 0x01) != 0;
+    else if (r.kind == 5 || r.kind == 8) return both;
+    else isFrench = isFrenchRecord(r);
+    return isFrench ? "F" : english;
+}
+
+std::string PFileViewers::releaseName(int index) {
+    if (index < 1 || index > 34) return "unknown";
+    static const char* const kFirst[] = {"1996-01", "1996-02", "1997-01", "1998-01", "1999-01",
+                                         "2000-01", "2001-01", "2002-01", "2003-01"};
+    if (index <= 9) return kFirst[index - 1];
+    if (index == 34) return "2010-01";
+    const int k = index - 10;  // 2004-01 .. 2009-04
+    char text[16];
+    std::snprintf(text, sizeof text, "%d-%2.2d", 2004 + k / 4, k % 4 + 1);
+    return text;
+}
+
+codenum PFileViewers::codeOfKey(RowKey key) const {
+    return static_cast<codenum>((((slot_ - 1) & 7) << 12) | ((key >> 28) & 0xFFF));
+}
+
+bool PFileViewers::isRemoved(codenum code) {
+    const DateTimeStamp* retired = pio_.getRetiredStamp(code);
+    if (!retired || !retired->isSet()) return false;
+    const DivisionState* st = pio_.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code));
+    const auto at = static_cast<std::size_t>(codeSection(code) - 1);
+    return st->firstDerived[at] == 0 && st->secondDerived[at] == 0;
+}
+
+int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, bool skipStructured, bool grouped,
+                                       std::array<int, kBuckets>* bucketCounts) {
+    if (totals) *totals = SectionTotals{};
+    pio_.clearSectionListIndexes(slot_);
+    int depth = 0;
+    std::int16_t position = 0;
+    const SectionCriteria criteria = fillCriteria();
+    for (codenum c = pio_.firstSection(slot_, skipRetired, criteria); !isNoSection(c);
+         c = pio_.nextSection(c, skipRetired, criteria)) {
+        const SectionRecord* r = pio_.getSectionRecord(c);
+        if (!r) continue;
+        if (r->kind == SectionEntry::kKindMaster && skipStructured) {
+            if (totals) ++totals->count[9];
+            continue;
+        }
+        if (r->state == 6 && !settings_.ViewSaveOverSections) {
+            if (totals) ++totals->count[10];
+            continue;
+        }
+        const bool retired = r->retired.isSet();
+        if (!retired) {
+            const int d = (r->level2 & 0x80) ? 5 : (r->level1 & 0x80) ? 4 : r->number[5] ? 3 : 1;
+            depth = std::max(depth, d);
+            if (totals && grouped && bucketCounts) {
+                const int b = divisionBucket(fixedText(r->number.data(), r->number.size()), r->state);
+                if ((*bucketCounts)[static_cast<std::size_t>(b)]++ == 0) ++totals->count[7];
+            }
+        }
+        pio_.setSectionListIndex(c, ++position);
+        if (!totals) continue;
+        if (r->kind == SectionEntry::kKindMaster) ++totals->count[6];
+        else if (r->state == 7) ++totals->count[8];
+        else {
+            const int base = isFrenchRecord(*r) ? 3 : 0;
+            ++totals->count[static_cast<std::size_t>(base + (retired ? 2 : (r->flags & 0x04) ? 1 : 0))];
+        }
+    }
+    return depth;
+}
+
+std::string PFileViewers::rowNumberText(const SectionRecord& r) const {
+    return r.number[5] ? r.formatNumber() : fixedText(r.number.data(), r.number.size());
+}
+
+std::string PFileViewers::numberKey(const SectionRecord& r) const {
+    std::string key(r.number.data(), 5);
+    for (char& ch : key)
+        if (!ch) ch = ' ';
+    if (r.number[5]) {
+        char levels[8];
+        key += r.number[5];
+        if (r.level1 & 0x80) std::snprintf(levels, sizeof levels, "%2.2d", r.level1 & 0x7F);
+        else std::strcpy(levels, "  ");
+        key += levels;
+        if (r.level2 & 0x80) std::snprintf(levels, sizeof levels, "%2.2d", r.level2 & 0x7F);
+        else std::strcpy(levels, "  ");
+        key += levels;
+    } else {
+        key += "     ";
+    }
+    return key;
+}
+
+void PFileViewers::refresh(const Options& options, int sortColumn) {
+    if (sortColumn == 99 || sortColumn < 0 || sortColumn > 7) sortColumn = 0;
+    options_ = options;
+    if (sortColumn != 0) options_.groupByDivision = false;
+    rows_.clear();
+    nodes_.clear();
+    divisionCounts_.fill(0);
+    capacityPlaces_ = -1;
+    if (pio_.checkSlot(slot_) != 0) return;
+    const ProjectSlot* ps = pio_.slotAt(slot_);
+    if (options_.groupByDivision) titles_->loadLanguage(ps->header ? ps->header->language : 0);
+
+    const bool skipRetired = !options_.showRetired;
+    const bool skipStructured = options_.hasFrame && !options_.showStructured;
+    const DivisionTable& table = *ps->divisions;
+    if (table.count >= 13) capacityPlaces_ = 64 * (table.count - 1) + table.blockOf(table.count)->sectionCount;
+
+    // Root: the project name.
+    TreeNode root;
+    root.kind = TreeNodeKind::Root;
+    if (ps->header) root.label = fixedText(ps->header->name.data(), ps->header->name.size());
+    nodes_.push_back(root);
+
+    const int depth = collectSectionTotals(&totals_, skipRetired, skipStructured, options_.groupByDivision,
+                                           &divisionCounts_);
+    const auto& t = totals_.count;
+    const int summaryBase = t[7] >= 1 ? t[0] + t[1] + t[2] + t[3] + t[4] + t[5] + t[6] + t[8] : 0;
+    catalogue_ = depth == 1 ? 1995 : 2004;
+    titles_->setCatalogue(catalogue_);
+    depthChanged_ = depth != numberingDepth_;
+    numberingDepth_ = depth;
+
+    std::vector<std::string> familyKeys;
+    std::vector<int> familyNodes;
+    const SectionCriteria criteria = fillCriteria();
+    for (codenum x = pio_.firstSection(slot_, skipRetired, criteria); !isNoSection(x);
+         x = pio_.nextSection(x, skipRetired, criteria)) {
+        const SectionRecord* r = pio_.getSectionRecord(x);
+        if (!r) continue;
+        if (r->kind == SectionEntry::kKindMaster && skipStructured) continue;
+        if (r->state == 6 && !settings_.ViewSaveOverSections) continue;
+        const std::uint16_t base = pio_.getBaseCode(x);
+        const std::uint16_t master = pio_.getMasterCode(x);
+        const RowKey key = makeKey(master, base, x);
+        if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(x, *r, key, familyKeys, familyNodes);
+        addRow(x, *r, key);
+    }
+    if (options_.groupByDivision) {
+        int added = 0;
+        for (int b = 0; b < kBuckets; ++b)
+            if (divisionCounts_[static_cast<std::size_t>(b)] > 0) addSummaryRow(b, summaryBase + ++added);
+    }
+    sortRows(sortColumn);
+}
+
+std::string PFileViewers::hiddenCountText() const {
+    const int n = totals_.count[9];
+    return n <= 999 ? std::to_string(n) : "****";
+}
+
+void PFileViewers::addRow(codenum code, const SectionRecord& r, RowKey key) {
+    const int slotNo = codeSlot(code);
+    const DivisionState* st = pio_.slotAt(slotNo)->divisions->stateOf(codeDivision(code));
+    const bool open = st->isOpen(codeSection(code));
+    const bool retired = r.retired.isSet();
+    const bool removed = isRemoved(code);
+    int state = r.state;
+    if (r.entryType == SectionEntry::kEntryLinkedProject && !open && !retired)
+        state = pio_.getLinkedProjectSlot(code) != DivisionState::kNoLinkedSlot ? 9 : 10;
+    std::string history;
+    const int icon = stateImage(state, open, r, &history, removed, french_, settings_.ViewSaveOverSections != 0);
+    if (icon == 0) return;
+
+    ListRow row;
+    row.code = code;
+    row.icon = icon;
+    row.indent = (retired ? 1 : 0) + (options_.groupByDivision ? 1 : 0);
+    row.dimmed = retired;
+    row.marked = r.mark != 0;
+    row.selected = code == selectCode;
+    row.text[0] = rowNumberText(r);
+    row.text[1] = languageLetter(r, french_);
+    row.text[2] = r.releaseIndex != 0 && (r.kind == 1 || r.state == 0) ? releaseName(r.releaseIndex) : history;
+    if (r.userNumber > 0) {
+        char text[16];
+        if (settings_.ShowUserNameOverUserNumber) std::snprintf(text, sizeof text, "%8s", "UserName");
+        else std::snprintf(text, sizeof text, "%4.4d", r.userNumber);
+        row.text[3] = text;
+    }
+    if (r.stamp.isSet()) row.text[4] = r.stamp.dateText() + "  " + r.stamp.timeText();
+    if (r.kind != 1) {
+        const bool blankWhenZero = r.kind == 5 || (r.kind == 8 && r.state == 8);
+        // Byte 33 of the record: the page count the editor reports.
+        const int pages = r.attributeUse;
+        if (!(blankWhenZero && pages == 0)) row.text[5] = std::to_string(pages);
+    }
+    row.text[6] = fixedText(r.headerDate.data(), r.headerDate.size());
+    row.text[7] = fixedText(r.title.data(), r.title.size());
+
+    const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
+    const char group = r.state == 7 ? (options_.groupByDivision ? 'y' : '9') : '?';
+    std::uint16_t position = 0;
+    // Every version sorts under the number of its chain's newest version.
+    std::string sortNumber = row.text[0];
+    if (base != kNoCode12) {
+        const codenum newest = fullCode(base, code);
+        position = static_cast<std::uint16_t>(std::max<int>(0, pio_.getSectionListIndex(newest)));
+        if (const SectionRecord* nr = pio_.getSectionRecord(newest)) sortNumber = rowNumberText(*nr);
+    }
+    row.key = (key & ~RowKey(0xFFFFFF)) | (RowKey(static_cast<unsigned char>(group)) << 16) | position;
+    row.sortKey = sortNumber;
+    rows_.push_back(std::move(row));
+}
+
+void PFileViewers::addSummaryRow(int bucket, int position) {
+    ListRow row;
+    row.summary = true;
+    row.bucket = bucket;
+    row.icon = 16;
+    row.text[0] = bucketText(bucket);
+    row.text[2] = french_ ? "Division" : "Division";
+    if (row.text[0].rfind("EX", 0) != 0) {
+        const char first = row.text[0][0];
+        if (kLetters.find(first) != std::string_view::npos) row.text[7] = titles_->title("PB");
+        else row.text[7] = titles_->title(std::string_view(row.text[0]).substr(0, 2));
+    }
+    row.key = (RowKey(0x80000000u) << 32) | (RowKey(bucket & 0xFF) << 16) | static_cast<std::uint16_t>(position);
+    row.sortKey = row.text[0];
+    rows_.push_back(std::move(row));
+}
+
+std::string PFileViewers::versionLabel(codenum code, const SectionRecord& r, int icon) {
+    std::string label = r.stamp.dateText() + " " + r.stamp.timeText();
+    if (icon == 8) {
+        if (r.languageMask & 0x06) {
+            if ((r.languageMask & 0x02) && (r.languageValue & 0x02)) label += ": PUBLIC Filtering";
+            else if ((r.languageMask & 0x04) && (r.languageValue & 0x04)) label += ": PRIVATE Filtering";
+            else label.clear();
+        } else {
+            label += ": no filtering";
+        }
+    } else {
+        label += ": " + GetUserOnComputer();
+    }
+    std::uint16_t previous = 0;
+    if (!pio_.getPreviousVersion(code, !settings_.ViewSaveOverSections, previous)) label += " [Not Compared]";
+    return label;
+}
+
+void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, std::vector<std::string>& familyKeys,
+                                std::vector<int>& familyNodes) {
+    const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
+    const codenum family = base == kNoCode12 || r.kind == 1 ? x : fullCode(base, x);
+    const SectionRecord* fr = family == x ? &r : pio_.getSectionRecord(family);
+    if (!fr) fr = &r;
+    const std::string letter = languageLetter(r, french_);
+    char familyKey[40];
+    std::snprintf(familyKey, sizeof familyKey, "%10.10s%s%4.4d|", numberKey(*fr).c_str(), letter.c_str(),
+                  static_cast<int>(base));
+    if (isRemoved(family) && !settings_.ViewRemovedSections) return;
+    int familyNode = -1;
+    const auto found = std::find(familyKeys.begin(), familyKeys.end(), familyKey);
+    if (found == familyKeys.end()) {
+        TreeNode node;
+        node.kind = TreeNodeKind::Family;
+        node.parent = 0;
+        node.code = family;
+        node.key = makeKey(pio_.getMasterCode(family), pio_.getBaseCode(family), family);
+        const std::string fletter = languageLetter(*fr, french_);
+        node.label = rowNumberText(*fr) + "(" + fletter;
+        if (fletter == (french_ ? "D" : "B"))
+            node.label += std::string(") - [") + (french_ ? "Balis\xE9" : "Structured") + "]";
+        else
+            node.label += " - " + fixedText(fr->title.data(), fr->title.size());
+        familyNode = static_cast<int>(nodes_.size());
+        nodes_.push_back(std::move(node));
+        familyKeys.emplace_back(familyKey);
+        familyNodes.push_back(familyNode);
+    } else {
+        familyNode = familyNodes[static_cast<std::size_t>(found - familyKeys.begin())];
+    }
+    if (letter == (french_ ? "D" : "B")) return;
+    TreeNode node;
+    node.kind = TreeNodeKind::Version;
+    node.parent = familyNode;
+    node.code = x;
+    node.key = key;
+    const bool open = pio_.slotAt(codeSlot(x))->divisions->stateOf(codeDivision(x))->isOpen(codeSection(x));
+    node.icon = stateImage(r.state, open, r, nullptr, false, french_, settings_.ViewSaveOverSections != 0);
+    node.label = versionLabel(x, r, node.icon);
+    node.versionOrder = "0" + r.stamp.dateText() + "  " + r.stamp.timeText();
+    nodes_.push_back(std::move(node));
+}
+
+void PFileViewers::sortRows(int column) {
+    if (column == 99 || column < 0 || column > 7) column = 0;
+    sortColumn_ = column;
+    auto sectionString = [&](const ListRow& row, const ListRow& other) {
+        std::string text = row.sortKey;
+        if (other.summary && !row.summary) {
+            // A division's heading sorts ahead of its sections: a section's
+            // blank where the heading has its first one reads as "!".
+            const auto blank = other.sortKey.find(' ');
+            if (blank != std::string::npos && blank < text.size() && text[blank] == ' ') text[blank] = '!';
+        }
+        const int groupBit = ((row.key >> 16) & 0xFF) == 'y' ? 1 : 0;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%1.1d%-14.14s%3.3X%1.1s%3.3X", groupBit, text.c_str(),
+                      row.summary ? 0u : static_cast<unsigned>((row.key >> 52) & 0xFFF),
+                      row.summary ? "" : row.text[1].c_str(),
+                      row.summary ? 0u : static_cast<unsigned>((row.key >> 40) & 0xFFF));
+        return std::string(buf);
+    };
+    auto compareSections = [&](const ListRow& a, const ListRow& b) {
+        const std::string sa = sectionString(a, b), sb = sectionString(b, a);
+        if (sa != sb) return sa < sb ? -1 : 1;
+        const std::string ta = std::to_string(a.indent) + a.text[4], tb = std::to_string(b.indent) + b.text[4];
+        return ta < tb ? -1 : ta == tb ? 0 : 1;
+    };
+    auto compareText = [&](const ListRow& a, const ListRow& b) {
+        const int c = a.text[static_cast<std::size_t>(column)].compare(b.text[static_cast<std::size_t>(column)]);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    };
+    auto pages = [](const std::string& s) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%5.5d", std::atoi(s.c_str()));
+        return std::string(buf);
+    };
+    auto less = [&](const ListRow& a, const ListRow& b) {
+        switch (column) {
+        case 0: return compareSections(a, b) < 0;
+        case 1:
+        case 2: {
+            const int c = compareText(a, b);
+            return c != 0 ? c < 0 : compareSections(a, b) < 0;
+        }
+        case 5: return pages(a.text[5]) < pages(b.text[5]);
+        default: return compareText(a, b) < 0;
+        }
+    };
+    std::stable_sort(rows_.begin(), rows_.end(), less);
+    // Tree: families by label, versions newest first, each family followed
+    // by its versions.
+    if (nodes_.size() > 1) {
+        std::vector<TreeNode> sorted;
+        sorted.push_back(nodes_[0]);
+        std::vector<std::size_t> families;
+        for (std::size_t i = 1; i < nodes_.size(); ++i)
+            if (nodes_[i].kind == TreeNodeKind::Family) families.push_back(i);
+        std::stable_sort(families.begin(), families.end(),
+                         [&](std::size_t a, std::size_t b) { return nodes_[a].label < nodes_[b].label; });
+        for (std::size_t f : families) {
+            const int familyIndex = static_cast<int>(sorted.size());
+            sorted.push_back(nodes_[f]);
+            sorted.back().parent = 0;
+            std::vector<std::size_t> versions;
+            for (std::size_t i = 1; i < nodes_.size(); ++i)
+                if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent == static_cast<int>(f))
+                    versions.push_back(i);
+            std::stable_sort(versions.begin(), versions.end(), [&](std::size_t a, std::size_t b) {
+                return nodes_[a].versionOrder > nodes_[b].versionOrder;
+            });
+            for (std::size_t v : versions) {
+                sorted.push_back(nodes_[v]);
+                sorted.back().parent = familyIndex;
+            }
+        }
+        nodes_ = std::move(sorted);
+    }
+}
+
+std::vector<codenum> PFileViewers::sectionsByKey(int key) const {
+    std::vector<codenum> codes;
+    for (const ListRow& row : rows_) {
+        if (row.summary) continue;
+        const SectionRecord* r = pio_.getSectionRecord(row.code);
+        if (!r) continue;
+        if (key == kExternalBucket) {
+            if (r->entryType == 3 && r->kind == 5 && r->state == 7 && (r->flags & 0x08)) codes.push_back(row.code);
+            continue;
+        }
+        if (r->entryType != 0 || r->kind == 1 || r->state == 7) continue;
+        if (key == -1 || divisionBucket(fixedText(r->number.data(), r->number.size()), r->state) == key)
+            codes.push_back(row.code);
+    }
+    return codes;
+}
+
+int PFileViewers::rowOf(codenum code) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (!rows_[i].summary && code12(rows_[i].code) == code12(code)) return static_cast<int>(i);
+    return -1;
+}
+
+int PFileViewers::nodeOf(codenum code) const {
+    if (isNoSection(code)) return -1;
+    for (std::size_t i = 1; i < nodes_.size(); ++i) {
+        if (code12(nodes_[i].code) != code12(code)) continue;
+        const bool hasChildren = i + 1 < nodes_.size() && nodes_[i + 1].parent == static_cast<int>(i);
+        if (nodes_[i].kind == TreeNodeKind::Version || !hasChildren) return static_cast<int>(i);
+    }
+    return -1;
+}
