@@ -9,7 +9,7 @@
 namespace {
 
 bool holdsReferences(int kindIndex) {
-    return kindIndex == ElementKind::Paragraph || kindIndex == ElementKind::Note || kindIndex == ElementKind::Text;
+    return kindIndex == ElementKind::Paragraph || kindIndex == ElementKind::Note;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class MyMetaList;
 
 class SectionReferenceCollector {
 public:
-    // Scans the texts of the paragraphs, notes and text blocks. Returns the
+    // Scans the texts of the paragraphs and notes. Returns the
     // number of distinct references found.
     int collect(const MyMetaList& elements, CListRefIDElement& into);
 

@@ -36,7 +36,7 @@ inline std::string sectionText(const std::string& number, const std::string& tit
     t += empty();
     t += line('\0', french ? "1.1  CONTENU DE LA SECTION" : "1.1  SUMMARY");
     t += empty();
-    for (const std::string& b : body) t += line('\x01', "  .1  " + b);
+    for (const std::string& b : body) t += line('\x01', ".1   " + b) + empty();
     t += empty();
     t += line('\0', french ? "FIN DE SECTION" : "END OF SECTION");
     return t;
