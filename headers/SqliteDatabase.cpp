@@ -32,7 +32,8 @@ int SqliteDatabase::open(const std::string& path, bool readOnly) {
 }
 
 void SqliteDatabase::close() {
-    if (db_) sqlite3_close(db_);
+    // A statement still alive keeps the connection until it is finalized.
+    if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
