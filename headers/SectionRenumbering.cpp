@@ -1,0 +1,273 @@
+#include "headers/SectionRenumbering.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "headers/HDRUtils.h"
+#include "headers/HeaderResultCodes.h"
+#include "headers/OperationTexts.h"
+#include "headers/RenumberReport.h"
+#include "headers/SectionNumberText.h"
+#include "headers/SectionReferenceCollector.h"
+#include "headers/SectionXrefTable.h"
+#include "platform/MessageSink.h"
+#include "store/KVTPIO.h"
+#include "store/OemToAnsiText.h"
+#include "store/ProjectHeader.h"
+#include "store/ResultCodes.h"
+#include "store/SectionRef.h"
+#include "store/TransactionKind.h"
+#include "store/TransactionState.h"
+#include "text/ANSI_OEM_Cnvrt.h"
+#include "text/DocExportMeta.h"
+
+namespace {
+
+struct Rectangle {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right < left || bottom < top || right == 0; }
+};
+
+std::string toOem(std::string_view ansi) {
+    const ANSI_OEM_Cnvrt cnv;
+    std::string out(ansi);
+    for (char& c : out) c = static_cast<char>(cnv.toOem(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
+
+// The item's rectangle, moved down to the header block's first text row
+// when the block starts lower in the text.
+Rectangle itemRectangle(const HeaderItem& item, int firstRowLine) {
+    Rectangle r{item.firstColumn, item.firstRow, item.lastColumn, item.lastRow};
+    if (r.top < firstRowLine) {
+        const int shift = firstRowLine - r.top;
+        r.top += shift;
+        r.bottom += shift;
+    }
+    return r;
+}
+
+std::string fill(int id, std::initializer_list<std::pair<const char*, std::string>> values) {
+    std::string out = operationText(id);
+    for (const auto& [placeholder, value] : values) out = replacePlaceholder(out, placeholder, value);
+    return out;
+}
+
+// The section text with the new number and title in the page header and
+// the references rewritten, in the legacy line form.
+int buildRenumberedText(const MyMetaList& /*elements*/, const CListRefIDElement& /*references*/,
+                        const Rectangle& /*numberRange*/, const std::string& /*number*/,
+                        const Rectangle& /*titleRange*/, const std::string& /*title*/, std::string& /*text*/) {
+    // The editor-form re-emission is not part of this build yet.
+    return rc::BAD_ARGUMENT;
+}
+
+}  // namespace
+
+SectionRenumbering::SectionRenumbering(KVTPIO& pio, std::string xrefPath)
+    : pio_(pio), xrefPath_(xrefPath.empty() ? referenceDatabasePath("SectXref.mdb") : std::move(xrefPath)) {}
+
+std::string SectionRenumbering::addRenumberReportLines(const std::list<std::string>& keys,
+                                                       const CListRefIDElement& pair, bool withReport,
+                                                       const SectionReferenceCollector& references,
+                                                       const std::string& notFound) {
+    const std::string oldNumber = pair.number.str();
+    std::string out = withReport ? "\n" + fill(183, {{"%1", oldNumber}}) : fill(183, {{"%1", ""}});
+    const std::string newNumber = pair.newNumber.str();
+    const std::string sectionLine =
+        fill(184, {{"%2", oldNumber},
+                   {"%3", newNumber.empty() ? std::string("unknown") : formatSectionNumberText(newNumber)},
+                   {"%4", pair.newTitle == pair.title ? pair.title.str() : "(auto) " + pair.newTitle.str()}});
+    out += withReport ? "\n\t\t\t" + sectionLine : sectionLine;
+
+    const auto renumbered = [&](const std::string& key) {
+        const RefIDElem* e = references.find(key);
+        return e && !e->newNumber.empty();
+    };
+    if (std::none_of(keys.begin(), keys.end(), renumbered)) return out;
+
+    out += "\n\n" + operationText(180);
+    const char* userLabel = interfaceFrench() ? "(MANUEL) " : "(USER) ";
+    for (const std::string& key : keys) {
+        if (!renumbered(key)) continue;
+        const RefIDElem& e = *references.find(key);
+        const std::string title = e.newTitle.empty()
+                                      ? e.title.str()
+                                      : (e.titleMatched ? "(auto) " : userLabel) + e.newTitle.str();
+        out += "\n" + fill(181, {{"%1", std::to_string(e.count)},
+                                 {"%2", key},
+                                 {"%3", formatSectionNumberText(e.newNumber.str())},
+                                 {"%4", title}});
+    }
+    if (!notFound.empty()) {
+        out += "\n\n" + operationText(182);
+        for (const std::string& key : keys) {
+            const RefIDElem* e = references.find(key);
+            if (!e || !e->newNumber.empty()) continue;
+            out += "\n" + fill(181, {{"%1", std::to_string(e->count)},
+                                     {"%2", key},
+                                     {"%3", "unknown "},
+                                     {"%4", e->title.str()}});
+        }
+    }
+    return out;
+}
+
+int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
+    // 1.
+    if (const int r = pio_.ZopenSection(code, 2, false, 0, false, false); r != rc::OK) return r;
+    const SectionRecord& record = *pio_.getSectionRecord(code);
+    const std::string& sectionText = *pio_.getSectionBuffer(code);
+    SectionXrefTable table(xrefPath_);
+    // Early failures leave the stored section as it was.
+    const auto abandon = [&](int result) {
+        pio_.resetSection(code);
+        table.closeRecordset();
+        return result;
+    };
+
+    // 2.
+    HDRUtils hdr;
+    hdr.resetHeaderInfo();
+    hdr.language = 2;
+    hdr.layoutType = record.layout.layoutType >= 2 ? 2 : 1;
+    hdr.setLayoutItems(&record.layout);
+    hdr.loadSectionHeader({}, sectionText, HDRUtils::FormatLegacy, false);
+    if (!hdr.loaded()) return abandon(rc::NO_SECTION_HEADER);
+
+    // 3.
+    const int firstRowLine = hdr.analysis().firstRowLine;
+    const Rectangle numberRange = itemRectangle(record.layout.item(HeaderLayout::ItemSNum), firstRowLine);
+    Rectangle titleRange = itemRectangle(record.layout.item(HeaderLayout::ItemS), firstRowLine);
+
+    // 4., 5.
+    const std::string number1995 = cut(hdr.getSectionNumberText(), 5);
+    const std::string oldTitle = cut(oemToAnsiText(hdr.hdrData().text(HeaderLayout::ItemS)), 140);
+    const bool french = (record.format.flags & 0x81) == 0x81;
+    const int language = french ? 1 : 0;
+
+    // 6.
+    if (const int r = table.openXrefTable(); r != 0) return abandon(r);
+
+    // 7.
+    SectionXrefTable::Record found;
+    const int seek = table.seekXrefRecord(language, SectionXrefTable::kIndex, number1995, found);
+    if (seek < 0) return abandon(seek);
+    if (seek == 0) {
+        if (number1995 == "00000" || number1995 == "99999") {
+            found.number2004 = number1995 == "00000" ? "000000" : "999999";
+            found.title1995 = found.title2004 = oldTitle;
+            found.changeFlag = 0;
+        } else {
+            MessageSink::current().show("Section number " + number1995 + " not found.", kProgramTitle,
+                                        MessageIcon::None);
+            return abandon(rc::XREF_NUMBER_NOT_FOUND);
+        }
+    }
+    const std::string newTitleOem = toOem(found.title2004);
+
+    // 8.
+    if (!(found.changeFlag != 0 && !equalsNoCase(oldTitle, found.title2004))) titleRange = Rectangle{};
+
+    // 9.
+    DocExportMeta parser(0, static_cast<std::uint8_t>(language));
+    parser.language = static_cast<std::uint8_t>(language);
+    parser.setInput(sectionText);
+    parser.newMetaList(0);
+    parser.parseSection(false);
+
+    // 10. The record goes to the report, which keeps it, or lives for this call.
+    std::unique_ptr<CListRefIDElement> owned = std::make_unique<CListRefIDElement>();
+    CListRefIDElement& pair = report ? report->keep(std::move(owned)) : *owned;
+    pair.number.set(cut(number1995, 14));
+    pair.title.set(cut(oldTitle, 140));
+    pair.newNumber.set(cut(found.number2004, 14));
+    pair.newTitle.set(cut(found.title2004, 140));
+
+    // 11.
+    SectionReferenceCollector references;
+    if (parser.metaList()) references.collect(*parser.metaList(), pair);
+    std::string notFound;
+    for (RefIDElem* e : pair) {
+        SectionXrefTable::Record ref;
+        const int hit = table.seekXrefRecord(language, SectionXrefTable::kIndex, e->number.view(), ref);
+        if (hit < 0) return abandon(hit);
+        if (hit == 0) {
+            if (!notFound.empty()) notFound += ", ";
+            notFound += e->number.str();
+            continue;
+        }
+        e->newNumber.set(cut(ref.number2004, 14));
+        e->title.set(cut(ref.title1995, 140));
+        e->newTitle.set(cut(ref.title2004, 140));
+        std::int32_t flag = ref.changeFlag;
+        if (flag == 0 && ref.title1995 != ref.title2004) flag = -1;
+        if (flag == 0) e->newTitle.clear();
+    }
+
+    // 12.
+    std::string newText;
+    int result = parser.metaList()
+                     ? buildRenumberedText(*parser.metaList(), pair, numberRange,
+                                           formatSectionNumberText(found.number2004), titleRange, newTitleOem, newText)
+                     : rc::SHORT_READ;
+    if (result != rc::OK) {
+        pio_.resetSection(code);
+    } else {
+        // 13.
+        TransactionState& changes = TransactionState::current();
+        const bool marked = changes.tracking && !changes.isOpen() &&
+                            changes.setBusyKind(TransactionKind::kRenumberSection, TransactionState::kScopeSection);
+        const bool oldFrench = french;
+        codenum newCode = kNoSection;
+        // The text belongs to the store from here on, whatever it answers.
+        result = pio_.zcloseSection(code, std::move(newText), newCode, false);
+        if (result == rc::OK) {
+            if (const SectionRef ref = SectionRef::resolve(pio_, newCode)) {
+                std::uint8_t& flags = ref.record->format.flags;
+                if (!(flags & 0x80) || ((flags & 0x01) != 0) != oldFrench) {
+                    flags = static_cast<std::uint8_t>((flags & ~0x01) | 0x80 | (oldFrench ? 0x01 : 0x00));
+                    ref.markChanged();
+                }
+            }
+        } else if (pio_.getSectionBuffer(code)) {
+            pio_.resetSection(code);
+        }
+        if (marked && changes.kind == TransactionKind::kRenumberSection)
+            TransactionKind::end(TransactionKind::kRenumberSection);
+        if (result == rc::NO_ROOM) {
+            MessageSink::current().show(operationText(213), kProgramTitle, MessageIcon::Warning);
+        } else if (result == rc::OK && pio_.slotAt(codeSlot(code))->autoSave) {
+            if (const int saved = pio_.saveSection(newCode, code); saved != rc::OK) {
+                char message[96];
+                std::snprintf(message, sizeof message, "PRJFuncs: Error auto-saving Renumbered Section Titles, rc=%d.",
+                              saved);
+                MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+                result = saved;
+            }
+        }
+        pio_.rebuildVersionLinks(codeSlot(code));
+    }
+    // 15.
+    table.closeRecordset();
+
+    // 16.
+    const std::string text = addRenumberReportLines(references.sortedKeys(), pair, report != nullptr, references, notFound);
+    if (report) {
+        report->report.addReportTitle(236, 235, report->projectTitle);
+        if (!text.empty()) report->report.add(text);
+        report->report.addReportSeparator();
+    } else {
+        MessageSink::current().show(text, "Section " + number1995, MessageIcon::Information);
+    }
+    return result;
+}
