@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "headers/EditFormRewrite.h"
 #include "headers/HDRUtils.h"
 #include "headers/HeaderResultCodes.h"
 #include "headers/OperationTexts.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-struct Rectangle {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return right < left || bottom < top || right == 0; }
-};
-
 std::string toOem(std::string_view ansi) {
     const ANSI_OEM_Cnvrt cnv;
     std::string out(ansi);
@@ -44,31 +40,10 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 std::string cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
 
-// The item's rectangle, moved down to the header block's first text row
-// when the block starts lower in the text.
-Rectangle itemRectangle(const HeaderItem& item, int firstRowLine) {
-    Rectangle r{item.firstColumn, item.firstRow, item.lastColumn, item.lastRow};
-    if (r.top < firstRowLine) {
-        const int shift = firstRowLine - r.top;
-        r.top += shift;
-        r.bottom += shift;
-    }
-    return r;
-}
-
 std::string fill(int id, std::initializer_list<std::pair<const char*, std::string>> values) {
     std::string out = operationText(id);
     for (const auto& [placeholder, value] : values) out = replacePlaceholder(out, placeholder, value);
     return out;
-}
-
-// The section text with the new number and title in the page header and
-// the references rewritten, in the legacy line form.
-int buildRenumberedText(const MyMetaList& /*elements*/, const CListRefIDElement& /*references*/,
-                        const Rectangle& /*numberRange*/, const std::string& /*number*/,
-                        const Rectangle& /*titleRange*/, const std::string& /*title*/, std::string& /*text*/) {
-    // The editor-form re-emission is not part of this build yet.
-    return rc::BAD_ARGUMENT;
 }
 
 }  // namespace
@@ -146,8 +121,8 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
 
     // 3.
     const int firstRowLine = hdr.analysis().firstRowLine;
-    const Rectangle numberRange = itemRectangle(record.layout.item(HeaderLayout::ItemSNum), firstRowLine);
-    Rectangle titleRange = itemRectangle(record.layout.item(HeaderLayout::ItemS), firstRowLine);
+    const EditRectangle numberRange = headerItemRange(record.layout.item(HeaderLayout::ItemSNum), firstRowLine);
+    EditRectangle titleRange = headerItemRange(record.layout.item(HeaderLayout::ItemS), firstRowLine);
 
     // 4., 5.
     const std::string number1995 = cut(hdr.getSectionNumberText(), 5);
@@ -176,7 +151,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     const std::string newTitleOem = toOem(found.title2004);
 
     // 8.
-    if (!(found.changeFlag != 0 && !equalsNoCase(oldTitle, found.title2004))) titleRange = Rectangle{};
+    if (!(found.changeFlag != 0 && !equalsNoCase(oldTitle, found.title2004))) titleRange = EditRectangle{};
 
     // 9.
     DocExportMeta parser(0, static_cast<std::uint8_t>(language));
@@ -217,7 +192,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     // 12.
     std::string newText;
     int result = parser.metaList()
-                     ? buildRenumberedText(*parser.metaList(), pair, numberRange,
+                     ? rewriteRenumberedText(*parser.metaList(), pair, numberRange,
                                            formatSectionNumberText(found.number2004), titleRange, newTitleOem, newText)
                      : rc::SHORT_READ;
     if (result != rc::OK) {
