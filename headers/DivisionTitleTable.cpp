@@ -4,6 +4,7 @@
 
 #include "headers/AnsiUpperCase.h"
 #include "headers/HeaderResultCodes.h"
+#include "headers/OperationTexts.h"
 #include "headers/SqliteDatabase.h"
 #include "headers/SqliteStatement.h"
 #include "platform/MessageSink.h"
@@ -43,7 +44,7 @@ int DivisionTitleTable::load(int language) {
     clear();
 
     SqliteDatabase db;
-    int result = db.open(path_, true);
+    int result = db.open(path_.empty() ? referenceDatabasePath("DivnTitl.mdb") : path_, true);
     if (result == 0) {
         ++reads_;
         SqliteStatement rows(db, "SELECT CatalogID, Division, ETitle, FTitle FROM Titles ORDER BY rowid");

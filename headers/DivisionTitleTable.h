@@ -17,7 +17,7 @@ public:
     static constexpr std::size_t kCodeChars = 2;
     static constexpr std::size_t kTitleChars = 80;
 
-    // The database file (program folder + "DivnTitl.mdb").
+    // The database file; empty: "DivnTitl.mdb" in the program folder.
     explicit DivisionTitleTable(std::string databasePath = {});
 
     void setDatabasePath(std::string path) { path_ = std::move(path); }
