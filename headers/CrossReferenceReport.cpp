@@ -9,6 +9,7 @@
 #include "headers/OperationTexts.h"
 #include "headers/SectionNumberText.h"
 #include "headers/SectionReferenceCollector.h"
+#include "headers/SectionRewriteSupport.h"
 #include "platform/MessageSink.h"
 #include "store/KVTPIO.h"
 #include "store/OemToAnsiText.h"
@@ -56,26 +57,15 @@ int CrossReferenceReport::collectSectionReferences(KVTPIO& pio, codenum code, st
     const std::string& sectionText = *pio.getSectionBuffer(code);
 
     HDRUtils hdr;
-    hdr.resetHeaderInfo();
-    hdr.language = 2;
-    hdr.layoutType = record.layout.layoutType >= 2 ? 2 : 1;
-    hdr.setLayoutItems(&record.layout);
-    hdr.loadSectionHeader({}, sectionText, HDRUtils::FormatLegacy, false);
-    if (!hdr.loaded()) {
+    if (!loadLegacyHeader(hdr, record.layout, sectionText)) {
         pio.resetSection(code);
         return rc::NO_SECTION_HEADER;
     }
     references.number.set(hdr.getSectionNumberText().substr(0, 14));
     references.title.set(oemToAnsiText(hdr.hdrData().text(2)).substr(0, 140));
-    const bool french = (record.format.flags & 0x81) == 0x81;
-
-    DocExportMeta parser(0, french ? 1 : 0);
-    parser.language = french ? 1 : 0;
-    parser.setInput(sectionText);
-    parser.newMetaList(0);
-    parser.parseSection(false);
+    const std::unique_ptr<DocExportMeta> parser = parseLegacySection(sectionText, isFrenchSection(record));
     SectionReferenceCollector pass;
-    if (parser.metaList()) pass.collect(*parser.metaList(), references);
+    if (parser->metaList()) pass.collect(*parser->metaList(), references);
     pio.resetSection(code);
 
     out = addReferenceReportLines(pass.sortedKeys(), references.number.str(), references.title.str(), pass);

@@ -13,6 +13,7 @@
 #include "headers/HDRUtils.h"
 #include "headers/OperationTexts.h"
 #include "headers/SectionNumberText.h"
+#include "headers/SectionRewriteSupport.h"
 #include "platform/MessageSink.h"
 #include "store/KVTPIO.h"
 #include "store/OemToAnsiText.h"
@@ -21,7 +22,6 @@
 #include "store/SectionRef.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
-#include "text/ANSI_OEM_Cnvrt.h"
 #include "text/KVTLine.h"
 #include "text/WrapLineAt.h"
 
@@ -37,12 +37,6 @@ void inform(const std::string& text) { MessageSink::current().show(text, kProgra
 std::string trimRight(std::string_view s) {
     const std::size_t end = s.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
-}
-
-std::string toOem(const ANSI_OEM_Cnvrt& cnv, std::string_view ansi) {
-    std::string out(ansi);
-    for (char& c : out) c = static_cast<char>(cnv.toOem(static_cast<std::uint8_t>(c)));
-    return out;
 }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
@@ -132,7 +126,6 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     ProjectSlot& project = *pio.slotAt(slot);
     const ProjectHeader& header = *project.header;
     const bool french = interfaceFrench();
-    const ANSI_OEM_Cnvrt cnv;
 
     // 1. Language of the list and whether it is the project's own.
     const int projectLanguage = header.language ? 1 : 0;
@@ -217,7 +210,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         if (old.find("LIST OF CONTENTS") != std::string::npos || old.find("TABLE DES MATI") != std::string::npos)
             title = ansiUpperCase(title);
     }
-    const std::string titleOem = toOem(cnv, title);
+    const std::string titleOem = ansiToOemText(title);
 
     // 8. The number as the header shows it.
     std::string numberText = "Section ";
@@ -320,7 +313,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
                 (switches & ProjectHeader::kContentsDivisionTitles))
                 heading += " - ";
             if (switches & ProjectHeader::kContentsDivisionTitles) heading += titles.getTitle(division);
-            heading = toOem(cnv, trimRight(heading));
+            heading = ansiToOemText(trimRight(heading));
             const std::size_t headingLength = heading.size();
             KVTLine& line = lines.add(std::move(heading));
             if (switches & ProjectHeader::kContentsUnderlineTitles)
@@ -333,7 +326,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         const std::string sectionTitle = trimRight(fieldText(record.title));
         const int pages = record.attributeUse;
         if (static_cast<int>(sectionTitle.size()) <= room) {
-            lines.add(numberColumn + toOem(cnv, sectionTitle) +
+            lines.add(numberColumn + ansiToOemText(sectionTitle) +
                       blanks(std::max(room - static_cast<int>(sectionTitle.size()) + 9, 1)) + format("%2d", pages));
             continue;
         }
@@ -345,7 +338,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::string lead = i == 0 ? numberColumn : blanks(static_cast<int>(numberColumn.size()));
             const std::string padding = blanks(std::max(room - static_cast<int>(pieces[i].size()) + 9, 1));
-            std::string text = lead + toOem(cnv, pieces[i]) + padding;
+            std::string text = lead + ansiToOemText(pieces[i]) + padding;
             if (i + 1 == pieces.size()) text += format("%2d", pages);
             lines.add(std::move(text));
         }

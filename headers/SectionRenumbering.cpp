@@ -1,7 +1,6 @@
 #include "headers/SectionRenumbering.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "headers/EditFormRewrite.h"
@@ -11,26 +10,16 @@
 #include "headers/RenumberReport.h"
 #include "headers/SectionNumberText.h"
 #include "headers/SectionReferenceCollector.h"
+#include "headers/SectionRewriteSupport.h"
 #include "headers/SectionXrefTable.h"
 #include "platform/MessageSink.h"
 #include "store/KVTPIO.h"
 #include "store/OemToAnsiText.h"
-#include "store/ProjectHeader.h"
 #include "store/ResultCodes.h"
-#include "store/SectionRef.h"
 #include "store/TransactionKind.h"
-#include "store/TransactionState.h"
-#include "text/ANSI_OEM_Cnvrt.h"
 #include "text/DocExportMeta.h"
 
 namespace {
-
-std::string toOem(std::string_view ansi) {
-    const ANSI_OEM_Cnvrt cnv;
-    std::string out(ansi);
-    for (char& c : out) c = static_cast<char>(cnv.toOem(static_cast<std::uint8_t>(c)));
-    return out;
-}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -112,12 +101,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
 
     // 2.
     HDRUtils hdr;
-    hdr.resetHeaderInfo();
-    hdr.language = 2;
-    hdr.layoutType = record.layout.layoutType >= 2 ? 2 : 1;
-    hdr.setLayoutItems(&record.layout);
-    hdr.loadSectionHeader({}, sectionText, HDRUtils::FormatLegacy, false);
-    if (!hdr.loaded()) return abandon(rc::NO_SECTION_HEADER);
+    if (!loadLegacyHeader(hdr, record.layout, sectionText)) return abandon(rc::NO_SECTION_HEADER);
 
     // 3.
     const int firstRowLine = hdr.analysis().firstRowLine;
@@ -127,7 +111,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     // 4., 5.
     const std::string number1995 = cut(hdr.getSectionNumberText(), 5);
     const std::string oldTitle = cut(oemToAnsiText(hdr.hdrData().text(HeaderLayout::ItemS)), 140);
-    const bool french = (record.format.flags & 0x81) == 0x81;
+    const bool french = isFrenchSection(record);
     const int language = french ? 1 : 0;
 
     // 6.
@@ -148,17 +132,13 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
             return abandon(rc::XREF_NUMBER_NOT_FOUND);
         }
     }
-    const std::string newTitleOem = toOem(found.title2004);
+    const std::string newTitleOem = ansiToOemText(found.title2004);
 
     // 8.
     if (!(found.changeFlag != 0 && !equalsNoCase(oldTitle, found.title2004))) titleRange = EditRectangle{};
 
     // 9.
-    DocExportMeta parser(0, static_cast<std::uint8_t>(language));
-    parser.language = static_cast<std::uint8_t>(language);
-    parser.setInput(sectionText);
-    parser.newMetaList(0);
-    parser.parseSection(false);
+    const std::unique_ptr<DocExportMeta> parser = parseLegacySection(sectionText, french);
 
     // 10. The record goes to the report, which keeps it, or lives for this call.
     std::unique_ptr<CListRefIDElement> owned = std::make_unique<CListRefIDElement>();
@@ -170,7 +150,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
 
     // 11.
     SectionReferenceCollector references;
-    if (parser.metaList()) references.collect(*parser.metaList(), pair);
+    if (parser->metaList()) references.collect(*parser->metaList(), pair);
     std::string notFound;
     for (RefIDElem* e : pair) {
         SectionXrefTable::Record ref;
@@ -191,46 +171,19 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
 
     // 12.
     std::string newText;
-    int result = parser.metaList()
-                     ? rewriteRenumberedText(*parser.metaList(), pair, numberRange,
+    int result = parser->metaList()
+                     ? rewriteRenumberedText(*parser->metaList(), pair, numberRange,
                                            formatSectionNumberText(found.number2004), titleRange, newTitleOem, newText)
                      : rc::SHORT_READ;
     if (result != rc::OK) {
         pio_.resetSection(code);
     } else {
         // 13.
-        TransactionState& changes = TransactionState::current();
-        const bool marked = changes.tracking && !changes.isOpen() &&
-                            changes.setBusyKind(TransactionKind::kRenumberSection, TransactionState::kScopeSection);
-        const bool oldFrench = french;
         codenum newCode = kNoSection;
-        // The text belongs to the store from here on, whatever it answers.
-        result = pio_.zcloseSection(code, std::move(newText), newCode, false);
-        if (result == rc::OK) {
-            if (const SectionRef ref = SectionRef::resolve(pio_, newCode)) {
-                std::uint8_t& flags = ref.record->format.flags;
-                if (!(flags & 0x80) || ((flags & 0x01) != 0) != oldFrench) {
-                    flags = static_cast<std::uint8_t>((flags & ~0x01) | 0x80 | (oldFrench ? 0x01 : 0x00));
-                    ref.markChanged();
-                }
-            }
-        } else if (pio_.getSectionBuffer(code)) {
-            pio_.resetSection(code);
-        }
-        if (marked && changes.kind == TransactionKind::kRenumberSection)
-            TransactionKind::end(TransactionKind::kRenumberSection);
-        if (result == rc::NO_ROOM) {
-            MessageSink::current().show(operationText(213), kProgramTitle, MessageIcon::Warning);
-        } else if (result == rc::OK && pio_.slotAt(codeSlot(code))->autoSave) {
-            if (const int saved = pio_.saveSection(newCode, code); saved != rc::OK) {
-                char message[96];
-                std::snprintf(message, sizeof message, "PRJFuncs: Error auto-saving Renumbered Section Titles, rc=%d.",
-                              saved);
-                MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
-                result = saved;
-            }
-        }
-        pio_.rebuildVersionLinks(codeSlot(code));
+        int saved = rc::OK;
+        result = storeRewrittenSection(pio_, code, std::move(newText), TransactionKind::kRenumberSection, french,
+                                       "PRJFuncs: Error auto-saving Renumbered Section Titles, rc=%d.", newCode, saved);
+        if (result == rc::OK && saved != rc::OK) result = saved;
     }
     // 15.
     table.closeRecordset();
