@@ -46,11 +46,14 @@ const Cell* splitCells(char* chars, char* attrs, const Cell* cells, int n) {
 }
 
 void splitCellsToStrings(std::string& chars, std::string& attrs, const Cell* cells, int n) {
-    chars.clear();
-    attrs.clear();
-    for (int i = 0; i < n; ++i) {
-        chars.push_back(static_cast<char>(cells[i].ch));
-        attrs.push_back(static_cast<char>(cells[i].attr));
+    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    chars.resize(count);
+    attrs.resize(count);
+    char* c = chars.data();
+    char* a = attrs.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        c[i] = static_cast<char>(cells[i].ch);
+        a[i] = static_cast<char>(cells[i].attr);
     }
 }
 

@@ -87,10 +87,19 @@ static_assert(allNamed(), "every entity has a name");
 
 }  // namespace
 
-EntityTable::EntityTable() {
-    keys_.reserve(kCount * kKeySize);
+namespace {
+
+std::string allKeys() {
+    std::string keys;
+    keys.reserve(EntityTable::kCount * EntityTable::kKeySize);
+    for (const Entity& e : kEntities) keys += EntityTable::makeKey(e.name);
+    return keys;
+}
+
+}  // namespace
+
+EntityTable::EntityTable() : keys_(allKeys()), index_(keys_) {
     for (const Entity& e : kEntities) {
-        keys_ += makeKey(e.name);
         textChars_.push_back(static_cast<char>(e.text));
         windowsChars_.push_back(static_cast<char>(e.windows));
     }
@@ -105,11 +114,13 @@ std::string EntityTable::makeKey(std::string_view name) {
 }
 
 int EntityTable::findKey(std::string_view key) const {
-    if (key.size() != kKeySize) return -1;
-    for (std::size_t at = 0; at + kKeySize <= keys_.size(); at += kKeySize) {
-        if (std::string_view(keys_).substr(at, kKeySize) == key) return static_cast<int>(at / kKeySize);
-    }
-    return -1;
+    return key.size() == kKeySize ? index_.find(PackedKeyIndex::pack(key.data())) : -1;
+}
+
+int EntityTable::findName(std::string_view name) const {
+    char key[kKeySize] = {'[', ' ', ' ', ' ', ' ', ' ', ' ', ']'};
+    for (std::size_t i = 0; i < kMaxName && i < name.size(); ++i) key[1 + i] = name[i];
+    return index_.find(PackedKeyIndex::pack(key));
 }
 
 int EntityTable::findTextChar(std::uint8_t c) const {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/PackedKeyIndex.h"
+
 class EntityTable {
 public:
     static constexpr int kCount = 168;
@@ -23,6 +25,8 @@ public:
 
     // Entry of a key, -1 when none.
     int findKey(std::string_view key) const;
+    // The same for the key of a name, without building it as a string.
+    int findName(std::string_view name) const;
     // First entry whose text character is c, -1 when none.
     int findTextChar(std::uint8_t c) const;
 
@@ -35,4 +39,5 @@ private:
     std::string keys_;
     std::string textChars_;
     std::string windowsChars_;
+    PackedKeyIndex index_;
 };

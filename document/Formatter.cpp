@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/OutputWriters.h"
@@ -49,11 +50,28 @@ void indentMode(int value, int& mode, int& indent) {
     }
 }
 
-std::vector<Cell> packRun(std::string_view text, std::uint8_t attr) {
-    std::vector<Cell> run(text.size());
-    packCells(run.data(), text, attr, static_cast<int>(text.size()));
-    return run;
-}
+// The cells of a run, in a vector lent by the formatter and given back
+// afterwards, so that a run allocates nothing once the vector has grown.
+// A run formatted while another is lent out gets a vector of its own.
+class PackedRun {
+public:
+    PackedRun(std::vector<Cell>& home, std::string_view text, std::uint8_t attr)
+        : home_(home), cells_(std::exchange(home, {})) {
+        cells_.resize(text.size());
+        packCells(cells_.data(), text, attr, static_cast<int>(text.size()));
+    }
+    ~PackedRun() {
+        if (cells_.capacity() > home_.capacity()) home_ = std::move(cells_);
+    }
+    PackedRun(const PackedRun&) = delete;
+    PackedRun& operator=(const PackedRun&) = delete;
+
+    std::vector<Cell>& cells() { return cells_; }
+
+private:
+    std::vector<Cell>& home_;
+    std::vector<Cell> cells_;
+};
 
 }  // namespace
 
@@ -254,7 +272,8 @@ void Formatter::startParagraph(OutputCallback& cb) {
 
 void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    const std::vector<Cell> run = packRun(text, attr);
+    PackedRun packed(runCells_, text, attr);
+    const std::vector<Cell>& run = packed.cells();
     LineBuffer& h = header_.line;
     int p = 0;
     const int d = h.used;
@@ -359,7 +378,8 @@ void Formatter::emitHeaderLines(OutputCallback& cb) {
 
 void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb) {
     if (text.empty()) return;
-    std::vector<Cell> run = packRun(text, attr);
+    PackedRun packed(runCells_, text, attr);
+    std::vector<Cell>& run = packed.cells();
     int p = 0;
     int last = static_cast<int>(run.size()) - 1;
     for (;;) {

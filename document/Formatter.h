@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "document/Cell.h"
 #include "document/ExtraLines.h"
@@ -112,6 +113,7 @@ private:
 
     FormatterState mainState_;
     LineBuffer mainLine_{LineBuffer::kRunningCells};
+    std::vector<Cell> runCells_;  // lent to the run being formatted
     FormatterState* state_ = &mainState_;
     LineBuffer* line_ = &mainLine_;
     HeaderBuffer header_;

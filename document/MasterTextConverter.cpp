@@ -6,7 +6,8 @@
 int convertMasterText(std::string_view structured, int french, int outputOption, int privacy, std::string& result) {
     result.clear();
     SGMLParser& parser = sgmlParser();
-    parser.setInputBuffer(structured);
+    // The text outlives the conversion: no copy.
+    parser.setInputBufferView(structured);
     ParseOptions options;
     options.privacy = privacy;
     int written = 0;

@@ -12,6 +12,8 @@ class OutputTarget {
 public:
     // An empty output buffer takes the output from now on.
     void startBuffer();
+    // Room for this many bytes of output from the start.
+    void reserveBuffer(std::size_t bytes) { buffer_.reserve(bytes); }
     void dropBuffer();
     bool hasBuffer() const { return hasBuffer_; }
     const std::string& buffer() const { return buffer_; }

@@ -66,23 +66,28 @@ void OutputWriters::writeLegacyLine(std::string_view chars, std::string_view att
 
     std::string marks;
     bool underlined = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i < attrs.size() && (static_cast<unsigned char>(attrs[i]) & 0x80)) {
+    const std::size_t marked = std::min(n, attrs.size());
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < marked; ++i) any |= static_cast<unsigned char>(attrs[i]);
+    for (std::size_t i = 0; (any & 0x80) != 0 && i < marked; ++i) {
+        if (static_cast<unsigned char>(attrs[i]) & 0x80) {
             if (!underlined) marks.assign(n, ' ');
             underlined = true;
             marks[i] = '_';
         }
     }
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
-    marks.erase(marks.find_last_not_of(' ') + 1);
+    if (underlined) marks.erase(marks.find_last_not_of(' ') + 1);
 
     const std::string_view text = chars.substr(0, n);
     const int level = levelOf(leadingBlanks(text));
     const std::size_t from = level ? static_cast<std::size_t>(5 * level + 16) : 0;
-    std::string line(1, static_cast<char>(level));
-    line.append(text.substr(from));
-    line.append(kLineEnd);
-    target_.write(line);
+    // The line in its three pieces, without building it first.
+    const char levelByte = static_cast<char>(level);
+    const std::string_view body = text.substr(from);
+    target_.write(std::string_view(&levelByte, 1));
+    target_.write(body);
+    target_.write(kLineEnd);
 
     if (underlined && text.size() > from) {
         const int markLevel = levelOf(leadingBlanks(marks));

@@ -13,6 +13,8 @@
 #include "document/RenderApart.h"
 #include "document/SpecNote.h"
 #include "document/SubPara.h"
+#include "document/TGroup.h"
+#include "document/Table.h"
 #include "document/TagNumbers.h"
 #include "text/CMapStringToReferenceID.h"
 #include "text/CMapStringToStandSummary.h"
@@ -116,7 +118,8 @@ void Para::readParaChildren() {
             return 1;
         }
         case tagnum::kTable: {
-            auto table = std::make_unique<Tag>(number, this, false);
+            // Numbered among its siblings without taking a number of its own.
+            auto table = std::make_unique<Table>(number, this, numbering_, count + 1, standards_, referenceMaps_);
             Tag& kept = *table;
             appendChild(std::move(table));
             kept.setPrivacy(kNotCounted);
@@ -124,7 +127,7 @@ void Para::readParaChildren() {
             return 1;
         }
         case tagnum::kTgroup: {
-            auto group = std::make_unique<Tag>(number, this, false);
+            auto group = std::make_unique<TGroup>(number, this);
             Tag& kept = *group;
             appendChild(std::move(group));
             countChild(stats_[StatsKindRecord::kSums], stats_[StatsKindRecord::kTables], kept);

@@ -3,15 +3,8 @@
 #include <algorithm>
 
 PendingText::PendingText() {
-    text_.reserve(kMaxText);
+    text_.reserve(kInitialText);
     attributes_.reserve(kMaxAttributes);
-}
-
-std::size_t PendingText::appendText(std::string_view text) {
-    const std::size_t room = kMaxText - text_.size();
-    const std::size_t n = std::min(room, text.size());
-    text_.append(text.substr(0, n));
-    return text.size() - n;
 }
 
 bool PendingText::addAttribute(AttributePair pair) {

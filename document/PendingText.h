@@ -1,7 +1,8 @@
 #pragma once
 // The character data the parser has gathered since it was last cleared,
-// decoded, and the attributes of the last start tag.  Both are bounded:
-// text beyond 24000 characters and attributes beyond 40 are dropped.
+// decoded, and the attributes of the last start tag.  The text grows as
+// needed (the formatter wraps long runs), so no character data is lost;
+// attributes beyond 40 are dropped.
 
 #include <cstddef>
 #include <span>
@@ -13,15 +14,15 @@
 
 class PendingText {
 public:
-    static constexpr std::size_t kMaxText = 24000;
+    // Room kept from the start; a longer text grows past it.
+    static constexpr std::size_t kInitialText = 24000;
     static constexpr std::size_t kMaxAttributes = 40;
 
     PendingText();
 
     std::string_view text() const { return text_; }
     std::size_t length() const { return text_.size(); }
-    // Appends what fits; the result is the number of characters dropped.
-    std::size_t appendText(std::string_view text);
+    void appendText(std::string_view text) { text_.append(text); }
     void clearText() { text_.clear(); }
 
     std::span<const AttributePair> attributes() const { return attributes_; }

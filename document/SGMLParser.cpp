@@ -66,6 +66,16 @@ void SGMLParser::setInputFile(std::string_view path) {
 void SGMLParser::setInputBuffer(std::string_view text) {
     lexer_->resetInput();
     lexer_->setMemoryText(text);
+    selectBuffer();
+}
+
+void SGMLParser::setInputBufferView(std::string_view text) {
+    lexer_->resetInput();
+    lexer_->setMemoryTextView(text);
+    selectBuffer();
+}
+
+void SGMLParser::selectBuffer() {
     inputPath_.clear();
     bufferInput_ = true;
     fileInput_ = false;
@@ -97,13 +107,13 @@ void SGMLParser::resetTables() {
 
 void SGMLParser::appendText(std::string_view raw) {
     if (raw.empty()) return;
-    std::string decoded;
-    decodeEntities(decoded, raw);
-    const std::size_t dropped = pending_.appendText(decoded);
-    if (dropped > 0) {
-        lexer_->logFormat("WARNING: Character data beyond %d characters, %d dropped.",
-                          static_cast<int>(PendingText::kMaxText), static_cast<int>(dropped));
+    // Without an ampersand decoding would copy the text unchanged.
+    if (raw.find('&') == std::string_view::npos) {
+        pending_.appendText(raw);
+        return;
     }
+    decodeEntities(decoded_, raw);
+    pending_.appendText(decoded_);
 }
 
 int SGMLParser::readToken(int& kind, std::string& name) {
@@ -176,9 +186,9 @@ void SGMLParser::clearText() {
 }
 
 int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
-    const std::string key = TagNameTable::makeKey(name);
-    empty = tags_.isEmptyElement(key);
-    const int number = tags_.find(key);
+    const std::uint64_t key = TagNameTable::packedKey(name);
+    empty = tags_.isEmptyPacked(key);
+    const int number = tags_.findPacked(key);
     if (number >= 0) return number;
     const std::string shown(name);
     lexer_->logFormat("WARNING: Tag '%*s' not found in the tag array.", static_cast<int>(shown.size()),
@@ -258,8 +268,8 @@ void decodeEntities(std::string& out, std::string_view in) {
         // One "&" that opens no reference ends decoding: the rest stays as written.
         if (!opens) break;
         out.append(in.substr(pos, amp - pos));
-        const std::string key = EntityTable::makeKey(in.substr(amp + 1, semi - amp - 1));
-        const int entry = entities.findKey(key);
+        const std::string_view name = in.substr(amp + 1, semi - amp - 1);
+        const int entry = entities.findName(name);
         if (entry >= 0) {
             const std::uint8_t c = entities.textChar(entry);
             if (c == '<' || c == '>') {
@@ -270,7 +280,7 @@ void decodeEntities(std::string& out, std::string_view in) {
             if (c == kHardSpace && out.empty()) out.push_back(kJoinMarker);
             out.push_back(static_cast<char>(c));
         } else {
-            parser.log("WARNING: System data entity '" + key + "' not defined.");
+            parser.log("WARNING: System data entity '" + EntityTable::makeKey(name) + "' not defined.");
             out.push_back('?');
         }
         pos = semi + 1;

@@ -53,6 +53,9 @@ public:
     // read, so the same input can be read again.
     void setInputFile(std::string_view path);
     void setInputBuffer(std::string_view text);
+    // The same without a copy of the text, which must stay valid until the
+    // next input is selected.
+    void setInputBufferView(std::string_view text);
     bool fileInput() const { return fileInput_; }
     bool bufferInput() const { return bufferInput_; }
 
@@ -157,12 +160,14 @@ private:
     // kept.  0 at the end of the input.
     int readToken(int& kind, std::string& name);
     void appendText(std::string_view raw);
+    void selectBuffer();
 
     std::unique_ptr<TagServr> lexer_;
     StringPools pools_;
     TagNameTable tags_;
     EntityTable entities_;
     PendingText pending_;
+    std::string decoded_;  // kept from token to token
 
     SectionHeaderFields header_;
     SectionStats stats_;

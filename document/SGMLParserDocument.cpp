@@ -97,7 +97,11 @@ void SGMLParser::parseBufferToText(int language, int dumpFlag, int revisionLabel
     options_ = options;
 
     OutputTarget& target = outputWriters().target();
-    if (output) target.startBuffer();
+    if (output) {
+        target.startBuffer();
+        // Legacy text is shorter than its structured source: one allocation.
+        target.reserveBuffer(static_cast<std::size_t>(inputLength));
+    }
     if (output || dumpFlag) addSectionFilter({SectionFilterEntry::kRange, "000000", "999999"});
 
     OutputCallback& cb = dumpFlag ? static_cast<OutputCallback&>(apiDumpOptions()) : textBufferSink();

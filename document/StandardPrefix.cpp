@@ -1,6 +1,8 @@
 #include "document/StandardPrefix.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -58,7 +60,7 @@ struct Acronym {
     const char* gate;
 };
 
-const Acronym kAcronyms[kStandardBodyAcronymCount] = {
+constexpr Acronym kAcronyms[kStandardBodyAcronymCount] = {
     {"UL", ""},
     {"CAN", "C"},     {"CGA", "C"},   {"CISC/CPMA", "C"}, {"CSA", "C"},
     {"CSSBI", "C"},   {"CGSB", "C"},
@@ -72,6 +74,28 @@ const Acronym kAcronyms[kStandardBodyAcronymCount] = {
     {"ARI", "A"},     {"ASHRAE", "A"}, {"ASME", "A"},     {"ASTM", "A"},
     {"AWSA", "A"},
 };
+
+// For each character, the acronyms that begin with it (bit i: acronym i):
+// only there can a designation start.
+struct AcronymStarts {
+    std::array<std::uint64_t, 256> mask{};
+    constexpr AcronymStarts() {
+        for (int i = 0; i < kStandardBodyAcronymCount; ++i)
+            mask[static_cast<unsigned char>(kAcronyms[i].name[0])] |= std::uint64_t{1} << i;
+    }
+};
+constexpr AcronymStarts kAcronymStarts;
+
+// True when one of the 8 bytes of x lies in 'A'..'U', where every acronym
+// begins (exact for any byte values).
+bool mayStartAcronym(std::uint64_t x) {
+    constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+    constexpr std::uint64_t low7 = ones * 127;
+    constexpr std::uint64_t high = ones * 128;
+    constexpr std::uint64_t m = 'A' - 1;
+    constexpr std::uint64_t n = 'U' + 1;
+    return (((ones * (127 + n) - (x & low7)) & ~x & ((x & low7) + ones * (127 - m))) & high) != 0;
+}
 
 constexpr unsigned char kHardSpace = 0xB0;
 
@@ -189,11 +213,22 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     std::uint64_t seen = 0;
     const std::size_t stop = std::min(limit, text.size());
     for (std::size_t p = from; p < stop; ++p) {
-        if (std::strchr("ACEMNSU", text[p]) == nullptr || text[p] == '\0') continue;
+        // Eight characters at a time while none can begin an acronym.
+        while (p + 8 <= stop) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + p, 8);
+            if (mayStartAcronym(word)) break;
+            p += 8;
+        }
+        if (p >= stop) break;
+        std::uint64_t candidates = kAcronymStarts.mask[static_cast<unsigned char>(text[p])] & ~seen;
+        if (candidates == 0) continue;
         const bool allowed = p == pieceStart || (p > 0 && allowedBefore(text[p - 1], mode));
-        for (int i = 0; i < kStandardBodyAcronymCount; ++i) {
+        // In table order, as a loop over all of them would take them.
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
             const std::uint64_t bit = std::uint64_t{1} << i;
-            if ((seen & bit) != 0 || !startsWithAt(text, p, kAcronyms[i].name)) continue;
+            if (!startsWithAt(text, p, kAcronyms[i].name)) continue;
             seen |= bit;
             if (!allowed) continue;
             if (p != pieceStart && p > 0 && separator != nullptr) *separator = static_cast<unsigned char>(text[p - 1]);

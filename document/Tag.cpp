@@ -7,6 +7,12 @@
 #include <cstdio>
 
 #include "document/Action.h"
+#include "document/Dlst.h"
+#include "document/Fraction.h"
+#include "document/ProcInst.h"
+#include "document/Refph.h"
+#include "document/Term.h"
+#include "document/Ulst.h"
 #include "document/EFText.h"
 #include "document/Empty.h"
 #include "document/Formatter.h"
@@ -118,9 +124,22 @@ std::unique_ptr<Tag> Tag::newChild(int tagNumber) {
         return std::make_unique<Options>(tagNumber, this);
     case tagnum::kGraphic:
         return std::make_unique<Graphic>(tagNumber, this);
+    case tagnum::kSectref:
+    case tagnum::kTermref:
+    case tagnum::kStandref:
+    case tagnum::kPARENTrf:
+        return std::make_unique<Refph>(tagNumber, this);
+    case tagnum::kFrac:
+        return std::make_unique<Fraction>(tagNumber, this);
+    case tagnum::kTERM:
+        return std::make_unique<Term>(tagNumber, this);
+    case tagnum::kPISPEC:
+        return std::make_unique<ProcInst>(tagNumber, this);
     // Every other element without a class of its own is a generic one,
     // not counted.
     default:
+        if (tagNumber >= tagnum::kOL && tagNumber <= tagnum::kNL) return std::make_unique<Ulst>(tagNumber, this);
+        if (tagNumber >= tagnum::kDL && tagNumber <= tagnum::kVARL) return std::make_unique<Dlst>(tagNumber, this);
         return std::make_unique<Tag>(tagNumber, this, false);
     }
 }

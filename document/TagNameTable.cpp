@@ -1,7 +1,9 @@
 #include "document/TagNameTable.h"
 
 #include <array>
+#include <cstring>
 
+#include "document/PackedKeyIndex.h"
 #include "document/TagNumbers.h"
 
 namespace {
@@ -42,6 +44,16 @@ std::string buildSlots(const std::array<std::string_view, N>& names) {
     return slots;
 }
 
+const PackedKeyIndex& nameIndex() {
+    static const PackedKeyIndex index(buildSlots(kTagNames));
+    return index;
+}
+
+const PackedKeyIndex& emptyIndex() {
+    static const PackedKeyIndex index(buildSlots(kEmptyElements));
+    return index;
+}
+
 }  // namespace
 
 void TagNameTable::rebuild() {
@@ -58,17 +70,28 @@ std::string TagNameTable::makeKey(std::string_view name) {
     return key;
 }
 
-int TagNameTable::findSlot(const std::string& slots, std::string_view key) {
-    if (key.size() != kSlot) return -1;
-    for (std::size_t at = 0; at + kSlot <= slots.size(); at += kSlot) {
-        if (std::string_view(slots).substr(at, kSlot) == key) return static_cast<int>(at / kSlot);
-    }
-    return -1;
+int TagNameTable::find(std::string_view key) const {
+    return key.size() == kSlot ? findPacked(PackedKeyIndex::pack(key.data())) : -1;
 }
 
-int TagNameTable::find(std::string_view key) const { return findSlot(names_, key); }
+bool TagNameTable::isEmptyElement(std::string_view key) const {
+    return key.size() == kSlot && isEmptyPacked(PackedKeyIndex::pack(key.data()));
+}
 
-bool TagNameTable::isEmptyElement(std::string_view key) const { return findSlot(empty_, key) >= 0; }
+std::uint64_t TagNameTable::packedKey(std::string_view name) {
+    char key[kSlot];
+    std::memset(key, ' ', kSlot);
+    for (std::size_t i = 0; i < kSlot && i < name.size(); ++i) {
+        const char c = name[i];
+        key[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return PackedKeyIndex::pack(key);
+}
+
+// The tables are fixed; the indexes are built once from the same slots.
+int TagNameTable::findPacked(std::uint64_t key) const { return nameIndex().find(key); }
+
+bool TagNameTable::isEmptyPacked(std::uint64_t key) const { return emptyIndex().find(key) >= 0; }
 
 std::string_view TagNameTable::name(int tagNumber) const {
     if (tagNumber < 0 || tagNumber >= count()) return {};

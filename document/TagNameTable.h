@@ -7,6 +7,7 @@
 // one name and the start of the next ("MASTMINI" is no name).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,13 @@ public:
     int find(std::string_view key) const;
     bool isEmptyElement(std::string_view key) const;
 
+    // The same lookups on a name's key packed into one number (its 8 bytes,
+    // the first lowest), found in a hash of the slots: no key string built,
+    // no scan of the table.
+    static std::uint64_t packedKey(std::string_view name);
+    int findPacked(std::uint64_t key) const;
+    bool isEmptyPacked(std::uint64_t key) const;
+
     // The 8-character slot of a tag number; empty outside the table.
     std::string_view name(int tagNumber) const;
     int count() const { return static_cast<int>(names_.size() / kSlot); }
@@ -34,8 +42,6 @@ public:
     const std::string& emptyElements() const { return empty_; }
 
 private:
-    static int findSlot(const std::string& slots, std::string_view key);
-
     std::string names_;
     std::string empty_;
 };

@@ -1,6 +1,7 @@
 #include "document/TagServr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +42,19 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view what) {
     if (what.empty() || text.size() < what.size()) return npos;
-    for (std::size_t i = from; i + what.size() <= text.size(); ++i)
+    const std::size_t last = text.size() - what.size();
+    if (!isLetter(what[0])) {
+        // Candidates found by their first character, which has no case.
+        for (std::size_t i = from; i <= last;) {
+            const void* hit = std::memchr(text.data() + i, what[0], last + 1 - i);
+            if (hit == nullptr) return npos;
+            i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+            if (equalsNoCase(text.substr(i + 1, what.size() - 1), what.substr(1))) return i;
+            ++i;
+        }
+        return npos;
+    }
+    for (std::size_t i = from; i <= last; ++i)
         if (equalsNoCase(text.substr(i, what.size()), what)) return i;
     return npos;
 }
@@ -88,7 +101,7 @@ bool isWithin(const std::filesystem::path& path, const std::filesystem::path& ro
 }  // namespace
 
 TagServr::TagServr() {
-    text_.reserve(kMaxText + 1);
+    text_.reserve(kInitialText);
     carry_.reserve(kMaxCarry);
     resetInput();
 }
@@ -99,7 +112,8 @@ void TagServr::resetInput() {
     entityMap_.clear();
     level_ = 0;
     documentPath_.clear();
-    memoryText_.clear();
+    memoryCopy_.clear();
+    memoryText_ = {};
     haveMemoryText_ = false;
     manualStandref_ = false;
     pendingAutoStandrefs_ = 0;
@@ -118,7 +132,12 @@ void TagServr::resetInput() {
 void TagServr::setDocumentPath(std::string path) { documentPath_ = std::move(path); }
 
 void TagServr::setMemoryText(std::string_view text) {
-    memoryText_.assign(text);
+    memoryCopy_.assign(text);
+    setMemoryTextView(memoryCopy_);
+}
+
+void TagServr::setMemoryTextView(std::string_view text) {
+    memoryText_ = text;
     haveMemoryText_ = true;
 }
 
@@ -336,6 +355,42 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
 // end is dropped.  Stops before a line end and before a NUL byte.
 std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
     std::size_t n = 0;
+    if (l.memory) {
+        // The same rules, straight from the text.
+        const char* s = memoryText_.data();
+        const std::size_t length = memoryText_.size();
+        std::size_t p = l.memoryPos;
+        while (n < max && p < length) {
+            // Ordinary characters are copied in one run up to the next
+            // line end, NUL or carriage return.
+            const std::size_t run = std::min(max - n, length - p);
+            std::size_t k = 0;
+            // Eight at a time while no byte is below 14 (no control character).
+            while (k + 8 <= run) {
+                std::uint64_t word;
+                std::memcpy(&word, s + p + k, 8);
+                constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+                if (((word - ones * 14) & ~word & (ones * 128)) != 0) break;
+                k += 8;
+            }
+            while (k < run) {
+                const unsigned char c = static_cast<unsigned char>(s[p + k]);
+                if (c <= '\r' && (c == '\n' || c == '\0' || c == '\r')) break;
+                ++k;
+            }
+            std::memcpy(out + n, s + p, k);
+            n += k;
+            p += k;
+            if (n >= max || p >= length) break;
+            const char c = s[p];
+            if (c == '\n' || c == '\0') break;
+            ++p;  // a carriage return
+            if (p < length && s[p] == '\n') continue;
+            out[n++] = c;
+        }
+        l.memoryPos = p;
+        return n;
+    }
     while (n < max) {
         const int c = peekByte(l);
         if (c == EOF || c == '\n' || c == 0) break;
@@ -391,23 +446,37 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
 }
 
 bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
-    if (l.region[p] != '<') return false;
-    const std::size_t le = lineEnd(l, p);
+    const char* r = l.region.data();
+    if (r[p] != '<') return false;
     const std::size_t next = p + 1;
-    if (next >= le) return true;
-    const char c = l.region[next];
+    // The line ends at the next line-break mark or the end of the region.
+    if (next >= l.end || r[next] == '\n') return true;
+    const char c = r[next];
     if (!isLetter(c) && c != '!' && c != '/') return false;
-    std::size_t q = next;
-    while (q < le && l.region[q] != ' ' && l.region[q] != '>') ++q;
-    return q - next <= (c == '/' ? kMaxTagName + 1 : kMaxTagName);
+    const std::size_t most = c == '/' ? kMaxTagName + 1 : kMaxTagName;
+    for (std::size_t q = next; q < l.end; ++q) {
+        const char d = r[q];
+        if (d == ' ' || d == '>' || d == '\n') return true;
+        if (q - next >= most) return false;
+    }
+    return true;
 }
 
 std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const {
-    for (std::size_t q = from; q < l.end; ++q) {
-        if (l.region[q] == '\n') return q;
-        if (l.region[q] == '<' && isMarkupStart(l, q)) return q;
+    const std::size_t lineStop = lineEnd(l, from);
+    const std::size_t markup = nextMarkupStart(l, from, lineStop);
+    return markup == npos ? lineStop : markup;
+}
+
+// The first markup start in [from, to), npos when none.
+std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::size_t to) const {
+    const char* r = l.region.data();
+    for (std::size_t q = from; q < to; ++q) {
+        q = findIn(r, q, to, '<');
+        if (q == npos) return npos;
+        if (isMarkupStart(l, q)) return q;
     }
-    return l.end;
+    return npos;
 }
 
 void TagServr::addAttribute(std::string name, std::string value) {
@@ -495,10 +564,7 @@ void TagServr::readEntityDeclaration(const Level& l, std::size_t from, std::size
     if (!name.empty()) entityMap_[name] = std::move(path);
 }
 
-void TagServr::appendText(std::string_view piece) {
-    const std::size_t room = kMaxText - std::min(kMaxText, text_.size());
-    text_.append(piece.substr(0, std::min(room, piece.size())));
-}
+void TagServr::appendText(std::string_view piece) { text_.append(piece); }
 
 // ---------------------------------------------------------------- tokens
 
@@ -733,17 +799,19 @@ int TagServr::getTag(int& kind, std::string& name) {
                 }
             }
         }
+        std::size_t stop = npos;
         if (!manualStandref_) {
-            const int inserted = insertStandardRefOpen();
+            const int inserted = insertStandardRefOpen(stop);
             if (inserted < 0) {
                 const std::size_t n = static_cast<std::size_t>(-inserted);
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
                     l.end -= n;
+                    stop = npos;
                 }
             }
         }
-        std::size_t stop = pieceEnd(l, l.pos);
+        if (stop == npos || stop > l.end) stop = pieceEnd(l, l.pos);
         // Where a read cut the line, the last characters wait for the rest
         // of it, so that no word is split between two reads.
         const bool heldForRead = midLine && stop == l.end && l.end - l.pos > kMaxCarry;
@@ -769,16 +837,21 @@ int TagServr::getTag(int& kind, std::string& name) {
 // Puts an opening standref tag before the first designation of the piece at
 // the read position.  Result: characters inserted, or minus the number of
 // characters to hold back because a designation may be cut by the read.
-int TagServr::insertStandardRefOpen() {
+int TagServr::insertStandardRefOpen(std::size_t& pieceStop) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
     char* r = l.region.data();
     const std::string_view region(r, l.end);
 
-    std::size_t markup = l.pos;
-    while (markup < l.end && !(r[markup] == '<' && isMarkupStart(l, markup))) ++markup;
+    const std::size_t limit = pieceEnd(l, l.pos);
+    // While nothing is inserted or held back the piece ends there.
+    pieceStop = limit;
+    std::size_t markup = limit;
+    if (markup < l.end && r[markup] == '\n') {
+        markup = nextMarkupStart(l, markup + 1, l.end);
+        if (markup == npos) markup = l.end;
+    }
     // Text already inside a standref element is left alone.
     if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
-    const std::size_t limit = pieceEnd(l, l.pos);
 
     std::size_t from = l.pos;
     for (;;) {
@@ -800,6 +873,7 @@ int TagServr::insertStandardRefOpen() {
         // Room for the closing tag is kept, so that an opened element is always closed.
         std::size_t at = a;
         if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
+            pieceStop = npos;  // the region may have moved
             logFormat("ERROR: Overflow inserting OPENING <standref> tag by %d.",
                        static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
             return 0;
@@ -810,6 +884,7 @@ int TagServr::insertStandardRefOpen() {
         std::memcpy(r + a, tag.data(), tag.size());
         l.end += tag.size();
         ++pendingAutoStandrefs_;
+        pieceStop = npos;
         return static_cast<int>(tag.size());
     }
 }
@@ -874,8 +949,11 @@ int TagServr::findElementText(std::string_view name, std::string_view& text, int
     } else {
         return 0;
     }
-    const std::string open = "<" + std::string(name) + ">";
-    const std::string close = "</" + std::string(name) + ">";
+    // Built piece by piece: GCC 12 warns wrongly on "<" + name + ">".
+    std::string open(1, '<');
+    open.append(name).push_back('>');
+    std::string close("</");
+    close.append(name).push_back('>');
     const std::size_t start = findNoCase(elementText_, 0, open);
     if (start == npos) return 0;
     const std::size_t from = start + open.size();

@@ -39,7 +39,8 @@ public:
     static constexpr int kEndTag = 1;
     static constexpr int kComment = 2;
 
-    static constexpr std::size_t kMaxText = 24000;
+    // Character data of a token grows as needed; this much is kept ready.
+    static constexpr std::size_t kInitialText = 24000;
     static constexpr int kMaxAttributes = 10;
     static constexpr std::size_t kMaxAttributeText = 40;
     static constexpr std::size_t kMaxTagName = 41;
@@ -64,6 +65,9 @@ public:
     // What the parser selected to read (after resetInput).
     void setDocumentPath(std::string path);
     void setMemoryText(std::string_view text);  // copied
+    // The same without a copy: the text must stay valid until the next
+    // input is selected.
+    void setMemoryTextView(std::string_view text);
     const std::string& documentPath() const { return documentPath_; }
 
     // Opens the conversion log when a log folder is set ("EViewer.txt" for
@@ -145,6 +149,7 @@ private:
     std::size_t lineEnd(const Level& level, std::size_t from) const;
     bool isMarkupStart(const Level& level, std::size_t p) const;
     std::size_t pieceEnd(const Level& level, std::size_t from) const;
+    std::size_t nextMarkupStart(const Level& level, std::size_t from, std::size_t to) const;
 
     std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
     void addAttribute(std::string name, std::string value);
@@ -152,7 +157,9 @@ private:
     void appendText(std::string_view piece);
 
     bool makeRoom(Level& level, std::size_t extra, std::size_t& anchor);
-    int insertStandardRefOpen();
+    // pieceStop: where the piece at the read position ends, npos when the
+    // region was changed.
+    int insertStandardRefOpen(std::size_t& pieceStop);
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
     void vlog(const char* format, va_list args);
@@ -165,7 +172,8 @@ private:
     std::unordered_map<std::string, std::string> entityMap_;
 
     std::string documentPath_;
-    std::string memoryText_;
+    std::string memoryCopy_;
+    std::string_view memoryText_;
     bool haveMemoryText_ = false;
     std::string logFolder_;
     std::unique_ptr<std::ofstream> logStream_;

@@ -8,10 +8,8 @@ int TextBufferSink::formattedLine(int lineCode, std::span<const Cell> line, int 
     const int size = static_cast<int>(line.size());
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
-    std::string chars;
-    std::string attrs;
-    splitCellsToStrings(chars, attrs, line.data() + start, length);
-    writers_.writeLegacyLine(chars, attrs, lineCode, endFlag);
+    splitCellsToStrings(chars_, attrs_, line.data() + start, length);
+    writers_.writeLegacyLine(chars_, attrs_, lineCode, endFlag);
     return 1;
 }
 

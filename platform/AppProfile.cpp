@@ -1,7 +1,7 @@
 #include "platform/AppProfile.h"
 
 #include "platform/Registry.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 AppProfile& AppProfile::instance() {
     static AppProfile profile;

@@ -1,6 +1,9 @@
 #include "platform/FileHandle.h"
 
+#include "platform/FileOperationHook.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -126,23 +129,34 @@ int FileHandle::read(void* buffer, std::size_t count, std::size_t& got) {
     return 0;
 }
 
-int FileHandle::write(const void* buffer, std::size_t count) {
+int FileHandle::write(const void* buffer, std::size_t count, std::size_t* written) {
+    std::size_t done = 0;
+    if (written)
+        *written = 0;
     if (fd_ < 0)
         return EBADF;
     const auto* bytes = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, bytes + done, count - done);
+    // An injected failure lands half of the bytes first.
+    const int injected = checkFileOperation(FileOperationKind::Write, path_, count);
+    const std::size_t end = injected != 0 ? count / 2 : count;
+    while (done < end) {
+        const ssize_t n = ::write(fd_, bytes + done, end - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            break;
         }
-        if (n == 0)
-            return EIO;
+        if (n == 0) {
+            errno = EIO;
+            break;
+        }
         done += static_cast<std::size_t>(n);
     }
-    return 0;
+    if (written)
+        *written = done;
+    if (done < end)
+        return errno;
+    return injected;
 }
 
 int FileHandle::seek(std::int64_t offset, int whence, std::int64_t* newPosition) {
@@ -172,11 +186,41 @@ int FileHandle::truncate(std::int64_t length) {
         return EBADF;
     if (length < 0)
         return EINVAL;
+    if (const int injected = checkFileOperation(FileOperationKind::Truncate, path_))
+        return injected;
     return ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? 0 : errno;
 }
 
 int FileHandle::flush() {
     if (fd_ < 0)
         return EBADF;
+    if (const int injected = checkFileOperation(FileOperationKind::Flush, path_))
+        return injected;
     return ::fsync(fd_) == 0 ? 0 : errno;
+}
+
+int FileHandle::rename(const std::string& oldPath, const std::string& newPath) {
+    if (const int injected = checkFileOperation(FileOperationKind::Rename, oldPath))
+        return injected;
+    return ::rename(oldPath.c_str(), newPath.c_str()) == 0 ? 0 : errno;
+}
+
+int FileHandle::remove(const std::string& path) {
+    if (const int injected = checkFileOperation(FileOperationKind::Remove, path))
+        return injected;
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int FileHandle::syncFolder(const std::string& folder) {
+    if (const int injected = checkFileOperation(FileOperationKind::Flush, folder))
+        return injected;
+    int fd;
+    do {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
 }

@@ -15,7 +15,9 @@
 // A create that truncates truncates only after the lock is held, so a refused
 // open never damages the file another opener holds.
 //
-// Results are 0 or the errno value of the failure.
+// Results are 0 or the errno value of the failure.  Writes, flushes,
+// truncations, renames and removals pass the file-operation hook
+// (platform/FileOperationHook.h) first.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,12 +57,21 @@ public:
 
     // Reads up to count bytes, stopping early only at end of file.
     int read(void* buffer, std::size_t count, std::size_t& got);
-    int write(const void* buffer, std::size_t count);
+    // `written` (when given) gets how many bytes reached the file, also when
+    // the write fails part way.
+    int write(const void* buffer, std::size_t count, std::size_t* written = nullptr);
     // whence: SEEK_SET, SEEK_CUR or SEEK_END.
     int seek(std::int64_t offset, int whence, std::int64_t* newPosition = nullptr);
     int size(std::int64_t& length) const;
     int truncate(std::int64_t length);
     int flush();
+
+    // Renames a file, replacing what the new name held.
+    static int rename(const std::string& oldPath, const std::string& newPath);
+    static int remove(const std::string& path);
+    // Makes the folder's entries (files created, renamed or removed in it)
+    // durable.
+    static int syncFolder(const std::string& folder);
 
 private:
     int fd_ = -1;

@@ -4,7 +4,7 @@
 #include <sqlext.h>
 
 #include "platform/OdbcDiagnostics.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 OdbcDatabase::~OdbcDatabase() { close(); }
 

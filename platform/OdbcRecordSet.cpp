@@ -5,7 +5,7 @@
 
 #include "platform/OdbcDatabase.h"
 #include "platform/OdbcDiagnostics.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 OdbcRecordSet::~OdbcRecordSet() { close(); }
 

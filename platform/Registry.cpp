@@ -19,9 +19,20 @@ std::string homeFolder() {
     return {};
 }
 
+std::string& machineFallback() {
+    static std::string path;
+    return path;
+}
+
+RegistryFile openMachineBranch() {
+    RegistryFile machine(Registry::machineFilePath(), true);
+    if (!machine.fileExists() && !machineFallback().empty()) return RegistryFile(machineFallback(), true);
+    return machine;
+}
+
 struct Branches {
     RegistryFile user{Registry::userFilePath(), false};
-    RegistryFile machine{Registry::machineFilePath(), true};
+    RegistryFile machine{openMachineBranch()};
 };
 
 Branches& branches() {
@@ -50,5 +61,10 @@ const RegistryFile& Registry::localMachine() { return branches().machine; }
 
 void Registry::reopen() {
     branches().user = RegistryFile(userFilePath(), false);
-    branches().machine = RegistryFile(machineFilePath(), true);
+    branches().machine = openMachineBranch();
+}
+
+void Registry::setMachineFallbackPath(std::string path) {
+    machineFallback() = std::move(path);
+    branches().machine = openMachineBranch();
 }

@@ -18,6 +18,10 @@ public:
     static std::string userFilePath();
     static std::string machineFilePath();
 
+    // A machine branch to read when the system-wide one is missing: the
+    // program's own copy in its data folder.  Reopens the machine branch.
+    static void setMachineFallbackPath(std::string path);
+
     // Opens both branches again from the current environment (after the
     // environment changed, as in tests).
     static void reopen();

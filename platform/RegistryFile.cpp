@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/TempFolder.h"
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 #include <cerrno>
 #include <cstdlib>

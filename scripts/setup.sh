@@ -42,5 +42,6 @@ kvt_build() {
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S "$KVT_ROOT" -B "$KVT_BUILD" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" "$@"
-  cmake --build "$KVT_BUILD" -j "$KVT_JOBS"
+  # KVT_TARGET: build only that target (scripts/run builds the program).
+  cmake --build "$KVT_BUILD" -j "$KVT_JOBS" ${KVT_TARGET:+--target "$KVT_TARGET"}
 }

@@ -397,5 +397,31 @@ public:
     int openLinkedProjects(int slot);
 
 private:
+    // A store operation's writes to a project file go through a save: the
+    // outermost endSave carries them out all or nothing (durable: the
+    // operation commits the length). A failed save leaves the file as it was
+    // and marks changed again what was not stored; a save that wrote whole
+    // records releases the slot, and one whose file could not be put back
+    // closes the project with a message (its journal is played back when it
+    // is opened again).
+    void beginSave(int slot);
+    int endSave(int slot, int result, bool durable = false);
+    // Queued while a save is open; else written at once (only past the
+    // committed length, or through the archive of Save As).
+    int storeWrite(ProjectSlot& slot, std::uint64_t offset, const void* bytes, std::size_t count,
+                   bool wholeRecord);
+    // Cuts off what was appended after the last commit and releases the slot.
+    void releaseAfterWriteFailure(int slot);
+    // The result of a whole-record write: a failure releases the slot (when
+    // the save has not done so) and reads rc::WRITE_FAILED.
+    int wholeRecordResult(int slot, int result);
+    // Appends a section record; `storeData` (when given) stores its text,
+    // and when that fails the record is taken back.
+    int addSectionWith(int slot, const SectionEntry& entry, codenum& newCode,
+                       const std::function<int(codenum)>& storeData);
+    // The records (and counts and links) of saveSections, inside its save.
+    int writeSectionList(const SectionCodeList& list, std::size_t end, int slot, codenum firstCode,
+                         bool withCounts);
+
     std::array<ProjectSlot, kSlots> slots_;
 };

@@ -8,6 +8,7 @@
 #include "headers/HDRUtils.h"
 #include "headers/HdrData.h"
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/OemToAnsiText.h"
 #include "store/ResultCodes.h"
@@ -162,10 +163,10 @@ bool KVTPIO::mergeProjectHeaderIntoSection(codenum code, const HdrData* projectD
     std::string rebuilt;
     const int result = reader.storeKVT1Header(&rebuilt, text, layout);
     if (result != 0) {
-        char message[256];
-        std::snprintf(message, sizeof message, "Error %d: %s%s", result,
-                      "KVTPIO::mergeProjectHeaderIntoSection::storeKVT1Header::",
-                      reader.getSectionNumberText().c_str());
+        const std::string where =
+            "KVTPIO::mergeProjectHeaderIntoSection::storeKVT1Header::" + reader.getSectionNumberText();
+        const std::string message =
+            MessageTexts::current().format(160, "Error %1: %2", {std::to_string(result), where});
         MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
         return false;
     }

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
 #include "store/ResultCodes.h"
+#include "store/RollbackJournal.h"
 #include "store/SYSIO.h"
 
 using namespace storeio;
@@ -67,6 +69,12 @@ int KVTPIO::createProject(std::int32_t projectType, int& slot, std::uint8_t lang
             releaseSlot(n);
             return rc::OPEN_FAILED;
         }
+        // A journal left beside an earlier file of this name must never be
+        // played back onto the new one.
+        if (RollbackJournal::remove(RollbackJournal::pathFor(local)) != rc::OK) {
+            releaseSlot(n);
+            return rc::OPEN_FAILED;
+        }
         s.file = std::move(file);
     }
     s.header->setDefaults(projectType, language ? 1 : 0, layoutType);
@@ -91,6 +99,14 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     if (size <= 0) return rc::SHORT_READ;
     const std::string local = localPath(path);
     if (local.empty()) return rc::OPEN_FAILED;
+    // A save that did not finish is undone before anything is read.
+    if (const int r = RollbackJournal::recover(local); r != rc::OK) {
+        const std::string text = "The last save of the project " + path +
+                                 " did not finish, and it cannot be undone now: the file is read-only, in use "
+                                 "or cannot be written. The project was not opened.";
+        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        return r;
+    }
 
     auto file = std::make_unique<FileHandle>();
     if (file->open(local, kReadShared) != 0) return rc::OPEN_FAILED;
@@ -163,9 +179,9 @@ int KVTPIO::loadProjectIndex(int slot) {
         }
     }
     if (reset > 0) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "%d section(s) left open by an edit session that did not end were set back to normal.", reset);
+        const std::string text = MessageTexts::current().format(
+            202, "%1 section(s) left open by an edit session that did not end were set back to normal.",
+            {std::to_string(reset)});
         MessageSink::current().show(text, kProgramTitle, MessageIcon::Information);
     }
     checkBaseCodes(slot);
@@ -178,7 +194,9 @@ int KVTPIO::saveProject(int slot) {
     ProjectSlot& s = *slotAt(slot);
     if (!s.header->readOnly) {
         if (const int r = commitProject(slot); r != rc::OK) {
-            releaseSlot(slot);
+            // The file is as it was at the last commit; what was appended
+            // since is cut off with the slot.
+            releaseAfterWriteFailure(slot);
             return r;
         }
     }

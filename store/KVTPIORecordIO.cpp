@@ -253,9 +253,10 @@ int KVTPIO::writeSectionRecord(codenum code) {
     d.block->record(d.section).writeTo(bytes);
     const std::uint64_t at = std::uint64_t{d.offset} + DivisionBlock::kRecordsOffset +
                              SectionRecord::kSize * static_cast<std::uint64_t>(d.section - 1);
-    if (const int r = writeAt(*d.slot->file, at, bytes, sizeof bytes); r != rc::OK) return r;
+    const int slot = codeSlot(code);
+    beginSave(slot);
     changed = 0;
-    return rc::OK;
+    return endSave(slot, storeWrite(*d.slot, at, bytes, sizeof bytes, false));
 }
 
 int KVTPIO::writeDivisionCount(codenum code) {
@@ -264,9 +265,10 @@ int KVTPIO::writeDivisionCount(codenum code) {
     if (!d.state->countChanged || !d.slot->file) return rc::OK;
     std::uint8_t bytes[2];
     le::putU16(bytes, d.block->sectionCount);
-    if (const int r = writeAt(*d.slot->file, std::uint64_t{d.offset} + 22, bytes, sizeof bytes); r != rc::OK) return r;
+    const int slot = codeSlot(code);
+    beginSave(slot);
     d.state->countChanged = 0;
-    return rc::OK;
+    return endSave(slot, storeWrite(*d.slot, std::uint64_t{d.offset} + 22, bytes, sizeof bytes, false));
 }
 
 int KVTPIO::writeDivisionLink(codenum code) {
@@ -281,27 +283,29 @@ int KVTPIO::writeDivisionLink(codenum code) {
     table.blockOf(d.division - 1)->link = link;
     std::uint8_t bytes[4];
     le::putI32(bytes, link);
-    if (const int r = writeAt(*d.slot->file, std::uint64_t{previousOffset} + 8, bytes, sizeof bytes); r != rc::OK)
-        return r;
+    const int slot = codeSlot(code);
+    beginSave(slot);
     previous.linkChanged = 0;
-    return rc::OK;
+    return endSave(slot, storeWrite(*d.slot, std::uint64_t{previousOffset} + 8, bytes, sizeof bytes, false));
 }
+
+// Whole records: a failed write releases the slot (the project must be
+// opened again); the file keeps what it held before.
 
 int KVTPIO::writeProjectHeader(int slot) {
     if (const int r = checkSlot(slot); r != rc::OK) return r;
     ProjectSlot& s = *slotAt(slot);
     if (!s.headerChanged) return rc::OK;
-    if (FileHandle* target = recordTarget(s)) {
+    beginSave(slot);
+    int result = rc::OK;
+    if (recordTarget(s)) {
         std::uint8_t bytes[ProjectHeader::kSize];
         s.header->writeTo(bytes);
-        if (writeAt(*target, 0, bytes, sizeof bytes) != rc::OK) {
-            releaseSlot(slot);
-            return rc::WRITE_FAILED;
-        }
+        result = storeWrite(s, 0, bytes, sizeof bytes, true);
     }
     if (s.endOfData == 0) s.endOfData = ProjectHeader::kSize;
     s.headerChanged = 0;
-    return rc::OK;
+    return wholeRecordResult(slot, endSave(slot, result));
 }
 
 int KVTPIO::writeDivisionBlock(int slot, int division, bool append, bool force) {
@@ -311,28 +315,25 @@ int KVTPIO::writeDivisionBlock(int slot, int division, bool append, bool force) 
     DivisionState* state = s.divisions->stateOf(division);
     if (!block || !state) return rc::BAD_ARGUMENT;
     if (!force && !state->blockChanged) return rc::OK;
+    auto& offset = s.divisions->offset[static_cast<std::size_t>(division - 1)];
+    if (append && std::uint64_t{s.endOfData} + DivisionBlock::kSize > std::numeric_limits<std::uint32_t>::max()) {
+        releaseAfterWriteFailure(slot);
+        return rc::WRITE_FAILED;
+    }
+    beginSave(slot);
     state->blockChanged = 0;
     state->linkChanged = 0;
     state->countChanged = 0;
     state->recordChanged.fill(0);
-    auto& offset = s.divisions->offset[static_cast<std::size_t>(division - 1)];
-    if (append) {
-        if (std::uint64_t{s.endOfData} + DivisionBlock::kSize > std::numeric_limits<std::uint32_t>::max()) {
-            releaseSlot(slot);
-            return rc::WRITE_FAILED;
-        }
-        offset = s.endOfData;
-    }
-    if (FileHandle* target = recordTarget(s)) {
+    if (append) offset = s.endOfData;
+    int result = rc::OK;
+    if (recordTarget(s)) {
         std::vector<std::uint8_t> bytes(DivisionBlock::kSize);
         block->writeTo(bytes.data());
-        if (writeAt(*target, offset, bytes.data(), bytes.size()) != rc::OK) {
-            releaseSlot(slot);
-            return rc::WRITE_FAILED;
-        }
+        result = storeWrite(s, offset, bytes.data(), bytes.size(), true);
     }
-    if (append) s.endOfData += static_cast<std::uint32_t>(DivisionBlock::kSize);
-    return rc::OK;
+    if (append && result == rc::OK) s.endOfData += static_cast<std::uint32_t>(DivisionBlock::kSize);
+    return wholeRecordResult(slot, endSave(slot, result));
 }
 
 int KVTPIO::writeEventBlock(int slot, int blockNumber, bool append) {
@@ -341,20 +342,19 @@ int KVTPIO::writeEventBlock(int slot, int blockNumber, bool append) {
     if (blockNumber < 1 || blockNumber > s.events->count) return rc::BAD_ARGUMENT;
     const auto i = static_cast<std::size_t>(blockNumber - 1);
     if (!s.events->changed[i]) return rc::OK;
+    beginSave(slot);
     s.events->changed[i] = 0;
     if (append) {
         s.events->offset[i] = s.endOfData;
         s.endOfData += static_cast<std::uint32_t>(EventBlock::kSize);
     }
-    if (FileHandle* target = recordTarget(s)) {
+    int result = rc::OK;
+    if (recordTarget(s)) {
         std::uint8_t bytes[EventBlock::kSize];
         s.events->block[i]->writeTo(bytes);
-        if (writeAt(*target, s.events->offset[i], bytes, sizeof bytes) != rc::OK) {
-            releaseSlot(slot);
-            return rc::WRITE_FAILED;
-        }
+        result = storeWrite(s, s.events->offset[i], bytes, sizeof bytes, true);
     }
-    return rc::OK;
+    return wholeRecordResult(slot, endSave(slot, result));
 }
 
 // ---------------------------------------------------------------------------
@@ -426,14 +426,14 @@ int KVTPIO::writeSectionDataRecord(int slot, const std::string* leading, const s
     const std::uint64_t size = header.recordSize();
     if (std::uint64_t{s.endOfData} + size > std::numeric_limits<std::uint32_t>::max()) return rc::WRITE_FAILED;
 
-    if (FileHandle* target = recordTarget(s)) {
+    if (recordTarget(s)) {
         std::string bytes(SectionDataHeader::kSize, '\0');
         header.writeTo(reinterpret_cast<std::uint8_t*>(bytes.data()));
         if (leading) bytes += *leading;
         bytes += body;
         bytes.append(SectionDataHeader::paddingFor(header.leadingLength + std::uint64_t{header.textLength}),
                      static_cast<char>(SectionDataHeader::kPadByte));
-        if (writeAt(*target, s.endOfData, bytes.data(), bytes.size()) != rc::OK) return rc::WRITE_FAILED;
+        if (storeWrite(s, s.endOfData, bytes.data(), bytes.size(), false) != rc::OK) return rc::WRITE_FAILED;
     }
     if (recordOffset) *recordOffset = s.endOfData;
     s.endOfData += static_cast<std::uint32_t>(size);
@@ -451,6 +451,9 @@ int KVTPIO::commitProject(int slot) {
     if (!s.isTemporary && s.file) {
         if (const int r = readProjectHeader(*s.file); r != rc::OK) return r;
     }
+    // Everything below is written all or nothing.
+    beginSave(slot);
+    int result = rc::OK;
     if (s.headerChanged) {
         // Projects of up to 16 divisions are written as version 1 so that
         // older readers take them.
@@ -461,21 +464,19 @@ int KVTPIO::commitProject(int slot) {
             s.header->version = 1;
         }
         const std::uint8_t written = s.header->version;
-        const int r = writeProjectHeader(slot);
-        if (r != rc::OK) return r;
+        result = writeProjectHeader(slot);
+        if (result != rc::OK) return endSave(slot, result);
         if (s.divisions->count <= 16 && written == 1 && kept >= 2) s.header->version = kept;
     }
-    for (int n = 1; n <= s.events->count; ++n)
-        if (const int r = writeEventBlock(slot, n, false); r != rc::OK) return r;
-    for (int n = 1; n <= s.divisions->count; ++n) {
+    for (int n = 1; n <= s.events->count && result == rc::OK; ++n) result = writeEventBlock(slot, n, false);
+    for (int n = 1; n <= s.divisions->count && result == rc::OK; ++n) {
         const DivisionState& state = *s.divisions->stateOf(n);
         const bool any = state.blockChanged || state.linkChanged || state.countChanged ||
                          std::any_of(state.recordChanged.begin(), state.recordChanged.end(),
                                      [](std::int32_t f) { return f != 0; });
-        if (!any) continue;
-        if (const int r = writeDivisionBlock(slot, n, false, true); r != rc::OK) return r;
+        if (any) result = writeDivisionBlock(slot, n, false, true);
     }
-    if (s.file) s.file->flush();
+    if (const int r = endSave(slot, result, true); r != rc::OK) return r;
     s.committedLength = s.endOfData;
     return rc::OK;
 }

@@ -16,6 +16,7 @@
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
 #include "store/ResultCodes.h"
+#include "store/RollbackJournal.h"
 #include "store/TransactionState.h"
 
 using namespace storeio;
@@ -278,7 +279,13 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
         to.endOfData += static_cast<std::uint32_t>(buffer.size());
     }
     if (!sidePath.empty()) {
-        if (to.file->flush() != 0 || ::rename(sidePath.c_str(), localTarget.c_str()) != 0) return failWriting(rc::WRITE_FAILED);
+        if (to.file->flush() != 0) return failWriting(rc::WRITE_FAILED);
+        // A journal left by an unfinished save of the file being replaced
+        // belongs to that file: it goes first, so that it can never be
+        // played back onto the new one.
+        if (RollbackJournal::remove(RollbackJournal::pathFor(localTarget)) != rc::OK)
+            return failWriting(rc::NOT_REMOVED);
+        if (FileHandle::rename(sidePath, localTarget) != 0) return failWriting(rc::WRITE_FAILED);
         to.openMode = 2;
     } else {
         to.archive = nullptr;

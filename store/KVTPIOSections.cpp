@@ -108,6 +108,20 @@ void clearPending(const SectionRef& ref) {
 
 int KVTPIO::addSection(int slot, const SectionEntry& entry, const std::string* outsidePath, codenum& newCode,
                        const std::string* leadingString, const SectionFormat* previousFormat) {
+    if (!outsidePath && !(leadingString && entry.kind == SectionEntry::kKindLinkAdded))
+        return addSectionWith(slot, entry, newCode, {});
+    return addSectionWith(slot, entry, newCode, [&](codenum code) {
+        if (const int r = addSectionData(code, outsidePath, leadingString, previousFormat); r < 0) return r;
+        SectionRecord& record = *getSectionRecord(code);
+        if (entry.state == 0 || entry.state == 1 || entry.state == 3)
+            record.format.flags &= static_cast<std::uint8_t>(0x83);
+        if (record.format.auxFlags == SectionFormat::kAuxInUse) record.format.auxFlags = 0;
+        return rc::OK;
+    });
+}
+
+int KVTPIO::addSectionWith(int slot, const SectionEntry& entry, codenum& newCode,
+                           const std::function<int(codenum)>& storeData) {
     newCode = kNoSection;
     if (checkSlot(slot) != rc::OK) return rc::SLOT_UNUSED;
     if (const int r = appendEventBlock(slot); r != rc::OK) return r;
@@ -122,6 +136,8 @@ int KVTPIO::addSection(int slot, const SectionEntry& entry, const std::string* o
     const std::size_t i = static_cast<std::size_t>(position - 1);
 
     SectionRecord& record = block.record(position);
+    const SectionRecord unused = record;
+    const std::int32_t marks[3] = {state.countChanged, state.blockChanged, state.recordChanged[i]};
     static_cast<SectionEntry&>(record) = entry;
     record.previousVersion = 0;
     record.dataOffset = 0;
@@ -136,11 +152,17 @@ int KVTPIO::addSection(int slot, const SectionEntry& entry, const std::string* o
     state.recordChanged[i] = 1;
     const codenum code = makeCode(slot, division, position);
 
-    if (outsidePath || (leadingString && entry.kind == SectionEntry::kKindLinkAdded)) {
-        if (const int r = addSectionData(code, outsidePath, leadingString, previousFormat); r < 0) return r;
-        if (entry.state == 0 || entry.state == 1 || entry.state == 3)
-            record.format.flags &= static_cast<std::uint8_t>(0x83);
-        if (record.format.auxFlags == SectionFormat::kAuxInUse) record.format.auxFlags = 0;
+    if (storeData) {
+        if (const int r = storeData(code); r < 0) {
+            // A version without its text is no version: the place is given
+            // back, so that no later save writes an empty section.
+            record = unused;
+            --block.sectionCount;
+            state.countChanged = marks[0];
+            state.blockChanged = marks[1];
+            state.recordChanged[i] = marks[2];
+            return r;
+        }
     }
     newCode = code;
     return rc::OK;
@@ -152,11 +174,9 @@ int KVTPIO::addSectionBuffer(int slot, const SectionEntry& entry, const std::str
     const bool linkEntry =
         entry.entryType == SectionEntry::kEntryLinkedProject && entry.kind == SectionEntry::kKindLinkAdded;
     if (text.empty() && !linkEntry) return rc::SHORT_READ;
-    codenum code = kNoSection;
-    if (const int r = addSection(slot, entry, nullptr, code, nullptr, nullptr); r != rc::OK) return r;
-    const int r = storeSectionData(code, nullptr, text.empty() ? nullptr : &text, leadingString, previousFormat);
-    if (r == rc::OK) newCode = code;
-    return r;
+    return addSectionWith(slot, entry, newCode, [&](codenum code) {
+        return storeSectionData(code, nullptr, text.empty() ? nullptr : &text, leadingString, previousFormat);
+    });
 }
 
 int KVTPIO::extractSectionToTemp(codenum code, std::string& path, bool french, int numberFormat) {

@@ -65,12 +65,13 @@ int KVTPIO::saveSection(codenum code, codenum otherCode) {
     if (readOnly(*this, slot)) return rc::OK;
 
     StatusSink::current().showString(kStatusWriting);
+    beginSave(slot);
     int result = rc::OK;
     if (!isNoSection(otherCode)) result = writeSectionRecord(otherCode);
     if (result == rc::OK) result = writeSectionRecord(code);
     if (result == rc::OK) result = writeDivisionCount(code);
     if (result == rc::OK) result = writeDivisionLink(code);
-    if (result != rc::OK) return result;
+    if (const int r = endSave(slot, result, true); r != rc::OK) return r;
     commitLength(slot);
     StatusSink::current().showString(kStatusWritten);
     return rc::OK;
@@ -88,6 +89,16 @@ int KVTPIO::saveSections(const SectionCodeList& list, bool withCounts) {
     if (readOnly(*this, slot)) return rc::OK;
 
     StatusSink::current().showString(kStatusWriting);
+    beginSave(slot);
+    const int result = writeSectionList(list, end, slot, firstCode, withCounts);
+    if (const int r = endSave(slot, result, true); r != rc::OK) return r;
+    commitLength(slot);
+    StatusSink::current().showString(kStatusWritten);
+    return rc::OK;
+}
+
+int KVTPIO::writeSectionList(const SectionCodeList& list, std::size_t end, int slot, codenum firstCode,
+                             bool withCounts) {
     codenum last = firstCode;
     for (std::size_t i = 0; i < end; ++i) {
         if (!SectionCodeList::isValidItem(list.items[i])) continue;
@@ -108,8 +119,6 @@ int KVTPIO::saveSections(const SectionCodeList& list, bool withCounts) {
         if (result == rc::OK) result = writeDivisionLink(last);
         if (result != rc::OK) return result;
     }
-    commitLength(slot);
-    StatusSink::current().showString(kStatusWritten);
     return rc::OK;
 }
 

@@ -9,6 +9,8 @@
 #include "store/ProjectHeader.h"
 #include "store/SectionCode.h"
 
+class SaveTransaction;
+
 // One open project in the project table. A default-constructed slot is an
 // unused one.
 struct ProjectSlot {
@@ -28,4 +30,8 @@ struct ProjectSlot {
     FileHandle* archive = nullptr;      // target of Save As while it writes; not owned
     std::string path;
     std::uint16_t lineBasis = 0;        // editor's characters per line while an edit is stored; 0 = 66
+    // The writes of the store operation under way, made all or nothing when
+    // its outermost level ends (store/SaveTransaction.h).
+    std::shared_ptr<SaveTransaction> save;
+    int saveDepth = 0;
 };

@@ -74,3 +74,26 @@ std::vector<std::string> ANSI_OEM_Cnvrt::buildTables(std::span<const Pair> pairs
     }
     return messages;
 }
+
+std::string ANSI_OEM_Cnvrt::toOemText(std::string_view ansi) const {
+    std::string out(ansi);
+    for (char& c : out) {
+        const std::uint8_t o = toOem(static_cast<std::uint8_t>(c));
+        if (o != 0) c = static_cast<char>(o);
+    }
+    return out;
+}
+
+std::string ANSI_OEM_Cnvrt::toAnsiText(std::string_view oem) const {
+    std::string out(oem);
+    for (char& c : out) {
+        const std::uint8_t a = toAnsi(static_cast<std::uint8_t>(c));
+        if (a != 0) c = static_cast<char>(a);
+    }
+    return out;
+}
+
+const ANSI_OEM_Cnvrt& ANSI_OEM_Cnvrt::shared() {
+    static const ANSI_OEM_Cnvrt tables;
+    return tables;
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Translation tables between code page 437 (section text) and Windows-1252
@@ -27,6 +28,11 @@ public:
 
     std::uint8_t toOem(std::uint8_t ansi) const { return ansiToOem[ansi]; }
     std::uint8_t toAnsi(std::uint8_t oem) const { return oemToAnsi[oem]; }
+    // One set of the built-in tables for whoever only converts.
+    static const ANSI_OEM_Cnvrt& shared();
+    // Whole texts; a byte without counterpart stays as it is.
+    std::string toOemText(std::string_view ansi) const;
+    std::string toAnsiText(std::string_view oem) const;
 
     std::array<std::uint8_t, 256> ansiToOem{};
     std::array<std::uint8_t, 256> ansiToOemDefault{};  // 1: set by identity

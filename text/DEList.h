@@ -20,6 +20,11 @@ public:
     // Appends the line and records its position.
     Position addLine(std::string line);
     Position insertBefore(Position pos, std::string line) { return lines_.insert(pos, std::move(line)); }
+    // Replaces the line at pos and records pos as the last line written.
+    void replaceLine(Position pos, std::string line) {
+        *pos = std::move(line);
+        last_ = pos;
+    }
     std::optional<Position> lastAdded() const { return last_; }
 
     std::size_t size() const { return lines_.size(); }

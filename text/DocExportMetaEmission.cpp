@@ -133,7 +133,8 @@ void DocExportMetaEmission::emitPart(int raw) {
     emitLine(out);
     out.clear();
     openGroup(out, kNoGroup, ElementType::NoElement);
-    emitCharacters(lineBuffer_, attributeBuffer_, out, 0, ' ', nullptr);
+    // Raw: marks past the text's end stay marks; the text is not padded.
+    emitCharacters(lineBuffer_, attributeBuffer_, out, 0, raw ? '\0' : ' ', nullptr);
     closeGroups(out, kNoGroup);
     endLine(out);
     suppressNextLine = 0;
@@ -150,11 +151,9 @@ void DocExportMetaEmission::emitArticle(int raw) {
     beginElement();
     beginParagraph(ElementType::Article, 0);
     articleLabel(out);
-    // The title keeps its column.
-    if (labelAttribute.size() > label.size())
-        label.append(labelAttribute.size() - label.size(), ' ');
-    else
-        label.append(current_->headingGap, ' ');
+    // The title keeps its column, also when marks run under the gap.
+    const std::size_t width = std::max(labelAttribute.size(), label.size() + current_->headingGap);
+    label.append(width - label.size(), ' ');
     if (raw) suppressNextLine = 1;
     KVTDataLinePair record;
     emitCharacters(label, labelAttribute, out, 0, ' ', &record);
@@ -192,7 +191,7 @@ void DocExportMetaEmission::emitParagraph(int raw, int /*flag*/) {
             if (raw) suppressNextLine = 1;
             beginParagraph(t, 0);
         }
-        emitCharacters(lineBuffer_, attributeBuffer_, out, 1, ' ', nullptr);
+        emitCharacters(lineBuffer_, attributeBuffer_, out, 1, raw ? '\0' : ' ', nullptr);
         first = false;
     } while (nextLine());
     elementTail(t);

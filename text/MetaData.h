@@ -36,6 +36,21 @@ public:
     virtual CMapStringToStandSummary& standardsSummaryMap() { return standardsSummary_; }
     virtual CMapStringToReferenceID& referenceIdMap() { return referenceIds_; }
 
+    // Edits of the line buffer (columns from 1) used by the re-emission.
+    // Capitals from `left` to `right` (cut to the line), accented letters of
+    // code page 437 included; returns left.
+    int upperCaseRange(int left, int right);
+    // Replaces the five-digit number after "SECTION" (any case) found from
+    // `left` by a longer one: it takes the blank columns right of the old
+    // number up to `right` (past the line's end too; one blank kept before
+    // any text there), then moves left into the blanks before it, one blank
+    // always staying.  Text right of what it takes stays.  -1 done or nothing to do, 0 no "SECTION",
+    // else the shortfall (the line unchanged).
+    int replaceSectionNumber(const std::string& newNumber, int left, int right);
+    // Columns left..right become blanks (a shorter line grows), then the
+    // k-th line of the text wrapped to that width is written from `left`.
+    int fillWrappedText(const std::string& text, int k, int left, int right);
+
     std::string& lineBuffer() { return lineBuffer_; }
     std::string& attributeBuffer() { return attributeBuffer_; }
 

@@ -2,7 +2,9 @@
 
 #include "store/FileHelpers.h"
 #include "store/ResultCodes.h"
+#include "text/CompileMetaDataReferences.h"
 #include "text/HTMLExport.h"
+#include "text/HyperlinkMetaDataReferences.h"
 #include "text/MetaListAlignment.h"
 
 SectionPreview::SectionPreview(Source current, std::optional<Source> earlier)
@@ -37,4 +39,24 @@ int SectionPreview::build() {
 int SectionPreview::writePage(const std::string& path) const {
     if (!page_) return rc::NO_STORED_TEXT;
     return writeLinesToFile(path + ".htm", page_->toStringList());
+}
+
+void SectionPreview::linkReferences(MyMetaList& list) {
+    // The element lists own their elements, not the occurrences: those
+    // stay with the paragraphs and go with the element list.
+    CListRefIDElement references;
+    references.ownsElements = 1;
+    CListStdNoElement standards;
+    standards.ownsElements = 1;
+    {
+        CompileMetaDataReferences compile(&list, &references, &standards);
+        compile.run(0, 1);
+        HyperlinkMetaDataReferences link(&list, &standards, compile.standardNumberMap.get());
+        link.run(0, 1);
+    }
+    // The paragraphs' lists must not point at elements about to go.
+    for (auto& element : list) {
+        if (element->referenceOccurrences) element->referenceOccurrences->ownerElement = nullptr;
+        if (element->standardOccurrences) element->standardOccurrences->ownerElement = nullptr;
+    }
 }

@@ -12,9 +12,9 @@
 // earlier version when one is given, and rendered by HTMLExport.  The page
 // is written as "<path>.htm", one output line per file line.
 //
-// The reference passes that link standard numbers are not part of this
-// yet; linkReferences is where they run, between the comparison and the
-// rendering.
+// Between the comparison and the rendering, linkReferences runs the
+// reference passes that turn the standard designations of the paragraphs
+// into links.
 class SectionPreview {
 public:
     struct Source {
@@ -40,7 +40,7 @@ public:
     MyMetaList* earlierList() const { return earlier_ ? earlier_->metaList() : nullptr; }
 
 protected:
-    virtual void linkReferences(MyMetaList& /*list*/) {}
+    virtual void linkReferences(MyMetaList& list);
 
 private:
     static bool parse(DocExportMeta& parser, const Source& source);

@@ -461,6 +461,34 @@ TEST_F(DocumentConversionTest, MasterConverterGivesTheStoreTheLegacyText) {
     installMasterTextConverter();
 }
 
+TEST_F(DocumentConversionTest, AParagraphOfAMegabyteKeepsEveryWordInOrder) {
+    // Words w0 w1 w2 ... over several lines of one subparagraph, past any
+    // buffer the reader keeps ready.
+    std::string body;
+    int words = 0;
+    while (body.size() < (1u << 20)) {
+        body += "w" + std::to_string(words++);
+        body += (words % 12 == 0) ? "\n" : " ";
+    }
+    const std::string master = "<kvt>\n<sect id=\"S012345\"><header><no>01 23 45</no>"
+                               "<title><eng>Long</eng></title></header>\n<sectcon><general><para><title><eng>"
+                               "LONG</eng></title>\n<SubPara><text><eng>" +
+                               body + "</eng></text></SubPara></para></general></sectcon></sect></kvt>\n";
+    const std::string out = convert(master);
+    // Every word appears as a whole word, in order.
+    std::string flat;
+    for (const std::string& line : lines(out)) flat += " " + line.substr(std::min<std::size_t>(1, line.size())) + " ";
+    std::size_t at = flat.find("LONG");
+    ASSERT_NE(at, std::string::npos);
+    for (int i = 0; i < words; ++i) {
+        const std::string word = " w" + std::to_string(i) + " ";
+        const std::size_t found = flat.find(word, at);
+        ASSERT_NE(found, std::string::npos) << "word " << i << " of " << words;
+        at = found + word.size() - 1;
+    }
+    EXPECT_FALSE(log.contains("dropped"));
+}
+
 // ---------------------------------------------------------------- malformed input
 
 TEST_F(DocumentConversionTest, MalformedSectionsAreLoggedAndReadOn) {

@@ -94,9 +94,9 @@ TEST_F(TokenTest, UnknownNamesGiveTagZeroAndTheirContentStillArrives) {
     EXPECT_TRUE(log.contains("WARNING: Tag 'foo' not found in the tag array."));
 }
 
-TEST_F(TokenTest, PendingTextAndAttributesAreBounded) {
+TEST_F(TokenTest, PendingTextGrowsAndAttributesAreBounded) {
     SGMLParser& p = sgmlParser();
-    // Text gathered over comments beyond the bound is dropped.
+    // Text gathered over comments is kept whole, however long.
     std::string text = "<p>";
     for (int i = 0; i < 4; ++i) text += std::string(9000, static_cast<char>('a' + i)) + "<!-- -->";
     text += "</p>";
@@ -106,9 +106,10 @@ TEST_F(TokenTest, PendingTextAndAttributesAreBounded) {
     ASSERT_EQ(p.nextTag(start, number), 1);
     ASSERT_EQ(p.nextTag(start, number), 1);
     EXPECT_EQ(start, 0);
-    EXPECT_EQ(p.pending().length(), PendingText::kMaxText);
+    EXPECT_EQ(p.pending().length(), 36000u);
     EXPECT_EQ(p.pending().text().substr(17990, 20), std::string(10, 'b') + std::string(10, 'c'));
-    EXPECT_TRUE(log.contains("WARNING: Character data beyond 24000 characters"));
+    EXPECT_EQ(p.pending().text().substr(35990), std::string(10, 'd'));
+    EXPECT_FALSE(log.contains("dropped"));
 
     // Attributes of start tags that nobody took over pile up to 40.
     std::string tags;

@@ -124,7 +124,7 @@ TEST(TagServr, DeclarationsAreTokensAndFeedTheEntityMap) {
     EXPECT_EQ(lexer.declaredEntityCount(), 0);
 }
 
-TEST(TagServr, LimitsCutAttributesAndTextButReadingGoesOn) {
+TEST(TagServr, LimitsCutAttributesButTextIsKeptWhole) {
     std::string tag = "<t";
     for (int i = 0; i < 12; ++i) tag += " a" + std::to_string(i) + "=" + std::to_string(i);
     tag += " long=" + std::string(50, 'v') + ">";
@@ -133,7 +133,7 @@ TEST(TagServr, LimitsCutAttributesAndTextButReadingGoesOn) {
     const Tokens tokens = lexMemory(tag + "\n<p>" + hugeText + "</p><q>after</q>\n", lexer);
     ASSERT_EQ(tokens.size(), 5u);
     EXPECT_EQ(tokens[0], "S t [a0=0,a1=1,a2=2,a3=3,a4=4,a5=5,a6=6,a7=7,a8=8,a9=9] |");
-    EXPECT_EQ(tokens[2], "E p |" + std::string(TagServr::kMaxText, 'w'));
+    EXPECT_EQ(tokens[2], "E p |" + hugeText);
     EXPECT_EQ(tokens[4], "E q |after");
 
     lexer.resetInput();

@@ -4,6 +4,7 @@
 
 #include "headers/HDRUtils.h"
 #include "headers/HdrData.h"
+#include "platform/MessageTexts.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/KVTPIO.h"
 #include "tests/platform/ScratchFolder.h"
@@ -210,4 +211,22 @@ TEST(ProjectHeaderMerge, FailureKeepsTheTextAndSaysWhichSection) {
     memproj::state(s.pio, s.code).openLength[memproj::at(s.code)] = 0;
     EXPECT_FALSE(s.pio.mergeProjectHeaderIntoSection(s.code, nullptr, 8, 4, nullptr, true));
     EXPECT_FALSE(s.pio.mergeProjectHeaderIntoSection(kNoSection, nullptr, 8, 4, nullptr, true));
+}
+
+TEST(ProjectHeaderMerge, FailureMessageTakesItsResourceText) {
+    struct Texts : MessageTexts {
+        std::optional<std::string> text(int number) const override {
+            if (number == 160) return std::string("Erreur %1 : %2");
+            return std::nullopt;
+        }
+    } texts;
+    const MessageTexts* previous = MessageTexts::setCurrent(&texts);
+    RecordingMessageSink messages;
+    OpenSection s(kRuler, 1, 1);
+    EXPECT_FALSE(s.pio.mergeProjectHeaderIntoSection(s.code, nullptr, 8, 4, nullptr, true));
+    MessageTexts::setCurrent(previous);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind("Erreur -", 0), 0u) << messages.messages[0].text;
+    EXPECT_NE(messages.messages[0].text.find(" : KVTPIO::mergeProjectHeaderIntoSection::storeKVT1Header::"),
+              std::string::npos);
 }

@@ -313,8 +313,8 @@ TEST_F(SectionExport, RtfFailureResetsTheSectionAndLeavesNoFile) {
     }
 }
 
-// Enable once the RTF exporter is in: LibreOffice reads the file back.
-TEST_F(SectionExport, DISABLED_RtfExportReadsBackInLibreOffice) {
+// LibreOffice reads the exported file back.
+TEST_F(SectionExport, RtfExportReadsBackInLibreOffice) {
     const codenum master = addMaster();
     options.outputKind = 2;
     std::string name;

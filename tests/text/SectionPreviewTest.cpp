@@ -121,3 +121,25 @@ TEST(SectionPreview, PageFile) {
 
     EXPECT_EQ(preview.writePage(scratch / "missing/page"), rc::FOLDER_NOT_FOUND);
 }
+
+TEST(SectionPreview, StandardDesignationsBecomeLinksAndMarksStayOnTheirWords) {
+    const std::string para = ".1   Concrete to CAN/CSA-A23.1. Test cylinders to ASTM C39/C39M.";
+    std::string marks(para.find("Test"), ' ');
+    marks += "____";
+    const std::string text = header() + line(0, "PART 1 GENERAL") + line(0, "") +
+                             line(0, at("1.1  CONCRETE", 22, para)) + attr('@', blanks(21) + marks) +
+                             line(1, ".2   No standard here, Section 01 33 00 - Submittals.") + line(0, "");
+    SectionPreview preview({text, 0, 0});
+    ASSERT_EQ(preview.build(), rc::OK);
+    const HtmlPage page(join(*preview.page()));
+    ASSERT_TRUE(page.parsed());
+    EXPECT_EQ(page.unexpectedErrors(), Lines{});
+    const std::string nbsp = "\xC2\xA0";
+    EXPECT_EQ(page.texts("//a/font[@color='DARKBLUE']/b"), (Lines{"CAN/CSA-A23.1", "ASTM" + nbsp + "C" + nbsp + "39/C" + nbsp + "39M"}));
+    // The period after the designation stays outside the link, and the
+    // underline is still on "Test" after the markup went in before it.
+    EXPECT_NE(page.shown("//table").find("CAN/CSA-A23.1. Test"), std::string::npos);
+    EXPECT_EQ(page.texts("//table//u"), Lines{"Test"});
+    // Section references are not links.
+    EXPECT_EQ(page.count("//a"), 2);
+}

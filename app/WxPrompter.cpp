@@ -1,0 +1,72 @@
+#include "app/WxPrompter.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+
+#include "app/SmallDialogs.h"
+#include "app/WxText.h"
+#include "resources/ResourceLibrary.h"
+
+wxWindow* WxPrompter::parent() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+MessageAnswer WxPrompter::message(std::string_view text, std::string_view title, MessageIcon icon,
+                                  MessageButtons buttons) {
+    long style = 0;
+    switch (buttons) {
+    case MessageButtons::Ok: style = wxOK; break;
+    case MessageButtons::OkCancel: style = wxOK | wxCANCEL; break;
+    case MessageButtons::YesNo: style = wxYES_NO; break;
+    case MessageButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    case MessageButtons::RetryCancel:
+    case MessageButtons::AbortRetryIgnore: style = wxOK | wxCANCEL; break;
+    }
+    switch (icon) {
+    case MessageIcon::Information: style |= wxICON_INFORMATION; break;
+    case MessageIcon::Question: style |= wxICON_QUESTION; break;
+    case MessageIcon::Warning: style |= wxICON_WARNING; break;
+    case MessageIcon::Error: style |= wxICON_ERROR; break;
+    case MessageIcon::None: break;
+    }
+    // The toolkit's own box, so that window tests can find and answer it.
+    wxGenericMessageDialog box(parent(), fromAnsi(text), fromAnsi(title), style);
+    if (buttons == MessageButtons::RetryCancel) box.SetOKCancelLabels("&Retry", wxID_CANCEL);
+    const int answer = box.ShowModal();
+    switch (answer) {
+    case wxID_OK: return buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;
+    case wxID_YES: return MessageAnswer::Yes;
+    case wxID_NO: return MessageAnswer::No;
+    default: return buttons == MessageButtons::AbortRetryIgnore ? MessageAnswer::Abort : MessageAnswer::Cancel;
+    }
+}
+
+void WxPrompter::about() {
+    CAboutDlg dialog(parent(), texts_);
+    dialog.ShowModal();
+}
+
+bool WxPrompter::confirmResetPreferences() {
+    SysPrefsReset dialog(parent(), texts_);
+    return dialog.ShowModal() == wxID_OK;
+}
+
+std::optional<int> WxPrompter::titlesToUppercase(int initialChoice) {
+    Titles2Uppercase dialog(initialChoice, parent(), texts_);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.choice;
+}
+
+std::vector<std::string> WxPrompter::openFiles(const FilePromptRequest& request) {
+    long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    if (request.multiple) style |= wxFD_MULTIPLE;
+    wxFileDialog dialog(parent(), fromAnsi(request.title), fromUtf8(request.initialFolder),
+                        fromUtf8(request.initialName), fromAnsi(request.filter), style);
+    std::vector<std::string> out;
+    if (dialog.ShowModal() != wxID_OK) return out;
+    wxArrayString paths;
+    if (request.multiple) dialog.GetPaths(paths);
+    else paths.Add(dialog.GetPath());
+    for (const wxString& p : paths) out.push_back(toUtf8(p));
+    return out;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The prompter that shows real dialogs, parented to the main window.
+
+#include "app/Prompter.h"
+
+class ResourceLibrary;
+class wxWindow;
+
+class WxPrompter : public Prompter {
+public:
+    explicit WxPrompter(const ResourceLibrary& texts) : texts_(texts) {}
+    MessageAnswer message(std::string_view text, std::string_view title, MessageIcon icon,
+                          MessageButtons buttons) override;
+    void about() override;
+    bool confirmResetPreferences() override;
+    std::optional<int> titlesToUppercase(int initialChoice) override;
+    std::vector<std::string> openFiles(const FilePromptRequest& request) override;
+
+private:
+    static wxWindow* parent();
+    const ResourceLibrary& texts_;
+};

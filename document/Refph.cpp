@@ -1,0 +1,162 @@
+#include "document/Refph.h"
+
+#include "document/FormatRenderedStandard.h"
+#include "document/Formatter.h"
+#include "document/LineBuffer.h"
+#include "document/OutputCallback.h"
+#include "document/OutputWriters.h"
+#include "document/Para.h"
+#include "document/PlainOptions.h"
+#include "document/RenderApart.h"
+#include "document/SGMLParser.h"
+#include "document/TagNumbers.h"
+#include "document/Text.h"
+#include "text/CMapStringToStandSummary.h"
+#include "text/RefIDElem.h"
+
+namespace {
+
+constexpr std::size_t kNumberScan = 40;  // characters of a rendering looked at for a section number
+constexpr char kFiller = '\xB6';
+constexpr char kHardSpace = '\xB0';
+
+std::string trimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+void dropFillers(std::string& text, bool leading) {
+    while (!text.empty() && text.back() == kFiller) text.pop_back();
+    if (!leading) return;
+    const std::size_t first = text.find_first_not_of(kFiller);
+    text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+void replaceAll(std::string& text, std::string_view from, char to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+        text.replace(at, from.size(), 1, to);
+}
+
+}  // namespace
+
+Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, BaseOnly{}) {
+    // The start tag's attributes belong to the reference as written.
+    PendingText& pending = sgmlParser().pending();
+    for (const AttributePair& pair : attributes_) pending.addAttribute(pair);
+    attributes_.clear();
+    initPrivacy(true);
+
+    auto child = std::make_unique<Tag>(tagNumber, this, false);
+    Tag& reference = *child;
+    appendChild(std::move(child));
+
+    auto* para = dynamic_cast<Para*>(enclosingPara_);
+    if (!para) return;
+    if (tagNumber == tagnum::kStandref && !reference.attribute("IDREF").empty()) collectStandard(*para, reference);
+    if (tagNumber == tagnum::kSectref && !reference.attribute("RID").empty()) collectSection(*para, reference);
+}
+
+Tag* Refph::reference() const { return children_ ? dynamic_cast<Tag*>(children_->head()) : nullptr; }
+
+std::string Refph::designation(Tag& reference, int language) {
+    const std::string organisation = reference.attribute("IDREF");
+    if (organisation.empty()) return {};
+    LineBuffer line(LineBuffer::kPrivateCells);
+    renderApart(reference, line, language, plainOptions());
+    std::string text;
+    formatRenderedStandard(text, line, organisation);
+    return text;
+}
+
+void Refph::collectStandard(Para& para, Tag& reference) {
+    const int state = para.language();
+    const CMapStringToStandSummary* standards = para.standardsMap();
+    if (standards && state == standards->userValue()) {
+        std::string text = designation(reference, state);
+        dropFillers(text, true);
+        if (!text.empty()) {
+            const int entry =
+                para.addStandardReference(text, reference.attribute("IDREF"), para.partNumber() == 1 ? 1 : 0);
+            if (entry) para.standardRefEntries().push_back(entry);
+        }
+    }
+    ++standardRefCount_;
+    if (state == 0) ++refBalance_;
+    if (state == 1) --refBalance_;
+}
+
+void Refph::collectSection(Para& para, Tag& reference) {
+    const int state = para.language();
+    para.setSectionRefPending();
+    LineBuffer line(LineBuffer::kPrivateCells);
+    renderApart(reference, line, state, plainOptions());
+    std::string rendered = renderedChars(line);
+    rendered.resize(std::min(rendered.size(), kNumberScan));
+    std::string number = trimBlanks(rendered);
+    replaceAll(number, "&nbsp;", kHardSpace);
+    dropFillers(number, false);
+    if (!number.empty() && number.size() <= Para::kMaxSectionNumber) {
+        Text* numberNode = reference.children() ? dynamic_cast<Text*>(reference.children()->head()) : nullptr;
+        if (RefIDElem* element = para.addReferenceId(state, number, numberNode, &reference,
+                                                     para.partNumber() == 1 ? 1 : 0)) {
+            para.referenceList().add(element);
+        }
+    }
+    sectionRefCount_ = static_cast<std::uint16_t>(sectionRefCount_ + 1);
+}
+
+void Refph::outputReference(int language, OutputCallback* cb, OutputCallback* first, OutputCallback* second,
+                            OutputCallback* sgml) {
+    Tag* ref = reference();
+    if (!ref) {
+        outputWriters().logLine("Refph::outputTo - No childlist defined!");
+        return;
+    }
+    switch (ref->tagNumber()) {
+    case tagnum::kSectref:
+    case tagnum::kTermref:
+        if (cb) {
+            ref->outputTo(language, *cb);
+        } else if (sgml) {
+            std::string name;
+            std::string value;
+            if (getAttribute(1, ref->attributes(), name, value) > 0)
+                sgml->sgmlEvent(OutputCallback::kStartTag, ref->tagNumber(), name, value);
+            else
+                sgml->sgmlEvent(OutputCallback::kStartTag, ref->tagNumber(), std::nullopt, std::nullopt);
+            ref->writeSgmlBody(*sgml, true, nullptr);
+            sgml->sgmlEvent(OutputCallback::kEndTag, ref->tagNumber(), std::nullopt, std::nullopt);
+        } else {
+            ref->flatOutputTo(language, first, second);
+        }
+        break;
+    case tagnum::kStandref: {
+        if (sgml) {
+            // Written back as plain text: reading it again finds the designation.
+            ref->writeSgmlBody(*sgml, true, nullptr);
+            break;
+        }
+        const std::string text = designation(*ref, 0);
+        if (text.empty()) break;
+        if (cb) {
+            Formatter& f = formatter();
+            f.beginTextRun(text, f.textAttr(), nullptr, 0, *cb);
+        } else if (OutputCallback* flat = first ? first : second) {
+            flat->flatRecord(nullptr, text, 0);
+        }
+        break;
+    }
+    default:
+        break;  // a parent reference shows nothing
+    }
+}
+
+void Refph::outputTo(int language, OutputCallback& cb) { outputReference(language, &cb, nullptr, nullptr, nullptr); }
+
+void Refph::flatOutputTo(int language, OutputCallback* first, OutputCallback* second) {
+    if (!first && !second) return;
+    outputReference(language, nullptr, first, second, nullptr);
+}
+
+void Refph::writeSgmlTo(OutputCallback& cb, bool) { outputReference(0, nullptr, nullptr, nullptr, &cb); }

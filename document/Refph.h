@@ -1,0 +1,35 @@
+#pragma once
+// A reference placeholder: a section reference (sectref), term reference
+// (termref), standard reference (standref) or parent reference (PARENTrf)
+// wrapped in an element of tag 52 whose only child is the reference as
+// written.  While it is read it collects the standard designation or the
+// section number into its paragraph and counts what it stands for.
+
+#include <string>
+
+#include "document/Tag.h"
+
+class Para;
+
+class Refph : public Tag {
+public:
+    Refph(int tagNumber, Tag* parent);
+
+    const char* className() const override { return "Refph"; }
+    void outputTo(int language, OutputCallback& cb) override;
+    void flatOutputTo(int language, OutputCallback* first, OutputCallback* second) override;
+    void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
+
+    // The reference as written; null when reading found none.
+    Tag* reference() const;
+
+private:
+    void collectStandard(Para& para, Tag& reference);
+    void collectSection(Para& para, Tag& reference);
+    // The designation of a standard reference; empty when it has no IDREF
+    // or cannot be formed.
+    static std::string designation(Tag& reference, int language);
+    // The one routine behind the three outputs.
+    void outputReference(int language, OutputCallback* cb, OutputCallback* first, OutputCallback* second,
+                         OutputCallback* sgml);
+};

@@ -1,0 +1,19 @@
+#include "document/TableRowLines.h"
+
+#include <algorithm>
+
+std::string* TableRowLines::line(int i) {
+    if (i < 0 || i >= kMaxLines) return nullptr;
+    while (count() <= i) lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
+    return &lines_[static_cast<std::size_t>(i)];
+}
+
+bool TableRowLines::write(int i, int from, int to, std::string_view chars) {
+    std::string* l = line(i);
+    if (!l) return false;
+    from = std::max(from, 0);
+    to = std::min(to, kLineChars - 1);
+    for (int k = 0; from + k <= to && k < static_cast<int>(chars.size()); ++k)
+        (*l)[static_cast<std::size_t>(from + k)] = chars[static_cast<std::size_t>(k)];
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The lines of one table row being laid out: at most 32 lines of 200
+// characters, added as blank lines when first written to.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TableRowLines {
+public:
+    static constexpr int kMaxLines = 32;
+    static constexpr int kLineChars = 200;
+
+    void clear() { lines_.clear(); }
+    int count() const { return static_cast<int>(lines_.size()); }
+    // Line i, added (with the lines before it) when missing; null beyond
+    // the last line a row may have.
+    std::string* line(int i);
+    const std::string& at(int i) const { return lines_[static_cast<std::size_t>(i)]; }
+    // Writes characters into line i from offset `from`, cut at `to` and at
+    // the line's end; false when the line is beyond the limit.
+    bool write(int i, int from, int to, std::string_view chars);
+
+private:
+    std::vector<std::string> lines_;
+};

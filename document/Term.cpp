@@ -1,0 +1,11 @@
+#include "document/Term.h"
+
+#include "document/Cell.h"
+#include "document/Formatter.h"
+
+void Term::outputTo(int language, OutputCallback& cb) {
+    Formatter& f = formatter();
+    f.pushTextAttr(cellattr::kTerm);
+    Tag::outputTo(language, cb);
+    f.popTextAttr();
+}

@@ -1,0 +1,3 @@
+#include "platform/EditorTransport.h"
+
+EditorTransport::~EditorTransport() = default;

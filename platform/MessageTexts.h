@@ -1,0 +1,33 @@
+#pragma once
+// The numbered texts of the language resources (messages and strings), as
+// the lower layers reach them.  The application installs the table of the
+// interface language at start-up; until then every number is absent and
+// callers use their own fallback wording.
+//
+// Texts are bytes in the program's code page (Windows-1252).  Arguments are
+// written "%1" to "%9" in a text, so a text can never ask for more
+// arguments than its caller gives.
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class MessageTexts {
+public:
+    virtual ~MessageTexts();
+
+    virtual std::optional<std::string> text(int number) const;
+
+    // The text of number (fallback when absent) with its arguments filled.
+    std::string format(int number, std::string_view fallback,
+                       std::initializer_list<std::string_view> args = {}) const;
+
+    static const MessageTexts& current();
+    // Installs a table (nullptr: the empty one); returns the previous.
+    static const MessageTexts* setCurrent(const MessageTexts* texts);
+};
+
+// pattern with "%1".."%9" replaced by the arguments ("%%" is one '%'); a
+// number without an argument is left out.
+std::string fillArguments(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -1,0 +1,68 @@
+#pragma once
+// The editor link over Unix stream sockets: one socket per conversation,
+// framed as EditorFrame says.  Reports that arrive while a request waits are
+// queued; so is a hang-up, which also ends the conversation at once.  A peer
+// that sends anything malformed or out of turn is cut off and reported as
+// gone.  The poll descriptor is an epoll set of every socket and of a wake-up
+// counter that is set while reports wait.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/EditorEndpoint.h"
+#include "platform/EditorTransport.h"
+
+class UnixEditorTransport : public EditorTransport {
+public:
+    using Log = std::function<void(std::string_view line)>;
+
+    // folder: where the services' sockets are (see EditorEndpoint).
+    explicit UnixEditorTransport(std::string folder, int connectTimeoutMs = 3000);
+    ~UnixEditorTransport() override;
+    UnixEditorTransport(const UnixEditorTransport&) = delete;
+    UnixEditorTransport& operator=(const UnixEditorTransport&) = delete;
+
+    // Tests pretend another user is at the other end.
+    void setPeerUidSource(EditorEndpoint::PeerUidSource source) { peerUid_ = std::move(source); }
+    // Where refusals and protocol faults are written (default stderr).
+    void setLog(Log log) { log_ = std::move(log); }
+
+    Conversation connect(std::string_view service, std::string_view topic) override;
+    bool alive(Conversation conversation) override;
+    bool request(Conversation conversation, EditorFrameType type, std::string_view item, std::string_view data,
+                 int timeoutMs, Reply& reply) override;
+    void disconnect(Conversation conversation) override;
+    bool takeNotice(Notice& notice) override;
+    int pollDescriptor() const override { return epoll_; }
+
+private:
+    struct Link {
+        int fd = -1;
+        std::uint32_t nextRequest = 1;
+        std::uint32_t waitingFor = 0;      // the request id a call waits on
+        Reply reply = Reply::TimedOut;
+        std::map<std::uint32_t, bool> unanswered;  // sent without waiting
+        EditorFrameReader reader;
+    };
+
+    // Reads what the socket holds without blocking; false when the link ended.
+    bool pump(Conversation conversation);
+    void pumpAll();
+    // Acts on one frame; false when the link ended.
+    bool handle(Conversation conversation, Link& link, EditorFrame& frame);
+    void drop(Conversation conversation, std::string_view why, bool reportGone);
+    void queue(Notice notice);
+    void log(const std::string& line);
+
+    std::string folder_;
+    int connectTimeoutMs_;
+    int epoll_ = -1;
+    int wake_ = -1;
+    Conversation nextConversation_ = 1;
+    std::map<Conversation, Link> links_;
+    std::deque<Notice> notices_;
+    EditorEndpoint::PeerUidSource peerUid_;
+    Log log_;
+};

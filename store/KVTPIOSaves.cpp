@@ -1,0 +1,82 @@
+// Saves: every store operation that writes to a project file does so all or
+// nothing, through a SaveTransaction and the rollback journal beside the
+// file.
+
+#include <string>
+
+#include "platform/MessageSink.h"
+#include "store/FileHelpers.h"
+#include "store/KVTPIO.h"
+#include "store/KVTPIOFileAccess.h"
+#include "store/ResultCodes.h"
+#include "store/SaveTransaction.h"
+
+using namespace storeio;
+
+void KVTPIO::beginSave(int slot) {
+    ProjectSlot* s = slotAt(slot);
+    if (!s || !s->inUse) return;
+    if (s->saveDepth++ == 0) s->save = std::make_shared<SaveTransaction>(*s);
+}
+
+int KVTPIO::endSave(int slot, int result, bool durable) {
+    ProjectSlot* s = slotAt(slot);
+    if (!s || !s->inUse || !s->save) return result;  // released on the way
+    if (--s->saveDepth > 0) return result;
+    const std::shared_ptr<SaveTransaction> save = std::move(s->save);
+    if (result != rc::OK) {
+        // Nothing was written yet.
+        save->restoreMarks(*s);
+        return result;
+    }
+    if (!s->file) return rc::OK;
+    SaveTransaction::Outcome outcome = SaveTransaction::Outcome::Committed;
+    const int r = save->commit(*s, durable, outcome);
+    if (r == rc::OK) return rc::OK;
+    save->restoreMarks(*s);
+    if (outcome == SaveTransaction::Outcome::Hot) {
+        const std::string text = "The project " + s->path +
+                                 " could not be saved, and the changes already written could not be taken back. "
+                                 "It has been closed; opening it again restores it as it was last saved.";
+        releaseSlot(slot);
+        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+    } else if (save->hasWholeRecord()) {
+        releaseAfterWriteFailure(slot);
+    }
+    return r;
+}
+
+int KVTPIO::storeWrite(ProjectSlot& s, std::uint64_t offset, const void* bytes, std::size_t count,
+                       bool wholeRecord) {
+    if (s.file && s.save) {
+        s.save->add(offset, bytes, count, wholeRecord);
+        return rc::OK;
+    }
+    FileHandle* target = recordTarget(s);
+    if (!target) return rc::OK;
+    if (s.file && offset < s.committedLength) {
+        // An in-place write of its own.
+        const int slot = static_cast<int>(&s - slots_.data()) + 1;
+        beginSave(slot);
+        s.save->add(offset, bytes, count, wholeRecord);
+        return endSave(slot, rc::OK);
+    }
+    return writeAt(*target, offset, bytes, count);
+}
+
+void KVTPIO::releaseAfterWriteFailure(int slot) {
+    ProjectSlot* s = slotAt(slot);
+    if (!s || !s->inUse) return;
+    // Appends past the committed length are referred to by nothing on disk;
+    // should cutting them fail, they stay as unreachable bytes.
+    std::uint64_t length = 0;
+    if (s->file && s->openMode != 1 && fileLength(*s->file, length) == rc::OK && length > s->committedLength)
+        (void)s->file->truncate(s->committedLength);
+    releaseSlot(slot);
+}
+
+int KVTPIO::wholeRecordResult(int slot, int result) {
+    if (result == rc::OK) return rc::OK;
+    releaseAfterWriteFailure(slot);
+    return rc::WRITE_FAILED;
+}

@@ -1,0 +1,96 @@
+#include "store/SaveTransaction.h"
+
+#include <algorithm>
+
+#include "store/FileHelpers.h"
+#include "store/KVTPIOFileAccess.h"
+#include "store/ResultCodes.h"
+#include "store/RollbackJournal.h"
+
+SaveTransaction::SaveTransaction(const ProjectSlot& slot) : headerChanged_(slot.headerChanged) {
+    if (slot.events)
+        eventsChanged_.assign(slot.events->changed.begin(), slot.events->changed.begin() + slot.events->count);
+    if (slot.divisions)
+        for (int d = 1; d <= slot.divisions->count; ++d) {
+            const DivisionState& s = *slot.divisions->stateOf(d);
+            divisions_.push_back({s.blockChanged, s.linkChanged, s.countChanged, s.recordChanged});
+        }
+}
+
+void SaveTransaction::add(std::uint64_t offset, const void* bytes, std::size_t count, bool wholeRecord) {
+    writes_.push_back({offset, std::string(static_cast<const char*>(bytes), count)});
+    wholeRecord_ = wholeRecord_ || wholeRecord;
+}
+
+void SaveTransaction::restoreMarks(ProjectSlot& slot) const {
+    slot.headerChanged = slot.headerChanged || headerChanged_;
+    for (std::size_t i = 0; i < eventsChanged_.size() && i < slot.events->changed.size(); ++i)
+        slot.events->changed[i] = slot.events->changed[i] || eventsChanged_[i];
+    for (std::size_t i = 0; i < divisions_.size(); ++i) {
+        DivisionState* s = slot.divisions->stateOf(static_cast<int>(i + 1));
+        if (!s) break;
+        const DivisionMarks& m = divisions_[i];
+        s->blockChanged = s->blockChanged || m.block;
+        s->linkChanged = s->linkChanged || m.link;
+        s->countChanged = s->countChanged || m.count;
+        for (std::size_t n = 0; n < m.records.size(); ++n)
+            s->recordChanged[n] = s->recordChanged[n] || m.records[n];
+    }
+}
+
+int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
+    outcome = Outcome::RolledBack;
+    FileHandle& file = *slot.file;
+    std::uint64_t startLength = 0;
+    if (storeio::fileLength(file, startLength) != rc::OK) return rc::SEEK_FAILED;
+    const bool grown = startLength > slot.committedLength;
+    if (writes_.empty() && !(durable && grown)) {
+        outcome = Outcome::Committed;
+        return rc::OK;
+    }
+
+    // The old bytes of the committed part each write covers, read before
+    // anything is written; entryOf[i] names write i's entry, or none.
+    std::vector<RollbackJournal::Entry> entries;
+    std::vector<int> entryOf(writes_.size(), -1);
+    for (std::size_t i = 0; i < writes_.size(); ++i) {
+        const Write& w = writes_[i];
+        if (w.offset >= slot.committedLength) continue;
+        const std::uint64_t end = std::min<std::uint64_t>(w.offset + w.bytes.size(), slot.committedLength);
+        RollbackJournal::Entry e;
+        e.offset = static_cast<std::uint32_t>(w.offset);
+        e.bytes.assign(static_cast<std::size_t>(end - w.offset), '\0');
+        if (const int r = storeio::readAt(file, w.offset, e.bytes.data(), e.bytes.size()); r != rc::OK) return r;
+        entryOf[i] = static_cast<int>(entries.size());
+        entries.push_back(std::move(e));
+    }
+    std::string journal;
+    if (!entries.empty()) {
+        journal = RollbackJournal::pathFor(localPath(slot.path));
+        if (const int r = RollbackJournal::write(journal, file, slot.committedLength, entries); r != rc::OK) return r;
+    }
+
+    // Puts back what the first `attempted` writes touched and what grew.
+    const auto rollBack = [&](std::size_t attempted, int code) {
+        std::vector<RollbackJournal::Entry> touched;
+        for (std::size_t i = 0; i < attempted; ++i)
+            if (entryOf[i] >= 0) touched.push_back(entries[static_cast<std::size_t>(entryOf[i])]);
+        if (RollbackJournal::restore(file, touched, startLength) != rc::OK ||
+            (!journal.empty() && RollbackJournal::remove(journal) != rc::OK))
+            outcome = Outcome::Hot;
+        return code;
+    };
+
+    for (std::size_t i = 0; i < writes_.size(); ++i) {
+        const Write& w = writes_[i];
+        if (storeio::seekTo(file, w.offset) != rc::OK) return rollBack(i, rc::SEEK_FAILED);
+        std::size_t written = 0;
+        if (file.write(w.bytes.data(), w.bytes.size(), &written) != 0)
+            return rollBack(written > 0 ? i + 1 : i, rc::WRITE_FAILED);
+    }
+    if ((!journal.empty() || durable) && file.flush() != 0) return rollBack(writes_.size(), rc::WRITE_FAILED);
+    if (!journal.empty() && RollbackJournal::remove(journal) != rc::OK)
+        return rollBack(writes_.size(), rc::WRITE_FAILED);
+    outcome = Outcome::Committed;
+    return rc::OK;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The writes one store operation makes to a project file, carried out all
+// or nothing. Writes are collected while the operation runs; at its end the
+// old bytes of everything that overwrites the committed part of the file go
+// to the rollback journal (store/RollbackJournal.h), then the writes are
+// made and the file is flushed, then the journal is removed. A failure on
+// the way puts the file back as it was when the operation began.
+//
+// The change marks of the project (header, event blocks, divisions and
+// section records) are remembered when the operation begins, so that a
+// failed operation can mark again what it did not store.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/ProjectSlot.h"
+
+class SaveTransaction {
+public:
+    explicit SaveTransaction(const ProjectSlot& slot);
+
+    void add(std::uint64_t offset, const void* bytes, std::size_t count, bool wholeRecord);
+    bool hasWholeRecord() const { return wholeRecord_; }
+
+    enum class Outcome {
+        Committed,   // every write made and durable
+        RolledBack,  // failed; the file is as it was
+        Hot,         // failed, and putting the file back failed: the journal stays
+    };
+    // durable: the operation commits the file's length, so what was appended
+    // before it is flushed too. 0, or the failure's code.
+    int commit(ProjectSlot& slot, bool durable, Outcome& outcome);
+
+    // Marks again what was marked changed when the operation began.
+    void restoreMarks(ProjectSlot& slot) const;
+
+private:
+    struct Write {
+        std::uint64_t offset;
+        std::string bytes;
+    };
+    struct DivisionMarks {
+        std::int32_t block, link, count;
+        std::array<std::int32_t, 64> records;
+    };
+
+    std::vector<Write> writes_;
+    bool wholeRecord_ = false;
+    std::uint8_t headerChanged_ = 0;
+    std::vector<std::int32_t> eventsChanged_;
+    std::vector<DivisionMarks> divisions_;
+};

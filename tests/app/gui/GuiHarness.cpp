@@ -1,0 +1,281 @@
+#include "tests/app/gui/GuiHarness.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <memory>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/CKVT2000App.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+
+// Last: the X headers define short macro names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace fs = std::filesystem;
+
+namespace gui {
+
+std::string screenshotFolder() { return std::string(KVT_TEST_BINARY_DIR) + "/screenshots"; }
+
+RunEnvironment freshEnvironment(const std::string& testName) {
+    const fs::path root = fs::path(KVT_TEST_BINARY_DIR) / "gui-runs" / testName;
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "registry");
+    fs::create_directories(root / "home" / "Documents");
+    return {(root / "registry").string(), (root / "home").string()};
+}
+
+int runScenario(const std::string& scenario, const std::vector<std::string>& programArgs, const RunEnvironment& env,
+                int timeoutSeconds) {
+    std::vector<std::string> args = {"/proc/self/exe", "--scenario", scenario};
+    args.insert(args.end(), programArgs.begin(), programArgs.end());
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::setenv("KVT_REGISTRY_DIR", env.registryDir.c_str(), 1);
+        ::setenv("HOME", env.homeDir.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+        ::setenv("KVT_DATA_DIR", KVT_DATA_DIR, 1);
+        // The toolkit keeps caches the leak checker would report.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::vector<char*> argv;
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        args[0] = self;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(self.c_str(), argv.data());
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    while (true) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return 124;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// --- Child side -------------------------------------------------------------------
+
+std::map<std::string, ScenarioBody>& scenarios() {
+    static std::map<std::string, ScenarioBody> all;
+    return all;
+}
+
+void Scenario::step(std::string name, std::function<bool()> action, int timeoutMs) {
+    steps.push_back({std::move(name), std::move(action), timeoutMs});
+}
+
+void Scenario::then(std::string name, std::function<void()> action) {
+    steps.push_back({std::move(name), [action] { action(); return true; }, 1000});
+}
+
+void Scenario::expect(std::string name, std::function<bool()> condition) {
+    steps.push_back({std::move(name), std::move(condition), 2000});
+}
+
+void Scenario::screenshot(std::string name) {
+    // The windows repaint on the toolkit's frame clock: give them a moment
+    // after asking for it, then take the screen as it shows.
+    auto due = std::make_shared<std::chrono::steady_clock::time_point>();
+    steps.push_back({"screenshot " + name, [name, due] {
+                         const auto now = std::chrono::steady_clock::now();
+                         if (*due == std::chrono::steady_clock::time_point{}) {
+                             for (wxWindow* w : wxTopLevelWindows) w->Refresh();
+                             *due = now + std::chrono::milliseconds(400);
+                             return false;
+                         }
+                         if (now < *due) return false;
+                         for (wxWindow* w : wxTopLevelWindows) w->Update();
+                         return saveScreenshot(name);
+                     },
+                     3000});
+}
+
+void Scenario::closeMainWindow() {
+    steps.push_back({"close the main window", [] {
+                         if (CMainFrame* frame = wxGetApp().mainFrame()) frame->Close();
+                         return true;
+                     },
+                     1000});
+}
+
+bool saveScreenshot(const std::string& name) {
+    // Straight from the X server's root window, as the screen shows now
+    // (a connection of its own, so nothing the toolkit caches is read).
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* shot = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!shot) {
+        XCloseDisplay(display);
+        return false;
+    }
+    wxImage image(attributes.width, attributes.height);
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<unsigned char>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+    };
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long p = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, channel(p, shot->red_mask), channel(p, shot->green_mask), channel(p, shot->blue_mask));
+        }
+    XDestroyImage(shot);
+    XCloseDisplay(display);
+    std::error_code ec;
+    fs::create_directories(screenshotFolder(), ec);
+    return image.SaveFile(screenshotFolder() + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+wxTopLevelWindow* findShownDialog(const char* className) {
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (!w->IsShown()) continue;
+        if (w->GetClassInfo()->IsKindOf(wxClassInfo::FindClass(className)) ||
+            wxString(w->GetClassInfo()->GetClassName()) == wxString::FromUTF8(className))
+            return static_cast<wxTopLevelWindow*>(w);
+    }
+    return nullptr;
+}
+
+void postCommand(int commandId) {
+    CMainFrame* frame = wxGetApp().mainFrame();
+    if (!frame) return;
+    auto* event = new wxCommandEvent(wxEVT_MENU, cmd::toWxId(commandId));
+    event->SetEventObject(frame);
+    frame->GetEventHandler()->QueueEvent(event);
+}
+
+namespace {
+
+class Driver : public wxTimer {
+public:
+    explicit Driver(Scenario scenario) : scenario_(std::move(scenario)) {}
+    int failures = 0;
+
+    void Notify() override {
+        if (busy_) return;
+        busy_ = true;
+        run();
+        busy_ = false;
+    }
+
+private:
+    void run() {
+        if (index_ >= scenario_.steps.size()) {
+            Stop();
+            return;
+        }
+        Scenario::Step& step = scenario_.steps[index_];
+        if (!started_) {
+            started_ = true;
+            stepStart_ = std::chrono::steady_clock::now();
+        }
+        if (step.action()) {
+            std::fprintf(stderr, "[gui] done: %s\n", step.name.c_str());
+            next();
+            return;
+        }
+        if (std::chrono::steady_clock::now() - stepStart_ > std::chrono::milliseconds(step.timeoutMs)) {
+            std::fprintf(stderr, "[gui] FAILED: %s\n", step.name.c_str());
+            ++failures;
+            saveScreenshot("failed-" + step.name.substr(0, 40));
+            // What is left cannot rely on this step: end the program.
+            index_ = scenario_.steps.size();
+            Stop();
+            if (CMainFrame* frame = wxGetApp().mainFrame()) frame->Close(true);
+            else wxTheApp->ExitMainLoop();
+        }
+    }
+
+    void next() {
+        ++index_;
+        started_ = false;
+    }
+
+    Scenario scenario_;
+    std::size_t index_ = 0;
+    bool started_ = false;
+    bool busy_ = false;
+    std::chrono::steady_clock::time_point stepStart_;
+};
+
+Driver* g_driver = nullptr;
+
+}  // namespace
+
+int runChild(int argc, char** argv) {
+    // argv: program --scenario name [program arguments...]
+    const std::string name = argv[2];
+    const auto it = scenarios().find(name);
+    if (it == scenarios().end()) {
+        std::fprintf(stderr, "[gui] no scenario %s\n", name.c_str());
+        return 2;
+    }
+    Scenario scenario;
+    it->second(scenario);
+
+    std::vector<char*> programArgs = {argv[0]};
+    for (int i = 3; i < argc; ++i) programArgs.push_back(argv[i]);
+    int programArgc = static_cast<int>(programArgs.size());
+    programArgs.push_back(nullptr);
+
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        std::fprintf(stderr, "[gui] toolkit assertion %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()),
+                     line, static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
+                     static_cast<const char*>(msg.utf8_str()));
+    });
+    wxApp::SetInstance(new CKVT2000App);
+    if (!wxEntryStart(programArgc, programArgs.data())) return 2;
+    wxInitAllImageHandlers();
+    // Steps run from the start: start-up may already show a box.
+    g_driver = new Driver(std::move(scenario));
+    g_driver->Start(50);
+    if (!wxTheApp->CallOnInit()) {
+        const int failures = g_driver->failures;
+        g_driver->Stop();
+        delete g_driver;
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        return failures ? failures : kStartupFailed;
+    }
+    wxTheApp->OnRun();
+    const int failures = g_driver->failures;
+    g_driver->Stop();
+    delete g_driver;
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return failures;
+}
+
+}  // namespace gui

@@ -1,0 +1,84 @@
+#pragma once
+// Window tests: each scenario starts the program's windows in a child
+// process of the test (under the display xvfb-run gives the test), drives
+// them step by step from a timer (so that steps go on inside modal dialogs),
+// waits on conditions, saves PNG screenshots in the build folder and ends
+// by closing the main window as a user would.  The parent checks the exit
+// code (the number of failed steps) and what the run left behind (settings).
+//
+// Register scenarios with KVT_GUI_SCENARIO(name) { ... } and run them from
+// a test with runScenario(name, programArguments, environment).
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class wxTopLevelWindow;
+
+namespace gui {
+
+// --- Parent side ----------------------------------------------------------------
+
+struct RunEnvironment {
+    std::string registryDir;  // KVT_REGISTRY_DIR
+    std::string homeDir;      // HOME (documents folder below it)
+};
+
+// A fresh folder for one test's settings and home, below the build folder.
+RunEnvironment freshEnvironment(const std::string& testName);
+
+// The exit code of a child whose program refused to start.
+inline constexpr int kStartupFailed = 4;
+
+// Runs the scenario in a child process; its exit code (0 when every step
+// passed; 124 when it had to be killed after timeoutSeconds).
+int runScenario(const std::string& scenario, const std::vector<std::string>& programArgs, const RunEnvironment& env,
+                int timeoutSeconds = 60);
+
+// Where the screenshots go.
+std::string screenshotFolder();
+
+// --- Child side -----------------------------------------------------------------
+
+class Scenario {
+public:
+    // A step is tried every 50 ms until it returns true, at most timeoutMs.
+    void step(std::string name, std::function<bool()> action, int timeoutMs = 10000);
+    // An action that is done at once.
+    void then(std::string name, std::function<void()> action);
+    void expect(std::string name, std::function<bool()> condition);
+    void screenshot(std::string name);
+    // Closes the main window (the program ends through its own close).
+    void closeMainWindow();
+
+    struct Step {
+        std::string name;
+        std::function<bool()> action;
+        int timeoutMs;
+    };
+    std::vector<Step> steps;
+};
+
+using ScenarioBody = std::function<void(Scenario&)>;
+std::map<std::string, ScenarioBody>& scenarios();
+
+struct ScenarioRegistrar {
+    ScenarioRegistrar(const char* name, ScenarioBody body) { scenarios()[name] = std::move(body); }
+};
+
+// Helpers for steps.
+bool saveScreenshot(const std::string& name);
+// A shown top-level window of the class, or null.
+wxTopLevelWindow* findShownDialog(const char* className);
+// Sends a menu command (a command id of the program) to the main window.
+void postCommand(int commandId);
+// Runs the child: called by the test program's main with "--scenario".
+int runChild(int argc, char** argv);
+
+}  // namespace gui
+
+#define KVT_GUI_SCENARIO(name)                                                     \
+    static void scenario_##name(gui::Scenario&);                                   \
+    static gui::ScenarioRegistrar registrar_##name(#name, scenario_##name);        \
+    static void scenario_##name(gui::Scenario& s)

@@ -1,0 +1,213 @@
+// Lists, fractions, terms and processing instructions in structured text,
+// and the list commands that bracket lists for the section editor.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ParagraphTestSupport.h"
+#include "document/ListCommand.h"
+#include "document/TagNumbers.h"
+#include "document/Term.h"
+
+namespace {
+
+using paratest::ParagraphTest;
+
+class ListElementsTest : public ParagraphTest {
+protected:
+    void SetUp() override {
+        ParagraphTest::SetUp();
+        listState().reset();
+    }
+    // The paragraph's lines after its heading line, trailing blanks cut,
+    // underlines shown as '_' under the text.
+    std::vector<std::string> body(const std::string& sgml, int language = 0) {
+        para = readPara("<para><title><eng>T</eng><fr>T</fr></title>" + sgml + "</para>");
+        EXPECT_TRUE(para);
+        std::vector<std::string> out;
+        if (!para) return out;
+        format(*para, language);
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            const RecordedLine& l = recorded[i];
+            std::string chars = l.chars;
+            if (chars.find("1.1") != std::string::npos) continue;
+            chars.erase(chars.find_last_not_of(' ') + 1);
+            out.push_back(chars);
+        }
+        while (!out.empty() && out.front().empty()) out.erase(out.begin());
+        while (!out.empty() && out.back().empty()) out.pop_back();
+        return out;
+    }
+    std::unique_ptr<Para> para;
+};
+
+constexpr std::string_view kOrdered =
+    "<text><OL><LI><eng>First item text that is long enough to wrap onto a second line of the output.</eng>"
+    "<fr>Premier</fr></LI><LI><eng>Second</eng><fr>Deuxi&egrave;me</fr></LI>"
+    "<LI><eng>Third</eng><fr>Troisi&egrave;me</fr><OL><LI><eng>inner one that is also long enough to wrap onto "
+    "a line of its own</eng><fr>un</fr></LI><LI><eng>inner two</eng><fr>deux</fr></LI></OL>"
+    "<UOL><LI><eng>bullet</eng><fr>puce</fr></LI></UOL></LI></OL></text>";
+
+TEST_F(ListElementsTest, OrderedListsNumberTheirItemsInBothLanguages) {
+    struct Case {
+        int language;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0,
+         {"$LIST 1", "(1) First item text that is long enough to wrap onto a second line", "     of the output.",
+          "(2) Second", "(3) Third", "",
+          // A nested ordered list: headings at 7, text at 12, no commands.
+          "       (1) inner one that is also long enough to wrap onto a line",
+          "            of its own", "       (2) inner two", "",
+          // Any other list inside has commands of its own.
+          "$LIST 2", "   bullet", "$LISTEND 2", "$LISTEND 1"}},
+        {1,
+         {"$LIST 1", "(1) Premier", "(2) Deuxi\x8Ame", "(3) Troisi\x8Ame", "", "       (1) un", "       (2) deux", "",
+          "$LIST 2", "   puce", "$LISTEND 2", "$LISTEND 1"}},
+    };
+    for (const Case& c : cases) {
+        listState().reset();
+        EXPECT_EQ(body(std::string(kOrdered), c.language), c.lines) << c.language;
+        EXPECT_EQ(listState().nesting(), 0);
+        EXPECT_EQ(listState().orderedIndent(), 0);
+    }
+    // The item numbers are underlined.
+    bool underlined = false;
+    for (const RecordedLine& l : recorded) {
+        const std::size_t at = l.chars.find("(2) ");
+        if (at != std::string::npos) underlined = l.attrs.substr(at, 4) == "\x80\x80\x80\x10";
+    }
+    EXPECT_TRUE(underlined);
+}
+
+TEST_F(ListElementsTest, ListCommandsStayBalanced) {
+    struct Case {
+        const char* sgml;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Two lists side by side: the same pair twice, items after the
+        // first one after a blank line.
+        {"<text><UOL><LI><eng>a</eng></LI><LI><eng>b</eng></LI></UOL><UOL><LI><eng>c</eng></LI></UOL></text>",
+         {"$LIST 1", "   a", "", "   b", "$LISTEND 1", "", "", "$LIST 1", "   c", "$LISTEND 1"}},
+        // An empty ordered list leaves no indentation behind; an empty
+        // item keeps its number on a line of its own.
+        {"<text><OL></OL><OL><LI></LI></OL><OL><LI><eng>after</eng></LI></OL></text>",
+         {"$LIST 1", "(1)", "$LISTEND 1", "", "", "$LIST 1", "(1) after", "$LISTEND 1"}},
+        // Definition lists: the term runs in before its definition.
+        {"<text><DL><DT><eng>Term</eng></DT><DD><eng>Its definition.</eng></DD><DT><eng>Second</eng></DT>"
+         "<DD><eng>Another.</eng></DD></DL></text>",
+         {"$LIST 1", "  Term  Its definition.", "", "  Second  Another.", "$LISTEND 1"}},
+        {"<text><VARL><VAR><eng>h</eng></VAR><DD><eng>Height of the wall.</eng></DD><VAR><eng>w</eng></VAR>"
+         "<DD><eng>Width.</eng></DD></VARL></text>",
+         {"$LIST 1", "   h  Height of the wall.", "", "   w  Width.", "$LISTEND 1"}},
+        // A list that writes no begin command writes no end command.
+        {"<text><REVLIST><REVH><eng>2005</eng></REVH><REVI><eng>First issue.</eng></REVI></REVLIST>"
+         "<FOOTLIST></FOOTLIST></text>",
+         {"2005", "First issue."}},
+        // The reference list begins at its first heading only.
+        {"<text><REFLIST><REFHEAD><eng>References</eng></REFHEAD><REFREF><eng>A</eng></REFREF>"
+         "<REFTIT><eng>Title A</eng></REFTIT><REFHEAD><eng>More</eng></REFHEAD><REFREF><eng>B</eng></REFREF>"
+         "<REFTIT><eng>Title B</eng></REFTIT></REFLIST></text>",
+         {"$LIST 1", "                               References A, Title A", "",
+          "                                  More B, Title B", "$LISTEND 1"}},
+    };
+    for (const Case& c : cases) {
+        listState().reset();
+        EXPECT_EQ(body(c.sgml), c.lines) << c.sgml;
+        EXPECT_EQ(listState().nesting(), 0) << c.sgml;
+        EXPECT_EQ(listState().orderedIndent(), 0) << c.sgml;
+    }
+    // An end with no list open writes nothing and keeps the counter at 0.
+    RecordingCallback out;
+    writeListCommand(nullptr, false, kListCommand, out);
+    EXPECT_TRUE(out.lines.empty());
+    EXPECT_EQ(listState().nesting(), 0);
+    EXPECT_TRUE(notes.has("WARNING: writeListCommand - end of a list that was not begun, not written."));
+}
+
+TEST_F(ListElementsTest, FormCommandsAreWrittenOnlyAtTheOutside) {
+    RecordingCallback out;
+    formatter().reset();
+    writeListCommand(nullptr, true, kFormCommand, out);
+    writeListCommand(nullptr, true, kFormCommand, out);
+    writeListCommand(nullptr, false, kFormCommand, out);
+    writeListCommand(nullptr, true, kTableCommand, out);
+    writeListCommand(nullptr, false, kTableCommand, out);
+    writeListCommand(nullptr, false, kFormCommand, out);
+    std::vector<std::string> lines;
+    for (const RecordedLine& l : out.lines)
+        if (!l.chars.empty()) lines.push_back(l.chars);
+    EXPECT_EQ(lines, (std::vector<std::string>{"$FORM 1", "$TABLE 2", "$TABLEEND 2", "$FORMEND 1"}));
+    EXPECT_EQ(listState().nesting(), 0);
+}
+
+// ---------------------------------------------------------------- running text
+
+TEST_F(ListElementsTest, FractionsTermsAndInstructionsSitInRunningText) {
+    auto text = readTree(
+        "<text><eng>Use <frac><nu>1</nu><de>2</de></frac> in, <frac><nu> a+b </nu><de>2</de></frac> or "
+        "<frac><nu>x</nu><de>4</de></frac>, <frac><nu>3</nu><nu></nu><de>8</de><p>16</p></frac> and "
+        "<frac></frac>; word<PISPEC></PISPEC>join</eng></text>");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(formatJoined(*text), "Use 1 / 2 in, (a+b) / 2 or (x) / 4, 3 / 16 and  / ; wordjoin|");
+
+    // An instruction at the start of a line adds nothing.
+    text = readTree("<text><PISPEC></PISPEC><eng>start</eng></text>");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(formatJoined(*text), "start|");
+
+    // A term keeps its text in the term attribute.
+    open("<TERM>stud</TERM>");
+    int start = 0;
+    int number = 0;
+    ASSERT_TRUE(sgmlParser().nextTag(start, number));
+    sgmlParser().pending().clearText();
+    Term term(tagnum::kTERM, nullptr);
+    RecordingCallback out;
+    Formatter& f = formatter();
+    f.reset();
+    f.beginTextRun("Fasten each", f.textAttr(), nullptr, 0, out);
+    term.outputTo(0, out);
+    f.beginTextRun("twice.", f.textAttr(), nullptr, 0, out);
+    f.endParagraph(out);
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.lines[0].chars, "Fasten each stud twice.");
+    EXPECT_EQ(out.lines[0].attrs.substr(12, 4), "\x30\x30\x30\x30");
+    EXPECT_EQ(out.lines[0].attrs.substr(17, 5), "\x10\x10\x10\x10\x10");
+    EXPECT_EQ(f.textAttrDepth(), 0);
+}
+
+// ---------------------------------------------------------------- broken input
+
+TEST_F(ListElementsTest, MalformedAndDeepListsOutputWithoutStopping) {
+    std::string deep = "<text>";
+    for (int i = 0; i < 25; ++i) deep += "<OL><LI><eng>level " + std::to_string(i) + " with some words to wrap</eng>";
+    std::string wide = "<text>";
+    for (int i = 0; i < 12; ++i) wide += "<UOL><LI><DL><DT><eng>t</eng></DT><DD><eng>d</eng>";
+    const std::string cases[] = {
+        deep,
+        wide,
+        "<text><OL><LI><OL></OL></LI><LI><table><tgroup cols=2></tgroup></table></LI></OL></text>",
+        "<text><DL><DD><eng>no term</eng></DD><DT><eng>no definition</eng></DT></DL>"
+        "<REFLIST><REFREF></REFREF><REVTTL></REVTTL></REFLIST><SYML><SYM></SYM></SYML></text>",
+        "<text><frac><nu><frac><nu>1</nu></frac></nu><de>(</de></frac><PISPEC><PISPEC>x</text>",
+    };
+    for (const std::string& c : cases) {
+        for (int language : {0, 1}) {
+            listState().reset();
+            const auto text = readTree(c);
+            ASSERT_TRUE(text) << c.substr(0, 40);
+            format(*text, language);
+            EXPECT_EQ(listState().orderedIndent(), 0) << c.substr(0, 40);
+            EXPECT_EQ(listState().nesting(), 0) << c.substr(0, 40);
+            EXPECT_EQ(formatter().textAttrDepth(), 0) << c.substr(0, 40);
+            for (const RecordedLine& l : recorded) EXPECT_LE(l.length, 123) << c.substr(0, 40);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,482 @@
+// Every save is all or nothing: a write, flush, truncation, rename or
+// removal made to fail at each point of each writing operation leaves the
+// project, once reopened, exactly as it was before or as it is after the
+// operation; the operation reports the failure; and a project that stays
+// open saves the change when asked again.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "store/FileHelpers.h"
+#include "store/KVTPIO.h"
+#include "store/ResultCodes.h"
+#include "store/RollbackJournal.h"
+#include "store/SectionCodeList.h"
+#include "tests/store/ProjectFixture.h"
+#include "tests/store/SaveFaults.h"
+#include "tests/store/StoreFileTest.h"
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using savefaults::FaultInjector;
+using savefaults::projectState;
+
+namespace {
+
+fixture::Section section(const std::string& title, const std::string& body) {
+    fixture::Section s;
+    s.title = title;
+    s.text = fixture::textLines({"\x00" "PART 1 GENERAL"s, "\x00" + body});
+    return s;
+}
+
+// Division 1 holds two sections, division 2 is full (64, the tenth one
+// retired), division 3 holds
+// one; with fullLast, division 3 is full as well, so that a new version
+// needs a new division block.
+fixture::Bytes projectImage(bool fullLast) {
+    fixture::ProjectImage image;
+    image.addSection(section("ONE", "First."));
+    image.addSection(section("TWO", "Second."));
+    image.addDivision();
+    for (int n = 1; n <= 64; ++n) {
+        fixture::Section& s = image.addSection(section("FULL " + std::to_string(n), "Filler."));
+        if (n == 10) s.retired = fixture::stampBytes("2006/07/08", "09:10:11");  // a removed section
+    }
+    image.addDivision();
+    const int last = fullLast ? 64 : 1;
+    for (int n = 1; n <= last; ++n) image.addSection(section("LAST " + std::to_string(n), "Last."));
+    return image.build();
+}
+
+void retitle(KVTPIO& store, codenum code, const std::string& title) {
+    SectionRecord& r = *store.getSectionRecord(code);
+    r.title.fill('\0');
+    title.copy(r.title.data(), r.title.size() - 1);
+    store.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code))->recordChanged[static_cast<std::size_t>(
+        codeSection(code) - 1)] = 1;
+}
+
+// One writing operation: `run` makes it (faults may strike), `finish`
+// completes it on a project that stayed open after a failure (no faults).
+struct Scenario {
+    std::string name;
+    bool fullLast = false;
+    std::function<int(KVTPIO&, int&)> run;
+    std::function<int(KVTPIO&, int&)> finish;
+    std::string observed = "p.spp";  // the file whose state is compared
+};
+
+class SaveFaultTest : public StoreFileTest {
+protected:
+    std::string journal(const std::string& name = "p.spp") { return RollbackJournal::pathFor(path(name)); }
+
+    // The file as it would be found after a crash now: copied with its
+    // journal to a folder of its own and opened there.
+    std::string crashView(const std::string& name) {
+        const std::string folder = path("crash");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(path(name), folder + "/" + name);
+        if (fs::exists(journal(name))) fs::copy_file(journal(name), folder + "/" + name + "-journal");
+        return projectState(folder + "/" + name, false);
+    }
+
+    void writeFiles(const Scenario& sc) {
+        fixture::writeFile(path("p.spp"), projectImage(sc.fullLast));
+        if (sc.observed != "p.spp") {
+            fixture::ProjectImage old;
+            old.addSection(section("OLD TARGET", "Old."));
+            fixture::writeFile(path(sc.observed), old.build());
+        }
+    }
+    void prepare(const Scenario& sc) {
+        store = std::make_unique<KVTPIO>();
+        writeFiles(sc);
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    }
+
+    // Runs the scenario at every failure point and checks the outcome.
+    void checkEveryFailurePoint(const Scenario& sc) {
+        SCOPED_TRACE(sc.name);
+        const std::string observed = path(sc.observed);
+        writeFiles(sc);
+        const std::string before = projectState(observed, true);
+        const std::string beforeCrash = projectState(observed, false);
+        const fixture::Bytes source = fixture::readFile(path("p.spp"));
+        prepare(sc);
+        int operations = 0;
+        {
+            FaultInjector count;
+            ASSERT_EQ(sc.run(*store, slot), rc::OK);
+            operations = count.count;
+        }
+        store.reset();
+        const std::string after = projectState(observed, true);
+        const std::string afterCrash = projectState(observed, false);
+        ASSERT_NE(before, after);
+        ASSERT_GT(operations, 0);
+
+        for (int n = 1; n <= operations; ++n) {
+            SCOPED_TRACE("failing operation " + std::to_string(n) + " of " + std::to_string(operations));
+            prepare(sc);
+            int result = rc::OK;
+            {
+                FaultInjector fault(n);
+                result = sc.run(*store, slot);
+                ASSERT_TRUE(fault.failed);
+            }
+            EXPECT_NE(result, rc::OK) << "a failed save is reported";
+            if (sc.observed == "p.spp" && store->checkSlot(slot) == rc::OK) {
+                const std::string crash = crashView("p.spp");
+                EXPECT_TRUE(crash == beforeCrash || crash == afterCrash) << savefaults::differences(crash, beforeCrash);
+            }
+            if (store->checkSlot(slot) == rc::OK) {
+                // Still open: asked again, the save goes through.
+                EXPECT_EQ(sc.finish(*store, slot), rc::OK);
+                EXPECT_EQ(store->closeProject(slot), rc::OK);
+                store.reset();
+                const std::string state = projectState(observed, true);
+                EXPECT_EQ(state, after) << savefaults::differences(state, after);
+            } else {
+                store.reset();
+                const std::string state = projectState(observed, true);
+                EXPECT_TRUE(state == before || state == after) << savefaults::differences(state, before);
+            }
+            EXPECT_FALSE(fs::exists(journal(sc.observed)));
+            if (sc.observed != "p.spp") {
+                EXPECT_EQ(fixture::readFile(path("p.spp")), source) << "Save As leaves its source alone";
+            }
+        }
+    }
+};
+
+// An edited text stored as a new version and saved with the old one.
+int closeIntoNewVersion(KVTPIO& store, int slot, codenum old, codenum& made) {
+    made = kNoSection;
+    if (const int r = store.ZopenSection(old, 0, false, 0, false, false); r != rc::OK) return r;
+    std::string text = *store.getSectionBuffer(old);
+    text += "\x00" "Added line.\r\n"s;
+    if (const int r = store.zcloseSection(old, text, made, false); r != rc::OK) return r;
+    (void)slot;
+    return store.saveSection(made, old);
+}
+
+std::vector<Scenario> scenarios() {
+    std::vector<Scenario> list;
+    auto made = std::make_shared<codenum>(kNoSection);
+    for (bool fullLast : {false, true}) {
+        Scenario s;
+        s.name = fullLast ? "close into a new division, then saveSection" : "close into a new version, then saveSection";
+        s.fullLast = fullLast;
+        s.run = [made](KVTPIO& store, int& slot) {
+            return closeIntoNewVersion(store, slot, makeCode(slot, 1, 2), *made);
+        };
+        s.finish = [made](KVTPIO& store, int& slot) {
+            if (isNoSection(*made)) {
+                // The edit was not stored: the section is still open with it.
+                store.resetSection(makeCode(slot, 1, 2));
+                return closeIntoNewVersion(store, slot, makeCode(slot, 1, 2), *made);
+            }
+            return store.saveSection(*made, makeCode(slot, 1, 2));
+        };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "save project";
+        s.run = [](KVTPIO& store, int& slot) {
+            retitle(store, makeCode(slot, 1, 1), "RENAMED ONE");
+            retitle(store, makeCode(slot, 3, 1), "RENAMED LAST");
+            store.slotAt(slot)->header->setName("Renamed project");
+            store.slotAt(slot)->headerChanged = 1;
+            return store.saveProject(slot);
+        };
+        s.finish = [](KVTPIO& store, int& slot) { return store.saveProject(slot); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "retire";
+        s.run = [](KVTPIO& store, int& slot) {
+            store.retireSection(makeCode(slot, 2, 5));
+            return store.saveSection(makeCode(slot, 2, 5));
+        };
+        s.finish = [](KVTPIO& store, int& slot) { return store.saveSection(makeCode(slot, 2, 5)); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "restore";
+        s.run = [](KVTPIO& store, int& slot) {
+            store.restoreSection(makeCode(slot, 2, 10));
+            return store.saveSection(makeCode(slot, 2, 10));
+        };
+        s.finish = [](KVTPIO& store, int& slot) { return store.saveSection(makeCode(slot, 2, 10)); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "project defaults imposed on every section, then save project";
+        s.run = [](KVTPIO& store, int& slot) {
+            store.slotAt(slot)->header->defaultFormat.width = 550;
+            store.applyProjectDefaults(slot, SectionFormat::kWidthGiven);
+            return store.saveProject(slot);
+        };
+        s.finish = [](KVTPIO& store, int& slot) { return store.saveProject(slot); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "save a list with counts";
+        // One section in each division.
+        const auto listed = [](int slot) {
+            SectionCodeList codes(3);
+            codes.items[0] = makeCode(slot, 1, 1);
+            codes.items[1] = makeCode(slot, 2, 64);
+            codes.items[2] = makeCode(slot, 3, 1);
+            codes.lastIndex = 2;
+            return codes;
+        };
+        s.run = [listed](KVTPIO& store, int& slot) {
+            const SectionCodeList codes = listed(slot);
+            for (int i = 0; i < 3; ++i) retitle(store, static_cast<codenum>(codes.items[static_cast<std::size_t>(i)]), "LISTED");
+            store.slotAt(slot)->divisions->stateOf(2)->countChanged = 1;
+            store.slotAt(slot)->divisions->stateOf(2)->linkChanged = 1;
+            return store.saveSections(codes, true);
+        };
+        s.finish = [listed](KVTPIO& store, int& slot) { return store.saveSections(listed(slot), true); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "auto-save of one record";
+        s.run = [](KVTPIO& store, int& slot) {
+            retitle(store, makeCode(slot, 2, 7), "FLUSHED");
+            return store.flushSection(makeCode(slot, 2, 7));
+        };
+        s.finish = [](KVTPIO& store, int& slot) { return store.flushSection(makeCode(slot, 2, 7)); };
+        list.push_back(s);
+    }
+    {
+        Scenario s;
+        s.name = "Save As onto an existing project";
+        s.observed = "Target.spp";
+        const auto saveAs = [](KVTPIO& store, int& slot) {
+            int saved = 0;
+            const std::string target = store.slotAt(slot)->path;
+            const int r = store.saveProjectAs(slot, target.substr(0, target.rfind('/') + 1) + "Target.spp", saved, 3);
+            if (r == rc::OK) slot = saved;
+            return r;
+        };
+        s.run = saveAs;
+        s.finish = saveAs;
+        list.push_back(s);
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST_F(SaveFaultTest, EveryFailurePointLeavesTheStateBeforeOrAfter) {
+    for (const Scenario& sc : scenarios()) checkEveryFailurePoint(sc);
+}
+
+// A crash at any point of a save (simulated by copying the files as they
+// are just before each file operation, so that nothing after it runs): the
+// copy, once opened, is the project before the save, and a copy whose
+// journal was already written is played back to it.
+TEST_F(SaveFaultTest, ACrashAtAnyPointLeavesTheStateBefore) {
+    for (bool fullLast : {false, true}) {
+        SCOPED_TRACE(fullLast ? "new division" : "room in the last division");
+        store = std::make_unique<KVTPIO>();
+        fixture::writeFile(path("p.spp"), projectImage(fullLast));
+        const std::string before = projectState(path("p.spp"), false);
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+
+        struct Snapshot {
+            std::string folder;
+            bool withJournal;
+        };
+        std::vector<Snapshot> snapshots;
+        {
+            FaultInjector watch(0, [&](int n, const FileOperation&) {
+                const std::string folder = path("snap" + std::to_string(n));
+                fs::create_directories(folder);
+                fs::copy_file(path("p.spp"), folder + "/p.spp");
+                const bool hot = fs::exists(journal());
+                if (hot) fs::copy_file(journal(), folder + "/p.spp-journal");
+                snapshots.push_back({folder, hot});
+            });
+            codenum made = kNoSection;
+            ASSERT_EQ(closeIntoNewVersion(*store, slot, makeCode(slot, 1, 2), made), rc::OK);
+        }
+        ASSERT_EQ(store->closeProject(slot), rc::OK);
+        store.reset();
+        const std::string after = projectState(path("p.spp"), false);
+        ASSERT_NE(before, after);
+
+        int played = 0;
+        for (const Snapshot& snap : snapshots) {
+            SCOPED_TRACE(snap.folder);
+            const std::string state = projectState(snap.folder + "/p.spp", false);
+            EXPECT_EQ(state, before) << savefaults::differences(state, before);
+            EXPECT_FALSE(fs::exists(snap.folder + "/p.spp-journal")) << "played back and removed";
+            played += snap.withJournal ? 1 : 0;
+            fs::remove_all(snap.folder);
+        }
+        // The journal is there while the old record, the count and the link
+        // are written over, and while the file is flushed and the journal
+        // removed.
+        EXPECT_GE(played, 3);
+    }
+}
+
+TEST_F(SaveFaultTest, HotJournalsOnOpen) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    const fixture::Bytes original = fixture::readFile(path("p.spp"));
+    const std::string before = projectState(path("p.spp"), true);
+
+    // A save stopped half way: the journal holds the old bytes and the
+    // committed length; the file has a damaged record and a tail.
+    fixture::Bytes damaged = original;
+    std::vector<RollbackJournal::Entry> entries{{1648 + 384, original.substr(1648 + 384, 512)}, {672, original.substr(672, 8)}};
+    for (std::size_t i = 0; i < 300; ++i) damaged[1648 + 384 + i] = 'X';
+    damaged[672] = 'Q';
+    damaged += std::string(5000, 'T');
+    const auto writeHot = [&] {
+        fixture::writeFile(path("p.spp"), damaged);
+        FileHandle project;
+        ASSERT_EQ(project.open(path("p.spp"), FileHandle::modeRead), 0);
+        ASSERT_EQ(RollbackJournal::write(journal(), project, static_cast<std::uint32_t>(original.size()), entries),
+                  rc::OK);
+    };
+
+    // Played back before anything is read, whatever the mode.
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        writeHot();
+        ASSERT_EQ(store->openProject(path("p.spp"), mode, slot), rc::OK);
+        EXPECT_FALSE(fs::exists(journal()));
+        EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+        EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+    }
+
+    // A journal that cannot be played back now (another writer holds the
+    // file) refuses the open with a message; it stays for later.
+    writeHot();
+    {
+        FileHandle holder;
+        ASSERT_EQ(holder.open(path("p.spp"), FileHandle::modeReadWrite | FileHandle::shareDenyWrite), 0);
+        for (int mode : {1, 2, 3}) {
+            messages.messages.clear();
+            EXPECT_EQ(store->openProject(path("p.spp"), mode, slot), rc::OPEN_FAILED);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("did not finish"), std::string::npos);
+        }
+        EXPECT_TRUE(fs::exists(journal()));
+    }
+    EXPECT_EQ(projectState(path("p.spp"), true), before);
+
+    // A journal cut short while it was written: the file was not touched
+    // yet; the journal is ignored and removed.
+    writeHot();
+    fixture::writeFile(path("p.spp"), original);
+    const fixture::Bytes whole = fixture::readFile(journal());
+    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        fixture::writeFile(journal(), whole.substr(0, cut));
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        EXPECT_FALSE(fs::exists(journal()));
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+        EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+    }
+    // A flipped byte is damage too.
+    fixture::Bytes flipped = whole;
+    flipped[whole.size() - 3] = static_cast<char>(flipped[whole.size() - 3] ^ 1);
+    fixture::writeFile(journal(), flipped);
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(store->closeProject(slot), rc::OK);
+    EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+}
+
+// The journal carries the project file's mode, and a new project made
+// under the name of a file with a journal never gets that journal.
+TEST_F(SaveFaultTest, JournalModeAndStaleJournals) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    ASSERT_EQ(::chmod(path("p.spp").c_str(), 0640), 0);
+    std::uint32_t mode = 0;
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    {
+        FaultInjector watch(0, [&](int, const FileOperation& op) {
+            struct stat st {};
+            if (op.kind == FileOperationKind::Remove && ::stat(journal().c_str(), &st) == 0) mode = st.st_mode & 0777;
+        });
+        retitle(*store, makeCode(slot, 1, 1), "MODE");
+        ASSERT_EQ(store->saveSection(makeCode(slot, 1, 1)), rc::OK);
+    }
+    EXPECT_EQ(mode, 0640u);
+    ASSERT_EQ(store->closeProject(slot), rc::OK);
+
+    // A stale journal beside a name that a new project or Save As takes.
+    const fixture::Bytes stale = "KVTJRNL\x01 not for this file";
+    fixture::writeFile(journal("New.spp"), stale);
+    int created = 0;
+    const std::string newPath = path("New.spp");
+    ASSERT_EQ(store->createProject(3, created, 0, 0, &newPath, true), rc::OK);
+    EXPECT_FALSE(fs::exists(journal("New.spp")));
+    store->releaseSlot(created);
+
+    fixture::writeFile(journal("Target.spp"), stale);
+    fixture::writeFile(path("Target.spp"), projectImage(true));
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    int saved = 0;
+    ASSERT_EQ(store->saveProjectAs(slot, path("Target.spp"), saved, 3), rc::OK);
+    EXPECT_FALSE(fs::exists(journal("Target.spp")));
+    ASSERT_EQ(store->closeProject(saved), rc::OK);
+}
+
+// A device whose flushes fail for good: the save fails, and putting the old
+// bytes back cannot be made durable either. The project is closed with a
+// message, its journal stays, and the next open restores the project as it
+// was.
+TEST_F(SaveFaultTest, AFailedPlayBackClosesTheProjectAndKeepsTheJournal) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    const std::string before = projectState(path("p.spp"), true);
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    retitle(*store, makeCode(slot, 1, 1), "LOST ONE");
+    retitle(*store, makeCode(slot, 3, 1), "LOST TWO");
+    {
+        const std::string project = path("p.spp");
+        const FileOperationHook previous = setFileOperationHook([&](const FileOperation& op) {
+            return op.path == project && op.kind == FileOperationKind::Flush ? EIO : 0;
+        });
+        SectionCodeList codes(2);
+        codes.items[0] = makeCode(slot, 1, 1);
+        codes.items[1] = makeCode(slot, 3, 1);
+        codes.lastIndex = 1;
+        EXPECT_EQ(store->saveSections(codes, false), rc::WRITE_FAILED);
+        setFileOperationHook(previous);
+    }
+    EXPECT_EQ(store->checkSlot(slot), rc::SLOT_UNUSED);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(fs::exists(journal()));
+
+    const std::string state = projectState(path("p.spp"), true);
+    EXPECT_EQ(state, before) << savefaults::differences(state, before);
+    EXPECT_FALSE(fs::exists(journal()));
+}
