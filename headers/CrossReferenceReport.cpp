@@ -8,13 +8,13 @@
 #include "headers/ListOfContents.h"
 #include "headers/OperationTexts.h"
 #include "headers/SectionNumberText.h"
-#include "headers/SectionReferenceCollector.h"
 #include "headers/SectionRewriteSupport.h"
 #include "platform/MessageSink.h"
 #include "store/KVTPIO.h"
 #include "store/OemToAnsiText.h"
 #include "store/ProjectHeader.h"
 #include "store/ResultCodes.h"
+#include "text/CompileMetaDataReferences.h"
 #include "text/DocExportMeta.h"
 
 namespace {
@@ -38,13 +38,13 @@ bool refersTo(const CListRefIDElement& section, const std::string& number) {
 
 std::string CrossReferenceReport::addReferenceReportLines(const std::list<std::string>& keys, const std::string& number,
                                                           const std::string& title,
-                                                          const SectionReferenceCollector& pass) {
+                                                          const CMapStringToReferenceID& references) {
     std::string out = "\n" + text(193, {{"%1", formatSectionNumberText(number)}, {"%2", title}});
     if (keys.empty()) return out;
     out += "\n\n" + operationText(194);
     for (const std::string& key : keys) {
-        const RefIDElem* e = pass.find(key);
-        if (!e) continue;
+        RefIDElem* e = nullptr;
+        if (!references.lookup(key, e)) continue;
         out += "\n" + text(195, {{"%1", std::to_string(e->count)}, {"%2", key}, {"%3", e->title.str()}});
     }
     return out;
@@ -64,11 +64,14 @@ int CrossReferenceReport::collectSectionReferences(KVTPIO& pio, codenum code, st
     references.number.set(hdr.getSectionNumberText().substr(0, 14));
     references.title.set(oemToAnsiText(hdr.hdrData().text(2)).substr(0, 140));
     const std::unique_ptr<DocExportMeta> parser = parseLegacySection(sectionText, isFrenchSection(record));
-    SectionReferenceCollector pass;
-    if (parser->metaList()) pass.collect(*parser->metaList(), references);
+    // The section's list keeps the elements the pass collects.
+    references.ownsElements = 1;
+    CompileMetaDataReferences pass(parser->metaList(), &references, nullptr);
+    pass.run(0, 1);
+    std::list<std::string> keys;
+    pass.sectionReferenceMap->sortedKeys(keys);
+    out = addReferenceReportLines(keys, references.number.str(), references.title.str(), *pass.sectionReferenceMap);
     pio.resetSection(code);
-
-    out = addReferenceReportLines(pass.sortedKeys(), references.number.str(), references.title.str(), pass);
     out += "\n\n" + std::string(ReportLines::kWidth, '-') + "\n";
     return 0;
 }

@@ -15,7 +15,7 @@
 #include "text/CListRefIDElement.h"
 
 class KVTPIO;
-class SectionReferenceCollector;
+class CMapStringToReferenceID;
 
 class CrossReferenceReport {
 public:
@@ -37,7 +37,7 @@ public:
     // The section's part of the report: heading line and one line per
     // referenced number in the order of `keys`.
     static std::string addReferenceReportLines(const std::list<std::string>& keys, const std::string& number,
-                                               const std::string& title, const SectionReferenceCollector& pass);
+                                               const std::string& title, const CMapStringToReferenceID& references);
 
     int sectionsRead() const { return sectionsRead_; }
 

@@ -1,38 +1,30 @@
 #pragma once
-// Re-emits a parsed section in the legacy line form with edits inside
-// page-header rectangles: the renumbering's new number, title and
-// references, and the upper-casing of titles.
+// Re-emits a parsed section in the legacy line form with edits inside its
+// title block: the renumbering's new number, title and references, and the
+// upper-casing of titles.
 
 #include <string>
 
 #include "headers/HeaderItem.h"
+#include "text/TitleEditRange.h"
 
 class CListRefIDElement;
 class CMapStringToReferenceID;
 class MyMetaList;
 
-// Columns and lines of the section text, counted from 1; empty when right
-// or bottom is 0.
-struct EditRectangle {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool empty() const { return right == 0 || bottom == 0 || right < left || bottom < top; }
-};
-
 // A header item's rectangle in the section text: moved down, keeping its
 // height, so that its first row falls on the header block's first text row
 // (firstRowLine) when the block starts lower.
-EditRectangle headerItemRange(const HeaderItem& item, int firstRowLine);
+TitleEditRange headerItemRange(const HeaderItem& item, int firstRowLine);
 
-// The section's text with `number` written over numberRange, `title` over
-// titleRange (unless empty) and every reference of `references` that has a
-// replacement number rewritten. 0 or a negative code (text unchanged).
-int rewriteRenumberedText(MyMetaList& elements, CListRefIDElement& references, const EditRectangle& numberRange,
-                          const std::string& number, const EditRectangle& titleRange, const std::string& title,
+// Rewrites the references of `references` that have a replacement number
+// (map: the collecting pass's), then writes the text with numberRange's and
+// titleRange's replacements. 0 or a negative code (text empty).
+int rewriteRenumberedText(MyMetaList& elements, bool french, CListRefIDElement& references,
+                          CMapStringToReferenceID& map, const TitleEditRange& numberRange,
+                          const TitleEditRange& titleRange, std::string& text);
+
+// The text with headerRange upper-cased when its flag is set, and the
+// titles the re-emission upper-cases when `titleLines` is set.
+int rewriteUpperCasedText(MyMetaList& elements, bool french, const TitleEditRange& headerRange, bool titleLines,
                           std::string& text);
-
-// The section's text with the characters of headerRange (unless empty) and
-// the section-title lines (when titleLine is set) in capitals.
-int rewriteUpperCasedText(MyMetaList& elements, const EditRectangle& headerRange, bool titleLine, std::string& text);

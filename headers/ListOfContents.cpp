@@ -23,7 +23,7 @@
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "text/KVTLine.h"
-#include "text/WrapLineAt.h"
+#include "text/WordWrap.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "headers/OperationTexts.h"
 #include "headers/RenumberReport.h"
 #include "headers/SectionNumberText.h"
-#include "headers/SectionReferenceCollector.h"
 #include "headers/SectionRewriteSupport.h"
 #include "headers/SectionXrefTable.h"
 #include "platform/MessageSink.h"
@@ -17,6 +16,7 @@
 #include "store/OemToAnsiText.h"
 #include "store/ResultCodes.h"
 #include "store/TransactionKind.h"
+#include "text/CompileMetaDataReferences.h"
 #include "text/DocExportMeta.h"
 
 namespace {
@@ -42,7 +42,7 @@ SectionRenumbering::SectionRenumbering(KVTPIO& pio, std::string xrefPath)
 
 std::string SectionRenumbering::addRenumberReportLines(const std::list<std::string>& keys,
                                                        const CListRefIDElement& pair, bool withReport,
-                                                       const SectionReferenceCollector& references,
+                                                       const CMapStringToReferenceID& references,
                                                        const std::string& notFound) {
     const std::string oldNumber = pair.number.str();
     std::string out = withReport ? "\n" + fill(183, {{"%1", oldNumber}}) : fill(183, {{"%1", ""}});
@@ -53,8 +53,12 @@ std::string SectionRenumbering::addRenumberReportLines(const std::list<std::stri
                    {"%4", pair.newTitle == pair.title ? pair.title.str() : "(auto) " + pair.newTitle.str()}});
     out += withReport ? "\n\t\t\t" + sectionLine : sectionLine;
 
+    const auto find = [&](const std::string& key) {
+        RefIDElem* e = nullptr;
+        return references.lookup(key, e) ? e : nullptr;
+    };
     const auto renumbered = [&](const std::string& key) {
-        const RefIDElem* e = references.find(key);
+        const RefIDElem* e = find(key);
         return e && !e->newNumber.empty();
     };
     if (std::none_of(keys.begin(), keys.end(), renumbered)) return out;
@@ -63,7 +67,7 @@ std::string SectionRenumbering::addRenumberReportLines(const std::list<std::stri
     const char* userLabel = interfaceFrench() ? "(MANUEL) " : "(USER) ";
     for (const std::string& key : keys) {
         if (!renumbered(key)) continue;
-        const RefIDElem& e = *references.find(key);
+        const RefIDElem& e = *find(key);
         const std::string title = e.newTitle.empty()
                                       ? e.title.str()
                                       : (e.titleMatched ? "(auto) " : userLabel) + e.newTitle.str();
@@ -75,7 +79,7 @@ std::string SectionRenumbering::addRenumberReportLines(const std::list<std::stri
     if (!notFound.empty()) {
         out += "\n\n" + operationText(182);
         for (const std::string& key : keys) {
-            const RefIDElem* e = references.find(key);
+            const RefIDElem* e = find(key);
             if (!e || !e->newNumber.empty()) continue;
             out += "\n" + fill(181, {{"%1", std::to_string(e->count)},
                                      {"%2", key},
@@ -105,8 +109,8 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
 
     // 3.
     const int firstRowLine = hdr.analysis().firstRowLine;
-    const EditRectangle numberRange = headerItemRange(record.layout.item(HeaderLayout::ItemSNum), firstRowLine);
-    EditRectangle titleRange = headerItemRange(record.layout.item(HeaderLayout::ItemS), firstRowLine);
+    TitleEditRange numberRange = headerItemRange(record.layout.item(HeaderLayout::ItemSNum), firstRowLine);
+    TitleEditRange titleRange = headerItemRange(record.layout.item(HeaderLayout::ItemS), firstRowLine);
 
     // 4., 5.
     const std::string number1995 = cut(hdr.getSectionNumberText(), 5);
@@ -135,7 +139,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     const std::string newTitleOem = ansiToOemText(found.title2004);
 
     // 8.
-    if (!(found.changeFlag != 0 && !equalsNoCase(oldTitle, found.title2004))) titleRange = EditRectangle{};
+    if (!(found.changeFlag != 0 && !equalsNoCase(oldTitle, found.title2004))) titleRange.clearEditRange();
 
     // 9.
     const std::unique_ptr<DocExportMeta> parser = parseLegacySection(sectionText, french);
@@ -149,8 +153,10 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     pair.newTitle.set(cut(found.title2004, 140));
 
     // 11.
-    SectionReferenceCollector references;
-    if (parser->metaList()) references.collect(*parser->metaList(), pair);
+    // The record keeps the elements the pass collects: one owner.
+    pair.ownsElements = 1;
+    CompileMetaDataReferences references(parser->metaList(), &pair, nullptr);
+    references.run(0, 1);
     std::string notFound;
     for (RefIDElem* e : pair) {
         SectionXrefTable::Record ref;
@@ -171,10 +177,12 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
 
     // 12.
     std::string newText;
-    int result = parser->metaList()
-                     ? rewriteRenumberedText(*parser->metaList(), pair, numberRange,
-                                           formatSectionNumberText(found.number2004), titleRange, newTitleOem, newText)
-                     : rc::SHORT_READ;
+    numberRange.replacement = formatSectionNumberText(found.number2004);
+    if (titleRange.right != 0) titleRange.replacement = newTitleOem;
+    int result = parser->metaList() ? rewriteRenumberedText(*parser->metaList(), french, pair,
+                                                            *references.sectionReferenceMap, numberRange, titleRange,
+                                                            newText)
+                                    : rc::SHORT_READ;
     if (result != rc::OK) {
         pio_.resetSection(code);
     } else {
@@ -189,7 +197,10 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     table.closeRecordset();
 
     // 16.
-    const std::string text = addRenumberReportLines(references.sortedKeys(), pair, report != nullptr, references, notFound);
+    std::list<std::string> keys;
+    references.sectionReferenceMap->sortedKeys(keys);
+    const std::string text =
+        addRenumberReportLines(keys, pair, report != nullptr, *references.sectionReferenceMap, notFound);
     if (report) {
         report->report.addReportTitle(236, 235, report->projectTitle);
         if (!text.empty()) report->report.add(text);

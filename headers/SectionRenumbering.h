@@ -14,7 +14,7 @@
 
 class KVTPIO;
 class RenumberReport;
-class SectionReferenceCollector;
+class CMapStringToReferenceID;
 
 class SectionRenumbering {
 public:
@@ -31,7 +31,7 @@ public:
     // The report text of one section (see the report's layout); `notFound`
     // only counts for being empty.
     static std::string addRenumberReportLines(const std::list<std::string>& keys, const CListRefIDElement& pair,
-                                              bool withReport, const SectionReferenceCollector& references,
+                                              bool withReport, const CMapStringToReferenceID& references,
                                               const std::string& notFound);
 
 private:

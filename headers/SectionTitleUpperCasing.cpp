@@ -18,11 +18,13 @@ int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, i
     const std::string& sectionText = *pio.getSectionBuffer(code);
 
     // 2. The page header's title, when the header can be read.
-    EditRectangle headerRange;
+    TitleEditRange headerRange;
     if (choice == kBoth || choice == kPageHeader) {
         HDRUtils hdr;
-        if (loadLegacyHeader(hdr, record.layout, sectionText))
+        if (loadLegacyHeader(hdr, record.layout, sectionText)) {
             headerRange = headerItemRange(record.layout.item(HeaderLayout::ItemS), hdr.analysis().firstRowLine);
+            headerRange.upperCase = 1;
+        }
     }
 
     // 3., 4.
@@ -32,7 +34,7 @@ int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, i
     // 5., 6.
     std::string text;
     const int built = parser->metaList()
-                          ? rewriteUpperCasedText(*parser->metaList(), headerRange,
+                          ? rewriteUpperCasedText(*parser->metaList(), french, headerRange,
                                                   choice == kBoth || choice == kTitleLine, text)
                           : rc::SHORT_READ;
     if (built != rc::OK) {

@@ -10,15 +10,15 @@ TEST(EditFormRewriteTest, HeaderItemRangeFollowsTheHeaderBlockDown) {
     s.lastRow = 3;
     struct Case {
         int firstRowLine;
-        int top, bottom;
+        int first, last;
     } cases[] = {{3, 3, 5}, {1, 1, 3}, {0, 1, 3}};
     for (const Case& c : cases) {
-        const EditRectangle r = headerItemRange(s, c.firstRowLine);
+        const TitleEditRange r = headerItemRange(s, c.firstRowLine);
         EXPECT_EQ(r.left, 27);
         EXPECT_EQ(r.right, 55);
-        EXPECT_EQ(r.top, c.top) << c.firstRowLine;
-        EXPECT_EQ(r.bottom, c.bottom) << c.firstRowLine;
-        EXPECT_FALSE(r.empty());
+        EXPECT_EQ(r.firstLine, c.first) << c.firstRowLine;
+        EXPECT_EQ(r.lastLine, c.last) << c.firstRowLine;
+        EXPECT_EQ(r.upperCase, 0);
+        EXPECT_FALSE(r.replacement);
     }
-    EXPECT_TRUE(EditRectangle{}.empty());
 }

@@ -98,8 +98,19 @@ TEST_F(SectionRenumberingTest, ReportListsRenumberedAndMissingReferences) {
     RenumberReport report("Velmoran");
     report.report.now = 1700000000;
     SectionRenumbering renumber(*store, xref);
-    renumber.renumberSection(code, &report);
+    EXPECT_EQ(renumber.renumberSection(code, &report), 0);
     ASSERT_EQ(report.recordCount(), 1u);
+    // The new version: 2004 number and title in the header, references rewritten.
+    const auto current = withFlag(SectionCriteria::kAnyFlags);
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_NE(current[0], code);
+    const std::vector<std::string> text = splitLines(textOf(current[0]));
+    EXPECT_EQ(text.at(0), std::string(1, '\0') + legacy::row1("Velmoran Regional", "Painting and Coating", "Section 09 90 00"));
+    EXPECT_EQ(text.at(12), "\x01.1   Submit under Section 01\xB0" "33\xB0" "00 - Submittal");
+    EXPECT_EQ(text.at(20), "\x01.1   Prime Section 06\xB0" "10\xB0" "00 - Rough Carpentry.");
+    EXPECT_EQ(text.at(22), "\x01.1   Coat Section 12345 - Unknown Work.");
+    EXPECT_EQ(store->getSectionRecord(current[0])->format.flags & 0x81, 0x80);
+    EXPECT_EQ(changes.kind, 0);
     const auto& lines = report.report.lines;
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[1], "                  Renumbering to MasterFormat 2004 - Velmoran");
@@ -107,10 +118,47 @@ TEST_F(SectionRenumberingTest, ReportListsRenumberedAndMissingReferences) {
               "\nMasterFormat 2004 renumbering 09900"
               "\n\t\t\t09900  ->  09 90 00  (auto) Painting and Coating"
               "\n\nReferences renumbered:"
-              "\n   3 x  01300  ->  01 33 00  (USER) Submittal Procedures"
+              "\n   3 x  01300  ->  01 33 00  (auto) Submittal Procedures"
               "\n   1 x  01400  ->  01 40 00  Quality Requirements"
               "\n   1 x  06100  ->  06 10 00  Rough Carpentry"
               "\n\nReferences not found in the cross-reference database:"
               "\n   1 x  12345  ->  unknown   Unknown Work.");
     EXPECT_EQ(lines[7], "\n" + std::string(79, '-'));
+}
+
+TEST_F(SectionRenumberingTest, HeaderTitleFollowsTheChangeFlagAndTheLanguage) {
+    struct Case {
+        const char* number;
+        const char* title;
+        bool french;
+        const char* row;  // the new first header row
+        const char* report;
+        const char* headerTitle = nullptr;  // none: the old title stays
+    } cases[] = {
+        // Changed English title: replaced.
+        {"05120", "STRUCTURAL STEEL", false, "Section 05 12 00", "05120  ->  05 12 00  (auto) Structural Steel Framing",
+         "Structural Steel Framing"},
+        // The French title has no change flag: kept, though the report shows the 2004 title.
+        {"05120", "CHARPENTE", true, "Section 05 12 00", "05120  ->  05 12 00  (auto) Charpente en acier"},
+        // Flag set but the header already holds the 2004 title in another case: left alone.
+        {"01300", "SUBMITTAL PROCEDURES", false, "Section 01 33 00", "01300  ->  01 33 00  (auto) Submittal Procedures"},
+        // Not in the table but 00000: all zeros, the title kept.
+        {"00000", "GENERAL NOTES", false, "Section 00 00 00", "00000  ->  00 00 00  GENERAL NOTES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const codenum code = add(c.number, c.title, {"Nothing referred to."}, c.french);
+        messages.messages.clear();
+        SectionRenumbering renumber(*store, xref);
+        ASSERT_EQ(renumber.renumberSection(code, nullptr), 0);
+        // Without a report the result is a box titled with the old number.
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, std::string("Section ") + c.number);
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Information);
+        EXPECT_EQ(messages.messages[0].text, std::string("MasterFormat 2004 renumbering ") + c.report);
+        const auto current = withFlag(SectionCriteria::kAnyFlags);
+        const std::string first = splitLines(textOf(current.back())).at(0);
+        EXPECT_EQ(first.substr(1), legacy::row1("Velmoran Regional", c.headerTitle ? c.headerTitle : c.title, c.row));
+        EXPECT_EQ(store->getSectionRecord(current.back())->format.flags & 0x81, c.french ? 0x81 : 0x80);
+    }
 }
