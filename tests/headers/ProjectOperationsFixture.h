@@ -34,7 +34,7 @@ inline std::string sectionText(const std::string& number, const std::string& tit
     t += empty();
     t += line('\0', french ? "PARTIE 1 G\x90N\x90RALIT\x90S" : "PART 1 GENERAL");
     t += empty();
-    t += line('\0', french ? "1.1  CONTENU DE LA SECTION" : "1.1  SUMMARY");
+    t += line('\0', french ? "1.1  Contenu de la section" : "1.1  Summary");
     t += empty();
     for (const std::string& b : body) t += line('\x01', ".1   " + b) + empty();
     t += empty();
