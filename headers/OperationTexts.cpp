@@ -1,6 +1,7 @@
 #include "headers/OperationTexts.h"
 
 #include "platform/KnownFolders.h"
+#include "platform/MessageTexts.h"
 #include "store/SYSIO.h"
 
 namespace {
@@ -48,7 +49,11 @@ constexpr Text kTexts[] = {
 
 bool interfaceFrench() { return g_sysio && g_sysio->settings.InterfaceFrench; }
 
-std::string operationText(int id) { return operationText(id, interfaceFrench()); }
+std::string operationText(int id) {
+    // The installed language resources first; our own wording without them.
+    if (std::optional<std::string> text = MessageTexts::current().text(id)) return *text;
+    return operationText(id, interfaceFrench());
+}
 
 std::string operationText(int id, bool french) {
     for (const Text& t : kTexts)

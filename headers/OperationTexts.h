@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The text of message `id` (empty for an id not listed); French when the
-// program's interface is French.
+// The text of message `id`: from the installed language resources, else
+// our own wording (French when the program's interface is French; empty for
+// an id not listed).
 std::string operationText(int id);
 std::string operationText(int id, bool french);
 
