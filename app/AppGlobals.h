@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class EditSessionRuntime;
 class KVTPIO;
 
 extern std::uint8_t g_frenchInterface;
@@ -15,5 +16,6 @@ extern KVTPIO* g_kvtpio;
 // The OpenLastProject setting while start-up processes the shell command.
 extern int g_openLastProjectAtStart;
 extern std::uint8_t g_recentListCleared;
-// The DDE client of the section-editor link is added beside these by the
-// editor-link work (service "ZAZO2000").
+// The edit sessions with the section-editor link's client (service
+// "ZAZO2000"); made at start-up, gone at the end.
+extern EditSessionRuntime* g_editSessions;

@@ -13,6 +13,8 @@ struct AppStateSnapshot {
     bool documentWindowActive = false;  // an MDI child window is active
     ActiveView activeView = ActiveView::None;
     bool recentListCleared = false;
+    // A project view is active for the header layout editor to open for.
+    bool headerEditorHost = false;
     bool englishContentsHelp = false;  // the contents file was found
     bool frenchContentsHelp = false;
     // The project window's commands exist (they come with the project

@@ -9,9 +9,18 @@
 #include <system_error>
 
 #include "app/AppGlobals.h"
+#include "app/AutostartInstallerDialog.h"
+#include "app/CChildHeaderFrm.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/CommandRules.h"
+#include "app/EditSessionRuntime.h"
+#include "app/HeaderEditorHost.h"
+#include "app/Sleeper.h"
+#include "app/SwitchboardSessionHost.h"
+#include "app/WxEditorLinkWatch.h"
+#include "app/WxSessionDocTemplate.h"
+#include "platform/EditorTransport.h"
 #include "app/ProjectDocumentSeam.h"
 #include "app/RecentFileRegistry.h"
 #include "app/Splash.h"
@@ -129,6 +138,10 @@ bool CKVT2000App::OnInit() {
     docManager_ = new wxDocManager;
     projectTemplate_ = registerProjectTemplates(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
                                                 fromAnsi(texts_.namedOr("filter.132", "*.prj")));
+    // The session templates (".spd", ".spe"): index files go to the edit sessions.
+    WxSessionDocTemplate::registerTemplates(*docManager_, [](const std::string& path) {
+        if (g_editSessions) g_editSessions->openIndexFile(path);
+    });
     const std::vector<std::string> recent = RecentFileRegistry::read();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) docManager_->AddFileToHistory(fromUtf8(*it));
 
@@ -169,8 +182,19 @@ bool CKVT2000App::OnInit() {
     // 17. The printer the program measures and prints on (none: no printer).
     PrinterDeviceContext::instance().attachDefault();
 
-    // 18. The section-editor link's DDE client (service "ZAZO2000") is
-    // created here by the editor-link work.
+    // 18. The section-editor link's client (service "ZAZO2000") with its
+    // callbacks to the main frame, watched from the event loop.
+    {
+        CMainFrame* frame = mainFrame_;
+        auto host = std::make_unique<SwitchboardSessionHost>(
+            frame->switchboard(), [frame](std::function<void()> call) { frame->CallAfter(std::move(call)); });
+        g_editSessions = new EditSessionRuntime(*g_kvtpio, g_sysio->settings, std::move(host),
+                                                EditSessionRuntime::systemTransport(), Sleeper::system());
+        g_editSessions->documents().setGenerationSource([this](int slot) { return generations_.current(slot); });
+        editorLinkWatch_ = std::make_unique<WxEditorLinkWatch>(g_editSessions->pollDescriptor(), [] {
+            if (g_editSessions) g_editSessions->dispatchPending();
+        });
+    }
 
     // 19. The parser and the converters the store and the headers use.
     sgmlParser();
@@ -209,9 +233,7 @@ bool CKVT2000App::inspectCommandLineFile() {
     switch (StartupPlan::inspect(opened, loaded, type)) {
     case StartupPlan::Inspection::Install: {
         openLinkedProjects(slot);
-        // The master-library installer's dialog takes the distribution here.
-        prompter_->message(texts_.namedOr("notyet", "This command is not available yet."), kProgramTitle,
-                           MessageIcon::Information, MessageButtons::Ok);
+        runAutostartInstaller(mainFrame_, slot, *prompter_);
         g_kvtpio->releaseLinkedProjects(slot);
         g_kvtpio->commitAndCloseProject(slot);
         mainFrame_->Destroy();
@@ -305,6 +327,7 @@ AppStateSnapshot CKVT2000App::snapshot() const {
             s.activeView = wxDynamicCast(view, ShellProjectView) ? AppStateSnapshot::ActiveView::ProjectList
                                                                  : AppStateSnapshot::ActiveView::Other;
     }
+    s.headerEditorHost = HeaderEditorHost::active() != nullptr;
     s.recentListCleared = g_recentListCleared != 0;
     s.englishContentsHelp = !englishContentsHelp_.empty();
     s.frenchContentsHelp = !frenchContentsHelp_.empty();
@@ -359,8 +382,9 @@ void CKVT2000App::registerCommands() {
     on(cmd::ID_HELP_CONTENTS_FRENCH, &CKVT2000App::OnHelpContents);
     on(cmd::ID_SAMPLE_PROJECT, &CKVT2000App::OnOpenSampleProject);
     // The windows these open come with their own work.
-    for (int id : {cmd::ID_HEADER_LAYOUT_NEW, cmd::ID_HEADER_LAYOUT_OPEN, cmd::ID_DIVISION_TITLES,
-                   cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
+    on(cmd::ID_HEADER_LAYOUT_NEW, &CKVT2000App::OnHeaderLayout);
+    on(cmd::ID_HEADER_LAYOUT_OPEN, &CKVT2000App::OnHeaderLayout);
+    for (int id : {cmd::ID_DIVISION_TITLES, cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
     for (int id : CommandRules::applicationCommands())
         Bind(wxEVT_UPDATE_UI, &CKVT2000App::onUpdateCommand, this, cmd::toWxId(id));
@@ -447,6 +471,11 @@ void CKVT2000App::OnOpenSampleProject(wxCommandEvent&) {
     if (isFile(instructions)) openInWordPad(instructions);
 }
 
+void CKVT2000App::OnHeaderLayout(wxCommandEvent&) {
+    // For the active project view only; without one the command is grey.
+    if (g_kvtpio && g_sysio) CChildHeaderFrm::open(mainFrame_, *g_kvtpio, g_sysio->settings);
+}
+
 void CKVT2000App::OnNotYetAvailable(wxCommandEvent&) {
     prompter_->message(texts_.namedOr("notyet", "This command is not available yet."), kProgramTitle,
                        MessageIcon::Information, MessageButtons::Ok);
@@ -499,6 +528,9 @@ int CKVT2000App::OnExit() {
             RecentFileRegistry::write(entries);
         }
     }
+    editorLinkWatch_.reset();
+    delete g_editSessions;  // the main frame closed the sessions
+    g_editSessions = nullptr;
     delete docManager_;
     docManager_ = nullptr;
     if (g_sysio) {

@@ -16,6 +16,7 @@
 #include "app/ShellCommands.h"
 #include "app/SlotGenerations.h"
 #include "app/SplashTimer.h"
+#include "app/WxEditorLinkWatch.h"
 #include "resources/ResourceLibrary.h"
 
 class CMainFrame;
@@ -86,6 +87,7 @@ private:
     void OnRecentFilesClear(wxCommandEvent&);
     void OnHelpContents(wxCommandEvent&);
     void OnOpenSampleProject(wxCommandEvent&);
+    void OnHeaderLayout(wxCommandEvent&);
     void OnNotYetAvailable(wxCommandEvent&);
     bool openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName);
 
@@ -97,6 +99,7 @@ private:
     SlotGenerations generations_;
     wxDocManager* docManager_ = nullptr;
     wxDocTemplate* projectTemplate_ = nullptr;
+    std::unique_ptr<WxEditorLinkWatch> editorLinkWatch_;
     CMainFrame* mainFrame_ = nullptr;
     Splash* splash_ = nullptr;
     SplashTimer splashTimer_;

@@ -15,6 +15,8 @@
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
 #include "app/CommandIds.h"
+#include "app/EditSessionRuntime.h"
+#include "app/SessionDocuments.h"
 #include "app/ProjectDocumentSeam.h"
 #include "app/WxText.h"
 #include "headers/PrinterFontMetrics.h"
@@ -51,6 +53,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const ResourceLibrary& texts, cons
     Bind(wxEVT_MOVE, &CMainFrame::onMoveOrSize, this);
     Bind(wxEVT_SIZE, &CMainFrame::onMoveOrSize, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
+    Bind(wxEVT_ACTIVATE, &CMainFrame::onActivate, this);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
     Bind(wxEVT_MENU, &CMainFrame::onHelp, this, cmd::toWxId(cmd::ID_HELP_FINDER));
     Bind(wxEVT_MENU, &CMainFrame::onHelp, this, cmd::toWxId(cmd::ID_HELP));
@@ -181,17 +184,36 @@ void CMainFrame::savePlacement() {
 
 void CMainFrame::onClose(wxCloseEvent& event) {
     if (IsShown()) savePlacement();
+    // The edit sessions end while the frame can still hear how.
+    if (g_editSessions) g_editSessions->documents().closeAll();
     event.Skip();  // the document manager closes every document, then the frame goes
 }
 
 void CMainFrame::onMoveOrSize(wxEvent& event) {
     event.Skip();
+    if (IsShown()) followedBySessions(event.GetEventType() == wxEVT_SIZE);
     if (!IsShown() || IsMaximized() || IsIconized() || IsFullScreen()) return;
     const wxPoint p = GetPosition();
     const wxSize s = GetSize();
     if (s.x > 0 && s.y > 0) normalRect_ = {p.x, p.y, p.x + s.x, p.y + s.y};
-    // Every open session's editor follows the frame's position: the
-    // project windows refresh their session views (edit sessions).
+}
+
+void CMainFrame::followedBySessions(bool sized) {
+    // Sessions have no window of their own: their editors follow the frame's
+    // client area.
+    if (!g_editSessions) return;
+    const wxPoint screen = ClientToScreen(wxPoint(0, 0));
+    const wxSize client = GetClientSize();
+    if (sized) {
+        const int kind = IsMaximized() ? 2 : IsIconized() ? 1 : 0;
+        g_editSessions->frameSized(kind, client.x, client.y);
+    }
+    g_editSessions->frameMoved({screen.x, screen.y, screen.x + client.x, screen.y + client.y});
+}
+
+void CMainFrame::onActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (g_editSessions) g_editSessions->frameActivated(event.GetActive());
 }
 
 void CMainFrame::onIdle(wxIdleEvent& event) {
@@ -229,15 +251,15 @@ void CMainFrame::showPaneText(int pane, std::string_view text) {
 
 ProjectViewPort* CMainFrame::findProjectView(int slot) { return wxGetApp().findProjectView(slot); }
 
-std::vector<SessionEntry> CMainFrame::sessions(int) {
-    // Edit-session documents are recorded with their sections by the edit
-    // sessions; until those exist no section has one.
-    return {};
+std::vector<SessionEntry> CMainFrame::sessions(int slot) {
+    return g_editSessions ? g_editSessions->sessions(slot) : std::vector<SessionEntry>{};
 }
 
 bool CMainFrame::slotInUse(int slot) { return g_kvtpio && g_kvtpio->checkSlot(slot) == rc::OK; }
 
-void CMainFrame::clearSessionRecord(codenum) {}
+void CMainFrame::clearSessionRecord(codenum code) {
+    if (g_editSessions) g_editSessions->clearSessionRecord(code);
+}
 
 void CMainFrame::saveSectionEdit(int, codenum) {}
 

@@ -55,6 +55,9 @@ private:
     void buildStatusBar();
     void savePlacement();
     void onClose(wxCloseEvent& event);
+    void onActivate(wxActivateEvent& event);
+    // The edit sessions' editors follow the frame's client area.
+    void followedBySessions(bool sized);
     void onMoveOrSize(wxEvent& event);
     void onIdle(wxIdleEvent& event);
     void onDropFiles(wxDropFilesEvent& event);

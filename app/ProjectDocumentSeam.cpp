@@ -133,6 +133,16 @@ bool ShellProjectView::ordinaryProject() const {
 
 void ShellProjectView::closeProjectDocument() { GetDocument()->Close(); }
 
+void ShellProjectView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
+    wxView::OnActivateView(activate, activeView, deactiveView);
+    if (activate) HeaderEditorHost::setActive(this);
+}
+
+int ShellProjectView::projectSlot() const {
+    const auto* doc = static_cast<const ShellProjectDocument*>(GetDocument());
+    return doc != nullptr ? doc->projectSlot : 0;
+}
+
 wxDocTemplate* registerProjectTemplates(wxDocManager& manager, const wxString& projectFilter,
                                         const wxString& oldProjectFilter) {
     auto* project = new CKVTPDocTemplate(&manager, projectFilter, "*.spp", wxString(), "spp", "KVT Project",

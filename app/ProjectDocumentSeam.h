@@ -8,6 +8,7 @@
 #include <wx/docmdi.h>
 #include <wx/docview.h>
 
+#include "app/HeaderEditorHost.h"
 #include "app/SwitchboardPorts.h"
 
 class wxListCtrl;
@@ -38,7 +39,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS(ShellProjectDocument);
 };
 
-class ShellProjectView : public wxView, public ProjectViewPort {
+class ShellProjectView : public wxView, public ProjectViewPort, public HeaderEditorHost {
 public:
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
@@ -50,6 +51,13 @@ public:
     bool ordinaryProject() const override;
     void saveBackMasterFile(codenum) override {}
     void closeProjectDocument() override;
+
+    // HeaderEditorHost: the header layout editor opens for the active view;
+    // the header binder comes with the project window.
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    int projectSlot() const override;
+    codenum currentCode() const override { return kNoSection; }
+    HeaderEventSink* headerBinder() override { return nullptr; }
 
 private:
     wxListCtrl* list_ = nullptr;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 // A local date and time kept as text: "YYYY/MM/DD" and NUL, then "hh:mm:ss"
@@ -16,6 +17,10 @@ struct DateTimeStamp {
     void clear();
     void set(int year, int month, int day, int hours, int minutes, int seconds);
     void setNow();  // the current local time
+
+    // The stamp as a local time for file times: false when it is not set or
+    // names no day of the calendar (years 1970 to 2099).
+    bool toLocalTime(std::time_t& when) const;
 
     std::string dateText() const;  // bounded by the field
     std::string timeText() const;

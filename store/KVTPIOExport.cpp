@@ -165,24 +165,6 @@ std::string outsideFileName(const SectionRecord& record, const std::string& stor
     return name;
 }
 
-// Version date and time of an entry as a local time; false when not set.
-bool stampTime(const DateTimeStamp& stamp, std::time_t& when) {
-    if (!stamp.isSet()) return false;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (std::sscanf(stamp.dateText().c_str(), "%d/%d/%d", &y, &mo, &d) != 3) return false;
-    std::sscanf(stamp.timeText().c_str(), "%d:%d:%d", &h, &mi, &s);
-    std::tm local{};
-    local.tm_year = y - 1900;
-    local.tm_mon = mo - 1;
-    local.tm_mday = d;
-    local.tm_hour = h;
-    local.tm_min = mi;
-    local.tm_sec = s;
-    local.tm_isdst = -1;
-    when = std::mktime(&local);
-    return when != static_cast<std::time_t>(-1);
-}
-
 // The work of exportSectionToFile; with replace an existing target is
 // replaced (only once the new file is whole).
 int exportOne(KVTPIO& pio, codenum code, std::string& fileName, const std::string& folder,
@@ -454,7 +436,7 @@ int KVTPIO::exportMarkedSections(int slot, const std::string& folder, int& expor
         if (r != rc::OK) return finish(r);
         ++exported;
         std::time_t when = 0;
-        if (ref.record->kind == SectionEntry::kKindOutsideFile && stampTime(ref.record->stamp, when))
+        if (ref.record->kind == SectionEntry::kKindOutsideFile && ref.record->stamp.toLocalTime(when))
             setFileTime(name, when);
     }
     return finish(rc::OK);

@@ -105,6 +105,11 @@ Seeds buildSeeds(const std::string& scratch) {
     s.emplace_back("project_file/one_division.spp", projectImage(false));
     s.emplace_back("project_file/two_divisions.spp", projectImage(true));
     s.emplace_back("settings_file/user.reg", settingsText(scratch));
+    // Index lines of edit sessions: one as written, and the refusals.
+    s.emplace_back("editsessionindex/editor-line", "0000104A 2 02 11 KVTEDIT EDITOR ENG 0 /run/kvt/011100.mas\r\n");
+    s.emplace_back("editsessionindex/division-65", "0000104A 2 65 11 KVTEDIT EDITOR ENG 0 /a\r\n");
+    s.emplace_back("editsessionindex/word-handle", "00007FFF 8 64 64 MICROSWORD PRINT FRN 12 1234567\r\n");
+    s.emplace_back("editsessionindex/eight-fields", "0000104A 2 02 11 KVTEDIT EDITOR ENG 0\r\n");
     return s;
 }
 

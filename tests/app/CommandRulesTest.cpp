@@ -22,6 +22,8 @@ TEST(CommandRules, EveryUpdateRule) {
     cleared.recentListCleared = true;
     AppStateSnapshot help;
     help.englishContentsHelp = true;
+    AppStateSnapshot headerHost = project;  // a project view the header editor can serve
+    headerHost.headerEditorHost = true;
 
     struct Case {
         int id;
@@ -34,7 +36,9 @@ TEST(CommandRules, EveryUpdateRule) {
         {ID_FILE_PRINT_SETUP, full, true},  {ID_APP_ABOUT, other, true},
         {ID_PROJECT_NEW, full, true},       {ID_PROJECT_OPEN, full, true},
         {ID_PROJECT_IMPORT_OLD, idle, true}, {ID_SESSION_NEW, project, false},
-        {ID_HEADER_LAYOUT_NEW, idle, true}, {ID_HEADER_LAYOUT_OPEN, idle, true},
+        // The header layout editor needs a project view to belong to.
+        {ID_HEADER_LAYOUT_NEW, idle, false}, {ID_HEADER_LAYOUT_OPEN, project, false},
+        {ID_HEADER_LAYOUT_NEW, headerHost, true}, {ID_HEADER_LAYOUT_OPEN, headerHost, true},
         {ID_DIVISION_TITLES, other, true},
         {ID_PROJECT_PROPERTIES, idle, true}, {ID_PROJECT_PROPERTIES, project, true},
         {ID_PROJECT_PROPERTIES, childWithoutView, true}, {ID_PROJECT_PROPERTIES, other, false},

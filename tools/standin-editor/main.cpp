@@ -16,7 +16,8 @@
 // Options: --folder DIR, --service NAME (ZAZO2000), --log FILE,
 // --script FILE, --rule "on ... do ...", --start-delay MS,
 // --refuse-topic TOPIC, --silent-connect, --peer-uid UID (pretend every
-// peer runs as UID), --lifetime MS (60000).
+// peer runs as UID), --lifetime MS (60000); an argument that is not an
+// option names the index file the editor was started with ("INDEX <line>").
 
 #include "platform/EditorEndpoint.h"
 #include "platform/EditorFrame.h"
@@ -62,6 +63,7 @@ struct Options {
     bool silentConnect = false;
     long long peerUid = -1;
     int lifetimeMs = 60000;
+    std::string indexFile;
 };
 
 std::string trim(const std::string& s) {
@@ -302,6 +304,14 @@ int Standin::run() {
         return 2;
     }
     log("LISTENING");
+    if (!o_.indexFile.empty()) {
+        // Started with a session's index file: its line shows what we were asked.
+        std::ifstream in(o_.indexFile, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        log("INDEX " + line);
+    }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(o_.lifetimeMs);
     while (!vanish_ && std::chrono::steady_clock::now() < end && !(served_ && conversations_.empty())) {
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
@@ -357,6 +367,8 @@ int main(int argc, char** argv) {
                 }
                 o.rules.push_back(std::move(rule));
             }
+        } else if (arg.rfind("--", 0) != 0 && o.indexFile.empty()) {
+            o.indexFile = arg;
         } else {
             std::fprintf(stderr, "kvt-editor-standin: unknown option %s\n", arg.c_str());
             return 2;

@@ -290,12 +290,12 @@ KVT_GUI_SCENARIO(missing_project) {
 
 KVT_GUI_SCENARIO(distribution_at_start) {
     s.step("the distribution is taken as an installation", [] {
-        return gui::findShownDialog("wxGenericMessageDialog") != nullptr;
+        return gui::findShownDialog("AutostartInstallerDialog") != nullptr;
     });
     s.expect("no splash", [] { return wxGetApp().splash() == nullptr; });
     s.expect("the distribution is open while the installer runs", [] { return g_kvtpio->checkSlot(1) == 0; });
-    s.then("answer OK", [] {
-        static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_OK);
+    s.then("cancel the installer", [] {
+        static_cast<wxDialog*>(gui::findShownDialog("AutostartInstallerDialog"))->EndModal(wxID_CANCEL);
     });
     // The main window goes and the program ends.
 }

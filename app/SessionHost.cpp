@@ -1,0 +1,3 @@
+#include "app/SessionHost.h"
+
+SessionHost::~SessionHost() = default;

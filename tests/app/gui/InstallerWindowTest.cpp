@@ -1,0 +1,178 @@
+// The master-library installer as a user meets it: the program started
+// with a distribution shows the installer, installs, reports and ends.
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CKVT2000App.h"
+#include "app/InstallerPorts.h"
+#include "app/WxText.h"
+#include "platform/RegistryFile.h"
+#include "store/KVTPIO.h"
+#include "store/ProjectHeader.h"
+#include "tests/app/gui/GuiHarness.h"
+#include "tests/store/MasterSectionFixture.h"
+
+namespace fs = std::filesystem;
+using namespace installer_id;
+
+namespace {
+
+constexpr const char* kFoldersKey = "Software\\ZEB\\KVT-Edit Professional\\Installation Folders\\2007";
+
+wxDialog* installer() { return static_cast<wxDialog*>(gui::findShownDialog("AutostartInstallerDialog")); }
+
+wxGenericMessageDialog* messageBox() {
+    return static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
+}
+
+std::string target() { return std::string(std::getenv("HOME")) + "/target"; }
+
+// Typed into a folder box, then the box left, as a user does.
+void typeFolder(int id, const std::string& text) {
+    auto* edit = static_cast<wxTextCtrl*>(installer()->FindWindow(id));
+    edit->SetValue(fromUtf8(text));  // raises the text event
+    wxFocusEvent left(wxEVT_KILL_FOCUS, id);
+    left.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(left);
+}
+
+void click(int id) {
+    auto* box = static_cast<wxCheckBox*>(installer()->FindWindow(id));
+    box->SetValue(!box->GetValue());
+    wxCommandEvent e(wxEVT_CHECKBOX, id);
+    e.SetEventObject(box);
+    e.SetInt(box->GetValue());
+    box->GetEventHandler()->ProcessEvent(e);
+}
+
+bool checked(int id) { return static_cast<wxCheckBox*>(installer()->FindWindow(id))->GetValue(); }
+
+// OK is pressed from the event loop, not from inside a step: the
+// installation and its boxes run under it.
+void pressOkLater() {
+    wxTheApp->CallAfter([] {
+        if (wxDialog* d = installer()) {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(d->FindWindow(wxID_OK));
+            d->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        }
+    });
+}
+
+bool boxSays(const char* part) {
+    wxGenericMessageDialog* box = messageBox();
+    return box && box->GetMessage().Find(wxString::FromUTF8(part)) != wxNOT_FOUND;
+}
+
+void answerBox() { messageBox()->EndModal(wxID_OK); }
+
+// A distribution with a master in divisions 3 and 5 and a file for Word.
+std::string writeDistribution(const std::string& home) {
+    const std::string path = home + "/Masters.spp";
+    KVTPIO store;
+    int slot = 0, saved = 0;
+    EXPECT_EQ(store.createProject(ProjectHeader::kTypeMasterDistribution, slot, 0, 1, nullptr, true), 0);
+    SectionEntry e = mastersection::entry("092116", SectionEntry::kKindMaster);
+    e.state = 0;
+    e.mark = 1;
+    e.divisionMask = (1u << 3) | (1u << 5);
+    codenum code = kNoSection;
+    EXPECT_EQ(store.addSectionBuffer(slot, e, nullptr, code, mastersection::kRuler + mastersection::kMaster), 0);
+    EXPECT_EQ(store.saveProjectAs(slot, path, saved, ProjectHeader::kTypeMasterDistribution), 0);
+    store.closeProject(saved);
+    return path;
+}
+
+}  // namespace
+
+KVT_GUI_SCENARIO(installer_installs) {
+    s.step("the installer comes up", [] { return installer() != nullptr; });
+    s.expect("structured and Word ticked, the structured tab shown", [] {
+        auto* tabs = static_cast<wxNotebook*>(installer()->FindWindow(kTabs));
+        return checked(kStructured) && checked(kWord) && !checked(kPlus) && tabs->GetSelection() == 0 &&
+               !installer()->FindWindow(kFrenchFolder)->IsEnabled();
+    });
+    s.expect("the title names the revision", [] { return installer()->GetTitle().EndsWith("  (revision 2007)"); });
+    s.screenshot("installer-opened");
+    s.then("untick and tick Word", [] {
+        click(kWord);
+        click(kWord);
+    });
+    s.expect("ticking Word shows its tab", [] {
+        return static_cast<wxNotebook*>(installer()->FindWindow(kTabs))->GetSelection() == 1 &&
+               installer()->FindWindow(kFrenchFolder)->IsEnabled();
+    });
+    s.then("choose the Word folders", [] {
+        typeFolder(kEnglishFolder, target() + "/Word English");
+        typeFolder(kFrenchFolder, target() + "/Word French");
+    });
+    s.expect("the typed folder ends with a separator", [] {
+        return static_cast<wxTextCtrl*>(installer()->FindWindow(kEnglishFolder))->GetValue() ==
+               fromUtf8(target() + "/Word English/");
+    });
+    s.then("choose the structured folder", [] {
+        static_cast<wxNotebook*>(installer()->FindWindow(kTabs))->SetSelection(0);
+        typeFolder(kEnglishFolder, target() + "/Structured");
+    });
+    s.screenshot("installer-folders");
+    s.then("OK", [] { pressOkLater(); });
+    s.step("the summary", [] { return boxSays("structured masters"); }, 30000);
+    s.expect("it counts what was written", [] {
+        return boxSays("4 structured masters") && boxSays("4 Microsoft Word files");
+    });
+    s.screenshot("installer-summary");
+    s.then("close the summary", [] { answerBox(); });
+    s.step("the closing box", [] { return boxSays("The program now closes."); });
+    s.then("close it", [] { answerBox(); });
+    // The program ends by itself.
+}
+
+KVT_GUI_SCENARIO(installer_nothing_ticked) {
+    s.step("the installer comes up", [] { return installer() != nullptr; });
+    s.then("untick everything", [] {
+        click(kStructured);
+        click(kWord);
+    });
+    s.then("OK", [] { pressOkLater(); });
+    s.step("message 217", [] { return boxSays("Please tick at least one form"); });
+    s.screenshot("installer-nothing-ticked");
+    s.then("answer it", [] { answerBox(); });
+    s.step("the dialog stays", [] { return messageBox() == nullptr && installer() != nullptr; });
+    s.then("cancel", [] { installer()->EndModal(wxID_CANCEL); });
+}
+
+TEST(InstallerWindows, DistributionInstallsReportsAndEnds) {
+    const auto env = gui::freshEnvironment("installer");
+    const std::string path = writeDistribution(env.homeDir);
+    EXPECT_EQ(gui::runScenario("installer_installs", {path}, env), 0);
+    const std::string t = env.homeDir + "/target";
+    for (const char* f : {"Structured/03/092116.sgm", "Structured/05/092116.sgm", "Word English/E03/ES092116.rtf",
+                          "Word English/E05/ES092116.rtf", "Word French/F03/FD092116.rtf",
+                          "Word French/F05/FD092116.rtf"})
+        EXPECT_TRUE(fs::exists(t + "/" + f)) << f;
+    const RegistryFile user(env.registryDir + "/user.reg", false);
+    EXPECT_EQ(user.string(kFoldersKey, "Professional"), t + "/Structured/");
+    EXPECT_EQ(user.string(kFoldersKey, "WordEnglish"), t + "/Word English/");
+    EXPECT_EQ(user.string(kFoldersKey, "WordFrench"), t + "/Word French/");
+    EXPECT_FALSE(user.string(kFoldersKey, "KVTPlusEnglish"));
+}
+
+TEST(InstallerWindows, NothingTickedKeepsTheDialogOpen) {
+    const auto env = gui::freshEnvironment("installer-none");
+    const std::string path = writeDistribution(env.homeDir);
+    EXPECT_EQ(gui::runScenario("installer_nothing_ticked", {path}, env), 0);
+    EXPECT_FALSE(fs::exists(env.homeDir + "/target"));
+    const RegistryFile user(env.registryDir + "/user.reg", false);
+    EXPECT_FALSE(user.string(kFoldersKey, "Professional"));
+}
