@@ -56,7 +56,9 @@ TEST_F(SectionTitleUpperCasingTest, EachChoiceUpperCasesItsTitleRanges) {
         EXPECT_EQ(lines[6].substr(0, 12), plain(c.article));
         // Everything else is as it was.
         for (std::size_t i = 1; i < lines.size(); ++i)
-            if (i != 6) EXPECT_EQ(lines[i], before[i]) << i;
+            if (i != 6) {
+                EXPECT_EQ(lines[i], before[i]) << i;
+            }
         EXPECT_EQ(store->getSectionRecord(current().back())->previousVersion & 0xFFF, code12(code));
         EXPECT_EQ(changes.kind, 0);
     }
