@@ -1,5 +1,7 @@
 #include "headers/OperationTexts.h"
 
+#include <sys/stat.h>
+
 #include "platform/KnownFolders.h"
 #include "platform/MessageTexts.h"
 #include "store/SYSIO.h"
@@ -78,5 +80,10 @@ std::string referenceDatabasePath(std::string_view fileName) {
         if (slash != std::string::npos) folder = program.substr(0, slash + 1);
     }
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + std::string(fileName);
+    const std::string beside = folder + std::string(fileName);
+    // An installed program keeps its data files in ../share/kvt-edit.
+    const std::string shared = folder + "../share/kvt-edit/" + std::string(fileName);
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) != 0 && ::stat(shared.c_str(), &st) == 0) return shared;
+    return beside;
 }

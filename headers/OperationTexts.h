@@ -18,5 +18,6 @@ std::string replacePlaceholder(std::string text, std::string_view placeholder, s
 // True when the program's interface language is French.
 bool interfaceFrench();
 
-// A reference database in the program's folder.
+// A reference database in the program's folder (or, when it is not there,
+// in the data folder ../share/kvt-edit beside it).
 std::string referenceDatabasePath(std::string_view fileName);
