@@ -8,6 +8,8 @@
 #include "store/ResultCodes.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -118,7 +120,15 @@ int showLinesInNotepad(const StringList& lines, std::string_view name) {
     if (name.empty()) {
         file = makeTempFileName({}, ".txt");
     } else if (const std::string folder = getTempFolder(); !folder.empty()) {
-        file = folder + reportFileName(name);
+        // Made exclusively: a name already taken (a report another viewer
+        // still shows) gives a fresh name beside it.
+        const std::string base = reportFileName(name);
+        file = folder + base;
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        else
+            file = makeTempFileName(base.substr(0, base.size() - 4) + " ", ".txt");
     }
     if (file.empty())
         return 0;

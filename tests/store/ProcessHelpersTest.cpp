@@ -140,6 +140,14 @@ TEST_F(ProcessHelpersTest, ViewerThatReturnsAtOnceKeepsTheFileForIt) {
     EXPECT_EQ(showLinesInNotepad({"x"}, "report"), 1);
     EXPECT_EQ(launcher.calls.at(0).argv, (Argv{"xdg-open", scratch / "kvt/report.txt"}));
     EXPECT_TRUE(fs::exists(scratch / "kvt/report.txt"));
+
+    // The kept file is never written over: the next report takes a fresh name.
+    EXPECT_EQ(showLinesInNotepad({"y"}, "report"), 1);
+    const std::string second = launcher.calls.at(1).argv.at(1);
+    EXPECT_NE(second, scratch / "kvt/report.txt");
+    EXPECT_EQ(fs::path(second).filename().string().rfind("report ", 0), 0u);
+    EXPECT_EQ(ScratchFolder::read(scratch / "kvt/report.txt"), "x\r\n");
+    EXPECT_EQ(ScratchFolder::read(second), "y\r\n");
 }
 
 TEST_F(ProcessHelpersTest, NotepadReportWithoutTemporaryFolderShowsNothing) {

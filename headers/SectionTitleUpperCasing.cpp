@@ -1,0 +1,55 @@
+#include "headers/SectionTitleUpperCasing.h"
+
+
+#include "headers/EditFormRewrite.h"
+#include "headers/HDRUtils.h"
+#include "headers/SectionRewriteSupport.h"
+#include "store/KVTPIO.h"
+#include "store/ResultCodes.h"
+#include "store/SectionFormat.h"
+#include "store/TransactionKind.h"
+#include "text/DocExportMeta.h"
+
+int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, int choice,
+                                                    const std::function<void()>& refresh) {
+    // 1.
+    if (const int r = pio.ZopenSection(code, 2, false, 0, false, false); r != rc::OK) return r;
+    const SectionRecord& record = *pio.getSectionRecord(code);
+    const std::string& sectionText = *pio.getSectionBuffer(code);
+
+    // 2. The page header's title, when the header can be read.
+    TitleEditRange headerRange;
+    if (choice == kBoth || choice == kPageHeader) {
+        HDRUtils hdr;
+        if (loadLegacyHeader(hdr, record.layout, sectionText)) {
+            headerRange = headerItemRange(record.layout.item(HeaderLayout::ItemS), hdr.analysis().firstRowLine);
+            headerRange.upperCase = 1;
+        }
+    }
+
+    // 3., 4.
+    const bool french = isFrenchSection(record);
+    const std::unique_ptr<DocExportMeta> parser = parseLegacySection(sectionText, french);
+
+    // 5., 6.
+    std::string text;
+    const int built = parser->metaList()
+                          ? rewriteUpperCasedText(*parser->metaList(), french, headerRange,
+                                                  choice == kBoth || choice == kTitleLine, text)
+                          : rc::SHORT_READ;
+    if (built != rc::OK) {
+        pio.resetSection(code);
+        return built;
+    }
+
+    // 7.-11.
+    codenum newCode = kNoSection;
+    int saved = rc::OK;
+    const int result = storeRewrittenSection(pio, code, std::move(text), TransactionKind::kUpperCaseTitles, french,
+                                             "PRJFuncs: Error auto-saving UpperCase'd Section Titles, rc=%d.", newCode,
+                                             saved);
+
+    // 12., 13.
+    if (refresh) refresh();
+    return result;
+}
