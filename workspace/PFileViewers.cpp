@@ -69,7 +69,7 @@ int PFileViewers::divisionBucket(std::string_view number, int state) {
 }
 
 std::string PFileViewers::bucketText(int bucket) {
-    char head[8];
+    char head[16];
     if (bucket <= 48) std::snprintf(head, sizeof head, "%2.2d ", bucket);
     else if (bucket <= 56) std::snprintf(head, sizeof head, "%c  ", kLetters[static_cast<std::size_t>(bucket - 49)]);
     else std::snprintf(head, sizeof head, "%s", bucket == kExternalBucket ? "EX " : "?? ");

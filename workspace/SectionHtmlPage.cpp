@@ -66,7 +66,8 @@ int SectionHtmlPage::build(KVTPIO& pio, const SettingsBlock& settings, codenum c
             openText(pio, settings, candidate, numberForm, altText, altResult)) {
             alternate = candidate;
             const SectionRecord* ar = pio.getSectionRecord(candidate);
-            earlier = SectionPreview::Source{altText, ar ? layoutOf(*ar) : 0, ar ? frenchOf(*ar, settings) : 0};
+            earlier = SectionPreview::Source{altText, ar ? layoutOf(*ar) : 0,
+                                            static_cast<std::uint8_t>(ar ? frenchOf(*ar, settings) : 0)};
         }
     }
 
