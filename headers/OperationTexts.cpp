@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "platform/KnownFolders.h"
 #include "platform/MessageTexts.h"
 #include "store/SYSIO.h"
@@ -81,8 +83,11 @@ std::string referenceDatabasePath(std::string_view fileName) {
     }
     if (!folder.empty() && folder.back() != '/') folder += '/';
     const std::string beside = folder + std::string(fileName);
-    // An installed program keeps its data files in ../share/kvt-edit.
-    const std::string shared = folder + "../share/kvt-edit/" + std::string(fileName);
+    // Otherwise the program's data folder: $KVT_DATA_DIR, or for an
+    // installed program ../share/kvt-edit.
+    const char* dataDir = std::getenv("KVT_DATA_DIR");
+    const std::string shared = (dataDir && *dataDir ? std::string(dataDir) + "/" : folder + "../share/kvt-edit/") +
+                               std::string(fileName);
     struct stat st {};
     if (::stat(beside.c_str(), &st) != 0 && ::stat(shared.c_str(), &st) == 0) return shared;
     return beside;

@@ -19,5 +19,5 @@ std::string replacePlaceholder(std::string text, std::string_view placeholder, s
 bool interfaceFrench();
 
 // A reference database in the program's folder (or, when it is not there,
-// in the data folder ../share/kvt-edit beside it).
+// in the data folder: $KVT_DATA_DIR, else ../share/kvt-edit beside it).
 std::string referenceDatabasePath(std::string_view fileName);

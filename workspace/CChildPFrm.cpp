@@ -19,6 +19,7 @@
 #include "app/CKVT2000App.h"
 #include "app/CommandIds.h"
 #include "app/WxText.h"
+#include "headers/DivisionTitleTable.h"
 #include "platform/MessageTexts.h"
 #include "platform/StatusSink.h"
 #include "store/FileHelpers.h"
@@ -53,14 +54,15 @@ public:
 }  // namespace
 
 CChildPFrm::CChildPFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title)
-    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title, wxDefaultPosition, wxSize(1100, 600)) {
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title, wxDefaultPosition, wxSize(1100, 600)),
+      divisionTitles_(DivisionTitleTable::instance()) {
     const SettingsBlock& s = settings();
     listByDivision = s.ViewSectionListByDivision;
     showStructured = s.ViewStructuredSections;
     showRetired = s.ViewRetiredSections;
     StatusSink::current().showPaneText(1, " ");
     StatusSink::current().showPaneText(3, " ");
-    viewers_ = std::make_unique<PFileViewers>(*g_kvtpio, s);
+    viewers_ = std::make_unique<PFileViewers>(*g_kvtpio, s, &divisionTitles_);
     buildPanes();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();

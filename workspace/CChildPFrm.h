@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "workspace/PFileViewers.h"
+#include "workspace/TableDivisionTitles.h"
 
 class wxCheckBox;
 class wxListCtrl;
@@ -75,6 +76,7 @@ private:
     void setColumnWidths(int width);
     CKVT2000Prj* projectDocument() const;
 
+    TableDivisionTitles divisionTitles_;
     std::unique_ptr<PFileViewers> viewers_;
     wxSplitterWindow* mainSplitter_ = nullptr;
     wxSplitterWindow* rightSplitter_ = nullptr;
