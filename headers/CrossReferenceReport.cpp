@@ -135,7 +135,8 @@ bool CrossReferenceReport::compose(KVTPIO& pio, int slot, int choice, ReportLine
             const std::string target = r->number.str();
             const auto [first, last] = byNumber_.equal_range(target);
             if (first == last) continue;
-            const bool back = std::any_of(first, last, [&](const auto& entry) { return refersTo(*entry.second, number); });
+            const std::string& from = number;  // clang 14 cannot capture a structured binding
+            const bool back = std::any_of(first, last, [&](const auto& entry) { return refersTo(*entry.second, from); });
             if (!back) oneWay += "\n" + text(191, {{"%1", padded(target)}, {"%2", padded(number)}});
         }
     }
