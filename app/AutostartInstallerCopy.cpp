@@ -9,7 +9,6 @@
 #include "app/CMapStringToStringValue.h"
 #include "app/InstallerTables.h"
 #include "app/InstallerTexts.h"
-#include "platform/FileOperationHook.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/ProcessHelpers.h"
@@ -35,25 +34,6 @@ std::string subfolder(const std::string& target, const std::string& name) {
 }
 
 std::string decimal(long value) { return std::to_string(value); }
-
-// Writes beside the target and renames over it: the target is the old file
-// or the whole new one, never half written.
-int writeNewFile(const std::string& path, std::string_view data) {
-    const std::string local = localPath(path);
-    if (local.empty()) return rc::BAD_ARGUMENT;
-    const std::string temporary = local + ".~part";
-    deleteFile(temporary);
-    if (const int r = writeBufferToFile(temporary, data); r != rc::OK) {
-        deleteFile(temporary);
-        return r;
-    }
-    if (checkFileOperation(FileOperationKind::Rename, temporary) != 0 ||
-        std::rename(temporary.c_str(), local.c_str()) != 0) {
-        deleteFile(temporary);
-        return rc::WRITE_FAILED;
-    }
-    return rc::OK;
-}
 
 // A file entry with a language takes part only in that language's pass.
 bool takesPart(const SectionRecord& r, int pass) {
@@ -184,7 +164,7 @@ bool AutostartInstaller::copyStructured(codenum code, std::size_t keyIndex, int 
     std::string text;
     if (const int r = exporter_->structuredText(store_, code, text); r != rc::OK) {
         showMessage(226, MessageIcon::Error, {decimal(r), key});
-    } else if (const int w = writeNewFile(path, text); w != rc::OK) {
+    } else if (const int w = writeWholeFile(path, text, true); w != rc::OK) {
         showMessage(155, MessageIcon::Error, {decimal(w), folder});
     } else {
         remember(path);
@@ -268,7 +248,7 @@ void AutostartInstaller::copyWordPerfect(codenum code, const std::string& folder
         sleeper_->sleepMs(200);
         if (fileExists(converted)) {
             std::string bytes;
-            if (readFileToBuffer(converted, bytes) == rc::OK && writeNewFile(target, bytes) == rc::OK) {
+            if (readFileToBuffer(converted, bytes) == rc::OK && writeWholeFile(target, bytes, true) == rc::OK) {
                 remember(target);
                 setTimesFrom(target, code);
             }

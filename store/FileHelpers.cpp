@@ -1,5 +1,6 @@
 #include "store/FileHelpers.h"
 
+#include "platform/FileHandle.h"
 #include "platform/PathMapper.h"
 #include "platform/TempFolder.h"
 #include "store/ResultCodes.h"
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -298,4 +300,43 @@ bool setFileTime(const std::string& path, std::time_t time) {
     times[0].tv_nsec = 0;
     times[1] = times[0];
     return ::utimensat(AT_FDCWD, local.c_str(), times, 0) == 0;
+}
+
+namespace {
+
+std::string randomSuffix() {
+    static std::mt19937 engine{std::random_device{}()};
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uniform_int_distribution<int> pick(0, 35);
+    std::string s;
+    for (int i = 0; i < 8; ++i) s += digits[pick(engine)];
+    return s;
+}
+
+}  // namespace
+
+int writeWholeFile(const std::string& path, std::string_view data, bool replace) {
+    const std::string target = localPath(path);
+    if (target.empty()) return rc::BAD_ARGUMENT;
+    std::string temporary;
+    for (int attempt = 0; attempt < 16 && temporary.empty(); ++attempt) {
+        std::string candidate = target + ".~" + randomSuffix() + ".tmp";
+        if (!fileExists(candidate)) temporary = std::move(candidate);
+    }
+    if (temporary.empty()) return rc::NO_TEMP_NAME;
+    if (const int r = writeBufferToFile(temporary, data); r != rc::OK) {
+        deleteFile(temporary);
+        return r;
+    }
+    bool renamed;
+    if (replace)
+        renamed = FileHandle::rename(temporary, target) == 0;
+    else
+        renamed = renameFile(temporary, target);
+    if (!renamed) {
+        const bool exists = fileExists(target);
+        deleteFile(temporary);
+        return exists && !replace ? rc::MISSING_OR_EXISTS : rc::WRITE_FAILED;
+    }
+    return rc::OK;
 }

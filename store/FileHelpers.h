@@ -56,6 +56,12 @@ int readFileLines(const std::string& path, StringList& lines, std::uint32_t open
 int writeBufferToFile(const std::string& path, std::string_view data,
                       std::uint32_t openFlags = kCreateFlags);
 
+// Writes the bytes beside the target ("<name>.~xxxxxxxx.tmp") and renames
+// them into place, so the target is either as before or whole.  Without
+// replace an existing target stays untouched (rc::MISSING_OR_EXISTS); on any
+// failure no temporary file is left.
+int writeWholeFile(const std::string& path, std::string_view data, bool replace);
+
 // Writes each line followed by CR LF; codes as writeBufferToFile.
 int writeLinesToFile(const std::string& path, const StringList& lines,
                      std::uint32_t openFlags = kCreateFlags);

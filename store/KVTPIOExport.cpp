@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -105,44 +104,6 @@ std::string targetPath(const std::string& folder, const std::string& name, bool 
 // no part of it climbs out of the folder (or drive) it names.
 int checkTarget(const std::string& folder, const std::string& path) {
     if (folder.empty() || path.empty() || climbsUp(path) || localPath(path).empty()) return rc::BAD_ARGUMENT;
-    return rc::OK;
-}
-
-std::string randomSuffix() {
-    static std::mt19937 engine{std::random_device{}()};
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::uniform_int_distribution<int> pick(0, 35);
-    std::string s;
-    for (int i = 0; i < 8; ++i) s += digits[pick(engine)];
-    return s;
-}
-
-// Writes the bytes beside the target and renames them into place. Without
-// replace an existing target stays untouched (rc::MISSING_OR_EXISTS); on any
-// failure the target is as before and no temporary file is left.
-int writeWholeFile(const std::string& path, std::string_view data, bool replace) {
-    const std::string target = localPath(path);
-    if (target.empty()) return rc::BAD_ARGUMENT;
-    std::string temporary;
-    for (int attempt = 0; attempt < 16 && temporary.empty(); ++attempt) {
-        std::string candidate = target + ".~" + randomSuffix() + ".tmp";
-        if (!fileExists(candidate)) temporary = std::move(candidate);
-    }
-    if (temporary.empty()) return rc::NO_TEMP_NAME;
-    if (const int r = writeBufferToFile(temporary, data); r != rc::OK) {
-        deleteFile(temporary);
-        return r;
-    }
-    bool renamed;
-    if (replace)
-        renamed = std::rename(temporary.c_str(), target.c_str()) == 0;
-    else
-        renamed = renameFile(temporary, target);
-    if (!renamed) {
-        const bool exists = fileExists(target);
-        deleteFile(temporary);
-        return exists && !replace ? rc::MISSING_OR_EXISTS : rc::WRITE_FAILED;
-    }
     return rc::OK;
 }
 
