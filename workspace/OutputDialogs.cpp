@@ -3,6 +3,7 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -50,7 +51,9 @@ void fillReportList(wxListCtrl* list, const std::vector<ListColumn>& columns,
                                           : c.align == 2 ? wxLIST_FORMAT_CENTRE
                                                          : wxLIST_FORMAT_LEFT;
         int width = c.width;
-        if (width < 0) width = std::max(40, list->GetClientSize().GetWidth() - used);
+        // The last column takes what the others leave, short of a scroll bar.
+        if (width < 0)
+            width = std::max(40, list->GetClientSize().GetWidth() - used - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
         used += width;
         list->InsertColumn(static_cast<long>(i), fromAnsi(c.heading), format, width);
     }
@@ -236,7 +239,7 @@ SectFilter::SectFilter(std::uint8_t& filter, int defaultFilter, SectionCheckFact
     row(french ? "Normes :" : "Standards:", 1074, 1076, 1075, 3, french ? "Normes..." : "Standards...");
     row(french ? "R\xE9" "f\xE9rences :" : "References:", 1077, 1079, 1078, 4,
         french ? "R\xE9" "f\xE9rences..." : "References...");
-    auto* list = new wxListCtrl(this, 1023, wxDefaultPosition, wxSize(420, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
+    auto* list = new wxListCtrl(this, 1023, wxDefaultPosition, wxSize(420, 420), wxLC_REPORT | wxLC_SINGLE_SEL);
     top->Add(list, 1, wxEXPAND | wxALL, 4);
     okCancel(this, top);
     SetSizerAndFit(top);
