@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/CKVT2000App.h"
 #include "app/WxText.h"
 
 namespace dialogctl {
@@ -82,6 +83,13 @@ void setRadio(wxWindow* dialog, std::initializer_list<int> ids, int index) {
 void applyEnabling(wxWindow* dialog, const std::map<int, bool>& enabled) {
     for (auto [id, on] : enabled)
         if (wxWindow* window = dialog->FindWindow(id)) window->Enable(on);
+}
+
+void helpOnF1(wxDialog* dialog, int context) {
+    dialog->Bind(wxEVT_CHAR_HOOK, [context](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1 && wxTheApp) wxGetApp().showHelp(context);
+        else event.Skip();
+    });
 }
 
 void okCancel(wxDialog* dialog, wxSizer* sizer) {

@@ -30,6 +30,9 @@ int radioIndex(wxWindow* dialog, std::initializer_list<int> ids);
 void setRadio(wxWindow* dialog, std::initializer_list<int> ids, int index);
 void applyEnabling(wxWindow* dialog, const std::map<int, bool>& enabled);
 
+// F1 opens the application's help at the context.
+void helpOnF1(wxDialog* dialog, int context);
+
 // The OK and Cancel row.
 void okCancel(wxDialog* dialog, wxSizer* sizer);
 

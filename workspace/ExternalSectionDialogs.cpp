@@ -123,6 +123,7 @@ AddExternalSection::AddExternalSection(ExternalSectionInfo& info, wxWindow* pare
     Bind(wxEVT_BUTTON, &AddExternalSection::onBrowseList, this, 1196);
     Bind(wxEVT_BUTTON, &AddExternalSection::onOk, this, wxID_OK);
     toControls();
+    helpOnF1(this, 101);
     CentreOnParent();
 }
 
@@ -209,6 +210,7 @@ EditExternalSection::EditExternalSection(ExternalSectionInfo& info, wxWindow* pa
     Bind(wxEVT_BUTTON, &EditExternalSection::onBrowse, this, 1323);
     Bind(wxEVT_BUTTON, &EditExternalSection::onOk, this, wxID_OK);
     toControls();
+    helpOnF1(this, 101);
     CentreOnParent();
 }
 

@@ -96,6 +96,7 @@ ProjectExport::ProjectExport(SectionExportOptions& options, wxWindow* parent, bo
         e.Skip();
     }, wxID_OK);
     toControls();
+    helpOnF1(this, 101);
     CentreOnParent();
 }
 
@@ -182,6 +183,7 @@ PrintRange::PrintRange(bool seriesAllowed, EditSessionOptions* options, PrintReq
         if (model_.ok(prompter_)) EndModal(wxID_OK);
     }, wxID_OK);
     toControls();
+    helpOnF1(this, 101);
     CentreOnParent();
 }
 
@@ -262,6 +264,7 @@ SectFilter::SectFilter(std::uint8_t& filter, int defaultFilter, SectionCheckFact
         model_.ok();
         e.Skip();
     }, wxID_OK);
+    helpOnF1(this, 135);
     CentreOnParent();
 }
 
@@ -275,6 +278,7 @@ void listDialog(wxDialog* dialog, int listId, const std::vector<ListColumn>& col
     top->Add(dialog->CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 6);
     dialog->SetSizerAndFit(top);
     fillReportList(list, columns, rows);
+    helpOnF1(dialog, 101);
     dialog->CentreOnParent();
 }
 

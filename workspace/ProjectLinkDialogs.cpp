@@ -114,6 +114,7 @@ Copy2Project::Copy2Project(wxWindow* parent) : wxDialog(parent, 219, "Copy Secti
         e.Skip();
     }, wxID_OK);
     toControls();
+    helpOnF1(this, 101);
     CentreOnParent();
 }
 
