@@ -6,6 +6,7 @@
 #include "AnsweringPrompter.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
+#include "tests/headers/LegacyText.h"
 #include "text/RefIDElem.h"
 #include "text/SRSummary.h"
 #include "text/StandSummElem.h"
@@ -272,6 +273,33 @@ TEST_F(DialogFolder, DeletionEntryEmptiesThePathAndFixesTheFileKind) {
     EXPECT_EQ(texts[0], "Warning: File '" + empty + "' is empty!");
     EXPECT_EQ(texts[1], "Severe: File '" + (folder / "gone.doc").string() + "' is not accessible!");
     EXPECT_FALSE(info.fileList);
+}
+
+TEST_F(DialogFolder, DeletionFilesReadTheirHeaders) {
+    auto section = [](const char* number) {
+        return legacy::ruler() + legacy::line('\0', legacy::row1("Velmoran Regional", "SUBMITTAL PROCEDURES", number)) +
+               legacy::line('\0', legacy::row1("Master Construction", "", "Page 1")) +
+               legacy::line('\0', legacy::row1("Specification", "", "2024-05-01")) + legacy::body();
+    };
+    const std::string first = file("first.mas", section("Section 01 33 00"));
+    const std::string levels = file("levels.mas", section("Section 092900"));
+    KVTPIO pio;
+    ExternalSectionInfo info = freshInfo();
+    AnsweringPrompter prompter;
+    AddExternalSectionModel model(info, prompter, pio);
+    model.onDeletionEntry(true);
+    prompter.fileAnswers.push_back({first, levels});
+    model.browseFiles();
+    EXPECT_EQ(model.controls.number, "013300");
+    EXPECT_EQ(model.controls.title, "SUBMITTAL PROCEDURES");
+    EXPECT_EQ(model.controls.dateText, "2024-05-01");
+    EXPECT_EQ(model.controls.filePath, first);
+    ASSERT_TRUE(info.fileList);
+    EXPECT_EQ(*info.fileList, (std::vector<std::string>{levels, first}));
+    EXPECT_EQ(info.fileListSummary,
+              "Delete the files:\n\t01 33 00\t\t2024-05-01\tSUBMITTAL PROCEDURES"
+              "\n\t09 29 00\t\t2024-05-01\tSUBMITTAL PROCEDURES");
+    EXPECT_EQ(prompter.texts(), std::vector<std::string>{info.fileListSummary});
 }
 
 TEST_F(DialogFolder, ListFileBrowseAndCheck) {

@@ -18,6 +18,8 @@
 #include "app/WxText.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
+#include "text/RefIDElem.h"
+#include "text/SRSummary.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "workspace/ExternalSectionDialogs.h"
 #include "workspace/OutputDialogs.h"
@@ -62,6 +64,16 @@ void click(int templateId, int id) {
     w->GetEventHandler()->ProcessEvent(event);
 }
 
+// The same click, handled later from the event loop: for buttons that open
+// a modal dialog of their own.
+void clickLater(int templateId, int id) {
+    wxWindow* w = control<wxWindow>(templateId, id);
+    if (!w) return;
+    auto* event = new wxCommandEvent(wxEVT_BUTTON, id);
+    event->SetEventObject(w);
+    w->GetEventHandler()->QueueEvent(event);
+}
+
 bool isChecked(int templateId, int id) {
     if (auto* r = control<wxRadioButton>(templateId, id)) return r->GetValue();
     if (auto* c = control<wxCheckBox>(templateId, id)) return c->GetValue();
@@ -97,6 +109,7 @@ EditSessionOptions g_options;
 SectionExportOptions g_export;
 std::uint8_t g_filter = 0;
 std::string g_projectPath;
+SRSummary g_references;
 
 template <class Run>
 void openModal(Run run) {
@@ -244,8 +257,17 @@ KVT_GUI_SCENARIO(output_dialogs) {
         facts.stats[SectionStats::kPart2][StatsKindRecord::kSubParagraphs] = {0, 2, 30, 0, 0};
         facts.stats.standardRefTotal = 0;
         facts.stats.sectionRefTotal = 2;
+        g_references.clear();
+        for (const char* number : {"01 33 00", "09 29 00"}) {
+            auto ref = std::make_unique<RefIDElem>();
+            ref->number.set(number);
+            ref->title.set("Referenced Section");
+            ref->count = 2;
+            ref->inPartOne = number[0] == '0' && number[1] == '1';
+            g_references.elements.push_back(std::move(ref));
+        }
         openModal([facts] {
-            SectFilter dialog(g_filter, 2, facts, nullptr, nullptr, frame(), false);
+            SectFilter dialog(g_filter, 2, facts, nullptr, &g_references, frame(), false);
             return dialog.ShowModal() == wxID_OK;
         });
     });
@@ -256,6 +278,16 @@ KVT_GUI_SCENARIO(output_dialogs) {
                isChecked(172, 1163) && g_filter == 2;
     });
     s.screenshot("section-check");
+    s.then("open the references", [] { clickLater(172, 4); });
+    s.step("references shown", [] { return shownDialog(174) != nullptr; });
+    s.expect("one row per reference", [] {
+        auto* list = control<wxListCtrl>(174, 1076);
+        return list && list->GetItemCount() == 2 && list->GetItemText(0, 1) == "YES" &&
+               list->GetItemText(1, 2) == "2";
+    });
+    s.screenshot("section-references");
+    s.then("close the references", [] { click(174, wxID_OK); });
+    s.step("back in the section check", [] { return !shownDialog(174) && shownDialog(172); });
     s.then("choose private, OK", [] {
         click(172, 1162);
         click(172, wxID_OK);
