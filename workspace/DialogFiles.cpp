@@ -51,3 +51,15 @@ FilePromptRequest dialogFilePrompt(std::string_view filter, std::string_view ini
     request.multiple = multiple;
     return request;
 }
+
+std::string promptReadableFile(Prompter& prompter, std::string_view filter, std::string_view initialName) {
+    const auto files = prompter.openFiles(dialogFilePrompt(filter, initialName));
+    if (files.empty()) return {};
+    std::string path = trimRight(files.front());
+    const DialogFileState state = dialogFileState(path);
+    if (state == DialogFileState::Readable) return path;
+    prompter.message(state == DialogFileState::Missing ? "Severe: File is not accessible!" : "Warning: File is empty!",
+                     kProgramTitle, state == DialogFileState::Missing ? MessageIcon::Error : MessageIcon::Warning,
+                     MessageButtons::Ok);
+    return {};
+}

@@ -23,6 +23,12 @@ std::string trimRight(std::string_view text);
 // the user's home folder instead.
 FilePromptRequest dialogFilePrompt(std::string_view filter, std::string_view initialName, bool multiple = false);
 
+// A single-file prompt whose file must be readable: the chosen path
+// (trailing blanks trimmed), or empty when cancelled or when the file is
+// missing ("Severe: File is not accessible!") or empty ("Warning: File is
+// empty!").
+std::string promptReadableFile(Prompter& prompter, std::string_view filter, std::string_view initialName);
+
 // The filters the dialogs' file prompts show (the window layer fills them
 // from the language resources).
 struct DialogFileFilters {

@@ -110,14 +110,8 @@ void AddExternalSectionModel::onDeletionEntry(bool checked) {
 }
 
 void AddExternalSectionModel::browseListFile() {
-    const auto files = prompter_.openFiles(dialogFilePrompt(filters_.listFile, "*.txt"));
-    if (files.empty()) return;
-    const std::string path = trimRight(files.front());
-    switch (dialogFileState(path)) {
-    case DialogFileState::Missing: tell(prompter_, "Severe: File is not accessible!", MessageIcon::Error); return;
-    case DialogFileState::Empty: tell(prompter_, "Warning: File is empty!", MessageIcon::Warning); return;
-    case DialogFileState::Readable: break;
-    }
+    const std::string path = promptReadableFile(prompter_, filters_.listFile, "*.txt");
+    if (path.empty()) return;
     controls.listFilePath = path;
     info_.listFilePath = path;
 }
@@ -270,14 +264,8 @@ void EditExternalSectionModel::onDeletionEntry(bool checked) {
 }
 
 void EditExternalSectionModel::browseAnotherFile() {
-    const auto files = prompter_.openFiles(dialogFilePrompt(filters_.external, "*.*"));
-    if (files.empty()) return;
-    const std::string path = trimRight(files.front());
-    switch (dialogFileState(path)) {
-    case DialogFileState::Missing: tell(prompter_, "Severe: File is not accessible!", MessageIcon::Error); return;
-    case DialogFileState::Empty: tell(prompter_, "Warning: File is empty!", MessageIcon::Warning); return;
-    case DialogFileState::Readable: break;
-    }
+    const std::string path = promptReadableFile(prompter_, filters_.external, "*.*");
+    if (path.empty()) return;
     chosenPath_ = storedFormOf(path);
     std::string shown;
     bool allowDrive = true;

@@ -88,14 +88,8 @@ void AddLinkToProjectModel::onMode(int radio) {
 }
 
 void AddLinkToProjectModel::browse() {
-    const auto files = prompter_.openFiles(dialogFilePrompt(filters_.project, "*.spp"));
-    if (files.empty()) return;
-    const std::string path = trimRight(files.front());
-    switch (dialogFileState(path)) {
-    case DialogFileState::Missing: tell(prompter_, "Severe: File is not accessible!", MessageIcon::Error); return;
-    case DialogFileState::Empty: tell(prompter_, "Warning: File is empty!", MessageIcon::Warning); return;
-    case DialogFileState::Readable: break;
-    }
+    const std::string path = promptReadableFile(prompter_, filters_.project, "*.spp");
+    if (path.empty()) return;
     controls.projectPath = storedFormOf(path);
     controls.title = "PROJECT TITLE";
     std::string title;
