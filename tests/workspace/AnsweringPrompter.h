@@ -1,15 +1,15 @@
 #pragma once
-// A prompter for the dialog models: answers message boxes from a script
-// (the declining answer once the script is used up), answers file prompts
-// from another, and records what it was asked.
+// A scripted prompter for the dialog models that also answers message boxes
+// from a script (the declining answer once the script is used up) and keeps
+// each box's icon and buttons.
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "app/Prompter.h"
+#include "tests/app/ScriptedPrompter.h"
 
-class AnsweringPrompter : public Prompter {
+class AnsweringPrompter : public ScriptedPrompter {
 public:
     struct Shown {
         std::string text;
@@ -18,8 +18,6 @@ public:
     };
     std::vector<Shown> shown;
     std::deque<MessageAnswer> answers;
-    std::deque<std::vector<std::string>> fileAnswers;
-    std::vector<FilePromptRequest> fileRequests;
 
     MessageAnswer message(std::string_view text, std::string_view, MessageIcon icon,
                           MessageButtons buttons) override {
@@ -27,16 +25,6 @@ public:
         if (answers.empty()) return MessageSink::decliningAnswer(buttons);
         const MessageAnswer answer = answers.front();
         answers.pop_front();
-        return answer;
-    }
-    void about() override {}
-    bool confirmResetPreferences() override { return false; }
-    std::optional<int> titlesToUppercase(int) override { return std::nullopt; }
-    std::vector<std::string> openFiles(const FilePromptRequest& request) override {
-        fileRequests.push_back(request);
-        if (fileAnswers.empty()) return {};
-        auto answer = fileAnswers.front();
-        fileAnswers.pop_front();
         return answer;
     }
 
