@@ -124,7 +124,8 @@ void ProjectExport::fromControls() {
 PrintRange::PrintRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request, wxWindow* parent,
                        Prompter& prompter, bool french, bool floatingFooter, bool separatorPages)
     : wxDialog(parent, 221, wxString()),
-      model_(seriesAllowed, options, request, french, "Print Range", floatingFooter, separatorPages),
+      model_(seriesAllowed, options, request, french, french ? "Imprimer une s\xE9rie" : "Print Range",
+             floatingFooter, separatorPages),
       prompter_(prompter) {
     SetTitle(fromAnsi(model_.title));
     auto* top = new wxBoxSizer(wxVERTICAL);
