@@ -28,6 +28,7 @@
 #include "store/SectionRecord.h"
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/HeaderLayoutStatus.h"
+#include "workspace/ImageLst.h"
 #include "workspace/ProjectPaneRules.h"
 #include "workspace/SectionHtmlPage.h"
 
@@ -113,6 +114,7 @@ void CChildPFrm::buildPanes() {
     listSizer->Add(strip, 0, wxEXPAND | wxALL, 2);
     listSizer->Add(list_, 1, wxEXPAND);
     listColumn->SetSizer(listSizer);
+    list_->AssignImageList(ImageLst::loadListIcons(), wxIMAGE_LIST_SMALL);
     buildColumns();
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CChildPFrm::onRowSelected, this);
     list_->Bind(wxEVT_LIST_COL_CLICK, &CChildPFrm::onColumnClick, this);
@@ -130,6 +132,7 @@ void CChildPFrm::buildPanes() {
     treeSizer->AddSpacer(structured_->GetBestSize().GetHeight() + 4);
     treeSizer->Add(tree_, 1, wxEXPAND);
     treeColumn->SetSizer(treeSizer);
+    tree_->AssignImageList(ImageLst::loadTreeIcons());
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CChildPFrm::onTreeSelected, this);
     list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
@@ -256,7 +259,7 @@ void CChildPFrm::fillList() {
         const int c0 = viewers_->columnOrder[0];
         std::string first = row.text[static_cast<std::size_t>(c0)];
         if (c0 == 0) first = std::string(static_cast<std::size_t>(2 * row.indent), ' ') + first;
-        if (list_->InsertItem(at, fromAnsi(first)) != at) {
+        if (list_->InsertItem(at, fromAnsi(first), ImageLst::listImage(row.icon, row.marked)) != at) {
             ++failed;
             continue;
         }
@@ -285,13 +288,14 @@ void CChildPFrm::fillTree() {
     treeItems_.clear();
     const auto& nodes = viewers_->nodes();
     if (nodes.empty()) return;
-    const wxTreeItemId root = tree_->AddRoot(fromAnsi(nodes[0].label), -1, -1, new NodeData(-1));
+    const wxTreeItemId root =
+        tree_->AddRoot(fromAnsi(nodes[0].label), nodes[0].icon, nodes[0].selectedIcon, new NodeData(-1));
     tree_->SetItemBold(root);
     treeItems_.push_back(root);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         const wxTreeItemId parent = treeItems_[static_cast<std::size_t>(nodes[i].parent)];
-        treeItems_.push_back(tree_->AppendItem(parent, fromAnsi(nodes[i].label), -1, -1,
-                                               new NodeData(static_cast<int>(i))));
+        treeItems_.push_back(tree_->AppendItem(parent, fromAnsi(nodes[i].label), nodes[i].icon,
+                                               nodes[i].selectedIcon, new NodeData(static_cast<int>(i))));
     }
     tree_->Expand(root);
     for (std::size_t i = 1; i < nodes.size(); ++i)
@@ -402,15 +406,21 @@ void CChildPFrm::selectSectionsByKey(int key) {
     StatusSink::current().showText(text);
 }
 
-std::vector<codenum> CChildPFrm::selectedCodes() const {
-    std::vector<codenum> codes;
-    const auto& rows = viewers_->rows();
+std::vector<codenum> CChildPFrm::selectedCodes() const { return viewers_->selectedSections(selectedRows(), false, false); }
+
+std::vector<int> CChildPFrm::selectedRows() const {
+    std::vector<int> rows;
     for (long i = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-         i = list_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        const auto index = static_cast<std::size_t>(list_->GetItemData(i));
-        if (index < rows.size() && !rows[index].summary) codes.push_back(rows[index].code);
-    }
-    return codes;
+         i = list_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(static_cast<int>(list_->GetItemData(i)));
+    return rows;
+}
+
+int CChildPFrm::getSelectedSections(bool excludeBusy, bool onlyEdited, std::vector<codenum>* codes) const {
+    std::vector<codenum> taken = viewers_->selectedSections(selectedRows(), excludeBusy, onlyEdited);
+    const int count = static_cast<int>(taken.size());
+    if (codes) *codes = std::move(taken);
+    return count;
 }
 
 int CChildPFrm::selectedSectionCount() const { return static_cast<int>(selectedCodes().size()); }

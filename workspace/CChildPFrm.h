@@ -48,6 +48,9 @@ public:
     void selectSectionsByKey(int key);
     int selectedSectionCount() const;
     std::vector<codenum> selectedCodes() const;
+    // The selected sections the commands may take (see
+    // PFileViewers::selectedSections); their count, codes written when asked.
+    int getSelectedSections(bool excludeBusy, bool onlyEdited, std::vector<codenum>* codes = nullptr) const;
     // Renders the tree's selected node, or shows the start page.
     void showSelectedSection();
     void applyWidths(int frameWidth);
@@ -73,6 +76,8 @@ private:
     void onTreeSelected(wxTreeEvent& e);
     void navigateToStartPage();
     void selectItem(long row);
+    // Item data (indexes into the binder's rows) of the selected list rows.
+    std::vector<int> selectedRows() const;
     void setColumnWidths(int width);
     CKVT2000Prj* projectDocument() const;
 

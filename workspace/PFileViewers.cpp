@@ -499,6 +499,24 @@ std::vector<codenum> PFileViewers::sectionsByKey(int key) const {
     return codes;
 }
 
+std::vector<codenum> PFileViewers::selectedSections(const std::vector<int>& rowIndexes, bool excludeBusy,
+                                                   bool onlyEdited) const {
+    std::vector<codenum> codes;
+    for (int index : rowIndexes) {
+        if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) continue;
+        const ListRow& row = rows_[static_cast<std::size_t>(index)];
+        if (row.summary) continue;
+        if (excludeBusy || onlyEdited) {
+            const SectionRecord* r = pio_.getSectionRecord(row.code);
+            if (!r || pio_.getSectionBuffer(row.code) != nullptr) continue;
+            if (excludeBusy && r->state == SectionEntry::kStateSuperseded) continue;
+            if (onlyEdited && r->state != 4) continue;
+        }
+        codes.push_back(row.code);
+    }
+    return codes;
+}
+
 int PFileViewers::rowOf(codenum code) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (!rows_[i].summary && code12(rows_[i].code) == code12(code)) return static_cast<int>(i);

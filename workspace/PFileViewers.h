@@ -108,6 +108,12 @@ public:
     // Codes of the rows (not heading rows) whose section lies in a bucket;
     // -1 all; selection by key leaves out structured masters and externals.
     std::vector<codenum> sectionsByKey(int key) const;
+    // The sections of the given rows (heading rows never count) that the
+    // commands may take: excludeBusy passes over sections open in the store
+    // or superseded (state 6); onlyEdited passes over sections open in the
+    // store or in any state but edited (4).
+    std::vector<codenum> selectedSections(const std::vector<int>& rowIndexes, bool excludeBusy,
+                                          bool onlyEdited) const;
     // Row index of a section code, -1 when none.
     int rowOf(codenum code) const;
     // First family-or-version node showing the code (a version node, or a

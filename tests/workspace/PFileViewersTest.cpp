@@ -316,3 +316,28 @@ TEST(PFileViewersSort, UnshownSectionBetweenVersionsDoesNotShiftTheChain) {
     EXPECT_EQ(v.rows()[2].code, v1);
     EXPECT_EQ(v.rows()[2].key & 0xFFFF, static_cast<RowKey>(p.pio.getSectionListIndex(v2)));
 }
+
+TEST(PFileViewersSelection, ExclusionsOfTheCommands) {
+    Project p;
+    p.settings.ViewSaveOverSections = 1;  // superseded sections get a row
+    const codenum edited = p.add({.state = 4, .number = "011000"});
+    const codenum open = p.add({.state = 4, .number = "012000"});
+    const codenum section = p.add({.state = 3, .number = "013000"});
+    const codenum superseded = p.add({.state = 6, .number = "014000"});
+    memproj::state(p.pio, open).openBuffer[memproj::at(open)] = std::string("text");
+    p.settings.ViewStructuredSections = 1;
+    PFileViewers v = p.viewers();
+    v.refresh({.groupByDivision = true}, 0);
+    std::vector<int> all;
+    for (std::size_t i = 0; i < v.rows().size(); ++i) all.push_back(static_cast<int>(i));
+    ASSERT_TRUE(v.rows().front().summary);  // heading rows never count
+    struct Case { bool busy, edited; std::vector<codenum> codes; };
+    const Case cases[] = {
+        {false, false, {edited, open, section, superseded}},
+        {true, false, {edited, section}},
+        {false, true, {edited}},
+        {true, true, {edited}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(v.selectedSections(all, c.busy, c.edited), c.codes) << c.busy << c.edited;
+    EXPECT_TRUE(v.selectedSections({-1, 999}, false, false).empty());
+}
