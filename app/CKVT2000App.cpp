@@ -290,13 +290,13 @@ ProjectViewPort* CKVT2000App::findProjectView(int slot) {
     if (!docManager_) return nullptr;
     for (const char* ext : {"spp", "prj"}) {
         for (wxDocument* doc : docManager_->GetDocumentsVector()) {
-            auto* project = wxDynamicCast(doc, ShellProjectDocument);
+            auto* project = dynamic_cast<ShellProjectDocument*>(doc);
             if (!project || project->GetDocumentTemplate()->GetDefaultExtension() != ext) continue;
             if (project->projectSlot != slot) continue;
             const wxList& views = project->GetViews();
             if (views.empty()) return nullptr;
-            if (auto* view = wxDynamicCast(views.front(), ShellProjectView)) return view;
-            if (views.size() > 1) return wxDynamicCast(views.Item(1)->GetData(), ShellProjectView);
+            if (auto* view = dynamic_cast<ShellProjectView*>(views.front())) return view;
+            if (views.size() > 1) return dynamic_cast<ShellProjectView*>(views.Item(1)->GetData());
             return nullptr;
         }
     }
@@ -324,7 +324,7 @@ AppStateSnapshot CKVT2000App::snapshot() const {
         s.documentWindowActive = child != nullptr;
         wxView* view = docManager_ ? docManager_->GetCurrentView() : nullptr;
         if (s.documentWindowActive && view)
-            s.activeView = wxDynamicCast(view, ShellProjectView) ? AppStateSnapshot::ActiveView::ProjectList
+            s.activeView = dynamic_cast<ShellProjectView*>(view) ? AppStateSnapshot::ActiveView::ProjectList
                                                                  : AppStateSnapshot::ActiveView::Other;
     }
     s.headerEditorHost = HeaderEditorHost::active() != nullptr;

@@ -303,16 +303,15 @@ void CChildPFrm::fillTree() {
 }
 
 void CChildPFrm::selectItem(long row) {
-    const auto& rows = viewers_->rows();
-    const long index = list_->GetItemData(row);
-    viewers_->currentCode = kNoSection;
-    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
-    const ListRow& r = rows[static_cast<std::size_t>(index)];
-    if (r.summary) return;
-    viewers_->currentCode = r.code;
-    viewers_->selectCode = r.code;
+    if (!viewers_->makeCurrent(static_cast<int>(list_->GetItemData(row)))) {
+        viewers_->currentCode = kNoSection;
+        return;
+    }
+    const codenum code = viewers_->currentCode;
+    if (isNoSection(code)) return;  // a division heading row
+    viewers_->selectCode = code;
     if (settings().TrackListToTree) {
-        const int node = viewers_->nodeOf(r.code);
+        const int node = viewers_->nodeOf(code);
         if (node > 0) {
             selectingTree_ = true;
             tree_->EnsureVisible(treeItems_[static_cast<std::size_t>(node)]);
@@ -320,12 +319,26 @@ void CChildPFrm::selectItem(long row) {
             selectingTree_ = false;
         }
     }
-    StatusSink::current().showPaneText(1, HeaderLayoutStatus::summary(*g_kvtpio, settings(), r.code));
+    // External sections have no page header of their own to summarise.
+    const SectionRecord* r = g_kvtpio->getSectionRecord(code);
+    if (r && r->state != 7) StatusSink::current().showPaneText(1, HeaderLayoutStatus::summary(*g_kvtpio, settings(), code));
 }
 
 void CChildPFrm::onRowSelected(wxListEvent& e) {
-    if (!filling_) selectItem(e.GetIndex());
     e.Skip();
+    if (filling_) return;
+    selectItem(e.GetIndex());
+    // A division heading row stands for its sections.
+    if (viewers_->current.divisionRow >= 0)
+        selectSectionsByKey(viewers_->current.divisionRow);
+    else
+        showSelectionStatus();
+}
+
+void CChildPFrm::showSelectionStatus() {
+    const std::string text = MessageTexts::current().format(153, "%1 section(s) selected.",
+                                                            {std::to_string(selectedSectionCount())});
+    StatusSink::current().showText(text);
 }
 
 void CChildPFrm::onColumnClick(wxListEvent& e) {
@@ -346,34 +359,29 @@ void CChildPFrm::onColumnClick(wxListEvent& e) {
 
 void CChildPFrm::onRightClick(wxListEvent& e) {
     selectItem(e.GetIndex());
+    if (viewers_->current.divisionRow >= 0) selectSectionsByKey(viewers_->current.divisionRow);
     std::unique_ptr<wxMenu> menu(contextMenu());
     if (menu) PopupMenu(menu.get());
 }
 
 wxMenu* CChildPFrm::contextMenu() const {
-    const codenum code = viewers_->currentCode;
-    if (isNoSection(code)) return nullptr;
-    const SectionRecord* r = g_kvtpio->getSectionRecord(code);
-    const int row = viewers_->rowOf(code);
-    if (!r || row < 0) return nullptr;
-    const int image = viewers_->rows()[static_cast<std::size_t>(row)].icon;
-    if (image == 0) return nullptr;
+    const CurrentRowFacts& facts = viewers_->current;
+    if (facts.rowImage == 0) return nullptr;
     const ResourceLibrary& texts = wxGetApp().texts();
     auto* menu = new wxMenu;
+    const int image = facts.rowImage;
     const bool editable = image == 1 || (image >= 6 && image <= 15);
     menu->Append(cmd::toWxId(32812), fromAnsi(editable ? texts.namedOr("32788", "&Edit Section")
                                                        : texts.namedOr("32812", "&Open Section")));
     // Only a structured master offers a copy in the project's language.
-    if (image == 7) {
-        const bool projectFrench = g_kvtpio->slotAt(codeSlot(code))->header->language != 0;
+    const int slot = viewers_->slot();
+    if (image == 7 && g_kvtpio->checkSlot(slot) == 0) {
+        const bool projectFrench = g_kvtpio->slotAt(slot)->header->language != 0;
         menu->Append(cmd::toWxId(32821),
                      fromAnsi(projectFrench ? texts.namedOr("32789", "Make a &French Copy")
                                             : texts.namedOr("32790", "Make an &English Copy")));
     }
-    const DateTimeStamp* retired = g_kvtpio->getRetiredStamp(code);
-    const bool open = g_kvtpio->getSectionBuffer(code) != nullptr || r->state == 6;
-    const bool retiredVersion = retired && retired->isSet();
-    menu->Append(cmd::toWxId(32823), fromAnsi(!open && retiredVersion
+    menu->Append(cmd::toWxId(32823), fromAnsi(facts.isNotOpen && !facts.isCurrentVersion
                                                   ? texts.namedOr("32793", "&Restore This Version")
                                                   : texts.namedOr("32823", "Section &Properties...")));
     return menu;
@@ -401,9 +409,7 @@ void CChildPFrm::selectSectionsByKey(int key) {
     if (key == -1) selectRowByCode(kNoSection);
     for (codenum c : viewers_->sectionsByKey(key)) selectRowByCode(c);
     filling_ = false;
-    const std::string text = MessageTexts::current().format(153, "%1 section(s) selected.",
-                                                            {std::to_string(selectedSectionCount())});
-    StatusSink::current().showText(text);
+    showSelectionStatus();
 }
 
 std::vector<codenum> CChildPFrm::selectedCodes() const { return viewers_->selectedSections(selectedRows(), false, false); }

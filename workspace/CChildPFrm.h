@@ -46,6 +46,8 @@ public:
     bool selectRowByCode(codenum code);
     // Selects all sections of a bucket key (-1 all, 57 externals).
     void selectSectionsByKey(int key);
+    // Message 153 with the number of selected sections.
+    void showSelectionStatus();
     int selectedSectionCount() const;
     std::vector<codenum> selectedCodes() const;
     // The selected sections the commands may take (see

@@ -32,6 +32,8 @@ bool CDAODivisionDoc::OnNewDocument() {
     ++open_;
     counted_ = true;
     SetTitle(fromAnsi(DivisionTitlesList::windowTitle(g_frenchInterface != 0)));
+    // The frame takes the document's title.
+    for (wxView* view : GetViewsVector()) view->OnChangeFilename();
     if (auto* view = dynamic_cast<CDAODivisionView*>(GetFirstView())) view->initialUpdate();
     return true;
 }

@@ -517,6 +517,30 @@ std::vector<codenum> PFileViewers::selectedSections(const std::vector<int>& rowI
     return codes;
 }
 
+bool PFileViewers::makeCurrent(int rowIndex) {
+    current = CurrentRowFacts{};
+    if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= rows_.size()) return false;
+    currentCode = kNoSection;
+    const ListRow& row = rows_[static_cast<std::size_t>(rowIndex)];
+    if (row.summary) {
+        current.rowImage = row.icon;
+        current.divisionRow = row.bucket;
+        return true;
+    }
+    currentCode = row.code;
+    current.divisionRow = -1;
+    const DateTimeStamp* retired = pio_.getRetiredStamp(row.code);
+    const SectionRecord* r = pio_.getSectionRecord(row.code);
+    if (!retired || !r) return true;
+    current.rowImage = row.icon;
+    current.isNotOpen = pio_.getSectionBuffer(row.code) == nullptr && r->state != SectionEntry::kStateSuperseded;
+    current.isCurrentVersion = retired->isSet() ? 0 : 1;
+    const DivisionState* st = pio_.slotAt(codeSlot(row.code))->divisions->stateOf(codeDivision(row.code));
+    const auto at = static_cast<std::size_t>(codeSection(row.code) - 1);
+    current.derivedCount = (st->firstDerived[at] != 0) + (st->secondDerived[at] != 0);
+    return true;
+}
+
 int PFileViewers::rowOf(codenum code) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (!rows_[i].summary && code12(rows_[i].code) == code12(code)) return static_cast<int>(i);

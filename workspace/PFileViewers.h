@@ -37,6 +37,15 @@ struct ListRow {
     std::string sortKey;        // section order text, resolved once per fill
 };
 
+// What the commands know of the list's current row.
+struct CurrentRowFacts {
+    int rowImage = 0;          // the row's icon
+    int isNotOpen = 0;         // no edit buffer and not superseded (state 6)
+    int isCurrentVersion = 0;  // no retired stamp
+    int derivedCount = 0;      // derived-version links, 0 to 2
+    int divisionRow = 0;       // a heading row's bucket; -1 for a section row
+};
+
 enum class TreeNodeKind { Root, Family, Version };
 
 struct TreeNode {
@@ -125,6 +134,11 @@ public:
 
     codenum selectCode = kNoSection;
     codenum currentCode = kNoSection;
+    CurrentRowFacts current;
+
+    // Makes a row (index into rows()) current: currentCode and the facts.
+    // False when there is no such row.
+    bool makeCurrent(int rowIndex);
 
     static RowKey makeKey(std::uint16_t master, std::uint16_t base, codenum code) {
         return (RowKey(master & 0xFFF) << 52) | (RowKey(base & 0xFFF) << 40) | (RowKey(code & 0xFFF) << 28);

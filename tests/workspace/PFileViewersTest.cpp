@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "store/KVTPIO.h"
@@ -340,4 +341,35 @@ TEST(PFileViewersSelection, ExclusionsOfTheCommands) {
     };
     for (const Case& c : cases) EXPECT_EQ(v.selectedSections(all, c.busy, c.edited), c.codes) << c.busy << c.edited;
     EXPECT_TRUE(v.selectedSections({-1, 999}, false, false).empty());
+}
+
+TEST(PFileViewersSelection, CurrentRowFacts) {
+    Project p;
+    const codenum v1 = p.add({.state = 2, .number = "031000", .retired = true});
+    const codenum v2 = p.add({.state = 4, .number = "031000", .previous = v1});
+    const codenum open = p.add({.state = 4, .number = "032000"});
+    memproj::state(p.pio, open).openBuffer[memproj::at(open)] = std::string("text");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({.groupByDivision = true, .showRetired = true}, 0);
+    ASSERT_EQ(v.rows().size(), 4u);
+    struct Expected { codenum code; CurrentRowFacts facts; };
+    const Expected cases[] = {
+        {kNoSection, {16, 0, 0, 0, 3}},  // the heading row of division 03
+        {v2, {1, 1, 1, 0, -1}},
+        {v1, {8, 1, 0, 1, -1}},          // retired, not in use: derived once
+        {open, {2, 0, 1, 0, -1}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(v.makeCurrent(i));
+        const CurrentRowFacts& f = v.current;
+        const Expected& e = cases[i];
+        EXPECT_EQ(v.currentCode, e.code) << i;
+        EXPECT_EQ(std::tie(f.rowImage, f.isNotOpen, f.isCurrentVersion, f.derivedCount, f.divisionRow),
+                  std::tie(e.facts.rowImage, e.facts.isNotOpen, e.facts.isCurrentVersion, e.facts.derivedCount,
+                           e.facts.divisionRow))
+            << i;
+    }
+    EXPECT_FALSE(v.makeCurrent(4));
+    EXPECT_EQ(v.current.rowImage, 0);
 }
