@@ -185,9 +185,17 @@ void CChildPFrm::buildColumns() {
 
 void CChildPFrm::setColumnWidths(int width) {
     lastListWidth_ = width;
-    const auto widths = ProjectPaneRules::columnWidths(
+    auto widths = ProjectPaneRules::columnWidths(
         width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
         viewers_->totals().count[2] + viewers_->totals().count[5] > 0);
+    // The list draws the row's icon inside the first column shown: that
+    // column gets the icon's room, taken from the title.
+    const auto first = static_cast<std::size_t>(viewers_->columnOrder[0]);
+    if (first != 7) {
+        constexpr int kIconRoom = 28;
+        widths[first] += kIconRoom;
+        widths[7] = std::max(widths[7] - kIconRoom, 0);
+    }
     for (int position = 0; position < 8; ++position)
         list_->SetColumnWidth(position, widths[static_cast<std::size_t>(viewers_->columnOrder[position])]);
 }

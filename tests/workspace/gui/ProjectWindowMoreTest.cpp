@@ -46,6 +46,16 @@ T* activeChild() {
 
 CChildPFrm* projectFrame() { return activeChild<CChildPFrm>(); }
 
+// A large window, the tree given its room as a click into it does.
+void enlarge(gui::Scenario& s) {
+    s.then("enlarge the window", [] {
+        frame()->SetSize(wxSize(1270, 790));
+        projectFrame()->Maximize();
+    });
+    s.step("enlarged", [] { return projectFrame()->GetClientSize().GetWidth() > 1000; });
+    s.then("the tree becomes active", [] { projectFrame()->onPaneActivated(false); });
+}
+
 void waitForStart(gui::Scenario& s) {
     s.step("main window shown", [] { return frame() && frame()->IsShown(); });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
@@ -80,6 +90,8 @@ std::string readFile(const std::string& path) {
 }
 
 long g_markedRow = -1;
+wxString g_loadedUrl;
+wxLongLong g_loadedAt;
 std::string g_database;
 
 int divisionFrames() {
@@ -101,6 +113,7 @@ KVT_GUI_SCENARIO(project_window_icons) {
     waitForStart(s);
     s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
     s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    enlarge(s);
     s.expect("every row shows its state icon", [] {
         const auto& rows = projectFrame()->viewers().rows();
         for (long i = 0; i < projectFrame()->list()->GetItemCount(); ++i) {
@@ -147,10 +160,15 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
         frame()->GetDocumentManager()->CreateDocument(fromUtf8(path), wxDOC_SILENT);
     });
     s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() == 3; });
+    enlarge(s);
     s.then("rebuild the version links", [] { gui::postCommand(32839); });
     s.step("tree has the family", [] { return projectFrame()->viewers().nodes().size() >= 2; });
     s.then("show markup and select the family", [] {
         projectFrame()->markupCheck()->SetValue(true);
+        projectFrame()->preview()->Bind(wxEVT_WEBVIEW_LOADED, [](wxWebViewEvent& e) {
+            g_loadedUrl = e.GetURL();
+            e.Skip();
+        });
         const auto items = treeItems();
         const auto& nodes = projectFrame()->viewers().nodes();
         for (std::size_t i = 1; i < nodes.size() && i < items.size(); ++i)
@@ -171,6 +189,13 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
                page.find("Fournir le coffrage.") == std::string::npos &&
                page.find("apres 3 jours") != std::string::npos;
     });
+    s.step("the browser has loaded it", [] {
+        if (!g_loadedUrl.Contains(fromUtf8(fs::path(projectFrame()->shownFile()).filename().string()))) return false;
+        g_loadedAt = wxGetLocalTimeMillis();
+        return true;
+    });
+    // The browser paints in its own process a moment after loading.
+    s.step("painted", [] { return wxGetLocalTimeMillis() - g_loadedAt > 1500; });
     s.screenshot("project-window-translation-preview");
     s.closeMainWindow();
 }
