@@ -422,6 +422,15 @@ void CChildPFrm::selectSectionsByKey(int key) {
 
 std::vector<codenum> CChildPFrm::selectedCodes() const { return viewers_->selectedSections(selectedRows(), false, false); }
 
+void CChildPFrm::showCopyStatus(int copied) {
+    StatusSink::current().showText(
+        MessageTexts::current().format(154, "%1 section(s) added to the project.", {std::to_string(copied)}));
+}
+
+int CChildPFrm::markSelectedSections(int slot, int mode, int allowMasters) {
+    return viewers_->markSelectedSections(slot, selectedRows(), mode, allowMasters != 0);
+}
+
 std::vector<int> CChildPFrm::selectedRows() const {
     std::vector<int> rows;
     for (long i = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;

@@ -48,6 +48,11 @@ public:
     void selectSectionsByKey(int key);
     // Message 153 with the number of selected sections.
     void showSelectionStatus();
+    // Message 154 with the number of sections copied into this project.
+    void showCopyStatus(int copied);
+    // Marks the selected sections for a multi-section operation (see
+    // PFileViewers::markSelectedSections).
+    int markSelectedSections(int slot, int mode, int allowMasters);
     int selectedSectionCount() const;
     std::vector<codenum> selectedCodes() const;
     // The selected sections the commands may take (see

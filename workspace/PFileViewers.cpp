@@ -228,11 +228,18 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     const DivisionTable& table = *ps->divisions;
     if (table.count >= 13) capacityPlaces_ = 64 * (table.count - 1) + table.blockOf(table.count)->sectionCount;
 
-    // Root: the project name.
+    // Root: the project name; without section nodes in the tree, only a
+    // current structured section's number.
     TreeNode root;
     root.kind = TreeNodeKind::Root;
-    if (ps->header) root.label = fixedText(ps->header->name.data(), ps->header->name.size());
-    nodes_.push_back(root);
+    if (settings_.ShowSectionsInTree) {
+        if (ps->header) root.label = fixedText(ps->header->name.data(), ps->header->name.size());
+        nodes_.push_back(root);
+    } else if (const SectionRecord* cr = isNoSection(currentCode) ? nullptr : pio_.getSectionRecord(currentCode);
+               cr && cr->kind == SectionEntry::kKindMaster) {
+        root.label = cr->formatNumber();
+        nodes_.push_back(root);
+    }
 
     const int depth = collectSectionTotals(&totals_, skipRetired, skipStructured, options_.groupByDivision,
                                            &divisionCounts_);
@@ -515,6 +522,14 @@ std::vector<codenum> PFileViewers::selectedSections(const std::vector<int>& rowI
         codes.push_back(row.code);
     }
     return codes;
+}
+
+int PFileViewers::markSelectedSections(int slot, const std::vector<int>& rowIndexes, int mode, bool allowMasters) {
+    pio_.clearSectionMarks(slot);
+    int marked = 0;
+    for (codenum code : selectedSections(rowIndexes, false, false))
+        if (pio_.getSectionMark(code) == 0) marked += pio_.markSection(code, mode, allowMasters);
+    return marked;
 }
 
 bool PFileViewers::makeCurrent(int rowIndex) {

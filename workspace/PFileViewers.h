@@ -123,6 +123,10 @@ public:
     // store or in any state but edited (4).
     std::vector<codenum> selectedSections(const std::vector<int>& rowIndexes, bool excludeBusy,
                                           bool onlyEdited) const;
+    // Clears the slot's section marks, then marks each given section row
+    // not marked yet (mode 0 the version, 1 with its first version, 2 its
+    // chain; structured sections only when allowed): the sum of the marks.
+    int markSelectedSections(int slot, const std::vector<int>& rowIndexes, int mode, bool allowMasters);
     // Row index of a section code, -1 when none.
     int rowOf(codenum code) const;
     // First family-or-version node showing the code (a version node, or a

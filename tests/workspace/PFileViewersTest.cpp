@@ -373,3 +373,41 @@ TEST(PFileViewersSelection, CurrentRowFacts) {
     EXPECT_FALSE(v.makeCurrent(4));
     EXPECT_EQ(v.current.rowImage, 0);
 }
+
+TEST(PFileViewersFill, TreeWithoutSectionNodes) {
+    Project p;
+    const codenum master = p.add({.kind = 1, .state = 0, .number = "033000"});
+    p.add({.number = "041000"});
+    p.settings.ShowSectionsInTree = 0;
+    PFileViewers v = p.viewers();
+    v.refresh({}, 0);
+    EXPECT_TRUE(v.nodes().empty());  // no root without a current structured section
+    v.currentCode = master;
+    v.refresh({}, 0);
+    ASSERT_EQ(v.nodes().size(), 1u);
+    EXPECT_EQ(v.nodes()[0].label, "03 30 00");
+    EXPECT_EQ(v.rows().size(), 2u);
+}
+
+TEST(PFileViewersSelection, MarkingTheSelectedSections) {
+    Project p;
+    const codenum v1 = p.add({.state = 2, .number = "031000", .retired = true});
+    const codenum v2 = p.add({.state = 4, .number = "031000", .previous = v1});
+    const codenum master = p.add({.kind = 1, .state = 0, .number = "033000"});
+    const codenum other = p.add({.number = "041000"});
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    memproj::rec(p.pio, other).mark = 1;  // an earlier operation's mark goes
+    PFileViewers v = p.viewers();
+    v.refresh({.showRetired = true}, 0);
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < v.rows().size(); ++i)
+        if (v.rows()[i].code != other) rows.push_back(static_cast<int>(i));
+    // The chain of v2 marks v1 too; v1's own row is then passed over.
+    EXPECT_EQ(v.markSelectedSections(p.slot, rows, 2, false), 2);
+    EXPECT_NE(p.pio.getSectionMark(v1), 0);
+    EXPECT_NE(p.pio.getSectionMark(v2), 0);
+    EXPECT_EQ(p.pio.getSectionMark(master), 0);
+    EXPECT_EQ(p.pio.getSectionMark(other), 0);
+    EXPECT_EQ(v.markSelectedSections(p.slot, rows, 0, true), 3);
+    EXPECT_NE(p.pio.getSectionMark(master), 0);
+}
