@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "app/AppGlobals.h"
@@ -26,6 +25,7 @@
 #include "store/SYSIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/TreeItems.h"
 #include "tests/workspace/TranslationFixture.h"
 #include "workspace/CChildDivnFrm.h"
 #include "workspace/CChildPFrm.h"
@@ -69,20 +69,7 @@ int listImageOf(long row) {
     return item.GetImage();
 }
 
-// Tree items in the order of the model's nodes.
-std::vector<wxTreeItemId> treeItems() {
-    wxTreeCtrl* tree = projectFrame()->tree();
-    std::vector<wxTreeItemId> items{tree->GetRootItem()};
-    std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent) {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie)) {
-            items.push_back(c);
-            walk(c);
-        }
-    };
-    walk(tree->GetRootItem());
-    return items;
-}
+std::vector<wxTreeItemId> treeItems() { return treeItemsInOrder(projectFrame()->tree()); }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -177,22 +164,19 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
                 break;
             }
     });
-    s.step("page rendered and shown", [] {
+    s.step("page rendered and loaded", [] {
         const std::string& page = projectFrame()->shownFile();
-        if (page.empty() || !fs::exists(page)) return false;
-        wxWebView* web = projectFrame()->preview();
-        return !web->IsBusy() && web->GetCurrentURL().Contains(fromUtf8(fs::path(page).filename().string()));
+        if (page.empty() || !fs::exists(page) ||
+            !g_loadedUrl.Contains(fromUtf8(fs::path(page).filename().string())))
+            return false;
+        g_loadedAt = wxGetLocalTimeMillis();
+        return true;
     });
     s.expect("the untouched text reads in the source's language", [] {
         const std::string page = readFile(projectFrame()->shownFile());
         return page.find("Supply the formwork.") != std::string::npos &&
                page.find("Fournir le coffrage.") == std::string::npos &&
                page.find("apres 3 jours") != std::string::npos;
-    });
-    s.step("the browser has loaded it", [] {
-        if (!g_loadedUrl.Contains(fromUtf8(fs::path(projectFrame()->shownFile()).filename().string()))) return false;
-        g_loadedAt = wxGetLocalTimeMillis();
-        return true;
     });
     // The browser paints in its own process a moment after loading.
     s.step("painted", [] { return wxGetLocalTimeMillis() - g_loadedAt > 1500; });
