@@ -412,6 +412,20 @@ bool CChildPFrm::selectRowByCode(codenum code) {
     return true;
 }
 
+void CChildPFrm::selectListRow(codenum code) {
+    viewers_->selectCode = code;
+    const auto& rows = viewers_->rows();
+    filling_ = true;
+    for (long i = 0; i < list_->GetItemCount(); ++i) {
+        const auto index = static_cast<std::size_t>(list_->GetItemData(i));
+        if (index >= rows.size() || rows[index].summary) continue;
+        const bool on = !isNoSection(code) && code12(rows[index].code) == code12(code);
+        list_->SetItemState(i, on ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
+                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    filling_ = false;
+}
+
 void CChildPFrm::selectSectionsByKey(int key) {
     filling_ = true;
     if (key == -1) selectRowByCode(kNoSection);
@@ -465,12 +479,7 @@ void CChildPFrm::showSelectedSection() {
         return;
     }
     const TreeNode& node = nodes[static_cast<std::size_t>(data->index)];
-    if (settings().TrackTreeToList) {
-        filling_ = true;
-        selectRowByCode(kNoSection);
-        selectRowByCode(node.code);
-        filling_ = false;
-    }
+    if (settings().TrackTreeToList) selectListRow(node.code);
     const SectionRecord* r = g_kvtpio->getSectionRecord(node.code);
     if (!r || r->kind == 5) {
         navigateToStartPage();

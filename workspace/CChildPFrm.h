@@ -44,6 +44,9 @@ public:
     int listSortColumn() const { return sortColumn_; }
     // Selects the row of a section (adding to the selection); 0x8000 clears.
     bool selectRowByCode(codenum code);
+    // Selects only the rows of a section (heading rows are left as they
+    // are) and keeps the code for the next fill.
+    void selectListRow(codenum code);
     // Selects all sections of a bucket key (-1 all, 57 externals).
     void selectSectionsByKey(int key);
     // Message 153 with the number of selected sections.

@@ -10,6 +10,7 @@
 #include <wx/treectrl.h>
 #include <wx/webview.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,6 +145,7 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
         std::ofstream(path, std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
         g_sysio->settings.ViewSectionsForTranslation = 1;
         g_sysio->settings.ViewRetiredSections = 1;
+        g_sysio->settings.TrackTreeToList = 1;
         frame()->GetDocumentManager()->CreateDocument(fromUtf8(path), wxDOC_SILENT);
     });
     s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() == 3; });
@@ -171,6 +173,14 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
             return false;
         g_loadedAt = wxGetLocalTimeMillis();
         return true;
+    });
+    s.expect("the tree's section selected in the list, alone", [] {
+        const auto codes = projectFrame()->selectedCodes();
+        const auto& nodes = projectFrame()->viewers().nodes();
+        const wxTreeItemId item = projectFrame()->tree()->GetSelection();
+        const auto items = treeItems();
+        const auto at = std::find(items.begin(), items.end(), item) - items.begin();
+        return codes.size() == 1 && at > 0 && codes.front() == nodes[static_cast<std::size_t>(at)].code;
     });
     s.expect("the untouched text reads in the source's language", [] {
         const std::string page = readFile(projectFrame()->shownFile());
