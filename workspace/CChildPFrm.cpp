@@ -142,6 +142,16 @@ void CChildPFrm::buildPanes() {
         e.Skip();
         onPaneActivated(false);
     });
+    // A click into a strip activates the pane below it; the auto-save
+    // state is then no longer shown.
+    listColumn->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        onStripClicked(true);
+    });
+    treeColumn->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        onStripClicked(false);
+    });
 
     // Column 2: the show-markup check box over the browser.
     auto* previewColumn = new wxPanel(rightSplitter_);
@@ -206,6 +216,14 @@ void CChildPFrm::applyWidths(int frameWidth) {
     mainSplitter_->SetSashPosition(p.list);
     rightSplitter_->SetSashPosition(p.tree);
     if (p.fitList) setColumnWidths(p.list);
+}
+
+void CChildPFrm::onStripClicked(bool listStrip) {
+    if (listStrip) list_->SetFocus();
+    else tree_->SetFocus();
+    onPaneActivated(listStrip);
+    // After the focus change has reported the pane's state.
+    CallAfter([] { StatusSink::current().showPaneText(2, ""); });
 }
 
 void CChildPFrm::onPaneActivated(bool listPane) {

@@ -69,6 +69,8 @@ public:
     // The list or the tree got the focus: widen it by the column rules and
     // show the project's auto-save state.
     void onPaneActivated(bool listPane);
+    // A click into the option strip (or the tree's strip).
+    void onStripClicked(bool listStrip);
 
     // Option values of the strip.
     int listByDivision = 0;

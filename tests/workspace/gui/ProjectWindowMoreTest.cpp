@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/webview.h>
@@ -128,6 +129,11 @@ KVT_GUI_SCENARIO(project_window_icons) {
         for (std::size_t i = 0; i < items.size(); ++i)
             if (tree->GetItemImage(items[i]) != nodes[i].icon) return false;
         return tree->GetItemImage(items[1], wxTreeItemIcon_Selected) == ImageLst::kFamilyOpen;
+    });
+    s.then("click into the option strip", [] { projectFrame()->onStripClicked(true); });
+    s.step("the list is active and the auto-save pane empty", [] {
+        return frame()->GetStatusBar()->GetStatusText(2).empty() &&
+               wxWindow::FindFocus() == projectFrame()->list();
     });
     s.then("expand the tree", [] { projectFrame()->tree()->ExpandAll(); });
     s.screenshot("project-window-icons");
