@@ -290,13 +290,13 @@ ProjectViewPort* CKVT2000App::findProjectView(int slot) {
     if (!docManager_) return nullptr;
     for (const char* ext : {"spp", "prj"}) {
         for (wxDocument* doc : docManager_->GetDocumentsVector()) {
-            auto* project = wxDynamicCast(doc, ShellProjectDocument);
+            auto* project = dynamic_cast<ShellProjectDocument*>(doc);
             if (!project || project->GetDocumentTemplate()->GetDefaultExtension() != ext) continue;
             if (project->projectSlot != slot) continue;
             const wxList& views = project->GetViews();
             if (views.empty()) return nullptr;
-            if (auto* view = wxDynamicCast(views.front(), ShellProjectView)) return view;
-            if (views.size() > 1) return wxDynamicCast(views.Item(1)->GetData(), ShellProjectView);
+            if (auto* view = dynamic_cast<ShellProjectView*>(views.front())) return view;
+            if (views.size() > 1) return dynamic_cast<ShellProjectView*>(views.Item(1)->GetData());
             return nullptr;
         }
     }
@@ -324,7 +324,7 @@ AppStateSnapshot CKVT2000App::snapshot() const {
         s.documentWindowActive = child != nullptr;
         wxView* view = docManager_ ? docManager_->GetCurrentView() : nullptr;
         if (s.documentWindowActive && view)
-            s.activeView = wxDynamicCast(view, ShellProjectView) ? AppStateSnapshot::ActiveView::ProjectList
+            s.activeView = dynamic_cast<ShellProjectView*>(view) ? AppStateSnapshot::ActiveView::ProjectList
                                                                  : AppStateSnapshot::ActiveView::Other;
     }
     s.headerEditorHost = HeaderEditorHost::active() != nullptr;
@@ -384,7 +384,8 @@ void CKVT2000App::registerCommands() {
     // The windows these open come with their own work.
     on(cmd::ID_HEADER_LAYOUT_NEW, &CKVT2000App::OnHeaderLayout);
     on(cmd::ID_HEADER_LAYOUT_OPEN, &CKVT2000App::OnHeaderLayout);
-    for (int id : {cmd::ID_DIVISION_TITLES, cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
+    on(cmd::ID_DIVISION_TITLES, &CKVT2000App::OnDivisionTitles);
+    for (int id : {cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
     for (int id : CommandRules::applicationCommands())
         Bind(wxEVT_UPDATE_UI, &CKVT2000App::onUpdateCommand, this, cmd::toWxId(id));
@@ -474,6 +475,20 @@ void CKVT2000App::OnOpenSampleProject(wxCommandEvent&) {
 void CKVT2000App::OnHeaderLayout(wxCommandEvent&) {
     // For the active project view only; without one the command is grey.
     if (g_kvtpio && g_sysio) CChildHeaderFrm::open(mainFrame_, *g_kvtpio, g_sysio->settings);
+}
+
+void CKVT2000App::OnDivisionTitles(wxCommandEvent&) {
+    // A new document of the division-titles template (registered with the
+    // project window's templates); the document refuses a second window.
+    if (!docManager_) return;
+    for (wxDocTemplate* t : docManager_->GetTemplatesVector()) {
+        if (wxString(t->GetDocClassInfo()->GetClassName()) != "CDAODivisionDoc") continue;
+        wxDocument* doc = t->CreateDocument(wxString(), wxDOC_NEW);
+        if (!doc) return;
+        doc->SetDocumentName(t->GetDocumentName());
+        if (!doc->OnNewDocument()) doc->DeleteAllViews();
+        return;
+    }
 }
 
 void CKVT2000App::OnNotYetAvailable(wxCommandEvent&) {

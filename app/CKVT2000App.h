@@ -88,6 +88,7 @@ private:
     void OnHelpContents(wxCommandEvent&);
     void OnOpenSampleProject(wxCommandEvent&);
     void OnHeaderLayout(wxCommandEvent&);
+    void OnDivisionTitles(wxCommandEvent&);
     void OnNotYetAvailable(wxCommandEvent&);
     bool openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName);
 

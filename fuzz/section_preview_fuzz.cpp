@@ -13,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SectionPreview preview({std::string(current), layout, 0},
                            SectionPreview::Source{std::string(earlier), layout, static_cast<std::uint8_t>(layout)});
     preview.build();
+    // Translation work: the earlier text paired with a third one.
+    SectionPreview translated({std::string(current), layout, 0}, SectionPreview::Source{std::string(earlier), layout, 1},
+                              SectionPreview::Source{std::string(current), 1 - layout, 0});
+    translated.build();
     SectionPreview alone({std::string(current), 1 - layout, 1});
     alone.build();
     return 0;

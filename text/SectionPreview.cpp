@@ -7,9 +7,29 @@
 #include "text/HyperlinkMetaDataReferences.h"
 #include "text/MetaListAlignment.h"
 
-SectionPreview::SectionPreview(Source current, std::optional<Source> earlier)
+SectionPreview::SectionPreview(Source current, std::optional<Source> earlier, std::optional<Source> third)
     : currentSource_(std::move(current)),
-      earlierSource_(std::move(earlier)) {}
+      earlierSource_(std::move(earlier)),
+      thirdSource_(std::move(third)) {}
+
+void SectionPreview::linkPartners(MyMetaList& earlier, MyMetaList& third) {
+    const auto blank = [](const DocMeta& e) {
+        return e.kindIndex == ElementKind::Filler || e.kindIndex == ElementKind::Blank;
+    };
+    auto a = earlier.begin();
+    auto t = third.begin();
+    while (a != earlier.end() && t != third.end()) {
+        if ((*a)->kindIndex == ElementKind::Filler || (*t)->kindIndex == ElementKind::Filler) {
+            while (a != earlier.end() && blank(**a)) ++a;
+            while (t != third.end() && blank(**t)) ++t;
+            if (a == earlier.end() || t == third.end()) break;
+        }
+        (*a)->partner = t->get();
+        (*t)->matchState = (*a)->matchState;
+        ++a;
+        ++t;
+    }
+}
 
 bool SectionPreview::parse(DocExportMeta& parser, const Source& source) {
     parser.setInput(source.text);
@@ -20,18 +40,31 @@ bool SectionPreview::parse(DocExportMeta& parser, const Source& source) {
 int SectionPreview::build() {
     page_.reset();
     earlier_.reset();
+    third_.reset();
     current_ = std::make_unique<DocExportMeta>(currentSource_.layout == 1 ? 1 : 0, currentSource_.french);
     if (!parse(*current_, currentSource_)) return rc::NO_STORED_TEXT;
     if (earlierSource_) {
         earlier_ = std::make_unique<DocExportMeta>(earlierSource_->layout == 1 ? 1 : 0, earlierSource_->french);
-        if (parse(*earlier_, *earlierSource_))
-            MetaListAlignment::alignMetaList(*current_->metaList(), *earlier_->metaList());
+        if (!parse(*earlier_, *earlierSource_)) earlier_.reset();
+    }
+    // The third text only takes part beside an earlier version.
+    if (earlier_ && thirdSource_) {
+        third_ = std::make_unique<DocExportMeta>(thirdSource_->layout == 1 ? 1 : 0, thirdSource_->french);
+        if (parse(*third_, *thirdSource_))
+            linkPartners(*earlier_->metaList(), *third_->metaList());
         else
-            earlier_.reset();
+            third_.reset();
+    }
+    if (earlier_) {
+        MetaListAlignment::alignMetaList(*current_->metaList(), *earlier_->metaList());
+        if (third_) {
+            MetaListAlignment::copyMatchStatesToPartners(*earlier_->metaList());
+            MetaListAlignment::takePartnerTexts(*current_->metaList(), *earlier_->metaList());
+        }
     }
     linkReferences(*current_->metaList());
     HTMLExport exporter(current_->metaList());
-    exporter.run(0, 0);
+    exporter.run(third_ ? 1 : 0, 0);
     page_ = exporter.releaseOutputList();
     return rc::OK;
 }

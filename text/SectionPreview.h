@@ -12,6 +12,11 @@
 // earlier version when one is given, and rendered by HTMLExport.  The page
 // is written as "<path>.htm", one output line per file line.
 //
+// For translation work a third text may come with the earlier one: the
+// other-language version the earlier one was filtered from.  Its elements
+// are paired with the earlier version's in order, and every current element
+// that matches an earlier one shows the paired element's text instead.
+//
 // Between the comparison and the rendering, linkReferences runs the
 // reference passes that turn the standard designations of the paragraphs
 // into links.
@@ -23,7 +28,8 @@ public:
         std::uint8_t french = 0;   // PART headings read "PARTIE"
     };
 
-    explicit SectionPreview(Source current, std::optional<Source> earlier = std::nullopt);
+    explicit SectionPreview(Source current, std::optional<Source> earlier = std::nullopt,
+                            std::optional<Source> third = std::nullopt);
     virtual ~SectionPreview() = default;
     SectionPreview(const SectionPreview&) = delete;
     SectionPreview& operator=(const SectionPreview&) = delete;
@@ -38,6 +44,11 @@ public:
 
     MyMetaList* currentList() const { return current_ ? current_->metaList() : nullptr; }
     MyMetaList* earlierList() const { return earlier_ ? earlier_->metaList() : nullptr; }
+    MyMetaList* thirdList() const { return third_ ? third_->metaList() : nullptr; }
+
+    // Pairs the earlier version's elements with the third text's, in order,
+    // passing over blank lines at the places where either list has a filler.
+    static void linkPartners(MyMetaList& earlier, MyMetaList& third);
 
 protected:
     virtual void linkReferences(MyMetaList& list);
@@ -47,7 +58,9 @@ private:
 
     Source currentSource_;
     std::optional<Source> earlierSource_;
+    std::optional<Source> thirdSource_;
     std::unique_ptr<DocExportMeta> current_;
     std::unique_ptr<DocExportMeta> earlier_;
+    std::unique_ptr<DocExportMeta> third_;
     std::unique_ptr<DEList> page_;
 };

@@ -28,6 +28,7 @@
 #include "store/SectionRecord.h"
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/HeaderLayoutStatus.h"
+#include "workspace/ImageLst.h"
 #include "workspace/ProjectPaneRules.h"
 #include "workspace/SectionHtmlPage.h"
 
@@ -113,6 +114,7 @@ void CChildPFrm::buildPanes() {
     listSizer->Add(strip, 0, wxEXPAND | wxALL, 2);
     listSizer->Add(list_, 1, wxEXPAND);
     listColumn->SetSizer(listSizer);
+    list_->AssignImageList(ImageLst::loadListIcons(), wxIMAGE_LIST_SMALL);
     buildColumns();
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CChildPFrm::onRowSelected, this);
     list_->Bind(wxEVT_LIST_COL_CLICK, &CChildPFrm::onColumnClick, this);
@@ -130,6 +132,7 @@ void CChildPFrm::buildPanes() {
     treeSizer->AddSpacer(structured_->GetBestSize().GetHeight() + 4);
     treeSizer->Add(tree_, 1, wxEXPAND);
     treeColumn->SetSizer(treeSizer);
+    tree_->AssignImageList(ImageLst::loadTreeIcons());
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CChildPFrm::onTreeSelected, this);
     list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
@@ -138,6 +141,16 @@ void CChildPFrm::buildPanes() {
     tree_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         onPaneActivated(false);
+    });
+    // A click into a strip activates the pane below it; the auto-save
+    // state is then no longer shown.
+    listColumn->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        onStripClicked(true);
+    });
+    treeColumn->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        onStripClicked(false);
     });
 
     // Column 2: the show-markup check box over the browser.
@@ -182,9 +195,17 @@ void CChildPFrm::buildColumns() {
 
 void CChildPFrm::setColumnWidths(int width) {
     lastListWidth_ = width;
-    const auto widths = ProjectPaneRules::columnWidths(
+    auto widths = ProjectPaneRules::columnWidths(
         width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
         viewers_->totals().count[2] + viewers_->totals().count[5] > 0);
+    // The list draws the row's icon inside the first column shown: that
+    // column gets the icon's room, taken from the title.
+    const auto first = static_cast<std::size_t>(viewers_->columnOrder[0]);
+    if (first != 7) {
+        constexpr int kIconRoom = 28;
+        widths[first] += kIconRoom;
+        widths[7] = std::max(widths[7] - kIconRoom, 0);
+    }
     for (int position = 0; position < 8; ++position)
         list_->SetColumnWidth(position, widths[static_cast<std::size_t>(viewers_->columnOrder[position])]);
 }
@@ -195,6 +216,14 @@ void CChildPFrm::applyWidths(int frameWidth) {
     mainSplitter_->SetSashPosition(p.list);
     rightSplitter_->SetSashPosition(p.tree);
     if (p.fitList) setColumnWidths(p.list);
+}
+
+void CChildPFrm::onStripClicked(bool listStrip) {
+    if (listStrip) list_->SetFocus();
+    else tree_->SetFocus();
+    onPaneActivated(listStrip);
+    // After the focus change has reported the pane's state.
+    CallAfter([] { StatusSink::current().showPaneText(2, ""); });
 }
 
 void CChildPFrm::onPaneActivated(bool listPane) {
@@ -256,7 +285,7 @@ void CChildPFrm::fillList() {
         const int c0 = viewers_->columnOrder[0];
         std::string first = row.text[static_cast<std::size_t>(c0)];
         if (c0 == 0) first = std::string(static_cast<std::size_t>(2 * row.indent), ' ') + first;
-        if (list_->InsertItem(at, fromAnsi(first)) != at) {
+        if (list_->InsertItem(at, fromAnsi(first), ImageLst::listImage(row.icon, row.marked)) != at) {
             ++failed;
             continue;
         }
@@ -285,13 +314,14 @@ void CChildPFrm::fillTree() {
     treeItems_.clear();
     const auto& nodes = viewers_->nodes();
     if (nodes.empty()) return;
-    const wxTreeItemId root = tree_->AddRoot(fromAnsi(nodes[0].label), -1, -1, new NodeData(-1));
+    const wxTreeItemId root =
+        tree_->AddRoot(fromAnsi(nodes[0].label), nodes[0].icon, nodes[0].selectedIcon, new NodeData(-1));
     tree_->SetItemBold(root);
     treeItems_.push_back(root);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         const wxTreeItemId parent = treeItems_[static_cast<std::size_t>(nodes[i].parent)];
-        treeItems_.push_back(tree_->AppendItem(parent, fromAnsi(nodes[i].label), -1, -1,
-                                               new NodeData(static_cast<int>(i))));
+        treeItems_.push_back(tree_->AppendItem(parent, fromAnsi(nodes[i].label), nodes[i].icon,
+                                               nodes[i].selectedIcon, new NodeData(static_cast<int>(i))));
     }
     tree_->Expand(root);
     for (std::size_t i = 1; i < nodes.size(); ++i)
@@ -299,16 +329,15 @@ void CChildPFrm::fillTree() {
 }
 
 void CChildPFrm::selectItem(long row) {
-    const auto& rows = viewers_->rows();
-    const long index = list_->GetItemData(row);
-    viewers_->currentCode = kNoSection;
-    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
-    const ListRow& r = rows[static_cast<std::size_t>(index)];
-    if (r.summary) return;
-    viewers_->currentCode = r.code;
-    viewers_->selectCode = r.code;
+    if (!viewers_->makeCurrent(static_cast<int>(list_->GetItemData(row)))) {
+        viewers_->currentCode = kNoSection;
+        return;
+    }
+    const codenum code = viewers_->currentCode;
+    if (isNoSection(code)) return;  // a division heading row
+    viewers_->selectCode = code;
     if (settings().TrackListToTree) {
-        const int node = viewers_->nodeOf(r.code);
+        const int node = viewers_->nodeOf(code);
         if (node > 0) {
             selectingTree_ = true;
             tree_->EnsureVisible(treeItems_[static_cast<std::size_t>(node)]);
@@ -316,12 +345,26 @@ void CChildPFrm::selectItem(long row) {
             selectingTree_ = false;
         }
     }
-    StatusSink::current().showPaneText(1, HeaderLayoutStatus::summary(*g_kvtpio, settings(), r.code));
+    // External sections have no page header of their own to summarise.
+    const SectionRecord* r = g_kvtpio->getSectionRecord(code);
+    if (r && r->state != 7) StatusSink::current().showPaneText(1, HeaderLayoutStatus::summary(*g_kvtpio, settings(), code));
 }
 
 void CChildPFrm::onRowSelected(wxListEvent& e) {
-    if (!filling_) selectItem(e.GetIndex());
     e.Skip();
+    if (filling_) return;
+    selectItem(e.GetIndex());
+    // A division heading row stands for its sections.
+    if (viewers_->current.divisionRow >= 0)
+        selectSectionsByKey(viewers_->current.divisionRow);
+    else
+        showSelectionStatus();
+}
+
+void CChildPFrm::showSelectionStatus() {
+    const std::string text = MessageTexts::current().format(153, "%1 section(s) selected.",
+                                                            {std::to_string(selectedSectionCount())});
+    StatusSink::current().showText(text);
 }
 
 void CChildPFrm::onColumnClick(wxListEvent& e) {
@@ -342,34 +385,29 @@ void CChildPFrm::onColumnClick(wxListEvent& e) {
 
 void CChildPFrm::onRightClick(wxListEvent& e) {
     selectItem(e.GetIndex());
+    if (viewers_->current.divisionRow >= 0) selectSectionsByKey(viewers_->current.divisionRow);
     std::unique_ptr<wxMenu> menu(contextMenu());
     if (menu) PopupMenu(menu.get());
 }
 
 wxMenu* CChildPFrm::contextMenu() const {
-    const codenum code = viewers_->currentCode;
-    if (isNoSection(code)) return nullptr;
-    const SectionRecord* r = g_kvtpio->getSectionRecord(code);
-    const int row = viewers_->rowOf(code);
-    if (!r || row < 0) return nullptr;
-    const int image = viewers_->rows()[static_cast<std::size_t>(row)].icon;
-    if (image == 0) return nullptr;
+    const CurrentRowFacts& facts = viewers_->current;
+    if (facts.rowImage == 0) return nullptr;
     const ResourceLibrary& texts = wxGetApp().texts();
     auto* menu = new wxMenu;
+    const int image = facts.rowImage;
     const bool editable = image == 1 || (image >= 6 && image <= 15);
     menu->Append(cmd::toWxId(32812), fromAnsi(editable ? texts.namedOr("32788", "&Edit Section")
                                                        : texts.namedOr("32812", "&Open Section")));
     // Only a structured master offers a copy in the project's language.
-    if (image == 7) {
-        const bool projectFrench = g_kvtpio->slotAt(codeSlot(code))->header->language != 0;
+    const int slot = viewers_->slot();
+    if (image == 7 && g_kvtpio->checkSlot(slot) == 0) {
+        const bool projectFrench = g_kvtpio->slotAt(slot)->header->language != 0;
         menu->Append(cmd::toWxId(32821),
                      fromAnsi(projectFrench ? texts.namedOr("32789", "Make a &French Copy")
                                             : texts.namedOr("32790", "Make an &English Copy")));
     }
-    const DateTimeStamp* retired = g_kvtpio->getRetiredStamp(code);
-    const bool open = g_kvtpio->getSectionBuffer(code) != nullptr || r->state == 6;
-    const bool retiredVersion = retired && retired->isSet();
-    menu->Append(cmd::toWxId(32823), fromAnsi(!open && retiredVersion
+    menu->Append(cmd::toWxId(32823), fromAnsi(facts.isNotOpen && !facts.isCurrentVersion
                                                   ? texts.namedOr("32793", "&Restore This Version")
                                                   : texts.namedOr("32823", "Section &Properties...")));
     return menu;
@@ -392,25 +430,52 @@ bool CChildPFrm::selectRowByCode(codenum code) {
     return true;
 }
 
+void CChildPFrm::selectListRow(codenum code) {
+    viewers_->selectCode = code;
+    const auto& rows = viewers_->rows();
+    filling_ = true;
+    for (long i = 0; i < list_->GetItemCount(); ++i) {
+        const auto index = static_cast<std::size_t>(list_->GetItemData(i));
+        if (index >= rows.size() || rows[index].summary) continue;
+        const bool on = !isNoSection(code) && code12(rows[index].code) == code12(code);
+        list_->SetItemState(i, on ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
+                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    filling_ = false;
+}
+
 void CChildPFrm::selectSectionsByKey(int key) {
     filling_ = true;
     if (key == -1) selectRowByCode(kNoSection);
     for (codenum c : viewers_->sectionsByKey(key)) selectRowByCode(c);
     filling_ = false;
-    const std::string text = MessageTexts::current().format(153, "%1 section(s) selected.",
-                                                            {std::to_string(selectedSectionCount())});
-    StatusSink::current().showText(text);
+    showSelectionStatus();
 }
 
-std::vector<codenum> CChildPFrm::selectedCodes() const {
-    std::vector<codenum> codes;
-    const auto& rows = viewers_->rows();
+std::vector<codenum> CChildPFrm::selectedCodes() const { return viewers_->selectedSections(selectedRows(), false, false); }
+
+void CChildPFrm::showCopyStatus(int copied) {
+    StatusSink::current().showText(
+        MessageTexts::current().format(154, "%1 section(s) added to the project.", {std::to_string(copied)}));
+}
+
+int CChildPFrm::markSelectedSections(int slot, int mode, int allowMasters) {
+    return viewers_->markSelectedSections(slot, selectedRows(), mode, allowMasters != 0);
+}
+
+std::vector<int> CChildPFrm::selectedRows() const {
+    std::vector<int> rows;
     for (long i = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-         i = list_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        const auto index = static_cast<std::size_t>(list_->GetItemData(i));
-        if (index < rows.size() && !rows[index].summary) codes.push_back(rows[index].code);
-    }
-    return codes;
+         i = list_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(static_cast<int>(list_->GetItemData(i)));
+    return rows;
+}
+
+int CChildPFrm::getSelectedSections(bool excludeBusy, bool onlyEdited, std::vector<codenum>* codes) const {
+    std::vector<codenum> taken = viewers_->selectedSections(selectedRows(), excludeBusy, onlyEdited);
+    const int count = static_cast<int>(taken.size());
+    if (codes) *codes = std::move(taken);
+    return count;
 }
 
 int CChildPFrm::selectedSectionCount() const { return static_cast<int>(selectedCodes().size()); }
@@ -432,12 +497,7 @@ void CChildPFrm::showSelectedSection() {
         return;
     }
     const TreeNode& node = nodes[static_cast<std::size_t>(data->index)];
-    if (settings().TrackTreeToList) {
-        filling_ = true;
-        selectRowByCode(kNoSection);
-        selectRowByCode(node.code);
-        filling_ = false;
-    }
+    if (settings().TrackTreeToList) selectListRow(node.code);
     const SectionRecord* r = g_kvtpio->getSectionRecord(node.code);
     if (!r || r->kind == 5) {
         navigateToStartPage();

@@ -44,10 +44,23 @@ public:
     int listSortColumn() const { return sortColumn_; }
     // Selects the row of a section (adding to the selection); 0x8000 clears.
     bool selectRowByCode(codenum code);
+    // Selects only the rows of a section (heading rows are left as they
+    // are) and keeps the code for the next fill.
+    void selectListRow(codenum code);
     // Selects all sections of a bucket key (-1 all, 57 externals).
     void selectSectionsByKey(int key);
+    // Message 153 with the number of selected sections.
+    void showSelectionStatus();
+    // Message 154 with the number of sections copied into this project.
+    void showCopyStatus(int copied);
+    // Marks the selected sections for a multi-section operation (see
+    // PFileViewers::markSelectedSections).
+    int markSelectedSections(int slot, int mode, int allowMasters);
     int selectedSectionCount() const;
     std::vector<codenum> selectedCodes() const;
+    // The selected sections the commands may take (see
+    // PFileViewers::selectedSections); their count, codes written when asked.
+    int getSelectedSections(bool excludeBusy, bool onlyEdited, std::vector<codenum>* codes = nullptr) const;
     // Renders the tree's selected node, or shows the start page.
     void showSelectedSection();
     void applyWidths(int frameWidth);
@@ -56,6 +69,8 @@ public:
     // The list or the tree got the focus: widen it by the column rules and
     // show the project's auto-save state.
     void onPaneActivated(bool listPane);
+    // A click into the option strip (or the tree's strip).
+    void onStripClicked(bool listStrip);
 
     // Option values of the strip.
     int listByDivision = 0;
@@ -73,6 +88,8 @@ private:
     void onTreeSelected(wxTreeEvent& e);
     void navigateToStartPage();
     void selectItem(long row);
+    // Item data (indexes into the binder's rows) of the selected list rows.
+    std::vector<int> selectedRows() const;
     void setColumnWidths(int width);
     CKVT2000Prj* projectDocument() const;
 

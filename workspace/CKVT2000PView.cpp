@@ -7,6 +7,7 @@
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "workspace/CChildPFrm.h"
+#include "workspace/CDAODivisionView.h"
 #include "workspace/CKVT2000Pjo.h"
 #include "workspace/CKVT2000Prj.h"
 
@@ -64,5 +65,6 @@ wxDocTemplate* registerWorkspaceTemplates(wxDocManager& manager, const wxString&
     new wxDocTemplate(&manager, oldProjectFilter, "*.prj", wxString(), "prj", "KVT Old Project",
                       "KVT Old Project View", CLASSINFO(CKVT2000Pjo), CLASSINFO(CKVT2000PView),
                       wxTEMPLATE_INVISIBLE);
+    registerDivisionTitlesTemplate(manager);
     return project;
 }

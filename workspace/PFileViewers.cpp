@@ -228,11 +228,18 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     const DivisionTable& table = *ps->divisions;
     if (table.count >= 13) capacityPlaces_ = 64 * (table.count - 1) + table.blockOf(table.count)->sectionCount;
 
-    // Root: the project name.
+    // Root: the project name; without section nodes in the tree, only a
+    // current structured section's number.
     TreeNode root;
     root.kind = TreeNodeKind::Root;
-    if (ps->header) root.label = fixedText(ps->header->name.data(), ps->header->name.size());
-    nodes_.push_back(root);
+    if (settings_.ShowSectionsInTree) {
+        if (ps->header) root.label = fixedText(ps->header->name.data(), ps->header->name.size());
+        nodes_.push_back(root);
+    } else if (const SectionRecord* cr = isNoSection(currentCode) ? nullptr : pio_.getSectionRecord(currentCode);
+               cr && cr->kind == SectionEntry::kKindMaster) {
+        root.label = cr->formatNumber();
+        nodes_.push_back(root);
+    }
 
     const int depth = collectSectionTotals(&totals_, skipRetired, skipStructured, options_.groupByDivision,
                                            &divisionCounts_);
@@ -497,6 +504,56 @@ std::vector<codenum> PFileViewers::sectionsByKey(int key) const {
             codes.push_back(row.code);
     }
     return codes;
+}
+
+std::vector<codenum> PFileViewers::selectedSections(const std::vector<int>& rowIndexes, bool excludeBusy,
+                                                   bool onlyEdited) const {
+    std::vector<codenum> codes;
+    for (int index : rowIndexes) {
+        if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) continue;
+        const ListRow& row = rows_[static_cast<std::size_t>(index)];
+        if (row.summary) continue;
+        if (excludeBusy || onlyEdited) {
+            const SectionRecord* r = pio_.getSectionRecord(row.code);
+            if (!r || pio_.getSectionBuffer(row.code) != nullptr) continue;
+            if (excludeBusy && r->state == SectionEntry::kStateSuperseded) continue;
+            if (onlyEdited && r->state != 4) continue;
+        }
+        codes.push_back(row.code);
+    }
+    return codes;
+}
+
+int PFileViewers::markSelectedSections(int slot, const std::vector<int>& rowIndexes, int mode, bool allowMasters) {
+    pio_.clearSectionMarks(slot);
+    int marked = 0;
+    for (codenum code : selectedSections(rowIndexes, false, false))
+        if (pio_.getSectionMark(code) == 0) marked += pio_.markSection(code, mode, allowMasters);
+    return marked;
+}
+
+bool PFileViewers::makeCurrent(int rowIndex) {
+    current = CurrentRowFacts{};
+    if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= rows_.size()) return false;
+    currentCode = kNoSection;
+    const ListRow& row = rows_[static_cast<std::size_t>(rowIndex)];
+    if (row.summary) {
+        current.rowImage = row.icon;
+        current.divisionRow = row.bucket;
+        return true;
+    }
+    currentCode = row.code;
+    current.divisionRow = -1;
+    const DateTimeStamp* retired = pio_.getRetiredStamp(row.code);
+    const SectionRecord* r = pio_.getSectionRecord(row.code);
+    if (!retired || !r) return true;
+    current.rowImage = row.icon;
+    current.isNotOpen = pio_.getSectionBuffer(row.code) == nullptr && r->state != SectionEntry::kStateSuperseded;
+    current.isCurrentVersion = retired->isSet() ? 0 : 1;
+    const DivisionState* st = pio_.slotAt(codeSlot(row.code))->divisions->stateOf(codeDivision(row.code));
+    const auto at = static_cast<std::size_t>(codeSection(row.code) - 1);
+    current.derivedCount = (st->firstDerived[at] != 0) + (st->secondDerived[at] != 0);
+    return true;
 }
 
 int PFileViewers::rowOf(codenum code) const {

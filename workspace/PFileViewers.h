@@ -37,6 +37,15 @@ struct ListRow {
     std::string sortKey;        // section order text, resolved once per fill
 };
 
+// What the commands know of the list's current row.
+struct CurrentRowFacts {
+    int rowImage = 0;          // the row's icon
+    int isNotOpen = 0;         // no edit buffer and not superseded (state 6)
+    int isCurrentVersion = 0;  // no retired stamp
+    int derivedCount = 0;      // derived-version links, 0 to 2
+    int divisionRow = 0;       // a heading row's bucket; -1 for a section row
+};
+
 enum class TreeNodeKind { Root, Family, Version };
 
 struct TreeNode {
@@ -108,6 +117,16 @@ public:
     // Codes of the rows (not heading rows) whose section lies in a bucket;
     // -1 all; selection by key leaves out structured masters and externals.
     std::vector<codenum> sectionsByKey(int key) const;
+    // The sections of the given rows (heading rows never count) that the
+    // commands may take: excludeBusy passes over sections open in the store
+    // or superseded (state 6); onlyEdited passes over sections open in the
+    // store or in any state but edited (4).
+    std::vector<codenum> selectedSections(const std::vector<int>& rowIndexes, bool excludeBusy,
+                                          bool onlyEdited) const;
+    // Clears the slot's section marks, then marks each given section row
+    // not marked yet (mode 0 the version, 1 with its first version, 2 its
+    // chain; structured sections only when allowed): the sum of the marks.
+    int markSelectedSections(int slot, const std::vector<int>& rowIndexes, int mode, bool allowMasters);
     // Row index of a section code, -1 when none.
     int rowOf(codenum code) const;
     // First family-or-version node showing the code (a version node, or a
@@ -119,6 +138,11 @@ public:
 
     codenum selectCode = kNoSection;
     codenum currentCode = kNoSection;
+    CurrentRowFacts current;
+
+    // Makes a row (index into rows()) current: currentCode and the facts.
+    // False when there is no such row.
+    bool makeCurrent(int rowIndex);
 
     static RowKey makeKey(std::uint16_t master, std::uint16_t base, codenum code) {
         return (RowKey(master & 0xFFF) << 52) | (RowKey(base & 0xFFF) << 40) | (RowKey(code & 0xFFF) << 28);

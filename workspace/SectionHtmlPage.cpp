@@ -1,10 +1,9 @@
 #include "workspace/SectionHtmlPage.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
+#include <vector>
 
+#include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/ResultCodes.h"
 #include "store/SectionRecord.h"
@@ -25,8 +24,8 @@ std::uint8_t frenchOf(const SectionRecord& r, const SettingsBlock& s) {
 }
 
 // Opens a section and gives its text; the section stays open until reset.
-bool openText(KVTPIO& pio, const SettingsBlock& s, codenum code, int numberForm, std::string& text, int& result) {
-    result = pio.ZopenSection(code, s.DefaultViewLanguage == 1 ? 1 : 0, true, numberForm, false, false);
+bool openText(KVTPIO& pio, int language, codenum code, int numberForm, std::string& text, int& result) {
+    result = pio.ZopenSection(code, language, true, numberForm, false, false);
     if (result != rc::OK) return false;
     const std::string* buffer = pio.getSectionBuffer(code);
     text = buffer ? *buffer : std::string();
@@ -49,12 +48,16 @@ int SectionHtmlPage::build(KVTPIO& pio, const SettingsBlock& settings, codenum c
     if (r->mark != 0) return rc::NO_STORED_TEXT;
     const int numberForm =
         !settings.HeaderSectionNumberFormatExpanded ? 1 : settings.HeaderSectionNumberWidthAdjust ? 3 : 2;
+    const int viewLanguage = settings.DefaultViewLanguage == 1 ? 1 : 0;
     std::string text;
     int result = 0;
-    if (!openText(pio, settings, code, numberForm, text, result)) return result;
+    if (!openText(pio, viewLanguage, code, numberForm, text, result)) return result;
     SectionPreview::Source current{text, layoutOf(*r), frenchOf(*r, settings)};
+    // Everything opened here is released on every way out.
+    std::vector<codenum> opened{code};
 
     std::optional<SectionPreview::Source> earlier;
+    std::optional<SectionPreview::Source> third;
     codenum alternate = kNoSection;
     std::uint16_t previous = 0;
     if (showMarkup && pio.getPreviousVersion(code, !settings.ViewSaveOverSections, previous)) {
@@ -63,27 +66,45 @@ int SectionHtmlPage::build(KVTPIO& pio, const SettingsBlock& settings, codenum c
         std::string altText;
         int altResult = 0;
         if (shortCode != kNoCode12 && candidate != code &&
-            openText(pio, settings, candidate, numberForm, altText, altResult)) {
+            openText(pio, viewLanguage, candidate, numberForm, altText, altResult)) {
             alternate = candidate;
+            opened.push_back(candidate);
             const SectionRecord* ar = pio.getSectionRecord(candidate);
             earlier = SectionPreview::Source{altText, ar ? layoutOf(*ar) : 0,
                                             static_cast<std::uint8_t>(ar ? frenchOf(*ar, settings) : 0)};
         }
     }
 
-    SectionPreview preview(current, earlier);
-    result = preview.build();
-    if (result == rc::OK) result = preview.writePage(path);
-    if (result == rc::OK) {
-        std::ifstream in(path + ".htm", std::ios::binary);
-        std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        addMonospaceFallback(page);
-        std::ofstream out(path + ".htm", std::ios::binary | std::ios::trunc);
-        out << page;
-        if (!out) result = rc::WRITE_FAILED;
+    // Translation work: the other-language text the compared copy was
+    // filtered from.
+    if (settings.ViewSectionsForTranslation && familyNode && earlier && !earlier->text.empty()) {
+        const SectionRecord* ar = pio.getSectionRecord(alternate);
+        std::uint16_t source = 0;
+        if (ar && ar->kind != SectionEntry::kKindMaster && ar->state == SectionEntry::kStateFirstVersion &&
+            pio.getPreviousVersion(alternate, !settings.ViewSaveOverSections, source)) {
+            const codenum sourceCode = fullCode(source, code);
+            const bool alternateFrench = (ar->format.flags & SectionFormat::kValid) &&
+                                         (ar->format.flags & SectionFormat::kFrench);
+            const std::uint8_t otherLanguage = alternateFrench ? 0 : 1;
+            std::string thirdText;
+            int thirdResult = 0;
+            const SectionRecord* sr = pio.getSectionRecord(sourceCode);
+            if (sr && sourceCode != code && sourceCode != alternate &&
+                openText(pio, otherLanguage, sourceCode, numberForm, thirdText, thirdResult)) {
+                opened.push_back(sourceCode);
+                if (!thirdText.empty()) third = SectionPreview::Source{thirdText, layoutOf(*sr), otherLanguage};
+            }
+        }
     }
-    if (!isNoSection(alternate)) pio.resetSection(alternate);
-    pio.resetSection(code);
+
+    SectionPreview preview(current, earlier, third);
+    result = preview.build();
+    if (result == rc::OK) {
+        // The fixed font gets its fallback before the page is written.
+        std::vector<std::string> lines = preview.page()->toStringList();
+        for (std::string& line : lines) addMonospaceFallback(line);
+        result = writeLinesToFile(path + ".htm", lines);
+    }
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) pio.resetSection(*it);
     return result;
 }

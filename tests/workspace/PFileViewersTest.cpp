@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "store/KVTPIO.h"
@@ -315,4 +316,98 @@ TEST(PFileViewersSort, UnshownSectionBetweenVersionsDoesNotShiftTheChain) {
     EXPECT_EQ(v.rows()[1].code, v2);
     EXPECT_EQ(v.rows()[2].code, v1);
     EXPECT_EQ(v.rows()[2].key & 0xFFFF, static_cast<RowKey>(p.pio.getSectionListIndex(v2)));
+}
+
+TEST(PFileViewersSelection, ExclusionsOfTheCommands) {
+    Project p;
+    p.settings.ViewSaveOverSections = 1;  // superseded sections get a row
+    const codenum edited = p.add({.state = 4, .number = "011000"});
+    const codenum open = p.add({.state = 4, .number = "012000"});
+    const codenum section = p.add({.state = 3, .number = "013000"});
+    const codenum superseded = p.add({.state = 6, .number = "014000"});
+    memproj::state(p.pio, open).openBuffer[memproj::at(open)] = std::string("text");
+    p.settings.ViewStructuredSections = 1;
+    PFileViewers v = p.viewers();
+    v.refresh({.groupByDivision = true}, 0);
+    std::vector<int> all;
+    for (std::size_t i = 0; i < v.rows().size(); ++i) all.push_back(static_cast<int>(i));
+    ASSERT_TRUE(v.rows().front().summary);  // heading rows never count
+    struct Case { bool busy, edited; std::vector<codenum> codes; };
+    const Case cases[] = {
+        {false, false, {edited, open, section, superseded}},
+        {true, false, {edited, section}},
+        {false, true, {edited}},
+        {true, true, {edited}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(v.selectedSections(all, c.busy, c.edited), c.codes) << c.busy << c.edited;
+    EXPECT_TRUE(v.selectedSections({-1, 999}, false, false).empty());
+}
+
+TEST(PFileViewersSelection, CurrentRowFacts) {
+    Project p;
+    const codenum v1 = p.add({.state = 2, .number = "031000", .retired = true});
+    const codenum v2 = p.add({.state = 4, .number = "031000", .previous = v1});
+    const codenum open = p.add({.state = 4, .number = "032000"});
+    memproj::state(p.pio, open).openBuffer[memproj::at(open)] = std::string("text");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({.groupByDivision = true, .showRetired = true}, 0);
+    ASSERT_EQ(v.rows().size(), 4u);
+    struct Expected { codenum code; CurrentRowFacts facts; };
+    const Expected cases[] = {
+        {kNoSection, {16, 0, 0, 0, 3}},  // the heading row of division 03
+        {v2, {1, 1, 1, 0, -1}},
+        {v1, {8, 1, 0, 1, -1}},          // retired, not in use: derived once
+        {open, {2, 0, 1, 0, -1}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(v.makeCurrent(i));
+        const CurrentRowFacts& f = v.current;
+        const Expected& e = cases[i];
+        EXPECT_EQ(v.currentCode, e.code) << i;
+        EXPECT_EQ(std::tie(f.rowImage, f.isNotOpen, f.isCurrentVersion, f.derivedCount, f.divisionRow),
+                  std::tie(e.facts.rowImage, e.facts.isNotOpen, e.facts.isCurrentVersion, e.facts.derivedCount,
+                           e.facts.divisionRow))
+            << i;
+    }
+    EXPECT_FALSE(v.makeCurrent(4));
+    EXPECT_EQ(v.current.rowImage, 0);
+}
+
+TEST(PFileViewersFill, TreeWithoutSectionNodes) {
+    Project p;
+    const codenum master = p.add({.kind = 1, .state = 0, .number = "033000"});
+    p.add({.number = "041000"});
+    p.settings.ShowSectionsInTree = 0;
+    PFileViewers v = p.viewers();
+    v.refresh({}, 0);
+    EXPECT_TRUE(v.nodes().empty());  // no root without a current structured section
+    v.currentCode = master;
+    v.refresh({}, 0);
+    ASSERT_EQ(v.nodes().size(), 1u);
+    EXPECT_EQ(v.nodes()[0].label, "03 30 00");
+    EXPECT_EQ(v.rows().size(), 2u);
+}
+
+TEST(PFileViewersSelection, MarkingTheSelectedSections) {
+    Project p;
+    const codenum v1 = p.add({.state = 2, .number = "031000", .retired = true});
+    const codenum v2 = p.add({.state = 4, .number = "031000", .previous = v1});
+    const codenum master = p.add({.kind = 1, .state = 0, .number = "033000"});
+    const codenum other = p.add({.number = "041000"});
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    memproj::rec(p.pio, other).mark = 1;  // an earlier operation's mark goes
+    PFileViewers v = p.viewers();
+    v.refresh({.showRetired = true}, 0);
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < v.rows().size(); ++i)
+        if (v.rows()[i].code != other) rows.push_back(static_cast<int>(i));
+    // The chain of v2 marks v1 too; v1's own row is then passed over.
+    EXPECT_EQ(v.markSelectedSections(p.slot, rows, 2, false), 2);
+    EXPECT_NE(p.pio.getSectionMark(v1), 0);
+    EXPECT_NE(p.pio.getSectionMark(v2), 0);
+    EXPECT_EQ(p.pio.getSectionMark(master), 0);
+    EXPECT_EQ(p.pio.getSectionMark(other), 0);
+    EXPECT_EQ(v.markSelectedSections(p.slot, rows, 0, true), 3);
+    EXPECT_NE(p.pio.getSectionMark(master), 0);
 }

@@ -7,6 +7,7 @@
 #include "store/SettingsBlock.h"
 #include "tests/store/StoreFileTest.h"
 #include "tests/text/LineForm.h"
+#include "tests/workspace/TranslationFixture.h"
 #include "workspace/SectionHtmlPage.h"
 
 namespace {
@@ -62,4 +63,44 @@ TEST_F(SectionHtmlPageTest, MarkedSectionIsNotRendered) {
     store->getSectionRecord(newer)->mark = 1;
     EXPECT_EQ(SectionHtmlPage::build(*store, settings, newer, path("m"), false, true), -21);
     EXPECT_FALSE(std::filesystem::exists(path("m") + ".htm"));
+}
+
+namespace {
+
+// An English section, the French copy filtered from it and that copy edited.
+class TranslationPageTest : public StoreFileTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(openAndLoad(translation::project()), rc::OK);
+        ASSERT_EQ(store->rebuildVersionLinks(slot), rc::OK);
+        current = makeCode(slot, 1, 3);
+    }
+    std::string page(const std::string& base) {
+        std::ifstream in(base + ".htm", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    SettingsBlock settings;
+    codenum current = 0;
+};
+
+}  // namespace
+
+TEST_F(TranslationPageTest, FamilyNodeCarriesTheOtherLanguageSource) {
+    settings.ViewSectionsForTranslation = 1;
+    ASSERT_EQ(SectionHtmlPage::build(*store, settings, current, path("t"), true, true), rc::OK);
+    const std::string translated = page(path("t"));
+    // What the edit left alone reads in the source's language; the edited
+    // paragraph has no counterpart and stays as written.
+    EXPECT_NE(translated.find("Supply the formwork."), std::string::npos);
+    EXPECT_EQ(translated.find("Fournir le coffrage."), std::string::npos);
+    EXPECT_NE(translated.find("apres 3 jours"), std::string::npos);
+
+    // Not for a version node, nor with the setting off.
+    ASSERT_EQ(SectionHtmlPage::build(*store, settings, current, path("v"), false, true), rc::OK);
+    EXPECT_EQ(page(path("v")).find("Supply the formwork."), std::string::npos);
+    settings.ViewSectionsForTranslation = 0;
+    ASSERT_EQ(SectionHtmlPage::build(*store, settings, current, path("f"), true, true), rc::OK);
+    EXPECT_EQ(page(path("f")).find("Supply the formwork."), std::string::npos);
+    EXPECT_NE(page(path("f")).find("Fournir le coffrage."), std::string::npos);
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(store->getSectionBuffer(makeCode(slot, 1, s)), nullptr);
 }

@@ -24,6 +24,7 @@
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/TreeItems.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
@@ -138,16 +139,7 @@ KVT_GUI_SCENARIO(project_window_browse) {
     s.then("select a version in the tree", [] {
         wxTreeCtrl* tree = projectFrame()->tree();
         const auto& nodes = projectFrame()->viewers().nodes();
-        // Items are appended in node order: walk the tree the same way.
-        std::vector<wxTreeItemId> items{tree->GetRootItem()};
-        std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent) {
-            wxTreeItemIdValue cookie;
-            for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie)) {
-                items.push_back(c);
-                walk(c);
-            }
-        };
-        walk(tree->GetRootItem());
+        const std::vector<wxTreeItemId> items = treeItemsInOrder(tree);
         for (std::size_t i = 1; i < nodes.size() && i < items.size(); ++i)
             if (nodes[i].kind == TreeNodeKind::Version) {
                 tree->SelectItem(items[i]);
