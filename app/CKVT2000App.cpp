@@ -33,6 +33,7 @@
 #include "platform/AppProfile.h"
 #include "platform/DefaultPrinter.h"
 #include "platform/PrinterDeviceContext.h"
+#include "app/PropertySheetSeam.h"
 #include "platform/MessageTexts.h"
 #include "platform/Registry.h"
 #include "store/KVTPIO.h"
@@ -386,6 +387,13 @@ void CKVT2000App::registerCommands() {
     on(cmd::ID_HEADER_LAYOUT_OPEN, &CKVT2000App::OnHeaderLayout);
     for (int id : {cmd::ID_DIVISION_TITLES, cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
+    // The property sheets come with the project window, when it installed them.
+    for (auto [id, opener] : {std::pair{cmd::ID_PROJECT_PROPERTIES, projectSheetOpener()},
+                              std::pair{cmd::ID_SYSTEM_PROPERTIES, systemSheetOpener()}}) {
+        if (!opener) continue;
+        Unbind(wxEVT_MENU, &CKVT2000App::OnNotYetAvailable, this, cmd::toWxId(id));
+        Bind(wxEVT_MENU, [this, opener](wxCommandEvent&) { opener(mainFrame_); }, cmd::toWxId(id));
+    }
     for (int id : CommandRules::applicationCommands())
         Bind(wxEVT_UPDATE_UI, &CKVT2000App::onUpdateCommand, this, cmd::toWxId(id));
 }

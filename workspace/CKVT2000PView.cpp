@@ -9,6 +9,7 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000Pjo.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/WxProjectSheetHost.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
 
@@ -64,5 +65,6 @@ wxDocTemplate* registerWorkspaceTemplates(wxDocManager& manager, const wxString&
     new wxDocTemplate(&manager, oldProjectFilter, "*.prj", wxString(), "prj", "KVT Old Project",
                       "KVT Old Project View", CLASSINFO(CKVT2000Pjo), CLASSINFO(CKVT2000PView),
                       wxTEMPLATE_INVISIBLE);
+    installPropertySheets();
     return project;
 }
