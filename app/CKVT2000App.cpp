@@ -34,6 +34,7 @@
 #include "platform/DefaultPrinter.h"
 #include "platform/PrinterDeviceContext.h"
 #include "app/PropertySheetSeam.h"
+#include "app/WxPrinterFontMetrics.h"
 #include "platform/MessageTexts.h"
 #include "platform/Registry.h"
 #include "store/KVTPIO.h"
@@ -182,6 +183,8 @@ bool CKVT2000App::OnInit() {
 
     // 17. The printer the program measures and prints on (none: no printer).
     PrinterDeviceContext::instance().attachDefault();
+    static WxPrinterFontMetrics fontMetrics;
+    PrinterFontMetrics::setCurrent(&fontMetrics);
 
     // 18. The section-editor link's client (service "ZAZO2000") with its
     // callbacks to the main frame, watched from the event loop.
@@ -553,6 +556,7 @@ int CKVT2000App::OnExit() {
     g_sysio = nullptr;
     delete g_kvtpio;
     g_kvtpio = nullptr;
+    PrinterFontMetrics::setCurrent(nullptr);
     MessageSink::setCurrent(nullptr);
     MessageTexts::setCurrent(nullptr);
     messageSink_.reset();

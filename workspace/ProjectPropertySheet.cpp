@@ -1,5 +1,7 @@
 #include "workspace/ProjectPropertySheet.h"
 
+#include <algorithm>
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -35,6 +37,9 @@ ProjectPropertySheet::ProjectPropertySheet(wxWindow* parent, KVTPIO& pio, int sl
     showStates();
     setSheetButtonCaptions(this, french_);
     LayoutDialog();
+    // Wide enough for every tab: the toolkit's notebook has one row of tabs.
+    SetSize(wxSize(std::max(GetSize().x, FromDIP(720)), GetSize().y));
+    CentreOnParent();
     Bind(wxEVT_BUTTON, &ProjectPropertySheet::onOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &ProjectPropertySheet::onHelp, this, wxID_HELP);
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &ProjectPropertySheet::onPageChanged, this);
@@ -160,8 +165,12 @@ void ProjectPropertySheet::buildFont() {
     wxSizer* s = p->GetSizer();
     faceText_ = new wxStaticText(p, 1026, wxString());
     sizeText_ = new wxStaticText(p, 1027, wxString());
-    s->Add(faceText_, 0, wxALL, 3);
-    s->Add(sizeText_, 0, wxALL, 3);
+    auto* grid = new wxFlexGridSizer(2, 4, 8);
+    grid->Add(new wxStaticText(p, wxID_ANY, SheetPage::label("pp.font.face", "Font:")));
+    grid->Add(faceText_);
+    grid->Add(new wxStaticText(p, wxID_ANY, SheetPage::label("pp.font.size", "Size (points):")));
+    grid->Add(sizeText_);
+    s->Add(grid, 0, wxALL, 3);
     wxButton* choose = p->addButton(s, 1025, "pp.font.choose", "Font...");
     choose->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         wxFontData data;

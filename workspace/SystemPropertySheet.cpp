@@ -1,5 +1,7 @@
 #include "workspace/SystemPropertySheet.h"
 
+#include <algorithm>
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -102,6 +104,9 @@ SystemPropertySheet::SystemPropertySheet(wxWindow* parent, SYSIO& sysio, Project
     for (SheetPage* page : pages_) page->toControls();
     setSheetButtonCaptions(this, french_);
     LayoutDialog();
+    // Wide enough for every tab: the toolkit's notebook has one row of tabs.
+    SetSize(wxSize(std::max(GetSize().x, FromDIP(860)), GetSize().y));
+    CentreOnParent();
     Bind(wxEVT_BUTTON, &SystemPropertySheet::onOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { wxGetApp().showHelp(SystemPreferencesModel::kHelpContext); }, wxID_HELP);
 }
