@@ -11,9 +11,11 @@
 #include "platform/RecordingMessageSink.h"
 #include "store/KVTPIO.h"
 #include "store/ResultCodes.h"
+#include "store/SYSIO.h"
 #include "store/SectionCriteria.h"
 #include "store/TransactionState.h"
 #include "tests/store/MemoryProject.h"
+#include "tests/store/SettingsTestSupport.h"
 #include "workspace/ProjectPropertySheetModel.h"
 #include "workspace/ProjectSheetHost.h"
 
@@ -417,4 +419,38 @@ TEST(ProjectSheet, EmbeddedContentsTexts) {
     ASSERT_EQ(pio.copySectionText(second, text, length, 100), rc::OK);
     EXPECT_EQ(text, "Another top\r\n");
     EXPECT_FALSE(TransactionState::current().isOpen());
+}
+
+
+using GeneralPageDefaults = SettingsRegistry;
+
+// Buttons 1177 and 1178 write the new-project defaults at once (not on OK)
+// and enable each other by what the stored defaults now hold.
+TEST_F(GeneralPageDefaults, ButtonsWriteAtOnceAndEnableEachOther) {
+    KVTPIO pio;
+    SYSIO sysio;
+    sysio.setProjectTable(&pio);
+    ASSERT_EQ(sysio.writeProjectDefaults(SYSIO::kFactoryProject), rc::OK);
+    int slot = 0;
+    ASSERT_EQ(pio.createProject(3, slot, 0, 1, nullptr, false), rc::OK);
+    pio.slotAt(slot)->header->margins = {40, 40, 40, 40};
+    FakeHost host;
+    ProjectPropertySheetModel sheet(pio, slot, host, false);
+    sheet.general.onSetActive(sysio);
+    EXPECT_TRUE(sheet.general.makeDefaultsEnabled);
+    EXPECT_FALSE(sheet.general.factoryDefaultsEnabled);
+
+    messages.answers = {MessageAnswer::Ok};
+    sheet.general.onMakeDefaults(sysio);
+    EXPECT_FALSE(sheet.general.makeDefaultsEnabled);
+    EXPECT_TRUE(sheet.general.factoryDefaultsEnabled);
+    EXPECT_TRUE(sysio.projectMatchesDefaults(slot));
+
+    sheet.general.onFactoryDefaults(sysio);  // declined: nothing changes
+    EXPECT_TRUE(sysio.projectMatchesDefaults(slot));
+    messages.answers = {MessageAnswer::Ok};
+    sheet.general.onFactoryDefaults(sysio);
+    EXPECT_FALSE(sheet.general.factoryDefaultsEnabled);
+    EXPECT_TRUE(sheet.general.makeDefaultsEnabled);
+    EXPECT_TRUE(sysio.projectMatchesDefaults(SYSIO::kFactoryProject));
 }
