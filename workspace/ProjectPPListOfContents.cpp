@@ -126,13 +126,15 @@ void ProjectPPListOfContents::saveBuffer(TextFile& file, int entryType) {
         return;
     }
     if (!isNoSection(old)) {
+        // Retired without its own auto-save: the save below writes both
+        // records at once, so the file never holds neither or both current.
         pio_->beginTransactionSectionProperties(TransactionKind::kRetireFile);
         pio_->retireSectionVersion(old);
-        pio_->closeTransactionSectionProperties(old);
+        TransactionKind::end(TransactionKind::kRetireFile);
     }
     file.code = added;
     if (pio_->slotAt(slot_)->autoSave) {
-        if (const int saved = pio_->saveSection(added, kNoSection); saved != rc::OK) {
+        if (const int saved = pio_->saveSection(added, old); saved != rc::OK) {
             char text[160];
             std::snprintf(text, sizeof text,
                           "ProjectPPListOfContents::saveBuffer - Error auto-saving the List of Contents imbedded file, rc=%d.",

@@ -15,6 +15,7 @@
 #include "store/SectionCriteria.h"
 #include "store/TransactionState.h"
 #include "tests/store/MemoryProject.h"
+#include "tests/store/SaveFaults.h"
 #include "tests/store/SettingsTestSupport.h"
 #include "workspace/ProjectPropertySheetModel.h"
 #include "workspace/ProjectSheetHost.h"
@@ -453,4 +454,62 @@ TEST_F(GeneralPageDefaults, ButtonsWriteAtOnceAndEnableEachOther) {
     EXPECT_FALSE(sheet.general.factoryDefaultsEnabled);
     EXPECT_TRUE(sheet.general.makeDefaultsEnabled);
     EXPECT_TRUE(sysio.projectMatchesDefaults(SYSIO::kFactoryProject));
+}
+
+
+// With auto-save on, a new TOP text is written to the project file at once:
+// a write failing at any point leaves the file as it was or as it would be.
+TEST(ProjectSheet, AutoSavedContentsTextSurvivesWriteFailures) {
+    const fs::path dir = fs::path(KVT_TEST_BINARY_DIR) / "property-sheet-loc-faults";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string seed = (dir / "seed.spp").string();
+    const std::string work = (dir / "work.spp").string();
+    const std::string first = (dir / "first.txt").string();
+    const std::string second = (dir / "second.txt").string();
+    std::ofstream(first, std::ios::binary) << "First top\r\n";
+    std::ofstream(second, std::ios::binary) << "Second top\r\n";
+    RecordingMessageSink messages;
+    FakeHost host;
+    {
+        KVTPIO pio;
+        int slot = 0;
+        ASSERT_EQ(pio.createProject(3, slot, 0, 1, &seed, true), rc::OK);
+        pio.slotAt(slot)->autoSave = 1;
+        ProjectPropertySheetModel sheet(pio, slot, host, false);
+        host.file = first;
+        sheet.contents.onPickFile(1, host);
+        sheet.applyAll();
+        ASSERT_EQ(pio.commitAndCloseProject(slot), rc::OK);
+    }
+    // One run replacing the TOP text, failing at operation failAt (0: none).
+    const auto run = [&](int failAt) {
+        fs::copy_file(seed, work, fs::copy_options::overwrite_existing);
+        KVTPIO pio;
+        int slot = 0;
+        if (pio.openProject(work, 2, slot) != rc::OK || pio.loadProjectIndex(slot) != rc::OK) return false;
+        pio.slotAt(slot)->autoSave = 1;
+        ProjectPropertySheetModel sheet(pio, slot, host, false);
+        host.file = second;
+        sheet.contents.onPickFile(1, host);
+        savefaults::FaultInjector faults(failAt);
+        sheet.contents.saveBuffer(sheet.contents.top, 1);
+        const bool failed = faults.failed;
+        if (pio.checkSlot(slot) == rc::OK) pio.closeProject(slot);
+        TransactionState::current().end(99);
+        return failed;
+    };
+    fs::copy_file(seed, work, fs::copy_options::overwrite_existing);
+    const std::string before = savefaults::projectState(work, false);
+    run(0);
+    const std::string after = savefaults::projectState(work, false);
+    ASSERT_NE(before, after);
+    int failurePoints = 0;
+    for (int failAt = 1; failAt < 200; ++failAt, ++failurePoints) {
+        if (!run(failAt)) break;
+        const std::string state = savefaults::projectState(work, false);
+        EXPECT_TRUE(state == before || state == after)
+            << "failing operation " << failAt << "\n" << savefaults::differences(state, after);
+    }
+    EXPECT_GT(failurePoints, 3);
 }
