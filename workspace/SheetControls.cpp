@@ -60,8 +60,12 @@ std::vector<wxRadioButton*> SheetPage::addRadios(wxSizer* sizer, const char* tit
         box->Add(b, 0, wxALL, 2);
         buttons.push_back(b);
     }
+    // The toolkit always shows one button of a group chosen: a hidden one
+    // stands for "no choice".
+    auto* none = new wxRadioButton(box->GetStaticBox(), wxID_ANY, wxString());
+    none->Hide();
     sizer->Add(box, 0, wxEXPAND | wxALL, 3);
-    radios_.push_back({buttons, &member});
+    radios_.push_back({buttons, &member, none});
     return buttons;
 }
 
@@ -75,9 +79,10 @@ void SheetPage::toControls() {
     for (const auto& t : texts_) t.control->ChangeValue(fromAnsi(*t.member));
     for (const auto& b : bools_) b.control->SetValue(*b.member);
     for (const auto& b : ints_) b.control->SetValue(*b.member != 0);
-    for (const auto& r : radios_)
-        for (std::size_t i = 0; i < r.buttons.size(); ++i)
-            if (static_cast<int>(i) == *r.member) r.buttons[i]->SetValue(true);
+    for (const auto& r : radios_) {
+        const bool chosen = *r.member >= 0 && static_cast<std::size_t>(*r.member) < r.buttons.size();
+        (chosen ? r.buttons[static_cast<std::size_t>(*r.member)] : r.none)->SetValue(true);
+    }
 }
 
 void SheetPage::fromControls() {

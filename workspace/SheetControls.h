@@ -55,6 +55,7 @@ private:
     struct RadioBinding {
         std::vector<wxRadioButton*> buttons;
         int* member;
+        wxRadioButton* none;
     };
     std::vector<TextBinding> texts_;
     std::vector<BoolBinding> bools_;

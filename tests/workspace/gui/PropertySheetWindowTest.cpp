@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/textctrl.h>
 
@@ -125,12 +126,18 @@ KVT_GUI_SCENARIO(project_sheet_width) {
 
 KVT_GUI_SCENARIO(system_preferences_by_division) {
     waitForStart(s);
+    s.then("a header layout setting no button stands for", [] { g_sysio->settings.DefaultNewProjectHeaderLayout = 0; });
     s.then("open the system preferences", [] { gui::postCommand(cmd::ID_SYSTEM_PROPERTIES); });
     s.step("sheet shown", [] { return shown<SystemPropertySheet>() != nullptr; });
     s.expect("seven pages in order", [] {
         wxBookCtrlBase* book = shown<SystemPropertySheet>()->GetBookCtrl();
         return book->GetPageCount() == 7 && book->GetPageText(3) == "List and Tree" &&
                book->GetPageText(4) == "Section Viewer";
+    });
+    s.expect("no layout button chosen", [] {
+        wxWindow* page = shown<SystemPropertySheet>()->GetBookCtrl()->GetPage(1);
+        return !static_cast<wxRadioButton*>(page->FindWindow(1088))->GetValue() &&
+               !static_cast<wxRadioButton*>(page->FindWindow(1089))->GetValue();
     });
     s.then("tick list by division", [] {
         SystemPropertySheet* sheet = shown<SystemPropertySheet>();
@@ -140,7 +147,9 @@ KVT_GUI_SCENARIO(system_preferences_by_division) {
     s.screenshot("system-preferences-list-and-tree");
     s.then("OK", [] { press(shown<SystemPropertySheet>(), wxID_OK); });
     s.step("sheet closed", [] { return shown<SystemPropertySheet>() == nullptr; });
-    s.expect("stored in memory", [] { return g_sysio->settings.ViewSectionListByDivision == 1; });
+    s.expect("stored in memory", [] {
+        return g_sysio->settings.ViewSectionListByDivision == 1 && g_sysio->settings.DefaultNewProjectHeaderLayout == 0;
+    });
     openSample(s);
     s.expect("the list is grouped by division", [] {
         const auto& rows = projectFrame()->viewers().rows();
