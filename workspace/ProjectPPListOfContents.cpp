@@ -7,6 +7,7 @@
 
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
+#include "platform/PathMapper.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/ResultCodes.h"
@@ -39,7 +40,9 @@ void ProjectPPListOfContents::load(KVTPIO& pio, int slot, int numberingDepth) {
     for (int type = 1; type <= 2; ++type) {
         TextFile& f = fileOf(type);
         f.code = pio.findSectionByType(slot, type);
-        if (!isNoSection(f.code) && pio.readSectionPath(f.code, f.path) != rc::OK) f.path.clear();
+        std::string stored;
+        if (!isNoSection(f.code) && pio.readSectionPath(f.code, stored) == rc::OK && !stored.empty())
+            f.path = PathMapper::current().toLocalLexical(stored);
     }
     const std::string stored(h.contentsNumberSuffix.data(),
                              strnlen(h.contentsNumberSuffix.data(), h.contentsNumberSuffix.size()));
@@ -99,13 +102,15 @@ void ProjectPPListOfContents::apply() {
 void ProjectPPListOfContents::saveBuffer(TextFile& file, int entryType) {
     if (!file.text || file.text->empty()) return;
     const codenum old = file.code;
+    // The project keeps the file's path in its stored (Windows) form.
+    const std::string storedPath = PathMapper::current().toStored(file.path);
     if (!isNoSection(old)) {
         std::string path;
         if (pio_->readSectionPath(old, path) != rc::OK) return;
         std::string stored;
         std::size_t length = 0;
         if (pio_->copySectionText(old, stored, length, file.text->size() + 1) != rc::OK) return;
-        if (path == file.path && stored == *file.text) return;  // the same file again: nothing to store
+        if (path == storedPath && stored == *file.text) return;  // the same file again: nothing to store
     }
     // The new entry goes in first; the old one is retired only once it is
     // there, so the project always keeps one current entry.
@@ -115,7 +120,7 @@ void ProjectPPListOfContents::saveBuffer(TextFile& file, int entryType) {
     entry.state = 11;
     codenum added = kNoSection;
     beginPropertyChange(kAddEmbeddedText, TransactionState::kScopeSection);
-    const int r = pio_->addSectionBuffer(slot_, entry, &file.path, added, *file.text);
+    const int r = pio_->addSectionBuffer(slot_, entry, &storedPath, added, *file.text);
     endPropertyChange(kAddEmbeddedText);
     if (r == rc::NO_ROOM) {
         warn(MessageTexts::current().format(213, "The project has no room for another section."), MessageIcon::Warning);
