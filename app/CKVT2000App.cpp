@@ -33,6 +33,8 @@
 #include "platform/AppProfile.h"
 #include "platform/DefaultPrinter.h"
 #include "platform/PrinterDeviceContext.h"
+#include "app/PropertySheetSeam.h"
+#include "app/WxPrinterFontMetrics.h"
 #include "platform/MessageTexts.h"
 #include "platform/Registry.h"
 #include "store/KVTPIO.h"
@@ -181,6 +183,8 @@ bool CKVT2000App::OnInit() {
 
     // 17. The printer the program measures and prints on (none: no printer).
     PrinterDeviceContext::instance().attachDefault();
+    static WxPrinterFontMetrics fontMetrics;
+    PrinterFontMetrics::setCurrent(&fontMetrics);
 
     // 18. The section-editor link's client (service "ZAZO2000") with its
     // callbacks to the main frame, watched from the event loop.
@@ -387,6 +391,13 @@ void CKVT2000App::registerCommands() {
     on(cmd::ID_DIVISION_TITLES, &CKVT2000App::OnDivisionTitles);
     for (int id : {cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
+    // The property sheets come with the project window, when it installed them.
+    for (auto [id, opener] : {std::pair{cmd::ID_PROJECT_PROPERTIES, projectSheetOpener()},
+                              std::pair{cmd::ID_SYSTEM_PROPERTIES, systemSheetOpener()}}) {
+        if (!opener) continue;
+        Unbind(wxEVT_MENU, &CKVT2000App::OnNotYetAvailable, this, cmd::toWxId(id));
+        Bind(wxEVT_MENU, [this, opener](wxCommandEvent&) { opener(mainFrame_); }, cmd::toWxId(id));
+    }
     for (int id : CommandRules::applicationCommands())
         Bind(wxEVT_UPDATE_UI, &CKVT2000App::onUpdateCommand, this, cmd::toWxId(id));
 }
@@ -560,6 +571,7 @@ int CKVT2000App::OnExit() {
     g_sysio = nullptr;
     delete g_kvtpio;
     g_kvtpio = nullptr;
+    PrinterFontMetrics::setCurrent(nullptr);
     MessageSink::setCurrent(nullptr);
     MessageTexts::setCurrent(nullptr);
     messageSink_.reset();

@@ -327,6 +327,12 @@ public:
     int applyProjectDefaults(int slot, std::uint8_t bits);
     int setSectionParaIndents(codenum code, const ParaIndents& table);
     int setProjectHeaderLayout(int slot, const HeaderLayout& layout);
+    // Drops the project's own header layout (the chosen type's default
+    // applies again): marks the header changed only when it had one.
+    int clearCustomHeaderLayout(int slot);
+    // The list-of-contents number text (at most 3 characters kept); the
+    // header is marked changed only when the number's value changed.
+    int setLOCNumberSuffix(int slot, std::string_view text);
 
     // --- Section output, export, spawned and copied sections ---------------
     // Opens the section in memory for output; a master is handed out in the

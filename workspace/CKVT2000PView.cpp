@@ -10,6 +10,7 @@
 #include "workspace/CDAODivisionView.h"
 #include "workspace/CKVT2000Pjo.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/WxProjectSheetHost.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
 
@@ -66,5 +67,6 @@ wxDocTemplate* registerWorkspaceTemplates(wxDocManager& manager, const wxString&
                       "KVT Old Project View", CLASSINFO(CKVT2000Pjo), CLASSINFO(CKVT2000PView),
                       wxTEMPLATE_INVISIBLE);
     registerDivisionTitlesTemplate(manager);
+    installPropertySheets();
     return project;
 }

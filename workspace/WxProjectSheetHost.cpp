@@ -1,0 +1,78 @@
+#include "workspace/WxProjectSheetHost.h"
+
+#include "app/CKVT2000App.h"
+#include "app/CMainFrame.h"
+#include "app/ProjectDocumentSeam.h"
+#include "app/PropertySheetSeam.h"
+#include "store/KVTPIO.h"
+#include "store/SYSIO.h"
+#include "app/AppGlobals.h"
+#include "workspace/CChildPFrm.h"
+#include "workspace/ProjectPropertySheet.h"
+#include "workspace/SystemPropertySheet.h"
+
+CChildPFrm* WxProjectSheetHost::activeProjectFrame() {
+    CMainFrame* main = wxGetApp().mainFrame();
+    return main ? dynamic_cast<CChildPFrm*>(main->GetActiveChild()) : nullptr;
+}
+
+int WxProjectSheetHost::activeProjectSlot() {
+    CChildPFrm* frame = activeProjectFrame();
+    auto* view = frame ? dynamic_cast<ShellProjectView*>(frame->GetView()) : nullptr;
+    return view ? view->projectSlot() : 0;
+}
+
+int WxProjectSheetHost::charactersPerLine(int slot) {
+    CMainFrame* main = wxGetApp().mainFrame();
+    return main ? main->switchboard().charactersPerLine(slot) : -1;
+}
+
+void WxProjectSheetHost::projectHeaderChanged(int slot) {
+    if (CMainFrame* main = wxGetApp().mainFrame()) main->switchboard().projectHeaderChanged(slot);
+}
+
+void WxProjectSheetHost::closeHeaderDocument() {
+    // The project window keeps no header document of its own yet; the header
+    // layout window re-reads the project when it is next opened.
+}
+
+int WxProjectSheetHost::numberingDepth() {
+    CChildPFrm* frame = activeProjectFrame();
+    return frame ? frame->viewers().numberingDepth() : 0;
+}
+
+std::optional<std::string> WxProjectSheetHost::pickTextFile() {
+    std::string name = "*.txt";
+    if (!wxGetApp().promptExternalFileName(name)) return std::nullopt;
+    return name;
+}
+
+void WxProjectSheetHost::optionsChanged() {
+    if (CMainFrame* main = wxGetApp().mainFrame()) main->switchboard().optionsChanged(0, 0);
+}
+
+std::optional<std::string> WxProjectSheetHost::activeProjectTitle() {
+    const int slot = activeProjectSlot();
+    if (slot == 0 || !g_kvtpio || g_kvtpio->checkSlot(slot) != 0) return std::nullopt;
+    return g_kvtpio->slotAt(slot)->header->nameText();
+}
+
+namespace {
+
+void openProjectSheet(wxWindow* parent) {
+    const int slot = WxProjectSheetHost::activeProjectSlot();
+    if (slot == 0 || !g_kvtpio || g_kvtpio->checkSlot(slot) != 0) return;  // no project to show
+    WxProjectSheetHost host;
+    ProjectPropertySheet sheet(parent, *g_kvtpio, slot, host);
+    sheet.DoModal();
+}
+
+void openSystemSheet(wxWindow* parent) {
+    WxProjectSheetHost host;
+    SystemPropertySheet sheet(parent, *g_sysio, host);
+    sheet.DoModal();
+}
+
+}  // namespace
+
+void installPropertySheets() { setPropertySheetOpeners(&openProjectSheet, &openSystemSheet); }
