@@ -24,27 +24,10 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "workspace/NamedChange.h"
 
 namespace {
 
-// A named change around a store operation: taken only when the record is
-// active and no change is open, given back only while it is still ours.
-class NamedChange {
-public:
-    explicit NamedChange(std::uint16_t kind) : kind_(kind) {
-        TransactionState& t = TransactionState::current();
-        if (t.tracking && !t.isOpen()) taken_ = t.setBusyKind(kind, TransactionState::kScopeSection) != 0;
-    }
-    ~NamedChange() {
-        if (taken_ && TransactionState::current().kind == kind_) TransactionKind::end(kind_);
-    }
-    NamedChange(const NamedChange&) = delete;
-    NamedChange& operator=(const NamedChange&) = delete;
-
-private:
-    std::uint16_t kind_;
-    bool taken_ = false;
-};
 
 // The slot's character-size word holds the editor's value only while a
 // version is stored; it goes back to 0 on every way out.
