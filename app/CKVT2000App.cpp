@@ -384,6 +384,7 @@ void CKVT2000App::registerCommands() {
     // The windows these open come with their own work.
     on(cmd::ID_HEADER_LAYOUT_NEW, &CKVT2000App::OnHeaderLayout);
     on(cmd::ID_HEADER_LAYOUT_OPEN, &CKVT2000App::OnHeaderLayout);
+    on(cmd::ID_MASTER_EDIT, &CKVT2000App::OnEditMasterFile);
     for (int id : {cmd::ID_DIVISION_TITLES, cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
     for (int id : CommandRules::applicationCommands())
@@ -474,6 +475,35 @@ void CKVT2000App::OnOpenSampleProject(wxCommandEvent&) {
 void CKVT2000App::OnHeaderLayout(wxCommandEvent&) {
     // For the active project view only; without one the command is grey.
     if (g_kvtpio && g_sysio) CChildHeaderFrm::open(mainFrame_, *g_kvtpio, g_sysio->settings);
+}
+
+void CKVT2000App::OnEditMasterFile(wxCommandEvent&) {
+    FilePromptRequest request;
+    request.title = texts_.namedOr("prompt.open", "Open");
+    request.filter = texts_.namedOr("filter.136", "");
+    request.initialFolder = g_sysio->settings.OpenSectionPath;
+    request.initialName = "*.mas;*.doc";
+    const std::vector<std::string> files = prompter_->openFiles(request);
+    if (files.empty()) return;
+    g_sysio->settings.OpenSectionPath = folderOf(files.front()) + "/";
+    editMasterFile(files.front());
+}
+
+int CKVT2000App::editMasterFile(const std::string& path) {
+    if (!docManager_) return -1;
+    ShellProjectDocument::nextIsTemporary = true;
+    wxDocument* doc = docManager_->CreateDocument(wxString(), wxDOC_NEW | wxDOC_SILENT);
+    ShellProjectDocument::nextIsTemporary = false;
+    auto* project = wxDynamicCast(doc, ShellProjectDocument);
+    if (!project) return -1;
+    ShellProjectView* view = nullptr;
+    const wxList& views = project->GetViews();
+    if (!views.empty()) view = wxDynamicCast(views.front(), ShellProjectView);
+    if (!view && views.size() > 1) view = wxDynamicCast(views.Item(1)->GetData(), ShellProjectView);
+    const int result = view ? view->addAndEditMaster(path) : -1;
+    // Without a session nothing would ever close the hidden project.
+    if (result != 0) docManager_->CloseDocument(doc, true);
+    return result;
 }
 
 void CKVT2000App::OnNotYetAvailable(wxCommandEvent&) {

@@ -30,6 +30,7 @@
 #include "workspace/HeaderLayoutStatus.h"
 #include "workspace/ProjectPaneRules.h"
 #include "workspace/SectionHtmlPage.h"
+#include "workspace/SectionOverrideMenu.h"
 
 namespace {
 
@@ -372,6 +373,7 @@ wxMenu* CChildPFrm::contextMenu() const {
     menu->Append(cmd::toWxId(32823), fromAnsi(!open && retiredVersion
                                                   ? texts.namedOr("32793", "&Restore This Version")
                                                   : texts.namedOr("32823", "Section &Properties...")));
+    appendOverrideMenus(*menu, viewers_->frenchInterface());
     return menu;
 }
 

@@ -15,10 +15,13 @@ wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
 bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
     auto* parent = wxStaticCast(wxGetApp().GetTopWindow(), wxDocMDIParentFrame);
+    auto* project = static_cast<CKVT2000Prj*>(doc);
+    if (ShellProjectDocument::nextIsTemporary) project->ordinaryProject = false;
     frame_ = new CChildPFrm(doc, this, parent, doc->GetUserReadableName());
     SetFrame(frame_);
     if (g_sysio && g_sysio->settings.OpenProjectMaximised) frame_->Maximize();
-    frame_->Show();
+    if (project->ordinaryProject) frame_->Show();
+    bindEditingCommands();
     // The document manager hands menu commands to the current view.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->Save(); }, cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->SaveAs(); }, cmd::toWxId(cmd::ID_FILE_SAVE_AS));

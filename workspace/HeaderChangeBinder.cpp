@@ -109,6 +109,8 @@ void HeaderChangeBinder::setHeaderFrame(StdHeadSplit* frame) {
     if (frame_) frame_->setBinder(this);
 }
 
+StdHeadSplit* HeaderChangeBinder::headerFrame() const { return frameSource ? frameSource() : frame_; }
+
 void HeaderChangeBinder::onHeaderEditorEvent(const std::string* text, std::uint32_t word) {
     const int event = static_cast<int>(word & 0xFFFF);
     const bool changed = ((word >> 16) & 0xFF) != 0;
@@ -232,9 +234,9 @@ std::string HeaderChangeBinder::layItemText(Grid& grid, int item, const std::str
             display += '\n';
             ++rowsDone;
         }
-    if (frame_ && item <= frame_->paneCount()) {
-        frame_->pane(item).setItemText(oemToAnsiText(display));
-        frame_->redrawItems(item);
+    if (StdHeadSplit* frame = headerFrame(); frame && item <= frame->paneCount()) {
+        frame->pane(item).setItemText(oemToAnsiText(display));
+        frame->redrawItems(item);
     }
     return display;
 }
@@ -243,7 +245,8 @@ bool HeaderChangeBinder::drawAHeader(codenum code) {
     HeaderLayout layout;
     layout.reset();
     headerCode_ = kNoSection;
-    if (isNoSection(code) || !frame_) return false;
+    StdHeadSplit* frame = headerFrame();
+    if (isNoSection(code) || !frame) return false;
     const SectionRef ref = SectionRef::resolve(store_, code);
     if (!ref) return false;
     const SectionRecord& record = *ref.record;
@@ -309,9 +312,9 @@ bool HeaderChangeBinder::drawAHeader(codenum code) {
     char date[80];
     std::snprintf(date, sizeof date, "%10s", oem(texts[HeaderLayout::ItemDt]).c_str());
     layItemText(grid, HeaderLayout::ItemDt, date, layout, rows);
-    if (frame_->layoutType() != 1 && frame_->paneCount() >= HeaderLayout::ItemP2)
+    if (frame->layoutType() != 1 && frame->paneCount() >= HeaderLayout::ItemP2)
         layItemText(grid, HeaderLayout::ItemP2, oem(texts[HeaderLayout::ItemP2]), layout, rows);
-    frame_->markOverflows();
+    frame->markOverflows();
     if (record.kind == SectionEntry::kKindOrdinary) headerCode_ = code;
     return true;
 }

@@ -33,7 +33,9 @@ public:
     void setSlot(int slot) { slot_ = slot; }
     // The editor's controller (null when it goes).
     void setHeaderFrame(StdHeadSplit* frame);
-    StdHeadSplit* headerFrame() const { return frame_; }
+    StdHeadSplit* headerFrame() const;
+    // Where the linked editor is found when it is not set directly.
+    std::function<StdHeadSplit*()> frameSource;
     // After a walk that made versions: refill list and tree, select a row.
     std::function<void()> refresh;
     std::function<void(codenum)> selectListRow;
