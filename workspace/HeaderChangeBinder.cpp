@@ -326,6 +326,7 @@ void HeaderChangeBinder::resizeHeader() { walk(true); }
 void HeaderChangeBinder::walk(bool resize) {
     const char* who = resize ? "PFileViewers::resizeHeader::" : "PFileViewers::changeHeader::";
     SectionCriteria all;
+    all.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
     int count = 0;
     for (codenum c = store_.firstSection(slot_, true, all); !isNoSection(c); c = store_.nextSection(c, true, all))
         if (const SectionRecord* r = store_.getSectionRecord(c); r && r->entryType == SectionEntry::kEntrySection)

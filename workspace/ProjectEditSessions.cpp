@@ -428,6 +428,7 @@ int ProjectEditSessions::autoSaveAfterAdd(codenum code, const std::string& what)
 
 codenum ProjectEditSessions::firstCurrentSection() const {
     SectionCriteria none;
+    none.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
     auto& store = const_cast<KVTPIO&>(store_);
     for (codenum c = store.firstSection(slot_, true, none); !isNoSection(c); c = store.nextSection(c, true, none)) {
         const SectionRecord* r = store.getSectionRecord(c);
