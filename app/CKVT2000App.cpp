@@ -492,7 +492,7 @@ void CKVT2000App::OnEditMasterFile(wxCommandEvent&) {
 int CKVT2000App::editMasterFile(const std::string& path) {
     if (!docManager_) return -1;
     ShellProjectDocument::nextIsTemporary = true;
-    wxDocument* doc = docManager_->CreateDocument(wxString(), wxDOC_NEW | wxDOC_SILENT);
+    wxDocument* doc = docManager_->CreateDocument(wxString(), wxDOC_NEW);
     ShellProjectDocument::nextIsTemporary = false;
     auto* project = wxDynamicCast(doc, ShellProjectDocument);
     if (!project) return -1;

@@ -26,6 +26,7 @@ public:
     void processEditorEvent(int event, codenum code, SessionDocumentPort* document, std::uint32_t info) override;
     void saveBackMasterFile(codenum code) override;
     int addAndEditMaster(const std::string& path) override;
+    void closeProjectDocument() override;
     codenum currentCode() const override;
     HeaderEventSink* headerBinder() override;
     int editSection(codenum code, int runMode, int language);

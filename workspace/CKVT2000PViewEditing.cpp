@@ -2,6 +2,9 @@
 // header override commands: the view hands the work to plain objects and
 // answers them with its frame.
 #include <wx/choicdlg.h>
+#include <wx/docview.h>
+
+#include <algorithm>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
@@ -152,6 +155,17 @@ void CKVT2000PView::saveBackMasterFile(codenum) { editSessions().saveBackMasterF
 int CKVT2000PView::addAndEditMaster(const std::string& path) {
     if (frame_) frame_->refresh(frame_->listSortColumn());
     return editSessions().addAndEditMaster(path);
+}
+
+void CKVT2000PView::closeProjectDocument() {
+    // Closed through the manager (so that the document and its window go),
+    // once the session that ended has left the call stack.
+    wxDocument* doc = GetDocument();
+    wxDocManager* manager = doc->GetDocumentManager();
+    wxGetApp().CallAfter([doc, manager] {
+        const auto& docs = manager->GetDocumentsVector();
+        if (std::find(docs.begin(), docs.end(), doc) != docs.end()) manager->CloseDocument(doc, true);
+    });
 }
 
 void CKVT2000PView::updateEditorViews() {

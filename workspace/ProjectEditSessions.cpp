@@ -562,7 +562,9 @@ int ProjectEditSessions::saveBackMasterFile() {
         std::time_t when = 0;
         if (r->stamp.toLocalTime(when)) setFileTime(target, when);
     }
-    if (window_.documentModified()) window_.setDocumentModified(false);
+    // The flag is cleared whatever the document reports: a temporary
+    // project never says it is modified, yet keeps the mark.
+    window_.setDocumentModified(false);
     markProjectUnchanged();
     return result;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "app/StdHeadSplit.h"
 #include "app/WxText.h"
 #include "headers/HeaderLayout.h"
+#include "platform/RecordingMessageSink.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
@@ -269,6 +271,58 @@ KVT_GUI_SCENARIO(clear_width_override) {
 }
 
 namespace {
+std::string g_master;
+std::size_t g_documents = 0;
+int slotsInUse() {
+    int n = 0;
+    for (int slot = 1; slot <= KVTPIO::kSlots; ++slot)
+        if (g_kvtpio->checkSlot(slot) == 0) ++n;
+    return n;
+}
+int g_slots = 0;
+}  // namespace
+
+KVT_GUI_SCENARIO(edit_master_file) {
+    waitForProject(s);
+    s.then("a master file on disk", [] {
+        const long row = findRow([](const SectionRecord& r, const SectionRef& ref) { return r.kind == 0 && !ref.isOpen(); });
+        const codenum code = projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].code;
+        std::vector<std::string> names;
+        std::string written;
+        g_kvtpio->exportSectionToFile(code, written, std::string(getenv("HOME")), nullptr, false, 0, false, &names);
+        g_master = std::string(getenv("HOME")) + "/Spec.mas";
+        fs::rename(written, g_master);
+        g_documents = frame()->GetDocumentManager()->GetDocumentsVector().size();
+        g_slots = slotsInUse();
+    });
+    s.expect("a file that is not there starts nothing and leaves no project open", [] {
+        RecordingMessageSink boxes;  // answers the failure boxes
+        for (int i = 0; i < KVTPIO::kSlots + 1; ++i)
+            if (wxGetApp().editMasterFile(std::string(getenv("HOME")) + "/Missing.mas") == 0) return false;
+        return frame()->GetDocumentManager()->GetDocumentsVector().size() == g_documents && slotsInUse() == g_slots &&
+               boxes.messages.size() == KVTPIO::kSlots + 1;
+    });
+    s.then("Edit master file", [] { wxGetApp().editMasterFile(g_master); });
+    s.step("a session runs in a hidden project", [] {
+        return sessionOpen() && frame()->GetDocumentManager()->GetDocumentsVector().size() == g_documents + 1;
+    });
+    s.screenshot("edit-master-running");
+    s.then("the main window is deactivated (the editor then saves and exits)", [] {
+        wxActivateEvent e(wxEVT_ACTIVATE, false, frame()->GetId());
+        e.SetEventObject(frame());
+        frame()->GetEventHandler()->ProcessEvent(e);
+    });
+    s.step("the file is written back, the old one kept, the hidden project closed", [] {
+        const std::string backup = std::string(getenv("HOME")) + "/Spec.bak";
+        std::ifstream in(g_master, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return !sessionOpen() && fs::exists(backup) && text.find("second edit") != std::string::npos &&
+               frame()->GetDocumentManager()->GetDocumentsVector().size() == g_documents && slotsInUse() == g_slots;
+    }, 15000);
+    s.closeMainWindow();
+}
+
+namespace {
 
 class EditingWindows : public ::testing::Test {
 protected:
@@ -318,6 +372,10 @@ TEST_F(EditingWindows, AStructuredMasterIsEditedThroughAFilteredCopy) {
 
 TEST_F(EditingWindows, HeaderChangeStoresEveryLegacySection) {
     EXPECT_EQ(gui::runScenario("header_change_commit", {project}, env, 120), 0);
+}
+
+TEST_F(EditingWindows, EditMasterFileWritesTheFileBack) {
+    EXPECT_EQ(gui::runScenario("edit_master_file", {project}, env, 120), 0);
 }
 
 TEST_F(EditingWindows, AWidthOverrideIsClearedFromTheContextMenu) {
