@@ -62,6 +62,7 @@ bool CKVT2000PView::OnClose(bool deleteWindow) {
 
 wxDocTemplate* registerWorkspaceTemplates(wxDocManager& manager, const wxString& projectFilter,
                                           const wxString& oldProjectFilter) {
+    installSectionEditSaver();
     auto* project = new CKVTPDocTemplate(&manager, projectFilter, "*.spp", wxString(), "spp", "KVT Project",
                                          "KVT Project View", CLASSINFO(CKVT2000Prj), CLASSINFO(CKVT2000PView));
     new wxDocTemplate(&manager, oldProjectFilter, "*.prj", wxString(), "prj", "KVT Old Project",

@@ -43,6 +43,10 @@ private:
     wxDECLARE_DYNAMIC_CLASS(CKVT2000PView);
 };
 
+// Edit results of sessions whose project window is gone are stored
+// without one (CKVT2000PViewEditing.cpp).
+void installSectionEditSaver();
+
 // Templates 129 (".spp") and 132 (".prj") with the project window.
 wxDocTemplate* registerWorkspaceTemplates(wxDocManager& manager, const wxString& projectFilter,
                                           const wxString& oldProjectFilter);

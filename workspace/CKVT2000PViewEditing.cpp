@@ -17,6 +17,7 @@
 #include "app/CommandIds.h"
 #include "app/EditSessionNames.h"
 #include "app/EditSessionRuntime.h"
+#include "app/SectionEditSaver.h"
 #include "app/WxText.h"
 #include "platform/StatusSink.h"
 #include "store/DivisionTable.h"
@@ -205,6 +206,33 @@ void CKVT2000PView::onListDoubleClick() {
     const bool projectFrench = ref.slot->header->language != 0;
     if (derivedFrench == projectFrench) StatusSink::current().showString(177);
     else editSection(code, EditSessionNames::kEditor, 2);
+}
+
+namespace {
+
+// A project without its window: nothing to show or refresh.
+class NoWindow : public EditSessionWindow {
+public:
+    void statusText(int) override {}
+    int rowImage(codenum) override { return -1; }
+    void setRowImage(codenum, int) override {}
+    std::optional<int> sectionFilter() override { return std::nullopt; }
+    CKVT2000Doc* openSessionDocument(const std::string&) override { return nullptr; }
+    void refresh() override {}
+    bool documentModified() override { return false; }
+    void setDocumentModified(bool) override {}
+};
+
+}  // namespace
+
+void installSectionEditSaver() {
+    sectionEditSaver() = [](int event, codenum code) {
+        if (!g_kvtpio || !g_sysio) return;
+        NoWindow window;
+        ProjectEditSessions sessions(*g_kvtpio, g_sysio->settings, window);
+        sessions.setSlot(codeSlot(code));
+        sessions.saveSectionEdit(event, code, nullptr, 0);
+    };
 }
 
 void appendOverrideMenus(wxMenu& menu, bool french) {

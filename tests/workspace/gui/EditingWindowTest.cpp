@@ -98,7 +98,6 @@ long findRow(Pred pred) {
     return -1;
 }
 
-long rowOf(codenum code) { return projectFrame()->viewers().rowOf(code); }
 
 struct Edit {
     codenum code = kNoSection;
