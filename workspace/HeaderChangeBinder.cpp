@@ -337,7 +337,6 @@ void HeaderChangeBinder::walk(bool resize) {
 
     codenum firstNew = 0xFFFF;
     bool failed = false;
-    bool full = false;
     for (codenum c = store_.firstSection(slot_, true, all); !isNoSection(c) && c < firstNew;
          c = store_.nextSection(c, true, all)) {
         const SectionRecord* r = store_.getSectionRecord(c);
@@ -372,7 +371,6 @@ void HeaderChangeBinder::walk(bool resize) {
                 MessageSink::current().show(
                     MessageTexts::current().format(213, "The project has no room for another section."),
                     kProgramTitle, MessageIcon::Warning);
-                full = true;
             } else {
                 message160(std::to_string(stored), std::string(who) + "closeSection::" + number);
             }
@@ -393,24 +391,17 @@ void HeaderChangeBinder::walk(bool resize) {
         }
         if (firstNew == 0xFFFF) firstNew = made;
     }
-    (void)full;
     if (!failed && store_.slotAt(slot_) && store_.slotAt(slot_)->autoSave) {
-        if (const int s = store_.saveSections(added, true); s != rc::OK) {
+        auto save = [&](const SectionCodeList& list, bool newRecords, const char* which) {
+            const int r = store_.saveSections(list, newRecords);
+            if (r == rc::OK) return;
             char text[160];
-            std::snprintf(text, sizeof text,
-                          resize ? "PFileViewers: Error auto-saving Resize-ing Header newly added sections, rc=%d."
-                                 : "PFileViewers: Error auto-saving Change Header newly added sections, rc=%d.",
-                          s);
+            std::snprintf(text, sizeof text, "PFileViewers: Error auto-saving %s Header %s sections, rc=%d.",
+                          resize ? "Resize-ing" : "Change", which, r);
             MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
-        }
-        if (const int s = store_.saveSections(existing, false); s != rc::OK) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          resize ? "PFileViewers: Error auto-saving Resize-ing Header existing sections, rc=%d."
-                                 : "PFileViewers: Error auto-saving Change Header existing sections, rc=%d.",
-                          s);
-            MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
-        }
+        };
+        save(added, true, "newly added");
+        save(existing, false, "existing");
     }
     if (!resize) headerChange_.reset();
     store_.rebuildVersionLinks(slot_);

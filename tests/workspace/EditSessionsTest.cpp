@@ -160,6 +160,27 @@ TEST_F(EditSessions, TheIndexLineNamesTheSectionAndItsDataFile) {
     EditSessionIndexFile::remove(indexPath);
 }
 
+TEST_F(EditSessions, ExecFileNamesAreUniqueAcrossProjectWindows) {
+    // Two project windows of the same program, each with its own counter.
+    FakeWindow otherWindow;
+    ProjectEditSessions other(*store, settings, otherWindow);
+    other.setSlot(slot);
+    const codenum second = add("014000");
+    ASSERT_EQ(sessions.editSection(code, 13, 0), 1);
+    ASSERT_EQ(other.editSection(second, 13, 0), 1);
+    EXPECT_EQ(sessions.execFileCounter, 1);
+    EXPECT_EQ(other.execFileCounter, 1);
+    ASSERT_EQ(window.indexFiles.size(), 1u);
+    ASSERT_EQ(otherWindow.indexFiles.size(), 1u);
+    const std::string a = window.indexFiles[0], b = otherWindow.indexFiles[0];
+    EXPECT_NE(a, b);
+    for (const std::string& name : {a, b}) {
+        EXPECT_NE(name.find("/PXRExec"), std::string::npos);
+        EXPECT_EQ(name.substr(name.size() - 4), ".spd");
+        EditSessionIndexFile::remove(name);
+    }
+}
+
 TEST_F(EditSessions, WithoutASessionTheSectionIsNotLeftOpen) {
     window.opens = false;
     ASSERT_EQ(sessions.editSection(code, 0, 0), 1);
