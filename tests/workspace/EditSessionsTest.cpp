@@ -114,7 +114,9 @@ TEST_F(EditSessions, RefusalsAnswerWithTheirTextAndFreeTheOptions) {
         codenum target = add("014000");
         const std::string n = c.name;
         if (n == "open") window.busy = target;
-        if (n == "retired") ASSERT_EQ(store->retireSectionVersion(target), rc::OK);
+        if (n == "retired") {
+            ASSERT_EQ(store->retireSectionVersion(target), rc::OK);
+        }
         if (n == "external") target = add("014100", 0, 7);
         if (n == "distribution") {
             target = add("014200", SectionEntry::kKindMaster);
@@ -124,8 +126,12 @@ TEST_F(EditSessions, RefusalsAnswerWithTheirTextAndFreeTheOptions) {
         window.status.clear();
         messages.messages.clear();
         EXPECT_EQ(sessions.editSection(target, 0, 2), c.result);
-        if (c.status) EXPECT_EQ(window.status, std::vector<int>{c.status});
-        if (c.box) EXPECT_EQ(messages.messages.size(), 1u);
+        if (c.status) {
+            EXPECT_EQ(window.status, std::vector<int>{c.status});
+        }
+        if (c.box) {
+            EXPECT_EQ(messages.messages.size(), 1u);
+        }
         EXPECT_EQ(store->getEditSessionOptions(target), nullptr);
         EXPECT_TRUE(window.indexFiles.empty());
         EXPECT_EQ(store->getSectionBuffer(target), nullptr);
@@ -335,11 +341,15 @@ TEST_F(OneFileProject, WritingBackKeepsTheOldFileBesideIt) {
         const std::string file = path(name);
         ASSERT_EQ(writeBufferToFile(file, legacySection("1.1  ORIGINAL")), rc::OK);
         deleteFile(path("spec.bak"));
-        if (std::string(name) == "spec.bak") ASSERT_EQ(writeBufferToFile(file, legacySection("1.1  ORIGINAL")), rc::OK);
+        if (std::string(name) == "spec.bak") {
+            ASSERT_EQ(writeBufferToFile(file, legacySection("1.1  ORIGINAL")), rc::OK);
+        }
         editOnce(file);
         ASSERT_EQ(sessions.saveBackMasterFile(), rc::OK);
         EXPECT_NE(text(file).find("EDITED"), std::string::npos);
-        if (std::string(name) != "spec.bak") EXPECT_NE(text(path("spec.bak")).find("ORIGINAL"), std::string::npos);
+        if (std::string(name) != "spec.bak") {
+            EXPECT_NE(text(path("spec.bak")).find("ORIGINAL"), std::string::npos);
+        }
         EXPECT_EQ(store->getModifiedState(slot), 0);
         // The next round starts from a project of retired versions only.
         SectionCriteria all;

@@ -54,8 +54,12 @@ TEST_F(OverrideCommands, WidthAndTabsOverriddenShowChecksAndResetClearsThem) {
         SCOPED_TRACE(r.id);
         const C::Item i = item(r.id);
         EXPECT_EQ(i.enabled, r.enabled);
-        if (r.id >= C::kWidth && r.id <= C::kTabs) EXPECT_EQ(i.checked, r.enabled);
-        if (r.text) EXPECT_EQ(i.text, r.text);
+        if (r.id >= C::kWidth && r.id <= C::kTabs) {
+            EXPECT_EQ(i.checked, r.enabled);
+        }
+        if (r.text) {
+            EXPECT_EQ(i.text, r.text);
+        }
     }
     ASSERT_TRUE(commands.run(C::kResetAll, {code, 1}));
     EXPECT_EQ(record().format.flags, 0x80);
@@ -74,7 +78,9 @@ TEST_F(OverrideCommands, SectionsThatCannotChangeDisableEveryItem) {
         const std::string w = why;
         int rows = 1;
         if (w == "retired") record().retired.set(2024, 1, 2, 3, 4, 5);
-        if (w == "open") ASSERT_EQ(store->ZopenSection(code, 0, false, 0, false, false), rc::OK);
+        if (w == "open") {
+            ASSERT_EQ(store->ZopenSection(code, 0, false, 0, false, false), rc::OK);
+        }
         if (w == "state 6") record().state = 6;
         if (w == "two rows") rows = 2;
         for (int id : C::ids()) {
