@@ -241,14 +241,21 @@ void appendOverrideMenus(wxMenu& menu, bool french) {
     format->Append(cmd::toWxId(C::kResetAll),
                    french ? wxString::FromUTF8("R\xC3\xA9tablir les valeurs du projet") : wxString("Reset All Overrides"));
     format->AppendSeparator();
-    for (int id : {C::kWidth, C::kFont, C::kFontSize, C::kJustification, C::kTabs})
-        format->AppendCheckItem(cmd::toWxId(id), wxString::Format("%d", id));
+    // The update handlers put each item's value into its text.
+    const std::pair<int, const char*> formatItems[] = {{C::kWidth, "Document Width"},
+                                                       {C::kFont, "Font"},
+                                                       {C::kFontSize, "Font Size"},
+                                                       {C::kJustification, "Justification"},
+                                                       {C::kTabs, "Tabs"}};
+    for (const auto& [id, label] : formatItems) format->AppendCheckItem(cmd::toWxId(id), label);
     format->Append(cmd::toWxId(C::kHeaderLayoutMark), french ? wxString::FromUTF8("Effacer la marque de l'en-t\xC3\xAAte")
                                                              : wxString("Clear Header Layout Mark"));
     auto* header = new wxMenu;
-    for (int id : {C::kLayoutType, C::kHeight, C::kColumns, C::kUnderline, C::kProjectItem, C::kSectionItem,
-                   C::kNumberItem, C::kPageItem, C::kDateItem, C::kSecondProjectItem})
-        header->Append(cmd::toWxId(id), wxString::Format("%d", id));
+    const std::pair<int, const char*> headerItems[] = {
+        {C::kLayoutType, "Layout"}, {C::kHeight, "Height"},   {C::kColumns, "Width"},   {C::kUnderline, "Underline"},
+        {C::kProjectItem, "Project"}, {C::kSectionItem, "Section"}, {C::kNumberItem, "Number"},
+        {C::kPageItem, "Page#"},    {C::kDateItem, "Date"},   {C::kSecondProjectItem, "AltPTitle"}};
+    for (const auto& [id, label] : headerItems) header->Append(cmd::toWxId(id), label);
     menu.AppendSeparator();
     menu.AppendSubMenu(format, french ? wxString::FromUTF8("Format de la section") : wxString("Section Format"));
     menu.AppendSubMenu(header, french ? wxString::FromUTF8("En-t\xC3\xAAte de la section") : wxString("Section Header"));
