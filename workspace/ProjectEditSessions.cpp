@@ -332,8 +332,13 @@ int ProjectEditSessions::saveSectionEdit(int event, codenum code, SessionDocumen
             if (CKVT2000Doc* doc = sessionDocumentOf(code, document)) {
                 doc->currentCode = made;
                 if (doc->editorCode == -1) doc->editorCode = code;
+                // The table follows the newest version; the opened one keeps
+                // its entry (the session's close clears both).
                 if (const SectionRef nref = SectionRef::resolve(store_, made); nref && !nref.state->editDocument[nref.index])
                     nref.state->editDocument[nref.index] = doc;
+                if (const SectionRef oref = SectionRef::resolve(store_, code);
+                    oref && code != doc->openedCode && oref.state->editDocument[oref.index] == doc)
+                    oref.state->editDocument[oref.index] = nullptr;
             }
         }
         if (autoSave) {
