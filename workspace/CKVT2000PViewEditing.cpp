@@ -1,7 +1,6 @@
 // The project list view's edit sessions, header changes and format and
 // header override commands: the view hands the work to plain objects and
 // answers them with its frame.
-#include <wx/choicdlg.h>
 #include <wx/docview.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/HeaderChangeBinder.h"
+#include "workspace/OutputDialogs.h"
 #include "workspace/ProjectEditSessions.h"
 #include "workspace/SectionFilterPrompt.h"
 #include "workspace/SectionOverrideMenu.h"
@@ -79,17 +79,9 @@ struct ProjectEditing {
 
 std::function<std::optional<int>()>& sectionFilterPrompt() {
     static std::function<std::optional<int>()> prompt = []() -> std::optional<int> {
-        const bool french = g_sysio && g_sysio->settings.InterfaceFrench != 0;
-        wxArrayString choices;
-        choices.Add(french ? wxString::FromUTF8("Tout") : wxString("All paragraphs"));
-        choices.Add(french ? wxString::FromUTF8("Priv\xC3\xA9") : wxString("Private"));
-        choices.Add(french ? wxString::FromUTF8("Public") : wxString("Public"));
-        wxSingleChoiceDialog dialog(wxGetApp().GetTopWindow(),
-                                    french ? wxString::FromUTF8("Filtre de la section") : wxString("Section filter"),
-                                    french ? wxString::FromUTF8("Filtre") : wxString("Filter"), choices);
-        dialog.SetName("SectFilter");
-        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-        return dialog.GetSelection();
+        std::uint8_t filter = 0;
+        if (!runSectFilter(wxGetApp().GetTopWindow(), filter)) return std::nullopt;
+        return filter;
     };
     return prompt;
 }

@@ -8,6 +8,8 @@
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/dialog.h>
+#include <wx/radiobut.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -38,7 +40,6 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
-#include "workspace/SectionFilterPrompt.h"
 #include "workspace/SectionOverrideCommands.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +117,30 @@ void waitForProject(gui::Scenario& s) {
 
 bool sessionOpen() { return g_editSessions->documents().size() > 0; }
 
+constexpr int kSectFilterDialog = 172;
+constexpr int kPublicRadio = 1163;
+
+wxDialog* shownDialog(int templateId) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown() && w->GetId() == templateId) return dynamic_cast<wxDialog*>(w);
+    return nullptr;
+}
+
+void click(int templateId, int id) {
+    wxDialog* d = shownDialog(templateId);
+    wxWindow* w = d ? d->FindWindow(id) : nullptr;
+    if (!w) return;
+    wxEventType type = wxEVT_BUTTON;
+    if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
+        r->SetValue(true);
+        type = wxEVT_RADIOBUTTON;
+    }
+    wxCommandEvent event(type, id);
+    event.SetEventObject(w);
+    event.SetInt(1);
+    w->GetEventHandler()->ProcessEvent(event);
+}
+
 }  // namespace
 
 KVT_GUI_SCENARIO(edit_section_double_click) {
@@ -157,14 +182,20 @@ KVT_GUI_SCENARIO(edit_section_double_click) {
 
 KVT_GUI_SCENARIO(edit_structured_master) {
     waitForProject(s);
-    s.then("double-click a structured master (filter: Public)", [] {
-        sectionFilterPrompt() = [] { return std::optional<int>(2); };
+    s.then("double-click a structured master", [] {
         const long row = findRow([](const SectionRecord& r, const SectionRef& ref) {
             return r.kind == 1 && ref.state->firstDerived[ref.index] == 0;
         });
         g_edit.code = projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].code;
         g_edit.versionsBefore = versions(true);
-        doubleClick(row);
+        // The filter dialog is modal: the click is handled from the event loop.
+        wxGetApp().CallAfter([row] { doubleClick(row); });
+    });
+    s.step("the section filter asks", [] { return shownDialog(kSectFilterDialog) != nullptr; });
+    s.screenshot("editing-section-filter");
+    s.then("Public, OK", [] {
+        click(kSectFilterDialog, kPublicRadio);
+        click(kSectFilterDialog, wxID_OK);
     });
     s.step("a filtered copy is edited", [] {
         if (!sessionOpen()) return false;
