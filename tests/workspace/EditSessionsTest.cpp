@@ -3,6 +3,8 @@
 // project written back, over real project files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +159,9 @@ TEST_F(EditSessions, TheIndexLineNamesTheSectionAndItsDataFile) {
     EXPECT_EQ(index.language, "FRN");
     EXPECT_TRUE(fileExists(index.data));
     EXPECT_TRUE(EditSessionIndexFile::writtenByThisRun(indexPath, line));
+    struct stat st {};
+    ASSERT_EQ(::stat(indexPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0277, 0);  // the owner's and read-only
     // The session holds the section; its row shows it.
     EXPECT_NE(store->getSectionBuffer(code), nullptr);
     ASSERT_EQ(window.images.size(), 1u);
