@@ -17,6 +17,7 @@
 #include "app/EditSessionNames.h"
 #include "app/EditSessionRuntime.h"
 #include "app/SectionEditSaver.h"
+#include "app/StdHeadSplit.h"
 #include "app/WxText.h"
 #include "platform/StatusSink.h"
 #include "store/DivisionTable.h"
@@ -71,6 +72,12 @@ struct ProjectEditing {
           sessions(*g_kvtpio, g_sysio->settings, window),
           header(*g_kvtpio, g_sysio->settings),
           overrides(*g_kvtpio, g_sysio->settings.InterfaceFrench != 0) {}
+    // An editor still open must not report to a binder that is gone.
+    ~ProjectEditing() {
+        if (StdHeadSplit* editor = header.headerFrame(); editor && editor->binder() == &header) editor->setBinder(nullptr);
+    }
+    ProjectEditing(const ProjectEditing&) = delete;
+    ProjectEditing& operator=(const ProjectEditing&) = delete;
     ViewSessionWindow window;
     ProjectEditSessions sessions;
     HeaderChangeBinder header;
