@@ -389,6 +389,7 @@ void CKVT2000App::registerCommands() {
     on(cmd::ID_HEADER_LAYOUT_NEW, &CKVT2000App::OnHeaderLayout);
     on(cmd::ID_HEADER_LAYOUT_OPEN, &CKVT2000App::OnHeaderLayout);
     on(cmd::ID_DIVISION_TITLES, &CKVT2000App::OnDivisionTitles);
+    on(cmd::ID_MASTER_EDIT, &CKVT2000App::OnEditMasterFile);
     for (int id : {cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
     // The property sheets come with the project window, when it installed them.
@@ -500,6 +501,35 @@ void CKVT2000App::OnDivisionTitles(wxCommandEvent&) {
         if (!doc->OnNewDocument()) doc->DeleteAllViews();
         return;
     }
+}
+
+void CKVT2000App::OnEditMasterFile(wxCommandEvent&) {
+    FilePromptRequest request;
+    request.title = texts_.namedOr("prompt.open", "Open");
+    request.filter = texts_.namedOr("filter.136", "");
+    request.initialFolder = g_sysio->settings.OpenSectionPath;
+    request.initialName = "*.mas;*.doc";
+    const std::vector<std::string> files = prompter_->openFiles(request);
+    if (files.empty()) return;
+    g_sysio->settings.OpenSectionPath = folderOf(files.front()) + "/";
+    editMasterFile(files.front());
+}
+
+int CKVT2000App::editMasterFile(const std::string& path) {
+    if (!docManager_) return -1;
+    ShellProjectDocument::nextIsTemporary = true;
+    wxDocument* doc = docManager_->CreateDocument(wxString(), wxDOC_NEW);
+    ShellProjectDocument::nextIsTemporary = false;
+    auto* project = dynamic_cast<ShellProjectDocument*>(doc);
+    if (!project) return -1;
+    ShellProjectView* view = nullptr;
+    const wxList& views = project->GetViews();
+    if (!views.empty()) view = dynamic_cast<ShellProjectView*>(views.front());
+    if (!view && views.size() > 1) view = dynamic_cast<ShellProjectView*>(views.Item(1)->GetData());
+    const int result = view ? view->addAndEditMaster(path) : -1;
+    // Without a session nothing would ever close the hidden project.
+    if (result != 0) docManager_->CloseDocument(doc, true);
+    return result;
 }
 
 void CKVT2000App::OnNotYetAvailable(wxCommandEvent&) {

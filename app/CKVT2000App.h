@@ -64,6 +64,10 @@ public:
     // Opens a file through its template (recent list included); false when
     // the document refused it.
     bool openDocumentFile(const std::string& path);
+    // Edit master file: the file in a hidden temporary project, opened for
+    // editing; the project is closed again when no session started.  0 or
+    // the failure's code.
+    int editMasterFile(const std::string& path);
 
 private:
     void findDataFolder();
@@ -89,6 +93,7 @@ private:
     void OnOpenSampleProject(wxCommandEvent&);
     void OnHeaderLayout(wxCommandEvent&);
     void OnDivisionTitles(wxCommandEvent&);
+    void OnEditMasterFile(wxCommandEvent&);
     void OnNotYetAvailable(wxCommandEvent&);
     bool openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName);
 

@@ -19,6 +19,8 @@ public:
     void closeDocument() override;
     void destroyFirstView() override;
     void printNextInSeries(codenum code) override;
+    // The project window moves the document to each new version.
+    CKVT2000Doc& document() const { return document_; }
 
 private:
     CKVT2000Doc& document_;

@@ -1,4 +1,5 @@
 #include "app/CMainFrame.h"
+#include "app/SectionEditSaver.h"
 
 #include <wx/artprov.h>
 #include <wx/display.h>
@@ -267,7 +268,9 @@ void CMainFrame::clearSessionRecord(codenum code) {
     if (g_editSessions) g_editSessions->clearSessionRecord(code);
 }
 
-void CMainFrame::saveSectionEdit(int, codenum) {}
+void CMainFrame::saveSectionEdit(int event, codenum code) {
+    if (sectionEditSaver()) sectionEditSaver()(event, code);
+}
 
 ProjectFramePort* CMainFrame::activeProjectFrame() { return nullptr; }
 

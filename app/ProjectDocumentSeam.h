@@ -8,6 +8,8 @@
 #include <wx/docmdi.h>
 #include <wx/docview.h>
 
+#include <string>
+
 #include "app/HeaderEditorHost.h"
 #include "app/SwitchboardPorts.h"
 
@@ -34,6 +36,9 @@ public:
     int projectSlot = 0;
     // 0 for the temporary project that wraps one master file.
     bool ordinaryProject = true;
+    // Set while the application makes such a temporary project: its view
+    // keeps the window hidden.
+    static inline bool nextIsTemporary = false;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(ShellProjectDocument);
@@ -51,6 +56,9 @@ public:
     bool ordinaryProject() const override;
     void saveBackMasterFile(codenum) override {}
     void closeProjectDocument() override;
+    // Adds the file as the only section of this temporary project and opens
+    // it for editing: 0 when a session started.
+    virtual int addAndEditMaster(const std::string&) { return -1; }
 
     // HeaderEditorHost: the header layout editor opens for the active view;
     // the header binder comes with the project window.

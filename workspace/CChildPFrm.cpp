@@ -31,6 +31,7 @@
 #include "workspace/ImageLst.h"
 #include "workspace/ProjectPaneRules.h"
 #include "workspace/SectionHtmlPage.h"
+#include "workspace/SectionOverrideMenu.h"
 
 namespace {
 
@@ -410,6 +411,7 @@ wxMenu* CChildPFrm::contextMenu() const {
     menu->Append(cmd::toWxId(32823), fromAnsi(facts.isNotOpen && !facts.isCurrentVersion
                                                   ? texts.namedOr("32793", "&Restore This Version")
                                                   : texts.namedOr("32823", "Section &Properties...")));
+    appendOverrideMenus(*menu, viewers_->frenchInterface());
     return menu;
 }
 

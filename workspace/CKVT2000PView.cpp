@@ -17,10 +17,13 @@ wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
 bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
     auto* parent = wxStaticCast(wxGetApp().GetTopWindow(), wxDocMDIParentFrame);
+    auto* project = static_cast<CKVT2000Prj*>(doc);
+    if (ShellProjectDocument::nextIsTemporary) project->ordinaryProject = false;
     frame_ = new CChildPFrm(doc, this, parent, doc->GetUserReadableName());
     SetFrame(frame_);
     if (g_sysio && g_sysio->settings.OpenProjectMaximised) frame_->Maximize();
-    frame_->Show();
+    if (project->ordinaryProject) frame_->Show();
+    bindEditingCommands();
     // The document manager hands menu commands to the current view.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->Save(); }, cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->SaveAs(); }, cmd::toWxId(cmd::ID_FILE_SAVE_AS));
@@ -61,6 +64,7 @@ bool CKVT2000PView::OnClose(bool deleteWindow) {
 
 wxDocTemplate* registerWorkspaceTemplates(wxDocManager& manager, const wxString& projectFilter,
                                           const wxString& oldProjectFilter) {
+    installSectionEditSaver();
     auto* project = new CKVTPDocTemplate(&manager, projectFilter, "*.spp", wxString(), "spp", "KVT Project",
                                          "KVT Project View", CLASSINFO(CKVT2000Prj), CLASSINFO(CKVT2000PView));
     new wxDocTemplate(&manager, oldProjectFilter, "*.prj", wxString(), "prj", "KVT Old Project",

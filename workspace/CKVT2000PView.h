@@ -2,9 +2,16 @@
 // The project list view: creates the project window and refills it when
 // the document changes.  Also the shell's project view port.
 
+#include <memory>
+#include <string>
+
 #include "app/ProjectDocumentSeam.h"
 
 class CChildPFrm;
+class HeaderChangeBinder;
+class ProjectEditSessions;
+class SectionOverrideCommands;
+struct ProjectEditing;
 
 class CKVT2000PView : public ShellProjectView {
 public:
@@ -14,10 +21,31 @@ public:
 
     CChildPFrm* projectFrame() const { return frame_; }
 
+    // Edit sessions, header changes and override commands
+    // (CKVT2000PViewEditing.cpp).
+    void processEditorEvent(int event, codenum code, SessionDocumentPort* document, std::uint32_t info) override;
+    void saveBackMasterFile(codenum code) override;
+    int addAndEditMaster(const std::string& path) override;
+    void closeProjectDocument() override;
+    codenum currentCode() const override;
+    HeaderEventSink* headerBinder() override;
+    int editSection(codenum code, int runMode, int language);
+    void updateEditorViews();
+    ProjectEditSessions& editSessions();
+    HeaderChangeBinder& headerChanges();
+
 private:
+    void bindEditingCommands();
+    void onListDoubleClick();
+
     CChildPFrm* frame_ = nullptr;
+    std::shared_ptr<ProjectEditing> editing_;
     wxDECLARE_DYNAMIC_CLASS(CKVT2000PView);
 };
+
+// Edit results of sessions whose project window is gone are stored
+// without one (CKVT2000PViewEditing.cpp).
+void installSectionEditSaver();
 
 // Templates 129 (".spp") and 132 (".prj") with the project window.
 wxDocTemplate* registerWorkspaceTemplates(wxDocManager& manager, const wxString& projectFilter,

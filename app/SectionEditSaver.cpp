@@ -1,0 +1,6 @@
+#include "app/SectionEditSaver.h"
+
+SectionEditSaver& sectionEditSaver() {
+    static SectionEditSaver saver;
+    return saver;
+}
