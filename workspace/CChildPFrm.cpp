@@ -26,7 +26,9 @@
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "store/SectionRecord.h"
+#include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/ProjectSectionCommands.h"
 #include "workspace/HeaderLayoutStatus.h"
 #include "workspace/ProjectPaneRules.h"
 #include "workspace/SectionHtmlPage.h"
@@ -372,6 +374,8 @@ wxMenu* CChildPFrm::contextMenu() const {
     menu->Append(cmd::toWxId(32823), fromAnsi(!open && retiredVersion
                                                   ? texts.namedOr("32793", "&Restore This Version")
                                                   : texts.namedOr("32823", "Section &Properties...")));
+    if (auto* view = wxDynamicCast(GetView(), CKVT2000PView); view && view->sectionCommands())
+        view->sectionCommands()->appendMenuItems(*menu);
     return menu;
 }
 

@@ -9,8 +9,12 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000Pjo.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/ProjectSectionCommands.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
+
+CKVT2000PView::CKVT2000PView() = default;
+CKVT2000PView::~CKVT2000PView() = default;
 
 bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
@@ -19,6 +23,7 @@ bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     SetFrame(frame_);
     if (g_sysio && g_sysio->settings.OpenProjectMaximised) frame_->Maximize();
     frame_->Show();
+    sectionCommands_ = std::make_unique<ProjectSectionCommands>(*this, *frame_);
     // The document manager hands menu commands to the current view.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->Save(); }, cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->SaveAs(); }, cmd::toWxId(cmd::ID_FILE_SAVE_AS));
@@ -49,6 +54,7 @@ void CKVT2000PView::OnUpdate(wxView*, wxObject*) {
 bool CKVT2000PView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     Activate(false);
+    sectionCommands_.reset();
     if (deleteWindow && frame_) {
         frame_->Destroy();
         SetFrame(nullptr);
