@@ -15,6 +15,7 @@
 #include "store/SectionRef.h"
 #include "store/SettingsBlock.h"
 #include "store/TransactionState.h"
+#include "tests/headers/ProjectOperationsFixture.h"
 #include "tests/store/MemoryProject.h"
 #include "workspace/SectionCommandRules.h"
 #include "workspace/SectionCommands.h"
@@ -91,7 +92,13 @@ struct FakeHost : SectionCommandHost, EditSessionPort, OutputCommandPort {
     void closeSession(codenum code) override { closed.push_back(code); }
     std::optional<CopyChoice> copyOptions() override { return copy; }
     std::optional<int> titlesToUppercase(int) override { return std::nullopt; }
-    bool printRange(bool, EditSessionOptions*, PrintRequest&) override { return false; }
+    std::optional<PrintRequest> range;  // the dialog's answer; nothing: Cancel
+    bool printRange(bool, EditSessionOptions* options, PrintRequest& request) override {
+        if (!range) return false;
+        request = *range;
+        if (options) options->printDelaySeconds = 5;
+        return true;
+    }
     std::string textFileToRenumber() override { return {}; }
     void showReport(const ReportLines& report, const std::string& name) override {
         reportName = name;
@@ -109,8 +116,13 @@ struct FakeHost : SectionCommandHost, EditSessionPort, OutputCommandPort {
     void editExternalSection(codenum code) override { edits.push_back("external " + std::to_string(code)); }
     void exportSections(codenum, int, int) override {}
     void exportSectionsToFolder(bool, bool, int) override {}
-    void printSectionsOneByOne(const std::vector<codenum>&, const EditSessionOptions&) override {}
-    void printSectionsCombined(const std::vector<codenum>&, const EditSessionOptions&) override {}
+    std::vector<std::string> prints;
+    void printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions&) override {
+        prints.push_back("one by one " + std::to_string(codes.size()));
+    }
+    void printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions&) override {
+        prints.push_back("combined " + std::to_string(codes.size()));
+    }
     void retireSection() override {}
     void restoreSection() override {}
     bool& firstPrint() override { return first; }
@@ -431,4 +443,78 @@ TEST(SectionCommands, RenumberProjectWithNothingToRenumber) {
     EXPECT_EQ(sink.messages[0].icon, MessageIcon::Information);
     EXPECT_TRUE(host.reportName.empty());
     EXPECT_EQ(host.refreshes, 0);
+}
+
+TEST(SectionCommands, PrintASectionOrTheSelectedRowsOfADivision) {
+    KVTPIO pio;
+    const int slot = memproj::project(pio);
+    const codenum a = memproj::add(pio, slot, Fields{.number = "031000"});
+    const codenum b = memproj::add(pio, slot, Fields{.number = "032000"});
+    const codenum structured = memproj::add(pio, slot, Fields{.kind = 1, .state = 0, .number = "033000"});
+    FakeHost host(pio, slot);
+    SettingsBlock settings;
+    settings.PrintFloatingFooter = 1;
+    SectionCommands commands(pio, settings, host);
+
+    host.row = RowFacts::ofSection(pio, structured, 7, false);
+    commands.onPrintSections();
+    ASSERT_EQ(host.edits, std::vector<std::string>{std::to_string(structured) + "/4/2"});
+    const EditSessionOptions* o = pio.getEditSessionOptions(structured);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->lastPage, 999);
+    EXPECT_EQ(o->printDelaySeconds, 3) << "the first print of the run waits longer";
+    EXPECT_EQ(o->floatingFooter, 1);
+    EXPECT_EQ(o->useMasterDirectly, 1);
+    EXPECT_FALSE(host.first);
+
+    // A division row: nothing selected gives message 230; a cancelled range
+    // prints nothing.
+    host.row = RowFacts::ofHeading(3, 16, false);
+    RecordingMessageSink sink;
+    commands.onPrintSections();
+    EXPECT_TRUE(sink.messages.empty());
+    PrintRequest oneByOne;
+    oneByOne.combined = 0;
+    oneByOne.printChoice = 2;
+    host.range = oneByOne;
+    commands.onPrintSections();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].icon, MessageIcon::Warning);
+    host.selected = {b, a};
+    commands.onPrintSections();
+    EXPECT_EQ(host.prints, std::vector<std::string>{"one by one 2"});
+    ASSERT_EQ(sink.messages.size(), 2u);
+
+    // A page range: the dialog's delay wins when it is longer.
+    host.row = RowFacts::ofSection(pio, a, 6, false);
+    host.first = true;
+    commands.onPrintSectionPages();
+    ASSERT_NE(pio.getEditSessionOptions(a), nullptr);
+    EXPECT_EQ(pio.getEditSessionOptions(a)->printDelaySeconds, 5);
+    EXPECT_EQ(host.edits.back(), std::to_string(a) + "/4/2");
+}
+
+namespace {
+
+class RenumberProjectTest : public ops::ProjectOperationsTest {};
+
+}  // namespace
+
+TEST_F(RenumberProjectTest, SectionsWithOldNumbersAreRenumberedAndReported) {
+    add("09900", "PAINTING", {"Refer to Section 01300."});
+    add("01300", "SUBMITTALS");
+    add("01 11 00", "SUMMARY OF WORK");
+    SettingsBlock settings;
+    FakeHost host(*store, slot);
+    SectionCommands commands(*store, settings, host, ops::databasePath("SectXref.mdb"));
+    commands.onRenumberProject();
+    EXPECT_EQ(commands.lastRenumberedCount(), 2);
+    EXPECT_EQ(host.reportName, "Project Renumber to MasterFormat 2004");
+    ASSERT_FALSE(host.reportLines.empty());
+    EXPECT_EQ(host.reportLines.back().front(), '\n');
+    EXPECT_EQ(host.refreshes, 1);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_NE(messages.messages.back().text.find('2'), std::string::npos);
+    EXPECT_EQ(withFlag(SectionCriteria::kAnyFlags).size(), 3u) << "the old versions are retired";
+    EXPECT_FALSE(changes.isOpen());
 }
