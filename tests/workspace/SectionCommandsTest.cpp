@@ -9,6 +9,7 @@
 
 #include "headers/ReportLines.h"
 #include "headers/SqliteDatabase.h"
+#include "platform/FileOperationHook.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
@@ -517,4 +518,34 @@ TEST_F(RenumberProjectTest, SectionsWithOldNumbersAreRenumberedAndReported) {
     EXPECT_NE(messages.messages.back().text.find('2'), std::string::npos);
     EXPECT_EQ(withFlag(SectionCriteria::kAnyFlags).size(), 3u) << "the old versions are retired";
     EXPECT_FALSE(changes.isOpen());
+}
+
+TEST(TextFileRenumbering, AFailingWriteLeavesTheFileAsBeforeOrAsAfter) {
+    const std::string dir = scratch("faults");
+    const std::string xref = xrefFixture(dir);
+    const std::string path = dir + "/refs.txt";
+    bool failed = true;
+    for (int failAt = 1; failed; ++failAt) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "09900\r\n";
+        fs::remove(dir + "/refs.bak");
+        int seen = 0;
+        failed = false;
+        setFileOperationHook([&](const FileOperation& op) {
+            if (op.path.find("refs") == std::string::npos || ++seen != failAt) return 0;
+            failed = true;
+            return ENOSPC;
+        });
+        RecordingMessageSink sink;
+        sink.answers.push_back(MessageAnswer::No);
+        TextFileRenumbering::renumberFile(path, xref);
+        setFileOperationHook({});
+        const std::string text = readAll(path);
+        EXPECT_TRUE(text == "09900\r\n" || text == "099100\r\n") << "failing operation " << failAt << ": " << text;
+        if (fs::exists(dir + "/refs.bak")) {
+            EXPECT_EQ(readAll(dir + "/refs.bak"), "09900\r\n") << failAt;
+        }
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().extension() == ".tmp", false) << entry.path();
+        ASSERT_LT(failAt, 50);
+    }
 }
