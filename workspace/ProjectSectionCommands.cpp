@@ -102,9 +102,11 @@ ProjectSectionCommands::ProjectSectionCommands(CKVT2000PView& view, CChildPFrm& 
     list_ = list;
     list->Bind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
     list->Bind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+    list->Bind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
     for (wxWindow* child : list->GetChildren()) {
         child->Bind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
         child->Bind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+        child->Bind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
     }
 }
 
@@ -112,9 +114,11 @@ ProjectSectionCommands::~ProjectSectionCommands() {
     if (wxListCtrl* list = list_) {
         list->Unbind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
         list->Unbind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+        list->Unbind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
         for (wxWindow* child : list->GetChildren()) {
             child->Unbind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
             child->Unbind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+            child->Unbind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
         }
     }
     // A drag from this project ends with its window.
@@ -336,6 +340,15 @@ void ProjectSectionCommands::onRowsLeftDown(wxMouseEvent& e) {
     if (auto* doc = static_cast<CKVT2000Prj*>(view_.GetDocument())) doc->Modify(true);
     frame_.refresh(frame_.listSortColumn());
     statusText(SectionCommands::copyStatusText(drop.count));
+}
+
+void ProjectSectionCommands::onRowsRightDown(wxMouseEvent& e) {
+    // A right click only ends the drag.
+    if (SectionDrag::current().dragging()) {
+        SectionDrag::current().cancel();
+        wxSetCursor(wxNullCursor);
+    }
+    e.Skip();
 }
 
 void ProjectSectionCommands::onRowsKeyDown(wxKeyEvent& e) {

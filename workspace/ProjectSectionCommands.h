@@ -76,6 +76,7 @@ private:
     void bindCommands();
     void onUpdate(wxUpdateUIEvent& e);
     void onRowsLeftDown(wxMouseEvent& e);
+    void onRowsRightDown(wxMouseEvent& e);
     void onRowsKeyDown(wxKeyEvent& e);
     void notAvailable();
 
