@@ -244,18 +244,8 @@ void SectionCommands::onPrintSections() {
     const RowFacts row = host_.currentRow();
     bool& firstPrint = host_.output().firstPrint();
     if (row.sectionRow()) {
-        const SectionRecord* r = pio_.getSectionRecord(row.code);
-        if (r) {
-            auto options = std::make_unique<EditSessionOptions>();
-            options->firstPage = 1;
-            options->lastPage = 999;
-            options->printDelaySeconds = firstPrint ? 3 : 1;
-            options->floatingFooter = settings_.PrintFloatingFooter;
-            options->useMasterDirectly = r->kind == 1 ? 1 : 0;
-            const int mode = r->kind == 5 ? kPrintOle : kPrintMode;
-            pio_.setEditSessionOptions(row.code, std::move(options));
-            host_.sessions().editSection(row.code, mode, kProjectLanguage);
-        }
+        if (const SectionRecord* r = pio_.getSectionRecord(row.code))
+            printSection(row.code, 999, r->kind == 5 ? kPrintOle : kPrintMode);
     } else if (row.headingRow()) {
         EditSessionOptions options;
         PrintRequest request;
@@ -286,19 +276,21 @@ void SectionCommands::onPrintSections() {
     firstPrint = false;
 }
 
+void SectionCommands::printSection(codenum code, int lastPage, int runMode) {
+    auto options = std::make_unique<EditSessionOptions>();
+    options->firstPage = 1;
+    options->lastPage = lastPage;
+    options->printDelaySeconds = host_.output().firstPrint() ? 3 : 1;
+    options->floatingFooter = settings_.PrintFloatingFooter;
+    options->useMasterDirectly = pio_.getSectionRecord(code)->kind == 1 ? 1 : 0;
+    pio_.setEditSessionOptions(code, std::move(options));
+    host_.sessions().editSection(code, runMode, kProjectLanguage);
+}
+
 void SectionCommands::onPrintFirstPage() {
     const codenum code = host_.currentRow().code;
     bool& firstPrint = host_.output().firstPrint();
-    if (const SectionRecord* r = isNoSection(code) ? nullptr : pio_.getSectionRecord(code)) {
-        auto options = std::make_unique<EditSessionOptions>();
-        options->firstPage = 1;
-        options->lastPage = 1;
-        options->printDelaySeconds = firstPrint ? 3 : 1;
-        options->floatingFooter = settings_.PrintFloatingFooter;
-        options->useMasterDirectly = r->kind == 1 ? 1 : 0;
-        pio_.setEditSessionOptions(code, std::move(options));
-        host_.sessions().editSection(code, kPrintMode, kProjectLanguage);
-    }
+    if (!isNoSection(code) && pio_.getSectionRecord(code)) printSection(code, 1, kPrintMode);
     firstPrint = false;
 }
 

@@ -52,6 +52,8 @@ public:
 
 private:
     bool frenchProject(codenum code);
+    // A print session of the section from page 1 to lastPage.
+    void printSection(codenum code, int lastPage, int runMode);
     std::string number(codenum code);
 
     KVTPIO& pio_;
