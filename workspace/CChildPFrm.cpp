@@ -350,7 +350,14 @@ void CChildPFrm::onRightClick(wxListEvent& e) {
 
 wxMenu* CChildPFrm::contextMenu() const {
     const codenum code = viewers_->currentCode;
-    if (isNoSection(code)) return nullptr;
+    auto* view = wxDynamicCast(GetView(), CKVT2000PView);
+    if (isNoSection(code)) {
+        // A division heading row: the commands that act on its selected rows.
+        if (!view || !view->sectionCommands() || list_->GetSelectedItemCount() == 0) return nullptr;
+        auto* menu = new wxMenu;
+        view->sectionCommands()->appendMenuItems(*menu);
+        return menu;
+    }
     const SectionRecord* r = g_kvtpio->getSectionRecord(code);
     const int row = viewers_->rowOf(code);
     if (!r || row < 0) return nullptr;
@@ -374,8 +381,7 @@ wxMenu* CChildPFrm::contextMenu() const {
     menu->Append(cmd::toWxId(32823), fromAnsi(!open && retiredVersion
                                                   ? texts.namedOr("32793", "&Restore This Version")
                                                   : texts.namedOr("32823", "Section &Properties...")));
-    if (auto* view = wxDynamicCast(GetView(), CKVT2000PView); view && view->sectionCommands())
-        view->sectionCommands()->appendMenuItems(*menu);
+    if (view && view->sectionCommands()) view->sectionCommands()->appendMenuItems(*menu);
     return menu;
 }
 

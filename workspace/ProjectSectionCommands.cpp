@@ -205,7 +205,7 @@ void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
     const auto text = [&](int id, const char* english, const char* french) {
         return fromAnsi(texts.namedOr(std::to_string(id), fr ? french : english));
     };
-    menu.AppendSeparator();
+    if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
     menu.Append(cmd::toWxId(R::kCopyToProject),
                 text(R::kCopyToProject, "&Copy to Project...", "&Copier dans un projet..."));
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,7 +204,7 @@ std::size_t g_framesBefore = 0;
 
 KVT_GUI_SCENARIO(section_copy_to_new_project) {
     waitForProject(s, true);
-    s.then("select three legacy sections and copy them to a new project", [] {
+    s.then("select three legacy sections", [] {
         CChildPFrm* f = sampleFrame();
         g_framesBefore = projectFrames().size();
         for (long row : legacyRows(f)) {
@@ -210,8 +212,22 @@ KVT_GUI_SCENARIO(section_copy_to_new_project) {
             selectRow(f, row);
             g_copied.push_back(f->viewers().rows()[static_cast<std::size_t>(row)].code);
         }
+    });
+    s.expect("the row's menu offers the copy, enabled for the selection", [] {
+        CChildPFrm* f = sampleFrame();
+        std::unique_ptr<wxMenu> menu(f->contextMenu());
+        wxUpdateUIEvent update(cmd::toWxId(32830));
+        viewOf(f)->ProcessEvent(update);
+        return menu && menu->FindItem(cmd::toWxId(32830)) && update.GetSetEnabled() && update.GetEnabled();
+    });
+    s.expect("and no upper-casing for a selection of three", [] {
+        wxUpdateUIEvent update(cmd::toWxId(32859));
+        viewOf(sampleFrame())->ProcessEvent(update);
+        return update.GetSetEnabled() && !update.GetEnabled();
+    });
+    s.then("Copy to Project, into a new project", [] {
         ProjectSectionCommands::dialogs().copyOptions = [] { return std::optional<CopyChoice>(CopyChoice{}); };
-        command(f, 32830);
+        command(sampleFrame(), 32830);
     });
     s.step("a new project window", [] { return projectFrames().size() == g_framesBefore + 1; });
     s.expect("holding the copied rows", [] { return rows(projectFrames().back()) == 3; });
