@@ -17,7 +17,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
-#include "workspace/TextFileRenumbering.h"
+#include "headers/TextFileRenumbering.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "workspace/SectionCommands.h"
 #include "workspace/SectionDrag.h"
 #include "workspace/SectionNumberForHeader.h"
-#include "workspace/TextFileRenumbering.h"
+#include "headers/TextFileRenumbering.h"
 
 namespace fs = std::filesystem;
 using memproj::Fields;

@@ -1,4 +1,4 @@
-#include "workspace/TextFileRenumbering.h"
+#include "headers/TextFileRenumbering.h"
 
 #include <algorithm>
 
