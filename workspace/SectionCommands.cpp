@@ -257,9 +257,11 @@ void SectionCommands::onPrintSections() {
         if (host_.printRange(true, &options, request)) {
             std::vector<codenum> codes;
             for (codenum c : host_.selectedSections()) {
+                // Only the edited sections, when asked: none open, all in state 4.
                 const SectionRef ref = SectionRef::resolve(pio_, c);
-                if (!ref || ref.isOpen() || ref.record->state == SectionEntry::kStateSuperseded) continue;
-                if (request.printChoice == 1 && ref.record->state != SectionEntry::kStateNormal) continue;
+                if (!ref) continue;
+                if (request.printChoice == 1 && (ref.isOpen() || ref.record->state != SectionEntry::kStateNormal))
+                    continue;
                 codes.push_back(c);
             }
             if (codes.empty()) {

@@ -485,6 +485,14 @@ TEST(SectionCommands, PrintASectionOrTheSelectedRowsOfADivision) {
     commands.onPrintSections();
     EXPECT_EQ(host.prints, std::vector<std::string>{"one by one 2"});
     ASSERT_EQ(sink.messages.size(), 2u);
+    // Edited sections only: one still open is left out.
+    memproj::state(pio, b).openBuffer[memproj::at(b)] = std::string("open");
+    PrintRequest edited;
+    edited.printChoice = 1;
+    host.range = edited;
+    commands.onPrintSections();
+    EXPECT_EQ(host.prints.back(), "combined 1");
+    memproj::state(pio, b).openBuffer[memproj::at(b)].reset();
 
     // A page range: the dialog's delay wins when it is longer.
     host.row = RowFacts::ofSection(pio, a, 6, false);
