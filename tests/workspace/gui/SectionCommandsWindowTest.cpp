@@ -285,6 +285,7 @@ KVT_GUI_SCENARIO(section_drag_between_windows) {
 }
 
 std::string g_reportCopy;
+std::string g_textFile;
 
 KVT_GUI_SCENARIO(section_renumber_project) {
     waitForProject(s);
@@ -306,6 +307,28 @@ KVT_GUI_SCENARIO(section_renumber_project) {
         return renumbered == 2;
     });
     s.screenshot("section-renumber-project");
+    s.then("Renumber section on a 2004 number", [] {
+        CChildPFrm* f = projectFrame();
+        for (std::size_t i = 0; i < f->viewers().rows().size(); ++i)
+            if (f->viewers().rows()[i].text[0].find("01 11 00") != std::string::npos)
+                selectRow(f, static_cast<long>(i));
+        g_answers.texts.clear();
+        command(f, 32860);
+    });
+    s.expect("told it is numbered already", [] { return g_answers.texts.size() == 1; });
+    s.then("Renumber a text file", [] {
+        g_textFile = std::string(getenv("HOME")) + "/refs.txt";
+        std::ofstream(g_textFile, std::ios::binary) << "See 09900 and 01300.\r\n";
+        ProjectSectionCommands::dialogs().textFile = [] { return g_textFile; };
+        command(projectFrame(), 32863);
+    });
+    s.expect("the file holds the 2004 numbers, the old text kept", [] {
+        std::ifstream in(g_textFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str() == "See 099000 and 013300.\r\n" && fs::exists(fs::path(g_textFile).replace_extension(".bak")) &&
+               said("Converted 2 section numbers on 1 lines.");
+    });
     s.closeMainWindow();
 }
 
