@@ -18,6 +18,8 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/OutputDialogs.h"
+#include "workspace/ProjectLinkDialogs.h"
 #include "workspace/SectionDrag.h"
 
 namespace R = SectionCommandRules;
@@ -41,35 +43,16 @@ constexpr int kCommandIds[] = {R::kEdit,          R::kEditOtherLanguage, R::kRet
 // of the run has gone out.
 bool g_firstPrint = true;
 
-std::optional<CopyChoice> askCopyOptions() {
-    // A small prompt until the copy options dialog is joined: the other
-    // options keep their defaults.
-    const MessageAnswer a = MessageSink::current().show(
-        frenchInterface() ? "Copier les sections choisies dans un nouveau projet ?\n"
-                            "Non : les glisser dans la liste d'un autre projet ouvert."
-                          : "Copy the selected sections into a new project?\n"
-                            "No: drag them into the list of another open project.",
-        kProgramTitle, MessageIcon::Question, MessageButtons::YesNoCancel);
-    if (a == MessageAnswer::Cancel) return std::nullopt;
-    CopyChoice c;
-    c.newProject = a == MessageAnswer::Yes;
-    c.markLayouts = c.markFormats = c.newProject;
-    return c;
+wxWindow* dialogParent() { return wxGetApp().mainFrame(); }
+
+std::optional<Copy2ProjectChoices> askCopyOptions() {
+    Copy2ProjectChoices choices;
+    if (!runCopy2Project(dialogParent(), choices)) return std::nullopt;
+    return choices;
 }
 
-bool askPrintRange(bool, EditSessionOptions* options, PrintRequest& request) {
-    const MessageAnswer a = MessageSink::current().show(
-        frenchInterface() ? "Imprimer toutes les pages ?" : "Print all pages?", kProgramTitle, MessageIcon::Question,
-        MessageButtons::OkCancel);
-    if (a != MessageAnswer::Ok) return false;
-    if (options) {
-        options->firstPage = 1;
-        options->lastPage = 999;
-        options->floatingFooter = settings().PrintFloatingFooter;
-    }
-    request.combined = 1;
-    request.printChoice = 2;
-    return true;
+bool askPrintRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) {
+    return runPrintRange(dialogParent(), seriesAllowed, options, request);
 }
 
 std::string askTextFile() {
@@ -292,7 +275,7 @@ void ProjectSectionCommands::closeSession(codenum code) {
     if (CMainFrame* main = wxGetApp().mainFrame()) main->switchboard().sessionClose(code);
 }
 
-std::optional<CopyChoice> ProjectSectionCommands::copyOptions() { return dialogs().copyOptions(); }
+std::optional<Copy2ProjectChoices> ProjectSectionCommands::copyOptions() { return dialogs().copyOptions(); }
 
 std::optional<int> ProjectSectionCommands::titlesToUppercase(int initialChoice) {
     return wxGetApp().prompter().titlesToUppercase(initialChoice);

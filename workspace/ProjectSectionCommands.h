@@ -27,7 +27,7 @@ public:
 
     // The dialogs the commands open; tests replace them.
     struct Dialogs {
-        std::function<std::optional<CopyChoice>()> copyOptions;
+        std::function<std::optional<Copy2ProjectChoices>()> copyOptions;
         std::function<bool(bool seriesAllowed, EditSessionOptions*, PrintRequest&)> printRange;
         std::function<std::string()> textFile;
         std::function<void(const ReportLines&, const std::string&)> showReport;
@@ -49,7 +49,7 @@ public:
     void refresh(bool keepScroll) override;
     void statusText(const std::string& text) override;
     void closeSession(codenum code) override;
-    std::optional<CopyChoice> copyOptions() override;
+    std::optional<Copy2ProjectChoices> copyOptions() override;
     std::optional<int> titlesToUppercase(int initialChoice) override;
     bool printRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) override;
     std::string textFileToRenumber() override;

@@ -11,28 +11,15 @@
 
 #include "store/EditSessionOptions.h"
 #include "store/SectionCode.h"
+#include "workspace/OutputDialogModels.h"
+#include "workspace/ProjectLinkDialogModels.h"
 #include "workspace/SectionCommandRules.h"
 
 class ReportLines;
 
-// The choices of the copy-to-project dialog.
-struct CopyChoice {
-    int versionMode = 1;         // 0 the selected version, 1 also its original, 2 its whole chain
-    bool allowStructured = true;
-    bool newProject = true;      // else into another open project, by a drag
-    bool markLayouts = true;     // option 0x01
-    bool markFormats = true;     // option 0x02
-};
-
-// The print request of the print-range dialog.
-struct PrintRequest {
-    int combined = 1;
-    int printChoice = 0;     // 1 edited only, 2 all, 3 structured, 0 none
-    int withExternal = 0;
-    int languageChoice = 0;  // 0 the single-section form, 1 English, 2 French, 3 the project's, 4 selected rows
-    int summaryLanguage = 0;
-    int summaryFilter = 0;
-};
+// The choices of the copy-to-project dialog (Copy2ProjectChoices) and the
+// print request of the print-range dialog (PrintRequest) are the dialogs'
+// own records.
 
 // Edit and print sessions of the view.
 class EditSessionPort {
@@ -75,7 +62,7 @@ public:
     // session-close message).
     virtual void closeSession(codenum code) = 0;
 
-    virtual std::optional<CopyChoice> copyOptions() = 0;
+    virtual std::optional<Copy2ProjectChoices> copyOptions() = 0;
     virtual std::optional<int> titlesToUppercase(int initialChoice) = 0;
     // OK: options (when given) and request updated.
     virtual bool printRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) = 0;

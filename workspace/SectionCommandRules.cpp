@@ -3,6 +3,7 @@
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
 #include "store/SectionRef.h"
+#include "workspace/OutputDialogModels.h"
 
 namespace {
 
@@ -172,17 +173,12 @@ bool runModeEnabled(int id) {
 }
 
 std::string languageLine(int shownLanguage, bool frenchInterface) {
-    if (frenchInterface) return std::string("Langue : ") + (shownLanguage ? "fran\xE7" "ais" : "anglais");
-    return std::string("Language: ") + (shownLanguage ? "French" : "English");
+    return languageSummaryText(shownLanguage, frenchInterface);
 }
 
 std::string filterLine(bool showsFilter, int filterChoice, bool frenchInterface) {
-    std::string text = frenchInterface ? "Filtrage : " : "Filter to: ";
-    if (!showsFilter) return text + "n/a";
-    static const char* const kEnglish[] = {"Both", "Private", "Public"};
-    static const char* const kFrench[] = {"les deux", "priv\xE9", "public"};
-    const int i = filterChoice == 1 ? 1 : filterChoice == 2 ? 2 : 0;
-    return text + (frenchInterface ? kFrench[i] : kEnglish[i]);
+    if (showsFilter) return filterSummaryText(filterChoice, frenchInterface);
+    return frenchInterface ? "Filtrage : n/a" : "Filter to: n/a";
 }
 
 }  // namespace SectionCommandRules

@@ -147,10 +147,9 @@ int SectionCommands::copyMarkedSections(KVTPIO& pio, int targetSlot, int sourceS
 }
 
 void SectionCommands::onCopyToProject() {
-    const std::optional<CopyChoice> choice = host_.copyOptions();
+    const std::optional<Copy2ProjectChoices> choice = host_.copyOptions();
     if (!choice) return;
-    const int options = (choice->markLayouts ? 0x01 : 0) | (choice->markFormats ? 0x02 : 0) |
-                        (choice->newProject ? 0x04 : 0);
+    const int options = choice->options() | (choice->newProject ? 0x04 : 0);
     const int marked = markSelectedSections(choice->versionMode, choice->allowStructured);
     if (marked > 0) {
         if (!choice->newProject) {

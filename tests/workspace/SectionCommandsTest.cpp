@@ -75,7 +75,7 @@ struct FakeHost : SectionCommandHost, EditSessionPort, OutputCommandPort {
     std::vector<codenum> closed;
     std::vector<std::string> edits;
     int refreshes = 0;
-    std::optional<CopyChoice> copy;
+    std::optional<Copy2ProjectChoices> copy;
     int newSlot = 0;
     std::vector<std::pair<int, int>> copiedInto;
     std::vector<std::pair<int, int>> drags;
@@ -91,7 +91,7 @@ struct FakeHost : SectionCommandHost, EditSessionPort, OutputCommandPort {
     void refresh(bool) override { ++refreshes; }
     void statusText(const std::string& text) override { status.push_back(text); }
     void closeSession(codenum code) override { closed.push_back(code); }
-    std::optional<CopyChoice> copyOptions() override { return copy; }
+    std::optional<Copy2ProjectChoices> copyOptions() override { return copy; }
     std::optional<int> titlesToUppercase(int) override { return std::nullopt; }
     std::optional<PrintRequest> range;  // the dialog's answer; nothing: Cancel
     bool printRange(bool, EditSessionOptions* options, PrintRequest& request) override {
@@ -385,7 +385,7 @@ TEST(SectionCommands, CopyToANewProjectAndDragsThatNeverCopyIntoTheirSource) {
     commands.onCopyToProject();
     EXPECT_TRUE(host.status.empty());
 
-    host.copy = CopyChoice{};
+    host.copy = Copy2ProjectChoices{};
     host.newSlot = target;
     commands.onCopyToProject();
     ASSERT_EQ(host.copiedInto.size(), 1u);
@@ -394,9 +394,9 @@ TEST(SectionCommands, CopyToANewProjectAndDragsThatNeverCopyIntoTheirSource) {
     EXPECT_FALSE(TransactionState::current().isOpen());
 
     // Into another open project: a drag from this project.
-    CopyChoice other;
+    Copy2ProjectChoices other;
     other.newProject = false;
-    other.markLayouts = other.markFormats = false;
+    other.markHeaderLayout = other.markFormatValues = false;
     host.copy = other;
     commands.onCopyToProject();
     ASSERT_EQ(host.drags.size(), 1u);

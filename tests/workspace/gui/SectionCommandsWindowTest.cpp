@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
@@ -126,6 +127,12 @@ std::vector<long> legacyRows(CChildPFrm* f) {
     return out;
 }
 
+wxDialog* shownDialog(int templateId) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown() && w->GetId() == templateId) return dynamic_cast<wxDialog*>(w);
+    return nullptr;
+}
+
 bool said(const std::string& start) {
     for (const std::string& t : g_answers.texts)
         if (t.rfind(start, 0) == 0) return true;
@@ -225,9 +232,17 @@ KVT_GUI_SCENARIO(section_copy_to_new_project) {
         viewOf(sampleFrame())->ProcessEvent(update);
         return update.GetSetEnabled() && !update.GetEnabled();
     });
-    s.then("Copy to Project, into a new project", [] {
-        ProjectSectionCommands::dialogs().copyOptions = [] { return std::optional<CopyChoice>(CopyChoice{}); };
-        command(sampleFrame(), 32830);
+    s.then("Copy to Project", [] {
+        // Queued: the dialog runs in the event loop, between the steps.
+        viewOf(sampleFrame())->QueueEvent(new wxCommandEvent(wxEVT_MENU, cmd::toWxId(32830)));
+    });
+    s.step("the copy options dialog", [] { return shownDialog(219) != nullptr; });
+    s.screenshot("section-copy-options");
+    s.then("OK: into a new project", [] {
+        wxWindow* ok = shownDialog(219)->FindWindow(wxID_OK);
+        wxCommandEvent e(wxEVT_BUTTON, wxID_OK);
+        e.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(e);
     });
     s.step("a new project window", [] { return projectFrames().size() == g_framesBefore + 1; });
     s.expect("holding the copied rows", [] { return rows(projectFrames().back()) == 3; });
@@ -255,9 +270,9 @@ KVT_GUI_SCENARIO(section_drag_between_windows) {
     s.step("an untitled project beside it", [] { return otherFrame() && rows(otherFrame()) == 0; });
     s.then("start a drag of two sections from the sample", [] {
         g_sourceRows = rows(sampleFrame());
-        CopyChoice other;
+        Copy2ProjectChoices other;
         other.newProject = false;
-        ProjectSectionCommands::dialogs().copyOptions = [other] { return std::optional<CopyChoice>(other); };
+        ProjectSectionCommands::dialogs().copyOptions = [other] { return std::optional<Copy2ProjectChoices>(other); };
         startDrag();
     });
     s.expect("dragging", [] { return SectionDrag::current().dragging(); });
