@@ -81,33 +81,33 @@ ProjectSectionCommands::ProjectSectionCommands(CKVT2000PView& view, CChildPFrm& 
     : view_(view), frame_(frame), commands_(*g_kvtpio, settings(), *this) {
     bindCommands();
     // A click anywhere in the list (rows or header) ends a drag of sections.
-    wxListCtrl* list = frame_.list();
-    list_ = list;
-    list->Bind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
-    list->Bind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
-    list->Bind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
-    for (wxWindow* child : list->GetChildren()) {
-        child->Bind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
-        child->Bind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
-        child->Bind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
-    }
+    list_ = frame_.list();
+    watchList(true);
 }
 
 ProjectSectionCommands::~ProjectSectionCommands() {
-    if (wxListCtrl* list = list_) {
-        list->Unbind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
-        list->Unbind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
-        list->Unbind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
-        for (wxWindow* child : list->GetChildren()) {
-            child->Unbind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
-            child->Unbind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
-            child->Unbind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
-        }
-    }
+    watchList(false);
     // A drag from this project ends with its window.
     if (SectionDrag::current().dragging() && SectionDrag::current().sourceSlot() == lastSlot_) {
         SectionDrag::current().sourceClosed(lastSlot_);
         wxSetCursor(wxNullCursor);
+    }
+}
+
+void ProjectSectionCommands::watchList(bool on) {
+    if (!list_) return;
+    std::vector<wxWindow*> windows{list_};
+    for (wxWindow* child : list_->GetChildren()) windows.push_back(child);
+    for (wxWindow* w : windows) {
+        if (on) {
+            w->Bind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
+            w->Bind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
+            w->Bind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+        } else {
+            w->Unbind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
+            w->Unbind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
+            w->Unbind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+        }
     }
 }
 

@@ -74,6 +74,8 @@ public:
 
 private:
     void bindCommands();
+    // Binds (or unbinds) the drag's mouse and key handlers on the list.
+    void watchList(bool on);
     void onUpdate(wxUpdateUIEvent& e);
     void onRowsLeftDown(wxMouseEvent& e);
     void onRowsRightDown(wxMouseEvent& e);

@@ -296,6 +296,14 @@ KVT_GUI_SCENARIO(section_drag_between_windows) {
     s.expect("the source unchanged", [] { return rows(sampleFrame()) == g_sourceRows; });
     s.then("show the target", [] { otherFrame()->Activate(); });
     s.screenshot("section-drag-copied");
+    s.then("drag again", [] { startDrag(); });
+    s.expect("dragging from the sample", [] { return SectionDrag::current().dragging(); });
+    s.then("close the sample", [] {
+        wxDocument* sample = sampleFrame()->GetDocument();
+        sample->GetDocumentManager()->CloseDocument(sample);
+    });
+    s.step("the sample closed", [] { return sampleFrame() == nullptr; });
+    s.expect("its drag ended with it", [] { return !SectionDrag::current().dragging(); });
     s.closeMainWindow();
 }
 
