@@ -26,7 +26,9 @@
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "store/SectionRecord.h"
+#include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/ProjectSectionCommands.h"
 #include "workspace/HeaderLayoutStatus.h"
 #include "workspace/ImageLst.h"
 #include "workspace/ProjectPaneRules.h"
@@ -393,6 +395,14 @@ void CChildPFrm::onRightClick(wxListEvent& e) {
 
 wxMenu* CChildPFrm::contextMenu() const {
     const CurrentRowFacts& facts = viewers_->current;
+    auto* view = dynamic_cast<CKVT2000PView*>(GetView());
+    if (isNoSection(viewers_->currentCode)) {
+        // A division heading row: the commands that act on its selected rows.
+        if (!view || !view->sectionCommands() || list_->GetSelectedItemCount() == 0) return nullptr;
+        auto* menu = new wxMenu;
+        view->sectionCommands()->appendMenuItems(*menu);
+        return menu;
+    }
     if (facts.rowImage == 0) return nullptr;
     const ResourceLibrary& texts = wxGetApp().texts();
     auto* menu = new wxMenu;
@@ -411,6 +421,7 @@ wxMenu* CChildPFrm::contextMenu() const {
     menu->Append(cmd::toWxId(32823), fromAnsi(facts.isNotOpen && !facts.isCurrentVersion
                                                   ? texts.namedOr("32793", "&Restore This Version")
                                                   : texts.namedOr("32823", "Section &Properties...")));
+    if (view && view->sectionCommands()) view->sectionCommands()->appendMenuItems(*menu);
     appendOverrideMenus(*menu, viewers_->frenchInterface());
     return menu;
 }

@@ -11,8 +11,12 @@
 #include "workspace/CKVT2000Pjo.h"
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/WxProjectSheetHost.h"
+#include "workspace/ProjectSectionCommands.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
+
+CKVT2000PView::CKVT2000PView() = default;
+CKVT2000PView::~CKVT2000PView() = default;
 
 bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
@@ -24,6 +28,7 @@ bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     if (g_sysio && g_sysio->settings.OpenProjectMaximised) frame_->Maximize();
     if (project->ordinaryProject) frame_->Show();
     bindEditingCommands();
+    sectionCommands_ = std::make_unique<ProjectSectionCommands>(*this, *frame_);
     // The document manager hands menu commands to the current view.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->Save(); }, cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { GetDocument()->SaveAs(); }, cmd::toWxId(cmd::ID_FILE_SAVE_AS));
@@ -54,6 +59,7 @@ void CKVT2000PView::OnUpdate(wxView*, wxObject*) {
 bool CKVT2000PView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     Activate(false);
+    sectionCommands_.reset();
     if (deleteWindow && frame_) {
         frame_->Destroy();
         SetFrame(nullptr);

@@ -12,14 +12,18 @@ class HeaderChangeBinder;
 class ProjectEditSessions;
 class SectionOverrideCommands;
 struct ProjectEditing;
+class ProjectSectionCommands;
 
 class CKVT2000PView : public ShellProjectView {
 public:
+    CKVT2000PView();
+    ~CKVT2000PView() override;
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
 
     CChildPFrm* projectFrame() const { return frame_; }
+    ProjectSectionCommands* sectionCommands() const { return sectionCommands_.get(); }
 
     // Edit sessions, header changes and override commands
     // (CKVT2000PViewEditing.cpp).
@@ -40,6 +44,7 @@ private:
 
     CChildPFrm* frame_ = nullptr;
     std::shared_ptr<ProjectEditing> editing_;
+    std::unique_ptr<ProjectSectionCommands> sectionCommands_;
     wxDECLARE_DYNAMIC_CLASS(CKVT2000PView);
 };
 

@@ -1,0 +1,367 @@
+#include "workspace/ProjectSectionCommands.h"
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "app/AppGlobals.h"
+#include "app/CKVT2000App.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "app/WxText.h"
+#include "headers/ReportLines.h"
+#include "platform/MessageSink.h"
+#include "platform/StatusSink.h"
+#include "store/KVTPIO.h"
+#include "store/SYSIO.h"
+#include "store/SectionRef.h"
+#include "workspace/CChildPFrm.h"
+#include "workspace/CKVT2000PView.h"
+#include "workspace/CKVT2000Prj.h"
+#include "workspace/OutputDialogs.h"
+#include "workspace/ProjectLinkDialogs.h"
+#include "workspace/SectionDrag.h"
+
+namespace R = SectionCommandRules;
+
+namespace {
+
+const SettingsBlock& settings() {
+    static SettingsBlock fallback;
+    return g_sysio ? g_sysio->settings : fallback;
+}
+
+bool frenchInterface() { return g_frenchInterface != 0; }
+
+constexpr int kRunModeIds[] = {32800, 32797, 32798, 32802, 32803, 32804, 32805, 32806, 32808, 32807, 32809};
+constexpr int kCommandIds[] = {R::kEdit,          R::kEditOtherLanguage, R::kRetireOrRestore,  R::kCopyToProject,
+                               R::kExportWord,    R::kExportEditor,      R::kUpperCaseTitles,  R::kRenumberSection,
+                               R::kRenumberProject, R::kRenumberTextFile, R::kPrint,           R::kPrintFirstPage,
+                               R::kPrintPages};
+
+// The first-print flag of the project commands: set until the first print
+// of the run has gone out.
+bool g_firstPrint = true;
+
+wxWindow* dialogParent() { return wxGetApp().mainFrame(); }
+
+std::optional<Copy2ProjectChoices> askCopyOptions() {
+    Copy2ProjectChoices choices;
+    if (!runCopy2Project(dialogParent(), choices)) return std::nullopt;
+    return choices;
+}
+
+bool askPrintRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) {
+    return runPrintRange(dialogParent(), seriesAllowed, options, request);
+}
+
+std::string askTextFile() {
+    std::string name = "C:\\*.*";
+    if (!wxGetApp().promptExternalFileName(name)) return {};
+    return name;
+}
+
+CKVT2000Prj* documentOfSlot(int slot) {
+    wxDocManager* manager = wxGetApp().mainFrame() ? wxGetApp().mainFrame()->GetDocumentManager() : nullptr;
+    if (!manager || slot == 0) return nullptr;
+    for (wxDocument* d : manager->GetDocumentsVector())
+        if (auto* p = wxDynamicCast(d, CKVT2000Prj); p && p->projectSlot == slot) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+ProjectSectionCommands::Dialogs& ProjectSectionCommands::dialogs() {
+    static Dialogs d{askCopyOptions, askPrintRange, askTextFile,
+                     [](const ReportLines& report, const std::string& name) { report.show(name); }};
+    return d;
+}
+
+ProjectSectionCommands::ProjectSectionCommands(CKVT2000PView& view, CChildPFrm& frame)
+    : view_(view), frame_(frame), commands_(*g_kvtpio, settings(), *this) {
+    bindCommands();
+    // A click anywhere in the list (rows or header) ends a drag of sections.
+    list_ = frame_.list();
+    watchList(true);
+}
+
+ProjectSectionCommands::~ProjectSectionCommands() {
+    watchList(false);
+    // A drag from this project ends with its window.
+    if (SectionDrag::current().dragging() && SectionDrag::current().sourceSlot() == lastSlot_) {
+        SectionDrag::current().sourceClosed(lastSlot_);
+        wxSetCursor(wxNullCursor);
+    }
+}
+
+void ProjectSectionCommands::watchList(bool on) {
+    if (!list_) return;
+    std::vector<wxWindow*> windows{list_};
+    for (wxWindow* child : list_->GetChildren()) windows.push_back(child);
+    for (wxWindow* w : windows) {
+        if (on) {
+            w->Bind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
+            w->Bind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
+            w->Bind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+        } else {
+            w->Unbind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
+            w->Unbind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
+            w->Unbind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+        }
+    }
+}
+
+void ProjectSectionCommands::bindCommands() {
+    for (int id : kCommandIds) view_.Bind(wxEVT_UPDATE_UI, &ProjectSectionCommands::onUpdate, this, cmd::toWxId(id));
+    for (int id : kRunModeIds) view_.Bind(wxEVT_UPDATE_UI, &ProjectSectionCommands::onUpdate, this, cmd::toWxId(id));
+    for (int id : {32887, 32899, 32884, 32900})
+        view_.Bind(wxEVT_UPDATE_UI, &ProjectSectionCommands::onUpdate, this, cmd::toWxId(id));
+
+    const auto on = [this](int id, void (SectionCommands::*handler)()) {
+        view_.Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { (commands_.*handler)(); }, cmd::toWxId(id));
+    };
+    on(R::kEdit, &SectionCommands::onEditSection);
+    on(R::kEditOtherLanguage, &SectionCommands::onEditSectionOtherLanguage);
+    on(R::kRetireOrRestore, &SectionCommands::onRetireOrRestore);
+    on(R::kCopyToProject, &SectionCommands::onCopyToProject);
+    on(R::kUpperCaseTitles, &SectionCommands::onUppercaseTitles);
+    on(R::kRenumberSection, &SectionCommands::onRenumberSection);
+    on(R::kRenumberProject, &SectionCommands::onRenumberProject);
+    on(R::kRenumberTextFile, &SectionCommands::onRenumberTextFile);
+    on(R::kPrint, &SectionCommands::onPrintSections);
+    on(R::kPrintFirstPage, &SectionCommands::onPrintFirstPage);
+    on(R::kPrintPages, &SectionCommands::onPrintSectionPages);
+    view_.Bind(wxEVT_MENU, [this](wxCommandEvent&) { commands_.onExport(true); }, cmd::toWxId(R::kExportWord));
+    view_.Bind(wxEVT_MENU, [this](wxCommandEvent&) { commands_.onExport(false); }, cmd::toWxId(R::kExportEditor));
+    for (int id : kRunModeIds)
+        view_.Bind(wxEVT_MENU, [this, id](wxCommandEvent&) { commands_.onRunMode(id); }, cmd::toWxId(id));
+}
+
+void ProjectSectionCommands::onUpdate(wxUpdateUIEvent& e) {
+    const int id = e.GetId() + 30000;
+    const bool fr = frenchInterface();
+    if (id == 32887 || id == 32899) {
+        e.SetText(fromAnsi(R::languageLine(shown.shownLanguage, fr)));
+        e.Enable(false);
+        return;
+    }
+    const RowFacts row = currentRow();
+    const SectionFacts s = row.sectionRow() ? SectionFacts::read(*g_kvtpio, row.code) : SectionFacts{};
+    if (id == 32884 || id == 32900) {
+        e.SetText(fromAnsi(R::filterLine(row.headingRow() || (row.sectionRow() && s.kind == 1), shown.filterChoice, fr)));
+        e.Enable(false);
+        return;
+    }
+    const auto apply = [&e](const MenuState& m) {
+        e.Enable(m.enabled);
+        if (!m.text.empty()) e.SetText(fromAnsi(m.text));
+    };
+    switch (id) {
+    case R::kEdit: e.Enable(R::edit(row, s)); break;
+    case R::kEditOtherLanguage: e.Enable(R::editOtherLanguage(row, s)); break;
+    case R::kRetireOrRestore: e.Enable(R::retireOrRestore(row, s)); break;
+    case R::kCopyToProject: {
+        int free = 0;
+        for (codenum c : selectedSections()) {
+            const SectionRef ref = SectionRef::resolve(*g_kvtpio, c);
+            if (ref && !ref.isOpen() && ref.record->state != SectionEntry::kStateSuperseded) ++free;
+        }
+        e.Enable(R::copyToProject(free));
+        break;
+    }
+    case R::kExportWord: apply(R::exportWord(row, s, fr)); break;
+    case R::kExportEditor: apply(R::exportEditor(row, s, fr)); break;
+    case R::kUpperCaseTitles: e.Enable(R::upperCaseTitles(row, s)); break;
+    case R::kRenumberSection: e.Enable(R::renumberSection(row, s)); break;
+    case R::kRenumberProject:
+    case R::kRenumberTextFile: e.Enable(true); break;
+    case R::kPrint: apply(R::print(row, s, fr)); break;
+    case R::kPrintFirstPage:
+    case R::kPrintPages: e.Enable(R::printFirstPage(row, s)); break;
+    default: e.Enable(R::runModeEnabled(id) && row.sectionRow()); break;
+    }
+}
+
+void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
+    const ResourceLibrary& texts = wxGetApp().texts();
+    const bool fr = frenchInterface();
+    const auto text = [&](int id, const char* english, const char* french) {
+        return fromAnsi(texts.namedOr(std::to_string(id), fr ? french : english));
+    };
+    if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
+    menu.Append(cmd::toWxId(R::kCopyToProject),
+                text(R::kCopyToProject, "&Copy to Project...", "&Copier dans un projet..."));
+
+    // The export pop-up: its head decides whether it is greyed and what the
+    // information lines show.
+    const RowFacts row = currentRow();
+    const SectionFacts s = row.sectionRow() ? SectionFacts::read(*g_kvtpio, row.code) : SectionFacts{};
+    const bool greyed = R::exportPopupGreyed(row, s, settings().DefaultFiltertoPrivatePublic, shown);
+    auto* exports = new wxMenu;
+    exports->Append(cmd::toWxId(R::kExportWord), text(R::kExportWord, "RTF for &Word", "RTF pour MS-&Word"));
+    exports->Append(cmd::toWxId(R::kExportEditor),
+                    text(R::kExportEditor, "&KVT-Edit/Plus File", "Fichier &QEL-Edit/Plus"));
+    exports->AppendSeparator();
+    exports->Append(cmd::toWxId(32887), fromAnsi(R::languageLine(shown.shownLanguage, fr)));
+    exports->Append(cmd::toWxId(32884), fromAnsi(R::filterLine(true, shown.filterChoice, fr)));
+    wxMenuItem* exportItem = menu.AppendSubMenu(exports, text(32838, "E&xport", "E&xporter"));
+    exportItem->Enable(!greyed);
+
+    menu.Append(cmd::toWxId(R::kUpperCaseTitles),
+                text(R::kUpperCaseTitles, "&Upper-case Titles...", "Titres en &majuscules..."));
+    menu.Append(cmd::toWxId(R::kRenumberSection),
+                text(R::kRenumberSection, "&Renumber to MasterFormat 2004", "&Renum\xE9roter en MasterFormat 2004"));
+    menu.Append(cmd::toWxId(R::kRenumberProject),
+                text(R::kRenumberProject, "Renumber the &Project to MasterFormat 2004",
+                     "Renum\xE9roter le &projet en MasterFormat 2004"));
+
+    auto* prints = new wxMenu;
+    prints->Append(cmd::toWxId(R::kPrint), text(R::kPrint, "&Print", "&Imprimer"));
+    prints->Append(cmd::toWxId(R::kPrintFirstPage),
+                   text(R::kPrintFirstPage, "&First Page", "&Premi\xE8re page"));
+    prints->Append(cmd::toWxId(R::kPrintPages), text(R::kPrintPages, "Page &Range...", "&Pages..."));
+    menu.AppendSubMenu(prints, text(32801, "&Print", "&Imprimer"));
+
+    static const char* const kRunModeNames[] = {"Replace",        "Update Standards", "Spelling",
+                                                "Drop Spec Notes", "Drop Options",     "Reformat",
+                                                "Renumber",       "Separate (Yes)",   "Separate (No)",
+                                                "Unseparate",     "Execute File"};
+    auto* tools = new wxMenu;
+    for (std::size_t i = 0; i < std::size(kRunModeIds); ++i)
+        tools->Append(cmd::toWxId(kRunModeIds[i]), text(kRunModeIds[i], kRunModeNames[i], kRunModeNames[i]));
+    // The pop-up headed by DROPSPEC is greyed as a whole.
+    wxMenuItem* toolsItem = menu.AppendSubMenu(tools, text(32802, "Editor &Tools", "&Outils de l'\xE9" "diteur"));
+    toolsItem->Enable(R::runModeEnabled(32802));
+}
+
+int ProjectSectionCommands::slot() const {
+    if (auto* doc = static_cast<CKVT2000Prj*>(view_.GetDocument())) lastSlot_ = doc->projectSlot;
+    return lastSlot_;
+}
+
+RowFacts ProjectSectionCommands::currentRow() {
+    PFileViewers& v = frame_.viewers();
+    wxListCtrl* list = frame_.list();
+    const bool multiple = list->GetSelectedItemCount() >= 2;
+    if (!isNoSection(v.currentCode)) {
+        const int row = v.rowOf(v.currentCode);
+        if (row >= 0) return RowFacts::ofSection(*g_kvtpio, v.currentCode, v.rows()[static_cast<std::size_t>(row)].icon,
+                                                 multiple);
+    }
+    long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (item < 0 || !list->GetItemState(item, wxLIST_STATE_SELECTED))
+        item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (item >= 0) {
+        const auto index = static_cast<std::size_t>(list->GetItemData(item));
+        if (index < v.rows().size() && v.rows()[index].summary)
+            return RowFacts::ofHeading(v.rows()[index].bucket, v.rows()[index].icon, multiple);
+    }
+    return RowFacts{};
+}
+
+int ProjectSectionCommands::firstRowImage(codenum code) {
+    for (const ListRow& r : frame_.viewers().rows())
+        if (!r.summary && code12(r.code) == code12(code)) return r.icon;
+    return -1;
+}
+
+std::vector<codenum> ProjectSectionCommands::selectedSections() { return frame_.selectedCodes(); }
+
+void ProjectSectionCommands::refresh(bool) { frame_.refresh(frame_.listSortColumn()); }
+
+void ProjectSectionCommands::statusText(const std::string& text) { StatusSink::current().showText(text); }
+
+void ProjectSectionCommands::closeSession(codenum code) {
+    if (CMainFrame* main = wxGetApp().mainFrame()) main->switchboard().sessionClose(code);
+}
+
+std::optional<Copy2ProjectChoices> ProjectSectionCommands::copyOptions() { return dialogs().copyOptions(); }
+
+std::optional<int> ProjectSectionCommands::titlesToUppercase(int initialChoice) {
+    return wxGetApp().prompter().titlesToUppercase(initialChoice);
+}
+
+bool ProjectSectionCommands::printRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) {
+    return dialogs().printRange(seriesAllowed, options, request);
+}
+
+std::string ProjectSectionCommands::textFileToRenumber() { return dialogs().textFile(); }
+
+void ProjectSectionCommands::showReport(const ReportLines& report, const std::string& name) {
+    dialogs().showReport(report, name);
+}
+
+int ProjectSectionCommands::openNewProject() {
+    CMainFrame* main = wxGetApp().mainFrame();
+    if (!main) return 0;
+    auto* doc = wxDynamicCast(main->GetDocumentManager()->CreateDocument(wxString(), wxDOC_NEW), CKVT2000Prj);
+    return doc ? doc->projectSlot : 0;
+}
+
+void ProjectSectionCommands::showCopiedInto(int slot, int count) {
+    CKVT2000Prj* doc = documentOfSlot(slot);
+    if (!doc) return;
+    doc->Modify(true);
+    if (auto* view = wxDynamicCast(doc->GetFirstView(), CKVT2000PView); view && view->projectFrame())
+        view->projectFrame()->refresh(99);
+    statusText(SectionCommands::copyStatusText(count));
+}
+
+void ProjectSectionCommands::beginDrag(int options, int sourceSlot) {
+    SectionDrag::current().begin(options, sourceSlot);
+    // The cursor stands for the drag image until a list is clicked.
+    wxSetCursor(wxCursor(wxCURSOR_HAND));
+}
+
+void ProjectSectionCommands::onRowsLeftDown(wxMouseEvent& e) {
+    e.Skip();
+    SectionDrag& drag = SectionDrag::current();
+    if (!drag.dragging()) return;
+    wxSetCursor(wxNullCursor);
+    const SectionDrag::Drop drop = drag.clickIn(*g_kvtpio, slot());
+    if (!drop.copied || drop.result != 0) return;
+    if (auto* doc = static_cast<CKVT2000Prj*>(view_.GetDocument())) doc->Modify(true);
+    frame_.refresh(frame_.listSortColumn());
+    statusText(SectionCommands::copyStatusText(drop.count));
+}
+
+void ProjectSectionCommands::onRowsRightDown(wxMouseEvent& e) {
+    // A right click only ends the drag.
+    if (SectionDrag::current().dragging()) {
+        SectionDrag::current().cancel();
+        wxSetCursor(wxNullCursor);
+    }
+    e.Skip();
+}
+
+void ProjectSectionCommands::onRowsKeyDown(wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && SectionDrag::current().dragging()) {
+        SectionDrag::current().cancel();
+        wxSetCursor(wxNullCursor);
+        return;
+    }
+    e.Skip();
+}
+
+// --- The view's edit sessions and output commands -------------------------------
+
+void ProjectSectionCommands::notAvailable() {
+    statusText(wxGetApp().texts().namedOr("notyet", "This command is not available yet."));
+}
+
+int ProjectSectionCommands::editSection(codenum code, int runMode, int language) {
+    return view_.editSection(code, runMode, language);
+}
+
+void ProjectSectionCommands::editExternalSection(codenum) { notAvailable(); }
+void ProjectSectionCommands::exportSections(codenum, int, int) { notAvailable(); }
+void ProjectSectionCommands::exportSectionsToFolder(bool, bool, int) { notAvailable(); }
+void ProjectSectionCommands::printSectionsOneByOne(const std::vector<codenum>&, const EditSessionOptions&) {
+    notAvailable();
+}
+void ProjectSectionCommands::printSectionsCombined(const std::vector<codenum>&, const EditSessionOptions&) {
+    notAvailable();
+}
+void ProjectSectionCommands::retireSection() { notAvailable(); }
+void ProjectSectionCommands::restoreSection() { notAvailable(); }
+bool& ProjectSectionCommands::firstPrint() { return g_firstPrint; }
