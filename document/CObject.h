@@ -6,7 +6,13 @@
 
 class CObject {
 public:
+    // What a tree node is, told without a run-time type search: the tree
+    // walks ask it for every node (see asText and asTag).
+    enum class NodeKind : unsigned char { Other, Text, Tag };
+
     virtual ~CObject() = default;
+
+    NodeKind nodeKind() const { return nodeKind_; }
 
     // The class name as the trace dump shows it ("Tag", "Text", "Para" ...).
     virtual const char* className() const = 0;
@@ -15,4 +21,6 @@ protected:
     CObject() = default;
     CObject(const CObject&) = default;
     CObject& operator=(const CObject&) = default;
+
+    NodeKind nodeKind_ = NodeKind::Other;
 };

@@ -163,6 +163,14 @@ private:
     void logTooDeep() const;
 };
 
+// The node as an element; null for anything else.
+inline const Tag* asTag(const CObject* node) {
+    return node != nullptr && node->nodeKind() == CObject::NodeKind::Tag ? static_cast<const Tag*>(node) : nullptr;
+}
+inline Tag* asTag(CObject* node) {
+    return node != nullptr && node->nodeKind() == CObject::NodeKind::Tag ? static_cast<Tag*>(node) : nullptr;
+}
+
 template <class MakeChild>
 void Tag::readChildrenWith(MakeChild&& make) {
     SGMLParser& parser = sgmlParser();
