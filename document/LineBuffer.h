@@ -13,6 +13,9 @@ struct LineBuffer {
     static constexpr int kPrivateCells = 640;
 
     explicit LineBuffer(int capacity = kRunningCells);
+    ~LineBuffer();
+    LineBuffer(const LineBuffer&) = default;
+    LineBuffer& operator=(const LineBuffer&) = default;
 
     int used = 0;
     int reserved = 0;
