@@ -39,4 +39,5 @@ void LineBuffer::clear() {
     reserved = 0;
     extra.clear();
     std::fill(cells.begin(), cells.end(), Cell{});
+    blank = true;
 }
