@@ -11,6 +11,10 @@
 
 class BackList {
 public:
+    // From the tree pool, as the nodes it holds.
+    static void* operator new(std::size_t size) { return allocateTreeNode(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
+
     BackList() { items_.reserve(10); }
     BackList(const BackList&) = delete;
     BackList& operator=(const BackList&) = delete;

@@ -4,8 +4,17 @@
 // trace dump prints, and lets an owning list delete its entries through one
 // virtual destructor.
 
+#include <cstddef>
+
+#include "document/NodePool.h"
+
 class CObject {
 public:
+    // Nodes come from the tree pool: a tree is built and freed whole for
+    // every section.
+    static void* operator new(std::size_t size) { return allocateTreeNode(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
+
     // What a tree node is, told without a run-time type search: the tree
     // walks ask it for every node (see asText and asTag).
     enum class NodeKind : unsigned char { Other, Text, Tag };
