@@ -30,7 +30,8 @@ public:
     CObject* head() const { return items_.empty() ? nullptr : items_.front().get(); }
     CObject* tail() const { return items_.empty() ? nullptr : items_.back().get(); }
 
-    const std::vector<std::unique_ptr<CObject>>& items() const { return items_; }
+    using Items = std::vector<std::unique_ptr<CObject>, TreeAllocator<std::unique_ptr<CObject>>>;
+    const Items& items() const { return items_; }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
@@ -38,5 +39,5 @@ public:
     std::unique_ptr<ContainerIterator> makeIterator() const;
 
 private:
-    std::vector<std::unique_ptr<CObject>> items_;
+    Items items_;
 };

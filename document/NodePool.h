@@ -8,6 +8,7 @@
 // another thread than the one it came from.
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 class NodePool {
@@ -47,3 +48,24 @@ private:
 // block come and go.
 void* allocateTreeNode(std::size_t size);
 void releaseTreeNode(void* block, std::size_t size) noexcept;
+
+// For the containers inside tree nodes (child lists, texts, attributes).
+template <class T>
+struct TreeAllocator {
+    using value_type = T;
+
+    TreeAllocator() = default;
+    template <class U>
+    TreeAllocator(const TreeAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(allocateTreeNode(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { releaseTreeNode(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const TreeAllocator<U>&) const noexcept {
+        return true;
+    }
+};

@@ -148,7 +148,7 @@ protected:
     static void traceLine(OutputCallback& cb, std::string_view line);
 
     std::unique_ptr<BackList> children_;
-    std::vector<AttributePair> attributes_;
+    std::vector<AttributePair, TreeAllocator<AttributePair>> attributes_;
     int tagNumber_ = 0;
     int standardRefCount_ = 0;
     int refBalance_ = 0;
