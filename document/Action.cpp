@@ -34,7 +34,7 @@ std::string Action::referenceTitle(std::string_view oemText) {
 void Action::captureTitle() {
     auto* para = dynamic_cast<Para*>(enclosingPara_);
     if (!para || !children_ || !para->sectionRefPending()) return;
-    auto* text = dynamic_cast<Text*>(children_->tail());
+    auto* text = asText(children_->tail());
     CListRefIDElement& references = para->referenceList();
     if (!text || references.empty()) return;
 

@@ -11,6 +11,10 @@
 
 class BackList {
 public:
+    // From the tree pool, as the nodes it holds.
+    static void* operator new(std::size_t size) { return allocateTreeNode(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
+
     BackList() { items_.reserve(10); }
     BackList(const BackList&) = delete;
     BackList& operator=(const BackList&) = delete;
@@ -26,7 +30,8 @@ public:
     CObject* head() const { return items_.empty() ? nullptr : items_.front().get(); }
     CObject* tail() const { return items_.empty() ? nullptr : items_.back().get(); }
 
-    const std::vector<std::unique_ptr<CObject>>& items() const { return items_; }
+    using Items = std::vector<std::unique_ptr<CObject>, TreeAllocator<std::unique_ptr<CObject>>>;
+    const Items& items() const { return items_; }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
@@ -34,5 +39,5 @@ public:
     std::unique_ptr<ContainerIterator> makeIterator() const;
 
 private:
-    std::vector<std::unique_ptr<CObject>> items_;
+    Items items_;
 };

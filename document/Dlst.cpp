@@ -95,7 +95,7 @@ void Dlst::outputTo(int language, OutputCallback& cb) {
     int itemCounter = 1;
     if (children_) {
         for (const auto& node : *children_) {
-            auto* child = dynamic_cast<Tag*>(node.get());
+            auto* child = asTag(node.get());
             if (!child || PrivacyFilter::leftOut(*child)) continue;
             switch (child->tagNumber()) {
             case kVAR:

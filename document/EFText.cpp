@@ -49,7 +49,7 @@ EFText::EFText(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseO
     readChildrenWith([&](int number) -> int {
         // A text just added may be the " - " between a reference and its title.
         if (children_ && children_->size() > seen) {
-            const auto* text = dynamic_cast<const Text*>(children_->tail());
+            const auto* text = asText(children_->tail());
             if (text && capture == Capture::Armed && isTrimmedHyphen(text->view())) capture = Capture::Separated;
         }
         int added = 0;
@@ -70,7 +70,7 @@ EFText::EFText(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseO
                     if (!last) {
                         capture = Capture::Idle;
                     } else {
-                        const auto* text = made.children() ? dynamic_cast<const Text*>(made.children()->tail()) : nullptr;
+                        const auto* text = made.children() ? asText(made.children()->tail()) : nullptr;
                         if (text && last->title.empty()) last->title = Action::referenceTitle(text->view());
                         capture = Capture::Done;
                     }
@@ -93,7 +93,7 @@ void EFText::outputRun(int language, OutputCallback* cb, OutputCallback* first, 
     OutputCallback* flat = first ? first : second;
     int previous = -1;  // tag of the element before, -1 after a text
     for (const auto& node : *children_) {
-        if (const auto* text = dynamic_cast<const Text*>(node.get())) {
+        if (const auto* text = asText(node.get())) {
             std::string_view chars = text->view();
             if (joinsPunctuation(previous)) chars = withoutBlanksBeforePunctuation(chars);
             if (cb) {
@@ -105,7 +105,7 @@ void EFText::outputRun(int language, OutputCallback* cb, OutputCallback* first, 
             previous = -1;
             continue;
         }
-        auto* tag = dynamic_cast<Tag*>(node.get());
+        auto* tag = asTag(node.get());
         if (!tag) continue;
         previous = tag->tagNumber();
         if (previous == tagnum::kDEL) continue;  // deleted text is not output

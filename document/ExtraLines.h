@@ -14,7 +14,10 @@ struct ExtraLines {
 
     int count = 0;
     int above = 0;
-    std::array<std::array<std::uint8_t, kLineChars + 1>, kMaxLines> lines{};
+    // Only the first `count` lines are ever read; each is blanked when it
+    // comes into use, so the rest is left as it is (a line buffer is made
+    // for every run formatted apart).
+    std::array<std::array<std::uint8_t, kLineChars + 1>, kMaxLines> lines;
 
     int below() const { return count - above; }
     void clear() {

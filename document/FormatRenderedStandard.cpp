@@ -6,8 +6,12 @@
 #include "text/FormatStandardNumber.h"
 
 int standardOrganisationIndex(std::string_view organisation) {
-    for (int row = 1; row <= kStandardPrefixCount; ++row)
-        if (organisation == standardPrefix(row).body) return row;
+    if (organisation.empty()) return kStandardPrefixCount + 1;  // no body is empty
+    for (int row = 1; row <= kStandardPrefixCount; ++row) {
+        const char* body = standardPrefix(row).body;
+        // The first letter before the whole name: most rows differ there.
+        if (body[0] == organisation[0] && organisation == body) return row;
+    }
     return kStandardPrefixCount + 1;
 }
 

@@ -600,7 +600,15 @@ void Formatter::renderApart(LineBuffer& privateLine, OutputCallback& cb, const s
     state_ = &privateState;
     line_ = &privateLine;
     header_.line.used = 0;
-    privateLine.clear();
+    // A line just made is blank already: its 640 cells are not blanked twice.
+    if (privateLine.blank) {
+        privateLine.used = 0;
+        privateLine.reserved = 0;
+        privateLine.extra.clear();
+    } else {
+        privateLine.clear();
+    }
+    privateLine.blank = false;
 
     endParagraph(cb);
     pushParaDef();

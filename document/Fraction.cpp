@@ -28,7 +28,7 @@ std::string Fraction::fractionText() {
     std::string denominator;
     if (children_) {
         for (const auto& node : *children_) {
-            auto* child = dynamic_cast<Tag*>(node.get());
+            auto* child = asTag(node.get());
             if (!child) continue;
             std::string part = trimmed(findText(*child, 0, kSearchDepth, false)->view());
             if (part.empty()) continue;

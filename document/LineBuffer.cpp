@@ -2,11 +2,42 @@
 
 #include <algorithm>
 
-LineBuffer::LineBuffer(int capacity) : cells(static_cast<std::size_t>(std::max(capacity, 1))) {}
+namespace {
+
+// Cells of private lines given back, for the next one: a line is made for
+// every run formatted apart, and a fresh 1,280-byte block each time costs
+// more than the formatting.
+constexpr std::size_t kMaxSpare = 8;
+
+std::vector<std::vector<Cell>>& spareCells() {
+    thread_local std::vector<std::vector<Cell>> spare;
+    return spare;
+}
+
+}  // namespace
+
+LineBuffer::LineBuffer(int capacity) {
+    const std::size_t n = static_cast<std::size_t>(std::max(capacity, 1));
+    std::vector<std::vector<Cell>>& spare = spareCells();
+    if (n == kPrivateCells && !spare.empty()) {
+        cells = std::move(spare.back());
+        spare.pop_back();
+        std::fill(cells.begin(), cells.end(), Cell{});
+    } else {
+        cells.assign(n, Cell{});
+    }
+}
+
+LineBuffer::~LineBuffer() {
+    if (cells.size() != kPrivateCells) return;
+    std::vector<std::vector<Cell>>& spare = spareCells();
+    if (spare.size() < kMaxSpare) spare.push_back(std::move(cells));
+}
 
 void LineBuffer::clear() {
     used = 0;
     reserved = 0;
     extra.clear();
     std::fill(cells.begin(), cells.end(), Cell{});
+    blank = true;
 }

@@ -13,11 +13,18 @@ struct LineBuffer {
     static constexpr int kPrivateCells = 640;
 
     explicit LineBuffer(int capacity = kRunningCells);
+    ~LineBuffer();
+    LineBuffer(const LineBuffer&) = default;
+    LineBuffer& operator=(const LineBuffer&) = default;
 
     int used = 0;
     int reserved = 0;
     ExtraLines extra;
     std::vector<Cell> cells;  // fixed at construction
+    // Set when made or cleared: a private rendering then skips blanking
+    // the cells again, and resets it.  Whoever writes cells of a line before
+    // rendering into it apart sets it false.
+    bool blank = true;
 
     int capacity() const { return static_cast<int>(cells.size()); }
     // Empty, every cell blank (0x20, 0x70), no stacked lines.

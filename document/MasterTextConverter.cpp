@@ -1,5 +1,8 @@
 #include "document/MasterTextConverter.h"
 
+#include <algorithm>
+
+#include "document/OutputWriters.h"
 #include "document/SGMLParser.h"
 #include "store/KVTPIO.h"
 
@@ -13,6 +16,17 @@ int convertMasterText(std::string_view structured, int french, int outputOption,
     int written = 0;
     parser.parseBufferToText(french ? 1 : 0, 0, 0, outputOption, &result, written,
                              static_cast<int>(structured.size()), options);
+    return 0;
+}
+
+int convertMasterTextInPieces(std::string_view structured, int french, int outputOption, int privacy,
+                              const std::function<void(std::string_view)>& piece, std::size_t pieceBytes) {
+    OutputTarget& target = outputWriters().target();
+    target.setSpill(piece, std::max<std::size_t>(pieceBytes, 1));
+    std::string rest;
+    convertMasterText(structured, french, outputOption, privacy, rest);
+    target.setSpill(nullptr, 0);
+    if (!rest.empty()) piece(rest);
     return 0;
 }
 

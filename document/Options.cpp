@@ -50,7 +50,7 @@ void Options::outputOptions(int language, OutputCallback& cb, OutputCallback* fl
     std::vector<std::string> pieces;
     if (children_) {
         for (const auto& node : *children_) {
-            if (const auto* tag = dynamic_cast<const Tag*>(node.get()); tag && PrivacyFilter::leftOut(*tag)) continue;
+            if (const auto* tag = asTag(node.get()); tag && PrivacyFilter::leftOut(*tag)) continue;
             LineBuffer line(LineBuffer::kPrivateCells);
             renderApart(*node, line, language, plainOptions());
             std::string piece = renderedChars(line);

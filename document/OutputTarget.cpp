@@ -25,5 +25,14 @@ void OutputTarget::write(std::string_view bytes) {
         file_.write(bytes);
     } else if (hasBuffer_) {
         buffer_.append(bytes);
+        if (spill_ && buffer_.size() >= spillAt_) {
+            spill_(buffer_);
+            buffer_.clear();
+        }
     }
+}
+
+void OutputTarget::setSpill(std::function<void(std::string_view)> spill, std::size_t atBytes) {
+    spill_ = std::move(spill);
+    spillAt_ = atBytes;
 }

@@ -3,6 +3,8 @@
 // open, else the output buffer when one is set, else nowhere.  The buffer
 // grows as needed.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +14,9 @@ class OutputTarget {
 public:
     // An empty output buffer takes the output from now on.
     void startBuffer();
-    // Room for this many bytes of output from the start.
-    void reserveBuffer(std::size_t bytes) { buffer_.reserve(bytes); }
+    // Room for this many bytes of output from the start (no more than a
+    // spill's worth when the buffer spills).
+    void reserveBuffer(std::size_t bytes) { buffer_.reserve(spill_ ? spillAt_ + kSpillSlack : bytes); }
     void dropBuffer();
     bool hasBuffer() const { return hasBuffer_; }
     const std::string& buffer() const { return buffer_; }
@@ -27,7 +30,16 @@ public:
 
     void write(std::string_view bytes);
 
+    // While set, the buffer hands its text to `spill` whenever it holds
+    // `atBytes` or more, and starts empty again: a large output never sits
+    // in memory whole.  Empty `spill` gathers everything again.
+    void setSpill(std::function<void(std::string_view)> spill, std::size_t atBytes);
+
 private:
+    static constexpr std::size_t kSpillSlack = 4096;
+
+    std::function<void(std::string_view)> spill_;
+    std::size_t spillAt_ = 0;
     WriterFile file_;
     std::string buffer_;
     bool hasBuffer_ = false;

@@ -407,12 +407,12 @@ void Para::outputChildren(int language, OutputCallback& cb) {
     if (!children_) return;
     Formatter& f = formatter();
     for (const auto& node : *children_) {
-        if (const auto* text = dynamic_cast<const Text*>(node.get())) {
+        if (const auto* text = asText(node.get())) {
             // Blanks before anything was written would only lay the
             // heading out on a line of its own.
             if (blankOnly(text->view()) && f.line().used == 0 && f.header().line.used > 0) continue;
             text->outputTo(cb);
-        } else if (auto* tag = dynamic_cast<Tag*>(node.get())) {
+        } else if (auto* tag = asTag(node.get())) {
             if (PrivacyFilter::leftOut(*tag)) continue;
             tag->outputTo(language, cb);
             if (tag->tagNumber() == tagnum::kText) f.endParagraph(cb);
@@ -455,16 +455,16 @@ void Para::writeSgmlContent(OutputCallback& cb) {
     std::size_t nextTitle = 0;
     auto writeTitlesBefore = [&](std::size_t position) {
         while (titleElements_ && nextTitle < titlePositions_.size() && titlePositions_[nextTitle] <= position) {
-            if (auto* title = dynamic_cast<Tag*>(titleElements_->at(nextTitle))) title->writeSgmlTo(cb, false);
+            if (auto* title = asTag(titleElements_->at(nextTitle))) title->writeSgmlTo(cb, false);
             ++nextTitle;
         }
     };
     for (std::size_t i = 0; i < count; ++i) {
         writeTitlesBefore(i);
         CObject* node = children_->at(i);
-        if (const auto* text = dynamic_cast<const Text*>(node)) {
+        if (const auto* text = asText(node)) {
             cb.sgmlEvent(OutputCallback::kText, 0, text->view(), std::nullopt);
-        } else if (auto* tag = dynamic_cast<Tag*>(node)) {
+        } else if (auto* tag = asTag(node)) {
             tag->writeSgmlTo(cb, false);
             if (tag->tagNumber() == tagnum::kText) cb.sgmlEvent(0, 0, std::nullopt, std::nullopt);
         }

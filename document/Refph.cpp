@@ -57,7 +57,7 @@ Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, 
     if (tagNumber == tagnum::kSectref && !reference.attribute("RID").empty()) collectSection(*para, reference);
 }
 
-Tag* Refph::reference() const { return children_ ? dynamic_cast<Tag*>(children_->head()) : nullptr; }
+Tag* Refph::reference() const { return children_ ? asTag(children_->head()) : nullptr; }
 
 std::string Refph::designation(Tag& reference, int language) {
     const std::string organisation = reference.attribute("IDREF");
@@ -97,7 +97,7 @@ void Refph::collectSection(Para& para, Tag& reference) {
     replaceAll(number, "&nbsp;", kHardSpace);
     dropFillers(number, false);
     if (!number.empty() && number.size() <= Para::kMaxSectionNumber) {
-        Text* numberNode = reference.children() ? dynamic_cast<Text*>(reference.children()->head()) : nullptr;
+        Text* numberNode = reference.children() ? asText(reference.children()->head()) : nullptr;
         if (RefIDElem* element = para.addReferenceId(state, number, numberNode, &reference,
                                                      para.partNumber() == 1 ? 1 : 0)) {
             para.referenceList().add(element);

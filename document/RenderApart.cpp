@@ -10,9 +10,9 @@
 
 void renderApart(CObject& node, LineBuffer& line, int language, OutputCallback& cb) {
     formatter().renderApart(line, cb, [&] {
-        if (const auto* text = dynamic_cast<const Text*>(&node)) {
+        if (const auto* text = asText(&node)) {
             text->outputTo(cb);
-        } else if (auto* tag = dynamic_cast<Tag*>(&node)) {
+        } else if (auto* tag = asTag(&node)) {
             tag->outputTo(language, cb);
         }
     });

@@ -335,13 +335,15 @@ int getAttribute(int i, std::span<const AttributePair> index, std::string& name,
 int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value) {
     value.clear();
     const int n = std::min<int>(count, static_cast<int>(index.size()));
-    std::string attrName;
-    std::string attrValue;
-    for (int i = 1; i <= n; ++i) {
-        getAttribute(i, index, attrName, attrValue);
-        if (!equalsNoCase(attrName, name)) continue;
-        if (attrValue.empty()) return 0;
-        value = std::move(attrValue);
+    const StringPools& pools = sgmlParser().pools();
+    // Names compared in the pool: asked of every element, nothing copied
+    // but the value found.
+    for (int i = 0; i < n; ++i) {
+        const AttributePair& pair = index[static_cast<std::size_t>(i)];
+        if (!equalsNoCase(pools.name(pair.name), name)) continue;
+        const std::string_view found = pair.value < 1 ? std::string_view() : pools.value(pair.value);
+        if (found.empty()) return 0;
+        value.assign(found);
         return 1;
     }
     return 0;

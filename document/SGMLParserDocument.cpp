@@ -3,6 +3,10 @@
 // top-level element to its driver.
 
 #include <algorithm>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
 #include <istream>
 
 #include "document/ApiDumpOptions.h"
@@ -28,6 +32,57 @@ void clearSummary(SRSummary& summary) {
     summary.otherCount = 0;
     summary.elements.clear();
 }
+
+// The reference summaries of a whole read, gathered section by section and
+// put in order once at the end: merging each section into the growing
+// summary walked all of it once per section.  The result is the same: the
+// elements sorted by key, equal ones in the order they came.
+class SummaryGather {
+public:
+    explicit SummaryGather(SRSummary& target) : target_(target) {}
+    SummaryGather(const SummaryGather&) = delete;
+    SummaryGather& operator=(const SummaryGather&) = delete;
+    ~SummaryGather() { finish(); }
+
+    // A fresh summary for the next section.
+    SRSummary* section() {
+        take();
+        return &section_;
+    }
+
+private:
+    void take() {
+        target_.partOneCount += section_.partOneCount;
+        target_.otherCount += section_.otherCount;
+        section_.partOneCount = 0;
+        section_.otherCount = 0;
+        for (auto& element : section_.elements) {
+            std::string key = element->key();
+            gathered_.push_back({std::move(key), std::move(element)});
+        }
+        section_.elements.clear();
+    }
+
+    void finish() {
+        take();
+        std::stable_sort(gathered_.begin(), gathered_.end(),
+                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        std::list<std::unique_ptr<ItemElement>> sorted;
+        for (Entry& e : gathered_) sorted.push_back(std::move(e.element));
+        gathered_.clear();
+        // After the equal ones already there, as they were put in before.
+        target_.elements.merge(sorted, [](const std::unique_ptr<ItemElement>& a,
+                                          const std::unique_ptr<ItemElement>& b) { return a->key() < b->key(); });
+    }
+
+    struct Entry {
+        std::string key;
+        std::unique_ptr<ItemElement> element;
+    };
+    SRSummary& target_;
+    SRSummary section_;
+    std::vector<Entry> gathered_;
+};
 
 }  // namespace
 
@@ -127,6 +182,10 @@ void SGMLParser::processDocument(int language, int traceFlag, int revisionLabelO
     std::string date;
     pushedBack_ = false;
 
+    SummaryGather standards(standardsSummary_);
+    SummaryGather english(englishRefSummary_);
+    SummaryGather french(frenchRefSummary_);
+
     int start = 0;
     int number = 0;
     while (nextTag(start, number)) {
@@ -167,9 +226,9 @@ void SGMLParser::processDocument(int language, int traceFlag, int revisionLabelO
                 SectionContentResults results;
                 results.approvalDate = &date;
                 results.stats = &stats_;
-                results.standardsSummary = &standardsSummary_;
-                results.englishSummary = &englishRefSummary_;
-                results.frenchSummary = &frenchRefSummary_;
+                results.standardsSummary = standards.section();
+                results.englishSummary = english.section();
+                results.frenchSummary = french.section();
                 results.standardsKeys = standardsKeys;
                 results.summaryOwner = summaryOwner;
                 processSectionContent(miniSpecFlag, traceFlag, matchSectionNumber(header.number),

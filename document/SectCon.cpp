@@ -181,7 +181,7 @@ void SectCon::outputSectionTo(int language, std::string_view number, std::string
     int firstElement = 1;
     if (children_) {
         for (const auto& node : *children_) {
-            auto* tag = dynamic_cast<Tag*>(node.get());
+            auto* tag = asTag(node.get());
             if (!tag) continue;  // text between the elements is layout only
             const int n = tag->tagNumber();
             if (isPart(n) || isSpecNote(n)) {
@@ -304,9 +304,9 @@ void SectCon::flatOutputSectionTo(int language, std::string_view number, std::st
     flatHeader(language, number, title, revision, *cb);
     if (children_) {
         for (const auto& node : *children_) {
-            if (const auto* text = dynamic_cast<const Text*>(node.get())) {
+            if (const auto* text = asText(node.get())) {
                 text->flatOutputTo(*cb);
-            } else if (auto* tag = dynamic_cast<Tag*>(node.get())) {
+            } else if (auto* tag = asTag(node.get())) {
                 const int n = tag->tagNumber();
                 if ((isPart(n) || isSpecNote(n) || n == tagnum::kText) && leftOut(*tag)) continue;
                 tag->flatOutputTo(language, first, second);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const StandardPrefix kRows[kStandardPrefixCount] = {
+constexpr StandardPrefix kRows[kStandardPrefixCount] = {
     {"CAN/CSA-", "CAN/CSA", 3, 1},     {"CAN/CSA", "CAN/CSA", 3, 1},
     {"CAN3/CSA-", "CAN3/CSA", 3, 1},   {"CAN3-", "CAN3", 3, 1},
     {"CAN3", "CAN3", 3, 1},            {"CAN-", "CAN", 3, 1},
@@ -53,10 +53,20 @@ const StandardPrefix kRows[kStandardPrefixCount] = {
     {"UL", "UL", 1, 9},                {"OTHR", "OTHR", 3, 0},
 };
 
+// Prefix lengths, known at compile time: the rows are tried for every
+// candidate designation.
+struct PrefixLengths {
+    std::array<std::size_t, kStandardPrefixCount> length{};
+    constexpr PrefixLengths() {
+        for (int i = 0; i < kStandardPrefixCount; ++i) length[static_cast<std::size_t>(i)] = std::string_view(kRows[i].prefix).size();
+    }
+};
+constexpr PrefixLengths kPrefixLengths;
+
 // The search order; the letters are those the text must hold for the
 // acronym to be worth looking for.
 struct Acronym {
-    const char* name;
+    std::string_view name;
     const char* gate;
 };
 
@@ -193,7 +203,7 @@ const StandardPrefix& standardPrefix(int row) {
 }
 
 const char* standardBodyAcronym(int index) {
-    return (index >= 0 && index < kStandardBodyAcronymCount) ? kAcronyms[index].name : "";
+    return (index >= 0 && index < kStandardBodyAcronymCount) ? kAcronyms[index].name.data() : "";
 }
 
 int standardSeparatorLength(std::string_view text, std::size_t pos, StandardMode mode) {
@@ -239,9 +249,13 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
 }
 
 int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {
+    if (text.empty()) return 0;
+    const char first = foldCase(text[0]);
     for (int k = 1; k <= kStandardPrefixCount; ++k) {
         const StandardPrefix& r = kRows[k - 1];
-        const std::string_view prefix = r.prefix;
+        // Every prefix begins with a capital: rows of another letter are passed by.
+        if (r.prefix[0] != first) continue;
+        const std::string_view prefix(r.prefix, kPrefixLengths.length[static_cast<std::size_t>(k - 1)]);
         if (!startsWithNoCase(text, 0, prefix)) continue;
         std::size_t p = prefix.size();
         if (prefix.back() != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
@@ -338,7 +352,8 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
 
 int standardNumberLength(int row, std::string_view text, StandardMode mode) {
     const std::size_t end = text.size();
-    std::size_t p = std::strlen(standardPrefix(row).prefix);
+    if (row < 1 || row > kStandardPrefixCount) row = kStandardPrefixCount;
+    std::size_t p = kPrefixLengths.length[static_cast<std::size_t>(row - 1)];
     if (p > end) return static_cast<int>(end);
     std::size_t numberEnd = p;
     for (;;) {
@@ -352,7 +367,7 @@ int standardNumberLength(int row, std::string_view text, StandardMode mode) {
         int next = 0;
         if (matchStandardPrefix(&next, text.substr(q), StandardMode::Sgml) == 1) {
             row = next;
-            q += std::strlen(standardPrefix(row).prefix);
+            q += kPrefixLengths.length[static_cast<std::size_t>(row - 1)];
         }
         p = q;
         if (p >= end) break;

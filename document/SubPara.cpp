@@ -21,7 +21,7 @@ void SubPara::outputTo(int language, OutputCallback& cb) {
     bool labelled = false;
     if (children_) {
         for (const auto& node : *children_) {
-            auto* child = dynamic_cast<Tag*>(node.get());
+            auto* child = asTag(node.get());
             if (!child || emptyTextElement(*child)) continue;  // direct texts are not output
             if (PrivacyFilter::leftOut(*child)) continue;
             if (child->tagNumber() == tagnum::kText && !labelled) {
@@ -49,7 +49,7 @@ void SubPara::flatOutputTo(int language, OutputCallback* first, OutputCallback* 
     bool labelled = false;
     if (children_) {
         for (const auto& node : *children_) {
-            auto* child = dynamic_cast<Tag*>(node.get());
+            auto* child = asTag(node.get());
             if (!child || emptyTextElement(*child)) continue;
             if (PrivacyFilter::leftOut(*child)) continue;
             if (child->tagNumber() == tagnum::kText && !labelled) {

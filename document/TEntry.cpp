@@ -79,7 +79,7 @@ void TEntry::measureChildren() {
     if (!children_) return;
     std::vector<const CObject*> layoutOnly;
     for (const auto& node : *children_) {
-        if (const auto* text = dynamic_cast<const Text*>(node.get())) {
+        if (const auto* text = asText(node.get())) {
             if (text->view().size() <= kMaxBlankText && blanksOnly(text->view())) {
                 layoutOnly.push_back(text);
             } else {
@@ -88,7 +88,7 @@ void TEntry::measureChildren() {
             }
             continue;
         }
-        auto* tag = dynamic_cast<Tag*>(node.get());
+        auto* tag = asTag(node.get());
         if (!tag || (tag->tagNumber() != tagnum::kEng && tag->tagNumber() != tagnum::kFr)) continue;
         const int language = tag->tagNumber() == tagnum::kEng ? 0 : 1;
         LineBuffer line(LineBuffer::kPrivateCells);

@@ -478,7 +478,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
             CObject* rowNode = part->children()->at(i);
             const auto* row = dynamic_cast<const TRow*>(rowNode);
             if (!row) {
-                if (dynamic_cast<const Tag*>(rowNode)) logLine("TGroup::outputTo - Unexpected tag: not a Row.");
+                if (asTag(rowNode)) logLine("TGroup::outputTo - Unexpected tag: not a Row.");
                 continue;  // character data between rows is layout only
             }
             ++rowNumber;
@@ -486,7 +486,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
             int position = 0;
             if (row->children()) {
                 for (const auto& entryNode : *row->children()) {
-                    auto* element = dynamic_cast<Tag*>(entryNode.get());
+                    auto* element = asTag(entryNode.get());
                     if (!element) continue;
                     ++position;
                     const auto* entry = dynamic_cast<const TEntry*>(element);
@@ -538,9 +538,9 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
 void TGroup::writeSgmlTo(OutputCallback& cb, bool) {
     cals::writeStartTag(*this, cb);
     for (const auto& spec : colSpecs_)
-        if (auto* tag = dynamic_cast<Tag*>(spec.get())) tag->writeSgmlTo(cb, false);
+        if (auto* tag = asTag(spec.get())) tag->writeSgmlTo(cb, false);
     for (const auto& spec : spanSpecs_)
-        if (auto* tag = dynamic_cast<Tag*>(spec.get())) tag->writeSgmlTo(cb, false);
+        if (auto* tag = asTag(spec.get())) tag->writeSgmlTo(cb, false);
     writeSgmlBody(cb, true, nullptr);
     cb.sgmlEvent(OutputCallback::kEndTag, tagNumber_, std::nullopt, std::nullopt);
 }

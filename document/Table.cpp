@@ -56,9 +56,9 @@ void Table::outputTo(int language, OutputCallback& cb) {
         for (const auto& node : *children_) {
             if (auto* group = dynamic_cast<TGroup*>(node.get())) {
                 group->outputTo(language, number, fullWidth_, cb);
-            } else if (const auto* text = dynamic_cast<const Text*>(node.get())) {
+            } else if (const auto* text = asText(node.get())) {
                 text->outputTo(cb);
-            } else if (auto* tag = dynamic_cast<Tag*>(node.get())) {
+            } else if (auto* tag = asTag(node.get())) {
                 tag->outputTo(language, cb);
             }
         }
@@ -80,9 +80,9 @@ void Table::flatOutputTo(int language, OutputCallback* first, OutputCallback* se
         for (const auto& node : *children_) {
             if (auto* group = dynamic_cast<TGroup*>(node.get())) {
                 group->flatOutputTo(language, number, fullWidth_, first, second);
-            } else if (const auto* text = dynamic_cast<const Text*>(node.get())) {
+            } else if (const auto* text = asText(node.get())) {
                 text->flatOutputTo(*cb);
-            } else if (auto* tag = dynamic_cast<Tag*>(node.get())) {
+            } else if (auto* tag = asTag(node.get())) {
                 tag->flatOutputTo(language, first, second);
             }
         }

@@ -47,19 +47,19 @@ const char kDetailMark[] = "\xCD\xCD\xCD";
 const char kAttributeMark[] = "\xC4\xC4\xC4";
 const char kTextEndMark[] = "\xB6\xFE";
 
-const Text* asText(const CObject* node) { return dynamic_cast<const Text*>(node); }
-Tag* asTag(CObject* node) { return dynamic_cast<Tag*>(node); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- construction
 
 Tag::Tag(int tagNumber, Tag* parent, bool countedByDefault) : tagNumber_(tagNumber) {
+    nodeKind_ = NodeKind::Tag;
     initBase(parent, countedByDefault);
     readChildren();
 }
 
 Tag::Tag(int tagNumber, Tag* parent, bool countedByDefault, BaseOnly) : tagNumber_(tagNumber) {
+    nodeKind_ = NodeKind::Tag;
     initBase(parent, countedByDefault);
 }
 

@@ -148,7 +148,7 @@ protected:
     static void traceLine(OutputCallback& cb, std::string_view line);
 
     std::unique_ptr<BackList> children_;
-    std::vector<AttributePair> attributes_;
+    std::vector<AttributePair, TreeAllocator<AttributePair>> attributes_;
     int tagNumber_ = 0;
     int standardRefCount_ = 0;
     int refBalance_ = 0;
@@ -162,6 +162,14 @@ private:
     void copyAttributes();
     void logTooDeep() const;
 };
+
+// The node as an element; null for anything else.
+inline const Tag* asTag(const CObject* node) {
+    return node != nullptr && node->nodeKind() == CObject::NodeKind::Tag ? static_cast<const Tag*>(node) : nullptr;
+}
+inline Tag* asTag(CObject* node) {
+    return node != nullptr && node->nodeKind() == CObject::NodeKind::Tag ? static_cast<Tag*>(node) : nullptr;
+}
 
 template <class MakeChild>
 void Tag::readChildrenWith(MakeChild&& make) {

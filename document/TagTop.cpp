@@ -44,9 +44,9 @@ std::unique_ptr<Tag> TagTop::makeMatter(int tagNumber) {
 void TagTop::outputTo(int language, OutputCallback& cb) {
     if (children_) {
         for (const auto& node : *children_) {
-            if (const auto* text = dynamic_cast<const Text*>(node.get()))
+            if (const auto* text = asText(node.get()))
                 text->outputTo(cb);
-            else if (auto* tag = dynamic_cast<Tag*>(node.get()))
+            else if (auto* tag = asTag(node.get()))
                 tag->outputTo(language, cb);
         }
     }

@@ -9,7 +9,7 @@ class OutputCallback;
 
 class Text : public UString {
 public:
-    explicit Text(std::string_view text = {}) : UString(text) {}
+    explicit Text(std::string_view text = {}) : UString(text) { nodeKind_ = NodeKind::Text; }
 
     const char* className() const override { return "Text"; }
 
@@ -20,3 +20,11 @@ public:
     // callback's result.
     virtual int flatOutputTo(OutputCallback& cb) const;
 };
+
+// The node as a text run; null for anything else.
+inline const Text* asText(const CObject* node) {
+    return node != nullptr && node->nodeKind() == CObject::NodeKind::Text ? static_cast<const Text*>(node) : nullptr;
+}
+inline Text* asText(CObject* node) {
+    return node != nullptr && node->nodeKind() == CObject::NodeKind::Text ? static_cast<Text*>(node) : nullptr;
+}

@@ -29,7 +29,7 @@ int UString::trim(bool leading, bool squeeze, bool trailing, char ch) {
         text_.erase(last == std::string::npos ? 0 : last + 1);
     }
     if (squeeze) {
-        std::string out;
+        Bytes out;
         out.reserve(text_.size());
         for (char c : text_) {
             if (c == ' ' && !out.empty() && out.back() == ' ') continue;

@@ -49,5 +49,7 @@ public:
     int load(std::string_view archive, std::size_t& pos);
 
 private:
-    std::string text_;
+    // From the tree pool: texts are the most frequent nodes of a tree.
+    using Bytes = std::basic_string<char, std::char_traits<char>, TreeAllocator<char>>;
+    Bytes text_;
 };

@@ -40,7 +40,7 @@ void Ulst::outputTo(int language, OutputCallback& cb) {
         itemDefaults(f.paraDef(), 0);
         int n = 0;
         for (const auto& node : *children_) {
-            auto* child = dynamic_cast<Tag*>(node.get());
+            auto* child = asTag(node.get());
             if (!child || PrivacyFilter::leftOut(*child)) continue;
             if (child->tagNumber() == tagnum::kTable) {
                 f.endParagraph(cb);

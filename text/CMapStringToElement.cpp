@@ -33,12 +33,22 @@ void CMapStringToElement::insertSorted(ElementList& list, std::unique_ptr<ItemEl
 }
 
 void CMapStringToElement::summarizeInto(SRSummary& summary) const {
+    // The summary is kept in order: the new elements, in order among
+    // themselves (equal ones by arrival), are merged in after the equal
+    // ones already there, as one insertSorted each would place them, but
+    // without walking the whole summary once per element.
+    ElementList added;
     for (const auto& [k, element] : assoc_) {
         std::unique_ptr<ItemElement> clone = cloneElement(*element);
         if (!clone) continue;
         const int first = clone->inPartOne ? 1 : 0;
         summary.partOneCount += first;
         summary.otherCount += clone->count - first;
-        insertSorted(summary.elements, std::move(clone));
+        added.push_back(std::move(clone));
     }
+    const auto before = [this](const std::unique_ptr<ItemElement>& a, const std::unique_ptr<ItemElement>& b) {
+        return compareElements(a.get(), b.get()) < 0;
+    };
+    added.sort(before);
+    summary.elements.merge(added, before);
 }

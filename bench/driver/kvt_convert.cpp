@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -60,17 +60,41 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string_view master(static_cast<const char*>(mapped), size);
-    std::string text;
-    for (int i = 0; i < repeat; ++i) convertMasterText(master, french, 0, 0, text);
+    // The text goes to the file piece by piece as it is made: a large
+    // output never sits in memory whole.
+    int out = -1;
     if (output != nullptr) {
-        std::ofstream out(output, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out) {
+        out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0) {
             std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
             return 1;
         }
     }
-    std::fprintf(stderr, "%zu bytes in, %zu bytes out\n", master.size(), text.size());
+    std::size_t written = 0;
+    bool failed = false;
+    const auto piece = [&](std::string_view bytes) {
+        written += bytes.size();
+        while (out >= 0 && !failed && !bytes.empty()) {
+            const ssize_t n = ::write(out, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed = true;
+                break;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    };
+    for (int i = 0; i < repeat; ++i) {
+        written = 0;
+        if (out >= 0 && i > 0 && (::ftruncate(out, 0) != 0 || ::lseek(out, 0, SEEK_SET) != 0)) failed = true;
+        convertMasterTextInPieces(master, french, 0, 0, piece);
+    }
+    if (out >= 0 && ::close(out) != 0) failed = true;
+    if (failed) {
+        std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
+        return 1;
+    }
+    std::fprintf(stderr, "%zu bytes in, %zu bytes out\n", master.size(), written);
     if (size > 0) ::munmap(mapped, size);
     return 0;
 }

@@ -1,0 +1,160 @@
+// The conversion's speed paths keep what it writes and what it gathers:
+// the tree pool's blocks, the text handed out in pieces, and the reference
+// summaries of a whole read put in order once at its end.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SectionTestSupport.h"
+#include "document/MasterTextConverter.h"
+#include "document/NodePool.h"
+#include "document/Text.h"
+
+namespace {
+
+using namespace sectiontest;
+
+std::string goldenMaster(const char* name) {
+    const auto path = std::filesystem::path(KVT_TEST_SOURCE_DIR) / "document" / "golden" / name;
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(NodePoolTest, FreedBlocksComeBackBySizeAndLargeOnesGoToTheHeap) {
+    NodePool pool;
+    void* a = pool.allocate(104);
+    void* b = pool.allocate(100);  // the same 112-byte class
+    void* c = pool.allocate(24);
+    EXPECT_NE(a, b);
+    for (void* p : {a, b, c}) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+    pool.release(a, 104);
+    EXPECT_EQ(pool.allocate(112), a);   // last freed, first out
+    EXPECT_NE(pool.allocate(104), b);   // b is still in use
+    pool.release(c, 24);
+    EXPECT_NE(pool.allocate(48), c);    // another class
+    EXPECT_EQ(pool.allocate(17), c);    // 17..32 bytes share c's class
+
+    // Beyond the pooled sizes: the general heap, no chunk taken.
+    const std::size_t chunks = pool.chunkCount();
+    void* large = pool.allocate(NodePool::kMaxPooled + 1);
+    EXPECT_EQ(pool.chunkCount(), chunks);
+    pool.release(large, NodePool::kMaxPooled + 1);
+
+    // Many blocks: new chunks as needed, every block distinct and writable.
+    std::set<void*> seen;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i) {
+        void* p = pool.allocate(48);
+        std::memset(p, 0xA5, 48);
+        EXPECT_TRUE(seen.insert(p).second);
+        blocks.push_back(p);
+    }
+    EXPECT_GT(pool.chunkCount(), chunks);
+    for (void* p : blocks) pool.release(p, 48);
+    const std::size_t before = pool.chunkCount();
+    for (int i = 0; i < 5000; ++i) EXPECT_TRUE(seen.count(pool.allocate(48)));
+    EXPECT_EQ(pool.chunkCount(), before);
+}
+
+TEST(NodeKindTest, TextAndElementsAreToldApart) {
+    Text text("run");
+    EXPECT_EQ(asText(static_cast<CObject*>(&text)), &text);
+    EXPECT_EQ(asTag(static_cast<CObject*>(&text)), nullptr);
+    EXPECT_EQ(asText(static_cast<const CObject*>(nullptr)), nullptr);
+    UString plain("not a node of a tree");
+    EXPECT_EQ(asText(static_cast<CObject*>(&plain)), nullptr);
+}
+
+class ConversionPiecesTest : public SectionTest {};
+
+TEST_F(ConversionPiecesTest, PiecesJoinToTheWholeTextInOrder) {
+    for (const char* name : {"generated-a.sgm", "generated-broken-lines.sgm", "fixture-odd.sgm"}) {
+        const std::string master = goldenMaster(name);
+        ASSERT_FALSE(master.empty()) << name;
+        for (int french = 0; french < 2; ++french) {
+            std::string whole;
+            ASSERT_EQ(convertMasterText(master, french, 0, 0, whole), 0);
+            for (std::size_t pieceBytes : {std::size_t{1}, std::size_t{4096}, std::size_t{1} << 20}) {
+                std::string joined;
+                std::size_t pieces = 0;
+                ASSERT_EQ(convertMasterTextInPieces(master, french, 0, 0,
+                                                    [&](std::string_view piece) {
+                                                        joined.append(piece);
+                                                        ++pieces;
+                                                    },
+                                                    pieceBytes),
+                          0);
+                EXPECT_EQ(joined, whole) << name << " " << pieceBytes;
+                if (pieceBytes == 4096) EXPECT_GE(pieces, whole.size() / 8192) << name;
+            }
+            // Pieces do not stay on: the next conversion gathers the whole text again.
+            std::string again;
+            convertMasterText(master, french, 0, 0, again);
+            EXPECT_EQ(again, whole);
+        }
+    }
+}
+
+TEST_F(ConversionPiecesTest, ReferenceSummariesOfAReadAreInKeyOrderWithNothingLost) {
+    // Generated sections cite standards; the hand-written one, twice over,
+    // refers to another section.
+    const std::string generated = goldenMaster("generated-a.sgm");
+    ASSERT_FALSE(generated.empty());
+    std::string twice(kMaster);
+    const std::size_t from = twice.find("<sect id");
+    const std::size_t to = twice.find("</sect>\n") + 8;
+    twice.insert(to, twice.substr(from, to - from));
+    SGMLParser& parser = sgmlParser();
+    std::string out;
+    convertMasterText(twice, 0, 0, 0, out);
+    ASSERT_EQ(parser.englishRefSummary().elements.size(), 2u);
+    EXPECT_EQ(parser.englishRefSummary().elements.front()->key(), parser.englishRefSummary().elements.back()->key());
+    const std::string& master = generated;
+    convertMasterText(master, 0, 0, 0, out);
+    for (SRSummary* summary : {&parser.standardsSummary()}) {
+        ASSERT_FALSE(summary->elements.empty());
+        int partOne = 0;
+        int other = 0;
+        std::string last;
+        for (const auto& element : summary->elements) {
+            const std::string key = element->key();
+            EXPECT_LE(last, key);
+            last = key;
+            const int first = element->inPartOne ? 1 : 0;
+            partOne += first;
+            other += element->count - first;
+        }
+        EXPECT_EQ(summary->partOneCount, partOne);
+        EXPECT_EQ(summary->otherCount, other);
+    }
+    // A second read of the same input adds its elements after the equal ones.
+    const std::size_t once = parser.standardsSummary().elements.size();
+    std::vector<const ItemElement*> firstRead;
+    for (const auto& element : parser.standardsSummary().elements) firstRead.push_back(element.get());
+    int written = 0;
+    parser.parseBufferToText(0, 0, 0, 0, &out, written, static_cast<int>(master.size()), ParseOptions{});
+    const auto& both = parser.standardsSummary().elements;
+    ASSERT_EQ(both.size(), 2 * once);
+    // Pairs of equal keys: the first read's element, then the second's.
+    std::size_t i = 0;
+    for (auto it = both.begin(); it != both.end(); ++it) {
+        if (i < firstRead.size() && it->get() == firstRead[i]) {
+            auto next = std::next(it);
+            ASSERT_NE(next, both.end());
+            EXPECT_EQ((*next)->key(), (*it)->key());
+            ++i;
+        }
+    }
+    EXPECT_EQ(i, firstRead.size());
+}
+
+}  // namespace
