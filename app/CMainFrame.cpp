@@ -272,7 +272,10 @@ void CMainFrame::saveSectionEdit(int event, codenum code) {
     if (sectionEditSaver()) sectionEditSaver()(event, code);
 }
 
-ProjectFramePort* CMainFrame::activeProjectFrame() { return nullptr; }
+ProjectFramePort* CMainFrame::activeProjectFrame() {
+    // The project window implements the port; other children do not.
+    return dynamic_cast<ProjectFramePort*>(GetActiveChild());
+}
 
 int CMainFrame::charactersPerLine(int slot) {
     if (!slotInUse(slot)) return -1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SwitchboardPorts.h"
 #include "workspace/PFileViewers.h"
 #include "workspace/TableDivisionTitles.h"
 
@@ -25,7 +26,7 @@ class wxWebView;
 class wxTreeItemId;
 class CKVT2000Prj;
 
-class CChildPFrm : public wxDocMDIChildFrame {
+class CChildPFrm : public wxDocMDIChildFrame, public ProjectFramePort {
 public:
     CChildPFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title);
     ~CChildPFrm() override;
@@ -71,6 +72,15 @@ public:
     void onPaneActivated(bool listPane);
     // A click into the option strip (or the tree's strip).
     void onStripClicked(bool listStrip);
+
+    // ProjectFramePort: the main frame's options-changed and header-changed
+    // messages reach the active project window through these.
+    std::int32_t option(int option) const override;
+    void setOption(int option, std::int32_t value) override;
+    void rebuildRows() override;
+    void showHiddenCount(std::string_view text) override;
+    void refreshListAndTree() override;
+    void refreshHeaderWindow(int slot) override;
 
     // Option values of the strip.
     int listByDivision = 0;

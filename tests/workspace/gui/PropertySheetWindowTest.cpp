@@ -179,3 +179,32 @@ TEST(PropertySheets, ProjectWidthChangedAndHeaderRefitted) {
 TEST(PropertySheets, PreferencesGroupNewListsByDivisionAndFrenchSheet) {
     EXPECT_EQ(gui::runScenario("system_preferences_by_division", {}, gui::freshEnvironment("ps-prefs"), 120), 0);
 }
+
+// The main frame's options-changed message reaches the active project window.
+KVT_GUI_SCENARIO(options_changed_reach_project_window) {
+    waitForStart(s);
+    openSample(s);
+    s.expect("the project window is the main frame's project frame", [] {
+        return frame()->activeProjectFrame() == static_cast<ProjectFramePort*>(projectFrame());
+    });
+    s.then("list by division, from the preferences' message", [] { frame()->switchboard().optionsChanged(1, 1); });
+    s.step("the list is grouped by division", [] {
+        const auto& rows = projectFrame()->viewers().rows();
+        return projectFrame()->listByDivision == 1 && !rows.empty() && rows.front().summary;
+    });
+    s.then("a hidden count", [] { frame()->switchboard().optionsChanged(3, 1234); });
+    s.expect("the refill that follows shows the filling's own count", [] {
+        return projectFrame()->countLabel()->GetValue() == fromAnsi(projectFrame()->viewers().hiddenCountText());
+    });
+    s.screenshot("options-changed-by-division");
+    s.then("back to the list by number", [] { frame()->switchboard().optionsChanged(1, 0); });
+    s.step("no heading rows", [] {
+        const auto& rows = projectFrame()->viewers().rows();
+        return projectFrame()->listByDivision == 0 && !rows.empty() && !rows.front().summary;
+    });
+    s.closeMainWindow();
+}
+
+TEST(PropertySheets, OptionsChangedReachTheProjectWindow) {
+    EXPECT_EQ(gui::runScenario("options_changed_reach_project_window", {}, gui::freshEnvironment("ps-options"), 120), 0);
+}
