@@ -89,6 +89,8 @@ private:
     void OnOpenSampleProject(wxCommandEvent&);
     void OnHeaderLayout(wxCommandEvent&);
     void OnNotYetAvailable(wxCommandEvent&);
+    void OnAddFiles(wxCommandEvent&);
+    void OnAddWordFile(wxCommandEvent&);
     bool openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName);
 
     std::unique_ptr<Prompter> prompter_;
@@ -111,6 +113,7 @@ private:
     std::string currentDefaultPrinter_;
     std::string externalFolder_;
     bool registryFrench_ = false;
+    int lastAddFilterIndex_ = 0;  // the add-files dialog's filter, for this run
     bool started_ = false;
 };
 
