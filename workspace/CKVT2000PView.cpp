@@ -9,8 +9,12 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000Pjo.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/ProjectCommandBinding.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
+
+CKVT2000PView::CKVT2000PView() = default;
+CKVT2000PView::~CKVT2000PView() = default;
 
 bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
@@ -31,6 +35,7 @@ bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
         g_kvtpio->rebuildVersionLinks(static_cast<CKVT2000Prj*>(GetDocument())->projectSlot);
         frame_->refresh(frame_->listSortColumn());
     }, cmd::toWxId(32839));
+    projectCommands_ = std::make_unique<ProjectCommandBinding>(*this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetDocument()->IsModified()); },
          cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_UPDATE_UI,
