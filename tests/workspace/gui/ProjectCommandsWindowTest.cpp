@@ -184,21 +184,28 @@ KVT_GUI_SCENARIO(link_another_project) {
 
 KVT_GUI_SCENARIO(range_print_one_by_one) {
     start(s);
-    s.then("a new project", [] { gui::postCommand(cmd::ID_FILE_NEW); });
-    s.step("its window", [] { return projectView() != nullptr && slot() > 0; });
-    s.then("five sections", [] {
-        const std::string text = std::string(48, ' ') + "\r\nSection text long enough to be a section\r\n";
-        for (const char* n : {"011100", "012100", "013100", "014100", "015100"}) {
-            SectionEntry e;
-            e.state = 4;
-            setFixedText(e.number, n);
-            setFixedText(e.title, std::string("Section ") + n);
-            codenum code = kNoSection;
-            g_kvtpio->addSectionBuffer(slot(), e, nullptr, code, text);
+    openSample(s);
+    s.then("make the last English section current", [] {
+        const auto& rows = projectFrame()->viewers().rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const SectionRecord* r = rows[i].summary ? nullptr : g_kvtpio->getSectionRecord(rows[i].code);
+            if (!r || fixedText(r->number) != "081100") continue;
+            wxListCtrl* list = projectFrame()->list();
+            list->SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
+            e.SetEventObject(list);
+            e.m_itemIndex = static_cast<long>(i);
+            list->GetEventHandler()->ProcessEvent(e);
+            g_section = rows[i].code;
         }
-        projectFrame()->refresh();
     });
-    s.step("five rows", [] { return rowCount() == 5; });
+    s.then("retire it", [] { gui::postCommand(32776); });
+    s.step("retired", [] { return g_kvtpio->getSectionRecord(g_section)->retired.isSet(); });
+    s.expect("five ordinary sections left", [] {
+        int n = 0;
+        for (const SectionRecord* r : records(0, -1)) n += r->kind == 0 && !r->retired.isSet();
+        return n == 5;
+    });
     s.then("Print a range, one by one", [] { gui::postCommand(32785); });
     s.step("the count is reported", [] { return boxSays("5 section(s)"); });
     s.screenshot("project-commands-range-print");
@@ -218,6 +225,8 @@ KVT_GUI_SCENARIO(range_print_one_by_one) {
         return n == 5;
     }, 20000);
     s.screenshot("project-commands-range-print-sent");
+    s.then("save the retirement", [] { gui::postCommand(cmd::ID_FILE_SAVE); });
+    s.step("saved", [] { return !projectView()->GetDocument()->IsModified(); });
     s.closeMainWindow();
 }
 
