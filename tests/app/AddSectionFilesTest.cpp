@@ -57,14 +57,14 @@ TEST_F(AddSectionFilesTest, PreviewOfAStructuredSectionShowsBothTitles) {
     installStructuredHeaderReader();
     write("011100.sgm",
           "<kvt><sect id=S011100><header><no>01 11 00</no><title><eng>Summary of Work</eng>"
-          "<fr>R\xE9sum\xE9 des travaux</fr></title></header>\n<sectcon><general><para><title><eng>A</eng>"
+          "<fr>R\x82sum\x82 des travaux</fr></title></header>\n<sectcon><general><para><title><eng>A</eng>"
           "<fr>A</fr></title></para></general></sectcon></sect></kvt>\n");
     bool structured = false;
     const std::string text = AddFilesPreview::fileText(folder.string(), "011100.sgm", layout, structured);
     EXPECT_TRUE(structured);
     EXPECT_EQ(text.substr(0, 8), "01 11 00") << text;
     EXPECT_NE(text.find("\r\nE:Summary of Work"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\nF:"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nF:R\xE9sum\xE9 des travaux"), std::string::npos) << text;  // 437 to 1252
 }
 
 TEST_F(AddSectionFilesTest, PreviewOfNothingAndOfAFolder) {

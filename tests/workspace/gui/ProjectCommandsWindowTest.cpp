@@ -306,8 +306,12 @@ KVT_GUI_SCENARIO(add_sections_with_preview) {
         e.SetInt(0);
         b->GetEventHandler()->ProcessEvent(e);
         fs::create_directories(home() + "/add");
-        fs::copy_file(std::string(KVT_RESOURCE_SOURCE_DIR) + "/sample/033000.sgm", home() + "/add/033000.sgm",
-                      fs::copy_options::overwrite_existing);
+        // A structured section file in its code page (437: 0x82 is an e acute).
+        std::ofstream(home() + "/add/033000.sgm", std::ios::binary)
+            << "<kvt><sect id=S033000><header><no>03 30 00</no><title><eng>Cast-in-Place Concrete</eng>"
+               "<fr>B\x82ton coul\x82 en place</fr></title></header>\n<sectcon><aprvldt>2007-03-31</aprvldt>"
+               "<general><para><title><eng>SUMMARY</eng><fr>SOMMAIRE</fr></title></para></general>"
+               "</sectcon></sect></kvt>\n";
         g_rows = rowCount();
     });
     s.then("Add Sections", [] { gui::postCommand(cmd::ID_SECTIONS_ADD); });
@@ -320,7 +324,8 @@ KVT_GUI_SCENARIO(add_sections_with_preview) {
     s.expect("the preview shows its English and French titles", [] {
         auto* d = static_cast<AddFilesDialog*>(gui::findShownDialog("AddFilesDialog"));
         const wxString text = d->preview()->GetValue();
-        return text.StartsWith("03 30 00") && text.Contains("\nE:") && text.Contains("\nF:");
+        return text.StartsWith("03 30 00") && text.Contains("\nE:Cast-in-Place Concrete") &&
+               text.Contains(wxString::FromUTF8("\nF:B\xC3\xA9ton coul\xC3\xA9 en place"));
     });
     s.screenshot("project-commands-add-sections-preview");
     s.then("OK", [] { static_cast<wxDialog*>(gui::findShownDialog("AddFilesDialog"))->EndModal(wxID_OK); });
