@@ -14,6 +14,11 @@ public:
     // cancelled, `folder` unchanged.
     int browse(std::string& folder);
 
+    // Where the browser starts for `folder`: a stored (Windows) folder is
+    // mapped to its local one; a drive's root ("C:\"), or a folder that does
+    // not exist, starts in the user's home folder.
+    static std::string startFolder(const std::string& folder);
+
 private:
     wxWindow* owner_;
     std::string title_;  // Windows-1252

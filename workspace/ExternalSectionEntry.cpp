@@ -43,15 +43,6 @@ void setLanguage(SectionEntry& entry, char language) {
     setBit(entry.languageValue, kLanguage, language == 'F');
 }
 
-void clearNumberAndTitle(SectionEntry& entry) {
-    entry.attributeUse = 0;
-    entry.number.fill('\0');
-    entry.level1 = 0;
-    entry.level2 = 0;
-    entry.headerDate.fill('\0');
-    entry.title.fill('\0');
-}
-
 }  // namespace
 
 bool externalNumberStorable(std::string_view number) {
@@ -63,101 +54,15 @@ bool externalNumberStorable(std::string_view number) {
     return true;
 }
 
-int applyExternalInfo(SectionEntry& entry, const ExternalSectionInfo& info) {
-    const EntryBytes before = bytesOf(entry);
-    setBit(entry.flags, kFlag10, info.flag10 != 0);
-    if (info.deletionEntry) {
-        entry.languageMask |= kExportable;
-        entry.languageValue |= kExportable;
-        entry.fileFlags = static_cast<std::uint8_t>((entry.fileFlags & 0x87) + (info.fileFlags & 0x78));
-        entry.flags |= kDeletion;
-    } else {
-        setBit(entry.flags, kDeletion, false);
-    }
-
-    if (info.kind == 1 || info.kind == 2) {
-        entry.attributeUse = info.pageCount;
-        entry.flags |= kNumberAndTitle;
-        setLanguage(entry, info.language);
-        entry.number.fill('\0');
-        if (info.number.size() == 5) {
-            setFixedText(entry.number, info.number);
-        } else if (externalNumberStorable(info.number)) {
-            // The pairs of the display form; a level is not kept here.
-            const std::string shown = formatSectionNumberText(info.number);
-            const char pairs[] = {shown[0], shown[1], shown[3], shown[4], shown[6], shown[7]};
-            setFixedText(entry.number, std::string_view(pairs, 6));
-        }
-        entry.level1 = 0;
-        entry.level2 = 0;
-        setFixedText(entry.headerDate, info.dateText, 15);
-        setFixedText(entry.title, info.title, 79);
-    } else {
-        clearNumberAndTitle(entry);
-        setBit(entry.flags, kNumberAndTitle, false);
-    }
-
-    if (info.kind == 2 || info.kind == 3) {
-        entry.languageMask |= kExportable | kOpenable;
-        if (info.fileKind == 1 || info.fileKind == 2) {
-            entry.languageValue |= kExportable;
-            setBit(entry.fileFlags, kRelativePath, info.pathMode == 2);
-            entry.fileFlags = static_cast<std::uint8_t>((entry.fileFlags & ~0x78) | (info.fileFlags & 0x78));
-        } else {
-            setBit(entry.languageValue, kExportable, false);
-        }
-        entry.flags |= kFileGiven;
-        setBit(entry.languageValue, kOpenable, info.fileKind == 2 || info.fileKind == 3);
-    } else {
-        setBit(entry.flags, kFileGiven, false);
-    }
-    return compareBytes(before, entry);
-}
-
-void readExternalInfo(KVTPIO& pio, codenum code, ExternalSectionInfo& info, const SectionEntry& entry) {
-    info.reset();
-    const bool numbered = (entry.flags & kNumberAndTitle) != 0;
-    const bool withFile = (entry.flags & kFileGiven) != 0;
-    info.kind = numbered ? (withFile ? 2 : 1) : (withFile ? 3 : 1);
-    info.useListFile = 0;
-    const std::string stored = fixedText(entry.number);
-    if (stored.size() == 6) {
-        std::string shown = entry.formatBaseNumber();
-        std::erase(shown, ' ');
-        info.number = shown;
-    } else {
-        info.number = stored;
-    }
-    info.title = fixedText(entry.title);
-    info.dateText = fixedText(entry.headerDate);
-    info.pageCount = entry.attributeUse;
-    info.language = (entry.languageMask & kLanguage) ? ((entry.languageValue & kLanguage) ? 'F' : 'E') : 0;
-    info.flag10 = (entry.flags & kFlag10) ? 1 : 0;
-    info.deletionEntry = (entry.flags & kDeletion) ? 1 : 0;
-    if (info.kind == 2 || info.kind == 3) {
-        std::string path;
-        if (pio.readSectionPath(code, path) == rc::OK) info.relativePath = path;
-    }
-    const bool both08 = (entry.languageMask & kExportable) && (entry.languageValue & kExportable);
-    const bool both10 = (entry.languageMask & kOpenable) && (entry.languageValue & kOpenable);
-    if (both08) {
-        info.fileKind = both10 ? 2 : 1;
-        info.pathMode = (entry.fileFlags & kRelativePath) ? 2 : 1;
-        info.fileFlags = static_cast<std::uint8_t>(entry.fileFlags & 0x78);
-    } else {
-        info.fileKind = both10 ? 3 : 0;
-    }
-}
-
 int applyLinkInfo(SectionEntry& entry, const ProjectLinkInfo& info) {
     const EntryBytes before = bytesOf(entry);
-    setBit(entry.flags, kFlag10, info.optionFlag != 0);
+    setBit(entry.flags, kFlag10, info.flag != 0);
     if (info.linkKind == 1) {
         entry.flags |= kNumberAndTitle;
-        setLanguage(entry, info.language);
+        setLanguage(entry, 0);  // the link dialog gives no language
         entry.attributeUse = 0;
         entry.number.fill('\0');
-        setFixedText(entry.headerDate, info.dateText, 15);
+        setFixedText(entry.headerDate, info.releaseText, 15);
         setFixedText(entry.title, info.title, 79);
     } else if (info.linkKind == 2) {
         entry.flags |= kNumberAndTitle;

@@ -1,6 +1,5 @@
 #pragma once
-// Section entries of external sections and project links: the working
-// records written into a 224-byte entry and read back from one.
+// Section entries of external sections and project links.
 
 #include <string>
 #include <string_view>
@@ -18,13 +17,8 @@ inline constexpr int kLinkEntryType = 4, kLinkKind = 7, kLinkState = 12;
 inline constexpr int kCombinedPrintType = 6, kCombinedPrintState = 11;
 }  // namespace external_entry
 
-// Writes the record into the entry: 0 when the entry's bytes did not
+// The link record written into the entry: 0 when the entry's bytes did not
 // change, else -1 or 1 by the first byte that differs.
-int applyExternalInfo(SectionEntry& entry, const ExternalSectionInfo& info);
-// A reset record filled from an existing entry (the stored path through
-// the store when it can be read).
-void readExternalInfo(KVTPIO& pio, codenum code, ExternalSectionInfo& info, const SectionEntry& entry);
-// The link record written into the entry; result as applyExternalInfo.
 int applyLinkInfo(SectionEntry& entry, const ProjectLinkInfo& info);
 
 // True when the number can be stored in an external entry: five characters,

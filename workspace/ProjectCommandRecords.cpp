@@ -12,12 +12,10 @@ std::string todayDateText() {
     return text;
 }
 
-void ExternalSectionInfo::reset() {
-    *this = ExternalSectionInfo{};
-    dateText = todayDateText();
-}
-
-void ProjectLinkInfo::reset() {
-    *this = ProjectLinkInfo{};
-    dateText = todayDateText();
+void resetLinkInfo(ProjectLinkInfo& info) {
+    info = ProjectLinkInfo{};
+    info.linkKind = 1;
+    info.releaseText = todayDateText();
+    info.flag = 1;
+    info.linkMode = 1;
 }

@@ -28,7 +28,7 @@
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "workspace/CombinedPrintFile.h"
-#include "workspace/ExternalNumberChecks.h"
+#include "workspace/SectionFieldChecks.h"
 #include "workspace/ExternalSectionEntry.h"
 #include "workspace/ListFileLine.h"
 #include "workspace/ProjectCommandTexts.h"
@@ -180,19 +180,19 @@ int ProjectCommands::importListFile(const std::string& path) {
             show(211, {lineNumber}, MessageIcon::Warning);
             return rc::BAD_ARGUMENT;
         }
-        info.number = padSectionNumber(line.number);
-        if (!checkSectionNumber(line.number, false) || !externalNumberStorable(info.number)) {
+        info.number = sectionNumberForField(line.number);
+        if (!checkSectionNumber(line.number, nullptr) || !externalNumberStorable(info.number)) {
             show(208, {line.number, lineNumber}, MessageIcon::Warning);
             return rc::BAD_ARGUMENT;
         }
         if (line.form == ListFileLine::Form::OneSeparator) {
             show(210, {lineNumber}, MessageIcon::Warning);
         } else {
-            if (!checkNumber0To255(line.pageCount, false)) {
+            if (!checkNumber0To255(line.pageCount, nullptr)) {
                 show(209, {line.pageCount, lineNumber}, MessageIcon::Warning);
                 return rc::BAD_ARGUMENT;
             }
-            info.pageCount = static_cast<std::uint8_t>(std::atoi(line.pageCount.c_str()));
+            info.pageCount = static_cast<std::uint8_t>(pageCountFromText(line.pageCount));
             info.title = line.title;
         }
         SectionEntry entry;
@@ -234,8 +234,8 @@ int ProjectCommands::addExternalSectionFromFile(ExternalSectionInfo& info, const
     }
     if (info.kind == 1 || info.kind == 2) {
         // Every path stores the number the way the dialog would.
-        if (checkSectionNumber(info.number, false)) info.number = padSectionNumber(info.number);
-        if (!checkSectionNumber(info.number, false) || !externalNumberStorable(info.number)) {
+        if (checkSectionNumber(info.number, nullptr)) info.number = sectionNumberForField(info.number);
+        if (!checkSectionNumber(info.number, nullptr) || !externalNumberStorable(info.number)) {
             show(173, {info.number}, MessageIcon::Warning);
             return rc::BAD_ARGUMENT;
         }
@@ -301,7 +301,8 @@ int ProjectCommands::editExternalSection(codenum code) {
         StatusSink::current().showString(198);
         return 0;
     }
-    readExternalInfo(pio_, code, info, *record);
+    SectionEntry stored;
+    readExternalInfo(pio_, code, info, stored);
     const int answer = host_.editExternalSection(info);
     if (answer == 0) return 0;
     bool changed = false;
@@ -309,8 +310,8 @@ int ProjectCommands::editExternalSection(codenum code) {
         changed = addExternalSectionFromFile(info, info.newPath, code) == 0;
     } else {
         if (info.kind == 1 || info.kind == 2) {
-            if (checkSectionNumber(info.number, false)) info.number = padSectionNumber(info.number);
-            if (!checkSectionNumber(info.number, false) || !externalNumberStorable(info.number)) {
+            if (checkSectionNumber(info.number, nullptr)) info.number = sectionNumberForField(info.number);
+            if (!checkSectionNumber(info.number, nullptr) || !externalNumberStorable(info.number)) {
                 show(173, {info.number}, MessageIcon::Warning);
                 return 1;
             }
@@ -330,7 +331,7 @@ int ProjectCommands::editExternalSection(codenum code) {
 
 int ProjectCommands::linkToProject() {
     ProjectLinkInfo info;
-    info.reset();
+    resetLinkInfo(info);
     if (!host_.addLinkToProject(info)) return 0;
     if (info.linkKind == 0) {
         MessageSink::current().show("Project LinkType is Unknown!", kProgramTitle, MessageIcon::None,

@@ -29,6 +29,7 @@
 #include "workspace/ListFileLine.h"
 #include "workspace/PFileViewers.h"
 #include "workspace/ProjectCommandRules.h"
+#include "workspace/ProjectCommandRecords.h"
 #include "workspace/ProjectCommands.h"
 #include "workspace/WordHeaderShift.h"
 
@@ -213,7 +214,6 @@ TEST(SetNumberFromTextTest, FormsAndShortTexts) {
 }
 
 TEST(ExternalEntryTest, ApplyTwiceChangesNothingAndReadsBack) {
-    KVTPIO pio;
     ExternalSectionInfo info;
     info.reset();
     info.kind = 2;
@@ -233,7 +233,7 @@ TEST(ExternalEntryTest, ApplyTwiceChangesNothingAndReadsBack) {
     EXPECT_EQ(e.languageValue & 0x19, 0x19);
     EXPECT_EQ(e.fileFlags, 0x29);
     ExternalSectionInfo back;
-    readExternalInfo(pio, kNoSection, back, e);
+    readExternalInfo(e, nullptr, back);
     EXPECT_EQ(back.kind, 2);
     EXPECT_EQ(back.fileKind, 2);
     EXPECT_EQ(back.pathMode, 2);
@@ -250,22 +250,20 @@ TEST(ExternalEntryTest, ApplyTwiceChangesNothingAndReadsBack) {
 
 TEST(ExternalEntryTest, LinkInfoByKind) {
     ProjectLinkInfo info;
-    info.reset();
+    resetLinkInfo(info);
     info.title = std::string(100, 'T');
-    info.dateText = "December 1999";
-    info.language = 'E';
-    info.optionFlag = 0;
+    info.releaseText = "December 1999";
+    info.flag = 0;
     SectionEntry one;
     EXPECT_NE(applyLinkInfo(one, info), 0);
     EXPECT_EQ(one.flags, 0x08);
     EXPECT_EQ(fixedText(one.title).size(), 79u);
     EXPECT_EQ(fixedText(one.headerDate), "December 1999");
-    EXPECT_EQ(one.languageMask & 1, 1);
-    EXPECT_EQ(one.languageValue & 1, 0);
+    EXPECT_EQ(one.languageMask & 1, 0);
     EXPECT_EQ(applyLinkInfo(one, info), 0);
 
     info.linkKind = 2;
-    info.optionFlag = 1;
+    info.flag = 1;
     info.linkMode = 2;
     SectionEntry two;
     setFixedText(two.title, "old");
