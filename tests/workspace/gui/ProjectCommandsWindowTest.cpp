@@ -128,6 +128,27 @@ std::vector<fs::path> filesIn(const std::string& folder) {
     return out;
 }
 
+// The shown dialog made from the template id, or null.
+wxDialog* shownDialog(int templateId) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown() && w->GetId() == templateId) return dynamic_cast<wxDialog*>(w);
+    return nullptr;
+}
+
+void setField(int templateId, int id, const char* value) {
+    wxDialog* d = shownDialog(templateId);
+    if (auto* t = d ? dynamic_cast<wxTextCtrl*>(d->FindWindow(id)) : nullptr) t->SetValue(value);
+}
+
+void pressOk(int templateId) {
+    wxDialog* d = shownDialog(templateId);
+    wxWindow* ok = d ? d->FindWindow(wxID_OK) : nullptr;
+    if (!ok) return;
+    wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
+    event.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(event);
+}
+
 long g_rows = 0;
 codenum g_section = kNoSection;
 std::string g_kept;
@@ -161,6 +182,32 @@ KVT_GUI_SCENARIO(add_external_from_list) {
                rows[2]->attributeUse == 2;
     });
     s.screenshot("project-commands-external-from-list");
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(add_external_through_the_dialog) {
+    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.then("the windows' own dialogs", [] { ProjectCommandDialogs::installed() = nullptr; });
+    openSample(s);
+    s.then("Add external sections", [] {
+        g_rows = rowCount();
+        gui::postCommand(32775);
+    });
+    s.step("the add dialog", [] { return shownDialog(261) != nullptr; });
+    s.then("a short number and a title", [] {
+        setField(261, 1188, "12");
+        setField(261, 1189, "Owner's Notes");
+        setField(261, 1199, "3");
+    });
+    s.screenshot("project-commands-add-external-dialog");
+    s.then("OK", [] { pressOk(261); });
+    s.step("the external row", [] { return records(3, 7).size() == 1 && rowCount() == g_rows + 1; });
+    s.expect("its number padded, title and page count kept", [] {
+        const SectionRecord* r = records(3, 7).front();
+        return fixedText(r->number) == "000012" && fixedText(r->title) == "Owner's Notes" && r->attributeUse == 3;
+    });
+    s.screenshot("project-commands-add-external-added");
     s.closeMainWindow();
 }
 
@@ -368,6 +415,10 @@ struct EditorEnvironment {
 
 TEST(ProjectCommandsWindow, AddExternalSectionsFromAListFile) {
     EXPECT_EQ(gui::runScenario("add_external_from_list", {}, gui::freshEnvironment("pc-list"), 120), 0);
+}
+
+TEST(ProjectCommandsWindow, AddExternalSectionThroughTheDialog) {
+    EXPECT_EQ(gui::runScenario("add_external_through_the_dialog", {}, gui::freshEnvironment("pc-dialog"), 120), 0);
 }
 
 TEST(ProjectCommandsWindow, LinkAnotherProject) {
