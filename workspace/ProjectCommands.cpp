@@ -31,6 +31,7 @@
 #include "workspace/SectionFieldChecks.h"
 #include "workspace/ExternalSectionEntry.h"
 #include "workspace/ListFileLine.h"
+#include "workspace/NamedChange.h"
 #include "workspace/ProjectCommandTexts.h"
 
 namespace fs = std::filesystem;
@@ -39,27 +40,6 @@ using namespace project_texts;
 namespace {
 
 constexpr int kHeaderNotDecoded = -72;
-constexpr std::uint16_t kTopLineFlag = 0x04;
-
-// A named change opened only when none is open, and closed only by whoever
-// opened it.
-class NamedChange {
-public:
-    explicit NamedChange(int kind)
-        : kind_(kind),
-          opened_(!TransactionState::current().isOpen() &&
-                  TransactionState::current().setBusyKind(static_cast<std::uint16_t>(kind),
-                                                          TransactionState::kScopeSection) == 1) {}
-    ~NamedChange() {
-        if (opened_) TransactionState::current().end(kind_);
-    }
-    NamedChange(const NamedChange&) = delete;
-    NamedChange& operator=(const NamedChange&) = delete;
-
-private:
-    int kind_;
-    bool opened_;
-};
 
 // The file's last modification as a stamp; false when it has none.
 bool stampOfFile(const std::string& path, DateTimeStamp& stamp) {

@@ -20,6 +20,7 @@
 #include "store/TransactionState.h"
 #include "workspace/CombinedPrintFile.h"
 #include "workspace/ExternalSectionEntry.h"
+#include "workspace/NamedChange.h"
 #include "workspace/ProjectCommandTexts.h"
 #include "workspace/ProjectCommands.h"
 #include "workspace/WordHeaderShift.h"
@@ -158,9 +159,7 @@ std::string ProjectCommands::printSectionsCombined(const std::vector<codenum>& c
     entry.state = external_entry::kCombinedPrintState;
     codenum code = kNoSection;
     {
-        const bool opened = !TransactionState::current().isOpen() &&
-                            TransactionState::current().setBusyKind(TransactionKind::kAddTempSection,
-                                                                    TransactionState::kScopeSection) == 1;
+        NamedChange change(TransactionKind::kAddTempSection);
         ProjectSlot& slot = *pio_.slotAt(slot_);
         const int divisionsBefore = slot.divisions->count;
         const int r = pio_.addSection(slot_, entry, nullptr, code);
@@ -174,7 +173,6 @@ std::string ProjectCommands::printSectionsCombined(const std::vector<codenum>& c
             state.recordChanged[i] = 0;
             if (slot.divisions->count == divisionsBefore) state.countChanged = 0;
         }
-        if (opened) TransactionState::current().end(TransactionKind::kAddTempSection);
         if (r != rc::OK) {
             deleteFile(path);
             if (r == rc::NO_ROOM) show(213, {}, MessageIcon::Warning);
