@@ -21,6 +21,7 @@
 #include "workspace/CombinedPrintFile.h"
 #include "workspace/ExternalSectionEntry.h"
 #include "workspace/NamedChange.h"
+#include "workspace/OutputDialogModels.h"
 #include "workspace/ProjectCommandTexts.h"
 #include "workspace/ProjectCommands.h"
 #include "workspace/WordHeaderShift.h"
@@ -212,24 +213,24 @@ void ProjectCommands::exportSectionsToFolder(bool word, bool selectedOnly, int l
     request.privacy = settings_.DefaultFiltertoPrivatePublic;
     request.mirrorMargins = settings_.DefaultWordExportDoubleSidedMargins;
     request.numberFormat = 2;
-    request.unused8 = 0;  // export choice
-    request.unused9 = 0;  // with external sections
+    exportChoice(request) = 0;
+    exportWithExternal(request) = 0;
     request.numberedLists = settings_.DefaultWordExportAutoNumberParagraphs;
     request.firstHeaderRow =
         pio_.isProjectFlagGiven(slot_, kTopLineFlag) && pio_.getProjectFlagValue(slot_, kTopLineFlag) ? 1 : 0;
     request.ownFont = settings_.DefaultWordExportUseProjectAttributes;
-    request.unused13 = selectedOnly ? 4 : languageChoice;
-    request.unused14 = header.language;
-    request.unused15 = settings_.DefaultFiltertoPrivatePublic;
+    exportLanguageChoice(request) = selectedOnly ? 4 : languageChoice;
+    exportSummaryLanguage(request) = header.language;
+    exportSummaryFilter(request) = settings_.DefaultFiltertoPrivatePublic;
     int versionMode = 0;
     if (!host_.projectExport(request, versionMode)) return;
 
     std::vector<codenum> selected;
     if (selectedOnly) {
-        selected = host_.selectedSections(false, request.unused8 == 1);
+        selected = host_.selectedSections(false, exportChoice(request) == 1);
         selected.push_back(kNoSection);
     }
-    const int marked = markSectionsForOutput(versionMode, request.unused8, 0, request.unused9 != 0,
+    const int marked = markSectionsForOutput(versionMode, exportChoice(request), 0, exportWithExternal(request) != 0,
                                              selectedOnly ? &selected : nullptr, languageChoice);
     if (marked < 1) {
         show(167, {count(marked)}, MessageIcon::Warning);

@@ -27,6 +27,7 @@
 #include "workspace/CombinedPrintFile.h"
 #include "workspace/ExternalSectionEntry.h"
 #include "workspace/ListFileLine.h"
+#include "workspace/OutputDialogModels.h"
 #include "workspace/PFileViewers.h"
 #include "workspace/ProjectCommandRules.h"
 #include "workspace/ProjectCommandRecords.h"
@@ -589,7 +590,7 @@ TEST_F(ProjectCommandsTest, ExportMarkedIntoAFolderThatHoldsOneOfThem) {
     addLegacy("011100", kSectionText);
     addLegacy("021000", kSectionText);
     host.onExport = [](SectionExportOptions& r, int& version) {
-        r.unused8 = 2;
+        exportChoice(r) = 2;
         version = 0;
         return true;
     };

@@ -32,6 +32,7 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/ProjectCommandBinding.h"
+#include "workspace/OutputDialogModels.h"
 #include "workspace/ProjectCommandDialogs.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +77,7 @@ struct ScriptedDialogs : ProjectCommandDialogs {
         return true;
     }
     bool projectExport(SectionExportOptions& request, int& versionChoice) override {
-        request.unused8 = 2;
+        exportChoice(request) = 2;
         versionChoice = 0;
         return true;
     }
