@@ -212,6 +212,23 @@ KVT_GUI_SCENARIO(add_external_through_the_dialog) {
     s.closeMainWindow();
 }
 
+KVT_GUI_SCENARIO(header_window_toggle) {
+    start(s);
+    openSample(s);
+    s.then("the header buttons without a header window", [] {
+        gui::postCommand(32777);
+        gui::postCommand(32842);
+    });
+    s.then("open the header window", [] { gui::postCommand(32850); });
+    s.step("it is open for this project", [] { return projectView()->headerFrame() != nullptr; });
+    s.screenshot("project-commands-header-window");
+    s.then("close it with the same command", [] { gui::postCommand(32850); });
+    s.step("it is closed", [] { return projectView()->headerFrame() == nullptr; });
+    s.then("the header buttons once more", [] { gui::postCommand(32777); });
+    s.expect("still closed", [] { return projectView()->headerFrame() == nullptr; });
+    s.closeMainWindow();
+}
+
 KVT_GUI_SCENARIO(link_another_project) {
     start(s);
     openSample(s);
@@ -420,6 +437,10 @@ TEST(ProjectCommandsWindow, AddExternalSectionsFromAListFile) {
 
 TEST(ProjectCommandsWindow, AddExternalSectionThroughTheDialog) {
     EXPECT_EQ(gui::runScenario("add_external_through_the_dialog", {}, gui::freshEnvironment("pc-dialog"), 120), 0);
+}
+
+TEST(ProjectCommandsWindow, HeaderWindowToggle) {
+    EXPECT_EQ(gui::runScenario("header_window_toggle", {}, gui::freshEnvironment("pc-header"), 120), 0);
 }
 
 TEST(ProjectCommandsWindow, LinkAnotherProject) {
