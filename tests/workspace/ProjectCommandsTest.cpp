@@ -23,6 +23,7 @@
 #include "store/ResultCodes.h"
 #include "store/SectionExportOptions.h"
 #include "store/SettingsBlock.h"
+#include "tests/headers/LegacyText.h"
 #include "tests/store/MemoryProject.h"
 #include "workspace/CombinedPrintFile.h"
 #include "workspace/ExternalSectionEntry.h"
@@ -621,4 +622,36 @@ TEST_F(ProjectCommandsTest, AddingAMissingFileAddsNothing) {
     EXPECT_EQ(commands.addMasterSection((root / "none.mas").string(), 8, nullptr), 0);
     EXPECT_TRUE(sections().empty());
     EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(ProjectCommandsTest, DeletionEntriesFromSeveralFilesTakeTheirHeaders) {
+    using legacy::line;
+    using legacy::row1;
+    auto file = [&](const char* name, const char* number, const char* title) {
+        return write(name, legacy::ruler() + legacy::rule() +
+                               line('\0', row1("Velmoran Regional", title, std::string("Section ") + number)) +
+                               line('\0', row1("Master Construction", "", "Page 1")) +
+                               line('\0', row1("Specification", "", "2024-05-01")) + legacy::rule() + legacy::body());
+    };
+    ExternalSectionInfo info;
+    info.reset();
+    info.kind = 2;
+    info.deletionEntry = 1;
+    info.fileList = std::vector<std::string>{file("b.mas", "02 20 00", "EARTHWORK"), file("a.mas", "01 33 00", "SUBMITTALS")};
+    host.onAdd = [&](ExternalSectionInfo& i) {
+        i = info;
+        return true;
+    };
+    EXPECT_EQ(commands.addExternalSections(), 0);
+    const auto rows = sections();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(fixedText(rows[0]->number), "022000");
+    EXPECT_EQ(fixedText(rows[0]->title), "EARTHWORK");
+    EXPECT_EQ(fixedText(rows[0]->headerDate), "2024-05-01");
+    EXPECT_EQ(fixedText(rows[1]->number), "013300");
+    for (const SectionRecord* r : rows) {
+        EXPECT_EQ(r->flags & 0x60, 0x40);  // a deletion entry keeps no file
+        EXPECT_EQ(r->dataOffset, 0u);
+    }
+    EXPECT_EQ(host.refreshes, 1);
 }
