@@ -332,6 +332,8 @@ AppStateSnapshot CKVT2000App::snapshot() const {
                                                                  : AppStateSnapshot::ActiveView::Other;
     }
     s.headerEditorHost = HeaderEditorHost::active() != nullptr;
+    // The project window brings the commands that act on it.
+    s.projectWindowCommands = projectTemplateRegistrar() != &registerProjectTemplates;
     s.recentListCleared = g_recentListCleared != 0;
     s.englishContentsHelp = !englishContentsHelp_.empty();
     s.frenchContentsHelp = !frenchContentsHelp_.empty();
@@ -385,6 +387,8 @@ void CKVT2000App::registerCommands() {
     on(cmd::ID_HELP_CONTENTS_ENGLISH, &CKVT2000App::OnHelpContents);
     on(cmd::ID_HELP_CONTENTS_FRENCH, &CKVT2000App::OnHelpContents);
     on(cmd::ID_SAMPLE_PROJECT, &CKVT2000App::OnOpenSampleProject);
+    on(cmd::ID_SECTIONS_ADD, &CKVT2000App::OnAddFiles);
+    on(cmd::ID_WORD_DOCUMENT_ADD, &CKVT2000App::OnAddWordFile);
     // The windows these open come with their own work.
     on(cmd::ID_HEADER_LAYOUT_NEW, &CKVT2000App::OnHeaderLayout);
     on(cmd::ID_HEADER_LAYOUT_OPEN, &CKVT2000App::OnHeaderLayout);

@@ -95,6 +95,8 @@ private:
     void OnDivisionTitles(wxCommandEvent&);
     void OnEditMasterFile(wxCommandEvent&);
     void OnNotYetAvailable(wxCommandEvent&);
+    void OnAddFiles(wxCommandEvent&);
+    void OnAddWordFile(wxCommandEvent&);
     bool openThroughPrompt(std::string& rememberedFolder, const char* extension, const char* filterName);
 
     std::unique_ptr<Prompter> prompter_;
@@ -117,6 +119,7 @@ private:
     std::string currentDefaultPrinter_;
     std::string externalFolder_;
     bool registryFrench_ = false;
+    int lastAddFilterIndex_ = 0;  // the add-files dialog's filter, for this run
     bool started_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
 #include "app/CommandIds.h"
+#include "app/ProjectCommandMenu.h"
 #include "app/EditSessionRuntime.h"
 #include "app/SessionDocuments.h"
 #include "app/ProjectDocumentSeam.h"
@@ -116,6 +117,7 @@ void CMainFrame::buildMenus() {
     auto* bar = new wxMenuBar;
     bar->Append(file, fromAnsi(texts_.namedOr("menu.file", "&File")));
     bar->Append(tools, fromAnsi(texts_.namedOr("menu.edit", "&Tools")));
+    bar->Append(makeProjectCommandMenu(texts_), fromAnsi(texts_.namedOr("menu.project", "&Project")));
     bar->Append(view, fromAnsi(texts_.namedOr("menu.view", "&View")));
     bar->Append(options, fromAnsi(texts_.namedOr("menu.options", "&Options")));
     bar->Append(help, fromAnsi(texts_.namedOr("menu.help", "&Help")));

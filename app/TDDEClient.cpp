@@ -177,6 +177,15 @@ void TDDEClient::dispatchPending() {
         const int i = slotOfConversation(notice.conversation);
         if (notice.kind == Kind::Disconnect) {
             if (i < 0) {
+                // The editor's hang-up crossing our own: that conversation is over
+                // already and nobody is waiting for its end.
+                const bool ours = std::any_of(ended_.begin(), ended_.end(), [&](const Ended& x) {
+                    return x.conversation == notice.conversation;
+                });
+                if (ours) {
+                    log("link: the editor's hang-up of a conversation already closed here");
+                    continue;
+                }
                 MessageSink::current().show("DDECallbackHelper: NO conversations MATCH!", kProgramTitle,
                                             MessageIcon::None, MessageButtons::Ok);
                 continue;

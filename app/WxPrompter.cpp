@@ -9,7 +9,14 @@
 #include "app/WxText.h"
 #include "resources/ResourceLibrary.h"
 
-wxWindow* WxPrompter::parent() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+wxWindow* WxPrompter::parent() {
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // A box shown while the main window closes (an editor leaving, say) must
+    // not be its child: the window's deletion would take the box with it
+    // while the box still runs.
+    if (top && (top->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(top))) return nullptr;
+    return top;
+}
 
 MessageAnswer WxPrompter::message(std::string_view text, std::string_view title, MessageIcon icon,
                                   MessageButtons buttons) {

@@ -47,6 +47,26 @@ int SectionEntry::parseNumber(std::string_view text) {
     return 1;
 }
 
+int SectionEntry::setNumberFromText(std::string_view text) {
+    number.fill('\0');
+    level1 = 0;
+    level2 = 0;
+    const std::size_t n = text.size();
+    if (n == 5 || (n == 6 && text.find(' ') == std::string_view::npos)) {
+        for (std::size_t i = 0; i < n; ++i) number[i] = text[i];
+        return 0;
+    }
+    if (n < 8) return 0;
+    constexpr std::size_t kPairs[] = {0, 1, 3, 4, 6, 7};
+    for (std::size_t i = 0; i < 6; ++i) number[i] = text[kPairs[i]];
+    // A level is the two characters after the separator that ends the number.
+    if (n < 11) return 0;
+    level1 = static_cast<std::uint8_t>(kLevelPresent | twoDigitValue(text.substr(9, 2)));
+    if (n < 14) return 0;
+    level2 = static_cast<std::uint8_t>(kLevelPresent | twoDigitValue(text.substr(12, 2)));
+    return 1;
+}
+
 std::string SectionEntry::formatBaseNumber() const {
     if (number[5] == '\0') return fixedText(number);
     // Each pair stops at a NUL, as a "%2.2s" would.

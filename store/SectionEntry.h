@@ -64,6 +64,13 @@ struct SectionEntry {
     // two-digit first level. Returns 1 when a first level was read, else 0;
     // a text too short for its form leaves the fields clear.
     int parseNumber(std::string_view text);
+    // A number text read from a section file's page header: five
+    // characters, six without a blank, else "NN NN NN" optionally followed by
+    // a separator and a level ("NN NN NN.LL") and a second level at
+    // characters 12-13. Each form is read only as far as the text reaches;
+    // a text too short for its form leaves the fields clear. Returns 1 when
+    // a second level was read.
+    int setNumberFromText(std::string_view text);
     // "09900", or "NN NN NN" with ".LL" and ".MM" for the levels present.
     std::string formatNumber() const;
     // The same without levels.

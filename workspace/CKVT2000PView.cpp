@@ -12,6 +12,7 @@
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/WxProjectSheetHost.h"
 #include "workspace/ProjectSectionCommands.h"
+#include "workspace/ProjectCommandBinding.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
 
@@ -41,6 +42,7 @@ bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
         g_kvtpio->rebuildVersionLinks(static_cast<CKVT2000Prj*>(GetDocument())->projectSlot);
         frame_->refresh(frame_->listSortColumn());
     }, cmd::toWxId(32839));
+    projectCommands_ = std::make_unique<ProjectCommandBinding>(*this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetDocument()->IsModified()); },
          cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_UPDATE_UI,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ProjectDocumentSeam.h"
+#include "app/SectionAddPort.h"
 
 class CChildPFrm;
 class HeaderChangeBinder;
@@ -13,8 +14,9 @@ class ProjectEditSessions;
 class SectionOverrideCommands;
 struct ProjectEditing;
 class ProjectSectionCommands;
+class ProjectCommandBinding;
 
-class CKVT2000PView : public ShellProjectView {
+class CKVT2000PView : public ShellProjectView, public SectionAddPort {
 public:
     CKVT2000PView();
     ~CKVT2000PView() override;
@@ -38,6 +40,16 @@ public:
     ProjectEditSessions& editSessions();
     HeaderChangeBinder& headerChanges();
 
+    // The adding, linking and output commands of the window.
+    ProjectCommandBinding* projectCommands() const { return projectCommands_.get(); }
+    // Opens or closes the project's page-header window.
+    void toggleHeaderDocument();
+
+    // SectionAddPort.
+    int addSectionsSlot() const override { return projectSlot(); }
+    int addMasterSection(const std::string& path, int layoutMode, const std::string* buffer) override;
+    void sectionsAdded(bool showStructured) override;
+
 private:
     void bindEditingCommands();
     void onListDoubleClick();
@@ -45,6 +57,7 @@ private:
     CChildPFrm* frame_ = nullptr;
     std::shared_ptr<ProjectEditing> editing_;
     std::unique_ptr<ProjectSectionCommands> sectionCommands_;
+    std::unique_ptr<ProjectCommandBinding> projectCommands_;
     wxDECLARE_DYNAMIC_CLASS(CKVT2000PView);
 };
 

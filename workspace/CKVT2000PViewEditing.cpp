@@ -27,6 +27,8 @@
 #include "store/SectionRef.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
+#include "workspace/ProjectCommandBinding.h"
+#include "workspace/ProjectCommands.h"
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/HeaderChangeBinder.h"
 #include "workspace/OutputDialogs.h"
@@ -107,6 +109,9 @@ void CKVT2000PView::bindEditingCommands() {
     };
     (void)project;
 
+    // Edit master file adds its file as the project's section.
+    editing_->sessions.setMasterAdder([this](const std::string& path) { return addMasterSection(path, 0, nullptr); });
+
     if (frame_ && frame_->list())
         frame_->list()->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { onListDoubleClick(); });
 
@@ -185,8 +190,16 @@ void CKVT2000PView::onListDoubleClick() {
     const SectionRef ref = SectionRef::resolve(*g_kvtpio, code);
     if (!ref) return;
     const SectionRecord& r = *ref.record;
-    // An external section's properties come with the section dialogs.
-    if (r.state == 7 || r.kind != SectionEntry::kKindMaster) {
+    if (r.state == 7) {
+        // An external section: its properties.
+        if (projectCommands()) {
+            ProjectCommands& commands = projectCommands()->commands();
+            commands.setSlot(projectSlot());
+            commands.editExternalSection(code);
+        }
+        return;
+    }
+    if (r.kind != SectionEntry::kKindMaster) {
         editSection(code, EditSessionNames::kEditor, 2);
         return;
     }

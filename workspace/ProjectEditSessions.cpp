@@ -422,9 +422,13 @@ void ProjectEditSessions::setSectionPageWidth(codenum code, std::uint16_t width,
 }
 
 int ProjectEditSessions::autoSaveAfterAdd(codenum code, const std::string& what) {
-    const SectionRef ref = SectionRef::resolve(store_, code);
+    return autoSaveNewSection(store_, code, what);
+}
+
+int autoSaveNewSection(KVTPIO& store, codenum code, const std::string& what) {
+    const SectionRef ref = SectionRef::resolve(store, code);
     if (!ref || !ref.slot->autoSave) return 0;
-    const int r = store_.saveSection(code);
+    const int r = store.saveSection(code);
     if (r != rc::OK) warn(printed("KVTPView: Error auto-saving '%s', rc=%d.", what, r));
     return r;
 }

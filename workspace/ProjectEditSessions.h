@@ -105,3 +105,7 @@ private:
     bool ordinary_ = true;
     bool frenchInterface_ = false;
 };
+
+// Saves a section just added to a project that saves at once; a failure is
+// logged with what was added.
+int autoSaveNewSection(KVTPIO& store, codenum code, const std::string& what);

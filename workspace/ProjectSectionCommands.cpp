@@ -19,6 +19,8 @@
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/OutputDialogs.h"
+#include "workspace/ProjectCommandBinding.h"
+#include "workspace/ProjectCommands.h"
 #include "workspace/ProjectLinkDialogs.h"
 #include "workspace/SectionDrag.h"
 
@@ -41,7 +43,6 @@ constexpr int kCommandIds[] = {R::kEdit,          R::kEditOtherLanguage, R::kRet
 
 // The first-print flag of the project commands: set until the first print
 // of the run has gone out.
-bool g_firstPrint = true;
 
 wxWindow* dialogParent() { return wxGetApp().mainFrame(); }
 
@@ -345,23 +346,37 @@ void ProjectSectionCommands::onRowsKeyDown(wxKeyEvent& e) {
 
 // --- The view's edit sessions and output commands -------------------------------
 
-void ProjectSectionCommands::notAvailable() {
-    statusText(wxGetApp().texts().namedOr("notyet", "This command is not available yet."));
-}
-
 int ProjectSectionCommands::editSection(codenum code, int runMode, int language) {
     return view_.editSection(code, runMode, language);
 }
 
-void ProjectSectionCommands::editExternalSection(codenum) { notAvailable(); }
-void ProjectSectionCommands::exportSections(codenum, int, int) { notAvailable(); }
-void ProjectSectionCommands::exportSectionsToFolder(bool, bool, int) { notAvailable(); }
-void ProjectSectionCommands::printSectionsOneByOne(const std::vector<codenum>&, const EditSessionOptions&) {
-    notAvailable();
+ProjectCommands* ProjectSectionCommands::outputCommands() {
+    ProjectCommandBinding* binding = view_.projectCommands();
+    if (!binding) return nullptr;
+    ProjectCommands& c = binding->commands();
+    c.setSlot(view_.projectSlot());
+    return &c;
 }
-void ProjectSectionCommands::printSectionsCombined(const std::vector<codenum>&, const EditSessionOptions&) {
-    notAvailable();
+
+void ProjectSectionCommands::editExternalSection(codenum code) {
+    if (ProjectCommands* c = outputCommands()) c->editExternalSection(code);
 }
-void ProjectSectionCommands::retireSection() { notAvailable(); }
-void ProjectSectionCommands::restoreSection() { notAvailable(); }
-bool& ProjectSectionCommands::firstPrint() { return g_firstPrint; }
+void ProjectSectionCommands::exportSections(codenum code, int target, int kind) {
+    if (ProjectCommands* c = outputCommands()) c->exportSections(code, target, kind);
+}
+void ProjectSectionCommands::exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice) {
+    if (ProjectCommands* c = outputCommands()) c->exportSectionsToFolder(word, selectedOnly, languageChoice);
+}
+void ProjectSectionCommands::printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) {
+    if (ProjectCommands* c = outputCommands()) c->printSectionsOneByOne(codes, options);
+}
+void ProjectSectionCommands::printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) {
+    if (ProjectCommands* c = outputCommands()) c->printSectionsCombined(codes, options);
+}
+void ProjectSectionCommands::retireSection() {
+    if (ProjectCommands* c = outputCommands()) c->retireSection(currentRow().code, currentRow().derivedCount);
+}
+void ProjectSectionCommands::restoreSection() {
+    if (ProjectCommands* c = outputCommands()) c->restoreSection(currentRow().code);
+}
+bool& ProjectSectionCommands::firstPrint() { return ProjectCommands::firstPrint(); }

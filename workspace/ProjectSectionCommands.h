@@ -20,6 +20,8 @@ class wxMouseEvent;
 class wxKeyEvent;
 class wxUpdateUIEvent;
 
+class ProjectCommands;
+
 class ProjectSectionCommands : public SectionCommandHost, public EditSessionPort, public OutputCommandPort {
 public:
     ProjectSectionCommands(CKVT2000PView& view, CChildPFrm& frame);
@@ -80,7 +82,8 @@ private:
     void onRowsLeftDown(wxMouseEvent& e);
     void onRowsRightDown(wxMouseEvent& e);
     void onRowsKeyDown(wxKeyEvent& e);
-    void notAvailable();
+    // The view's adding and output commands, on this view's project.
+    ProjectCommands* outputCommands();
 
     CKVT2000PView& view_;
     CChildPFrm& frame_;

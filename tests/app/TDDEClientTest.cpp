@@ -94,6 +94,19 @@ TEST(TDDEClient, UnknownHangUpAndLinkErrorsShowTheirBoxes) {
     EXPECT_TRUE(c.heard.events.empty());
 }
 
+TEST(TDDEClient, EditorHangUpCrossingOurOwnShowsNoBox) {
+    RecordingMessageSink boxes;
+    Client c;
+    const int h = c.client->addTopic("00000001");
+    ASSERT_EQ(c.client->connect(h, 0), 1);
+    // The editor leaves while we close the same conversation (a print that
+    // ended): its hang-up arrives for a conversation we no longer hold.
+    c.fake->hangUp(c.fake->last());
+    EXPECT_EQ(c.client->removeTopic(h), 1);
+    c.client->dispatchPending();
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
 TEST(TDDEClient, ReportsAreCutToTheirLimitsAndRoutedByOurOwnRecord) {
     Client c;
     const int h = c.client->addTopic("0123456789ABCDEFGHIJKLMN");  // kept to 20 characters

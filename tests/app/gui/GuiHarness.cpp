@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -116,10 +118,22 @@ void Scenario::screenshot(std::string name) {
 
 void Scenario::closeMainWindow() {
     steps.push_back({"close the main window", [] {
+                         // A message box still open (an editor that went away, say) is
+                         // answered first: closing the frame under a modal loop would
+                         // destroy the box while it runs.
+                         for (wxWindow* w : wxTopLevelWindows) {
+                             auto* dialog = dynamic_cast<wxDialog*>(w);
+                             if (!dialog || !dialog->IsModal()) continue;
+                             if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+                                 std::fprintf(stderr, "[gui] answered at close: %s\n",
+                                              box->GetMessage().utf8_str().data());
+                             dialog->EndModal(wxID_CANCEL);
+                             return false;
+                         }
                          if (CMainFrame* frame = wxGetApp().mainFrame()) frame->Close();
                          return true;
                      },
-                     1000});
+                     3000});
 }
 
 bool saveScreenshot(const std::string& name) {

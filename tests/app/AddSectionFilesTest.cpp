@@ -1,0 +1,116 @@
+// The add-files preview and the Word-document add, without windows.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/AddFilesPreview.h"
+#include "app/WordDocumentImport.h"
+#include "document/SgmlHeaderReader.h"
+#include "headers/HeaderLayout.h"
+#include "platform/RecordingMessageSink.h"
+#include "store/ResultCodes.h"
+#include "tests/headers/LegacyText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AddSectionFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("kvt-add-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        layout.reset();
+        layout.setLayoutType(1);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+    }
+    fs::path folder;
+    HeaderLayout layout;
+};
+
+}  // namespace
+
+TEST_F(AddSectionFilesTest, PreviewOfALegacySection) {
+    using legacy::line;
+    using legacy::row1;
+    write("013300.mas", legacy::ruler() + legacy::rule() +
+                            line('\0', row1("Velmoran Regional", "SUBMITTAL PROCEDURES", "Section 01 33 00")) +
+                            line('\0', row1("Master Construction", "", "Page 1")) +
+                            line('\0', row1("Specification", "", "2024-05-01")) + legacy::rule() + legacy::body());
+    bool structured = false;
+    const std::string text = AddFilesPreview::fileText(folder.string(), "013300.mas", layout, structured);
+    EXPECT_FALSE(structured);
+    EXPECT_EQ(text.substr(0, 8), "01 33 00");
+    EXPECT_NE(text.find("\t\t\t\t\t\t2024-05-01"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nSUBMITTAL PROCEDURES\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("E:"), std::string::npos);
+}
+
+TEST_F(AddSectionFilesTest, PreviewOfAStructuredSectionShowsBothTitles) {
+    installStructuredHeaderReader();
+    write("011100.sgm",
+          "<kvt><sect id=S011100><header><no>01 11 00</no><title><eng>Summary of Work</eng>"
+          "<fr>R\x82sum\x82 des travaux</fr></title></header>\n<sectcon><general><para><title><eng>A</eng>"
+          "<fr>A</fr></title></para></general></sectcon></sect></kvt>\n");
+    bool structured = false;
+    const std::string text = AddFilesPreview::fileText(folder.string(), "011100.sgm", layout, structured);
+    EXPECT_TRUE(structured);
+    EXPECT_EQ(text.substr(0, 8), "01 11 00") << text;
+    EXPECT_NE(text.find("\r\nE:Summary of Work"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nF:R\xE9sum\xE9 des travaux"), std::string::npos) << text;  // 437 to 1252
+}
+
+TEST_F(AddSectionFilesTest, PreviewOfNothingAndOfAFolder) {
+    bool structured = false;
+    EXPECT_EQ(AddFilesPreview::fileText(folder.string(), "missing.mas", layout, structured), "\t\t\t\t\t\t\r\n\r\n");
+    EXPECT_EQ(AddFilesPreview::folderText("/home/x", false), "Folder:\r\n\t/home/x");
+    EXPECT_EQ(AddFilesPreview::folderText("/home/x", true), "R\xE9pertoire :\r\n\t/home/x");
+}
+
+TEST(AddFilesPreviewNumber, LeadingWordsSkipped) {
+    struct Case {
+        const char* text;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"Section 01 33 00", "01 33 00"}, {"SECT 013300", "013300"}, {"Sect. No. 01330", "01330"},
+        {"B1010 roofs", "B1010 roofs"},   {"Section", ""},           {"abc", "abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddFilesPreview::numberOf(c.text), c.number) << c.text;
+}
+
+TEST(WordDocumentImportTest, PrefixFlagAndFailures) {
+    RecordingMessageSink sink;
+    const std::string ruler = std::string(46, 'R') + "\r\n";
+    std::vector<std::pair<std::string, std::string>> added;
+    const WordDocumentImport::Importer importer = [](const std::string& path, std::string& text) {
+        if (path == "broken.doc") return rc::READ_FAILED;
+        text = path == "empty.rtf" ? "" : path == "qel.rtf" ? "A\r\nQEL master\r\n" : "QEL\r\nPlain\r\n";
+        return rc::OK;
+    };
+    const int count = WordDocumentImport::addFiles(
+        {"plain.rtf", "broken.doc", "empty.rtf", "qel.rtf"}, ruler, importer,
+        [&](const std::string& path, const std::string& buffer) {
+            added.push_back({path, buffer});
+            return rc::OK;
+        });
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].second.substr(0, 48), ruler);
+    EXPECT_EQ(added[0].second.substr(48), "QEL\r\nPlain\r\n");  // "QEL" at the text's start does not count
+    EXPECT_EQ(added[1].second[45], '!');
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_NE(sink.messages[0].text.find("broken.doc"), std::string::npos);
+    EXPECT_NE(sink.messages[1].text.find("empty.rtf"), std::string::npos);
+
+    // A text too short to hold "QEL" after its first byte.
+    EXPECT_EQ(WordDocumentImport::sectionBuffer(ruler, "").size(), 48u);
+    EXPECT_EQ(WordDocumentImport::sectionBuffer(ruler, "Q")[45], 'R');
+}

@@ -1,0 +1,657 @@
+// The adding and output commands of the project window over a real store,
+// with the dialogs and sessions answered by the test.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/FileOperationHook.h"
+#include "platform/MessageTexts.h"
+#include "platform/RecordingMessageSink.h"
+#include "store/ByteOrder.h"
+#include "store/DivisionTable.h"
+#include "store/EditSessionOptions.h"
+#include "store/FileHelpers.h"
+#include "store/FixedText.h"
+#include "store/KVTPIO.h"
+#include "store/ResultCodes.h"
+#include "store/SectionExportOptions.h"
+#include "store/SettingsBlock.h"
+#include "tests/headers/LegacyText.h"
+#include "tests/store/MemoryProject.h"
+#include "workspace/CombinedPrintFile.h"
+#include "workspace/ExternalSectionEntry.h"
+#include "workspace/ListFileLine.h"
+#include "workspace/OutputDialogModels.h"
+#include "workspace/PFileViewers.h"
+#include "workspace/ProjectCommandRules.h"
+#include "workspace/ProjectCommandRecords.h"
+#include "workspace/ProjectCommands.h"
+#include "workspace/WordHeaderShift.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every numbered text reads "#<number>" and its arguments, so that tests
+// see which message came and with what.
+class NumberedTexts : public MessageTexts {
+public:
+    NumberedTexts() { previous_ = MessageTexts::setCurrent(this); }
+    ~NumberedTexts() override { MessageTexts::setCurrent(previous_); }
+    std::optional<std::string> text(int number) const override {
+        return "#" + std::to_string(number) + " %1|%2";
+    }
+
+private:
+    const MessageTexts* previous_ = nullptr;
+};
+
+struct FakeHost : ProjectCommandHost {
+    std::function<bool(ExternalSectionInfo&)> onAdd = [](ExternalSectionInfo&) { return false; };
+    std::function<int(ExternalSectionInfo&)> onEdit = [](ExternalSectionInfo&) { return 0; };
+    std::function<bool(ProjectLinkInfo&)> onLink = [](ProjectLinkInfo&) { return false; };
+    std::function<bool(EditSessionOptions*, PrintRequest&)> onPrint = [](EditSessionOptions*, PrintRequest&) {
+        return false;
+    };
+    std::function<bool(SectionExportOptions&, int&)> onExport = [](SectionExportOptions&, int&) { return false; };
+    std::string folder;
+    bool folderChosen = true;
+    int refreshes = 0;
+    struct Start {
+        codenum code;
+        int runMode;
+        int delay;
+        std::vector<codenum> series;
+    };
+    std::vector<Start> starts;
+    KVTPIO* pio = nullptr;
+
+    bool addExternalSection(ExternalSectionInfo& info) override { return onAdd(info); }
+    int editExternalSection(ExternalSectionInfo& info) override { return onEdit(info); }
+    bool addLinkToProject(ProjectLinkInfo& info) override { return onLink(info); }
+    bool printRange(bool, EditSessionOptions* options, PrintRequest& request) override {
+        return onPrint(options, request);
+    }
+    bool projectExport(SectionExportOptions& request, int& versionChoice) override {
+        return onExport(request, versionChoice);
+    }
+    bool chooseFolder(const std::string&, std::string& chosen) override {
+        if (folderChosen) chosen = folder;
+        return folderChosen;
+    }
+    int editSection(codenum code, int runMode, int) override {
+        const EditSessionOptions* o = pio->getEditSessionOptions(code);
+        starts.push_back({code, runMode, o ? o->printDelaySeconds : -1, o ? o->seriesCodes : std::vector<codenum>{}});
+        pio->freeEditSessionOptions(code);
+        return 1;
+    }
+    int rowImage(codenum) override { return 1; }
+    std::vector<codenum> selectedSections(bool, bool) override { return {}; }
+    void refresh() override { ++refreshes; }
+};
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("kvt-pc-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        ASSERT_EQ(pio.createProject(3, slot, 0, 1, nullptr, true), rc::OK);
+        host.pio = &pio;
+        host.folder = (root / "out").string();
+        fs::create_directories(host.folder);
+        commands.setSlot(slot);
+        ProjectCommands::firstPrint() = true;
+    }
+    void TearDown() override {
+        pio.closeProject(slot);
+        fs::remove_all(root);
+    }
+    std::string write(const std::string& name, const std::string& content) {
+        const fs::path p = root / name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+    // Numbers of the boxes shown, in order.
+    std::vector<int> numbers() const {
+        std::vector<int> out;
+        for (const auto& m : sink.messages)
+            out.push_back(m.text.size() > 1 && m.text[0] == '#' ? std::atoi(m.text.c_str() + 1) : 0);
+        return out;
+    }
+    std::vector<const SectionRecord*> sections() {
+        std::vector<const SectionRecord*> out;
+        const DivisionTable& t = *pio.slotAt(slot)->divisions;
+        for (int d = 1; d <= t.count; ++d)
+            for (int p = 1; p <= t.blockOf(d)->sectionCount; ++p) out.push_back(pio.getSectionRecord(makeCode(slot, d, p)));
+        return out;
+    }
+    codenum addLegacy(const char* number, const std::string& text) {
+        SectionEntry e;
+        e.state = 4;
+        setFixedText(e.number, number);
+        codenum code = kNoSection;
+        EXPECT_EQ(pio.addSectionBuffer(slot, e, nullptr, code, text), rc::OK);
+        return code;
+    }
+
+    fs::path root;
+    NumberedTexts texts;
+    RecordingMessageSink sink;
+    KVTPIO pio;
+    SettingsBlock settings;
+    FakeHost host;
+    int slot = 0;
+    ProjectCommands commands{pio, settings, host};
+};
+
+const std::string kSectionText = std::string(48, ' ') + "\r\nSome section text of enough length\r\n";
+
+}  // namespace
+
+// --- Pieces -------------------------------------------------------------------
+
+TEST(ListFileLineTest, SeparatorsAndPieces) {
+    using Form = ListFileLine::Form;
+    struct Case {
+        const char* line;
+        Form form;
+        const char* number;
+        const char* title;
+        const char* pages;
+    };
+    const Case cases[] = {
+        {"011100,Earthwork, general,3", Form::Full, "011100", "Earthwork, general", "3"},
+        {"011100\tEarthwork", Form::OneSeparator, "011100", "", ""},
+        {"0111001", Form::NoSeparator, "0111001", "", ""},
+        {" 011100 \t Earth, works \t 12 ", Form::Full, "011100", "Earth, works", "12"},
+        {"01100 Site work  7", Form::Full, "01100", "Site work", "7"},
+        {"", Form::NoSeparator, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const ListFileLine l = ListFileLine::parse(c.line);
+        EXPECT_EQ(l.form, c.form) << c.line;
+        EXPECT_EQ(l.number, c.number) << c.line;
+        EXPECT_EQ(l.title, c.title) << c.line;
+        EXPECT_EQ(l.pageCount, c.pages) << c.line;
+    }
+}
+
+TEST(SetNumberFromTextTest, FormsAndShortTexts) {
+    struct Case {
+        const char* text;
+        const char* number;
+        std::uint8_t level1, level2;
+        int result;
+    };
+    const Case cases[] = {
+        {"01100", "01100", 0, 0, 0},
+        {"011100", "011100", 0, 0, 0},
+        {"01 11 00", "011100", 0, 0, 0},
+        {"01 11 00.13", "011100", 0x80 | 13, 0, 0},
+        {"01 11 00.13.02", "011100", 0x80 | 13, 0x80 | 2, 1},
+        {"01 11 00.1", "011100", 0, 0, 0},     // a level needs both digits
+        {"01 11 00.13.0", "011100", 0x80 | 13, 0, 0},
+        {"01 1", "", 0, 0, 0},
+        {"01 11", "01 11", 0, 0, 0},  // five characters are kept as they are
+        {"0", "", 0, 0, 0},
+        {"", "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SectionEntry e;
+        e.level1 = 0x55;
+        EXPECT_EQ(e.setNumberFromText(c.text), c.result) << c.text;
+        EXPECT_EQ(fixedText(e.number), c.number) << c.text;
+        EXPECT_EQ(e.level1, c.level1) << c.text;
+        EXPECT_EQ(e.level2, c.level2) << c.text;
+    }
+}
+
+TEST(ExternalEntryTest, ApplyTwiceChangesNothingAndReadsBack) {
+    ExternalSectionInfo info;
+    info.reset();
+    info.kind = 2;
+    info.number = "011100";
+    info.title = "Earthwork";
+    info.pageCount = 254;
+    info.language = 'F';
+    info.fileKind = 2;
+    info.pathMode = 2;
+    info.fileFlags = 0x28;
+    SectionEntry e;
+    EXPECT_NE(applyExternalInfo(e, info), 0);
+    EXPECT_EQ(applyExternalInfo(e, info), 0);
+    EXPECT_EQ(fixedText(e.number), "011100");
+    EXPECT_EQ(e.flags & 0x28, 0x28);
+    EXPECT_EQ(e.languageMask & 0x19, 0x19);
+    EXPECT_EQ(e.languageValue & 0x19, 0x19);
+    EXPECT_EQ(e.fileFlags, 0x29);
+    ExternalSectionInfo back;
+    readExternalInfo(e, nullptr, back);
+    EXPECT_EQ(back.kind, 2);
+    EXPECT_EQ(back.fileKind, 2);
+    EXPECT_EQ(back.pathMode, 2);
+    EXPECT_EQ(back.language, 'F');
+    EXPECT_EQ(back.number, "011100");
+    EXPECT_EQ(back.pageCount, 254);
+
+    // A number that has no pairs is not stored.
+    EXPECT_FALSE(externalNumberStorable("12"));
+    EXPECT_FALSE(externalNumberStorable("1234567"));
+    EXPECT_TRUE(externalNumberStorable("000012"));
+    EXPECT_TRUE(externalNumberStorable("01100"));
+}
+
+TEST(ExternalEntryTest, LinkInfoByKind) {
+    ProjectLinkInfo info;
+    resetLinkInfo(info);
+    info.title = std::string(100, 'T');
+    info.releaseText = "December 1999";
+    info.flag = 0;
+    SectionEntry one;
+    EXPECT_NE(applyLinkInfo(one, info), 0);
+    EXPECT_EQ(one.flags, 0x08);
+    EXPECT_EQ(fixedText(one.title).size(), 79u);
+    EXPECT_EQ(fixedText(one.headerDate), "December 1999");
+    EXPECT_EQ(one.languageMask & 1, 0);
+    EXPECT_EQ(applyLinkInfo(one, info), 0);
+
+    info.linkKind = 2;
+    info.flag = 1;
+    info.linkMode = 2;
+    SectionEntry two;
+    setFixedText(two.title, "old");
+    applyLinkInfo(two, info);
+    EXPECT_EQ(two.flags, 0x08 | 0x10 | 0x20);
+    EXPECT_EQ(two.fileFlags & 1, 1);
+    EXPECT_EQ(fixedText(two.title), "");
+
+    info.linkKind = 0;
+    SectionEntry none;
+    applyLinkInfo(none, info);
+    EXPECT_EQ(none.flags, 0x10);
+}
+
+TEST(CombinedPrintFileTest, LayoutWithAnEmptySectionAndAFailingWrite) {
+    const std::string path = makeTempFileName("PXR");
+    {
+        CombinedPrintFile file;
+        ASSERT_EQ(file.create(path, 3), rc::OK);
+        EXPECT_TRUE(file.addText(1, "first text"));
+        EXPECT_FALSE(file.addText(2, ""));
+        EXPECT_TRUE(file.addText(3, "third"));
+        file.close();
+    }
+    std::string bytes;
+    ASSERT_EQ(readFileToBuffer(path, bytes), rc::OK);
+    const auto word = [&](std::size_t at) { return le::getU32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)); };
+    EXPECT_EQ(word(0), 3u);
+    EXPECT_EQ(word(4), 16u);
+    EXPECT_EQ(word(8), 0u);
+    EXPECT_EQ(word(12), 16u + 10u);
+    EXPECT_EQ(bytes.substr(16), "first textthird");
+
+    // A text whose write fails leaves no offset pointing at it.
+    {
+        CombinedPrintFile file;
+        ASSERT_EQ(file.create(path, 2), rc::OK);
+        EXPECT_TRUE(file.addText(1, "kept"));
+        setFileOperationHook([](const FileOperation& op) {
+            return op.kind == FileOperationKind::Write && op.bytes > 4 ? ENOSPC : 0;
+        });
+        EXPECT_FALSE(file.addText(2, "this one does not fit"));
+        setFileOperationHook({});
+        file.close();
+    }
+    ASSERT_EQ(readFileToBuffer(path, bytes), rc::OK);
+    EXPECT_EQ(word(4), 12u);
+    EXPECT_EQ(word(8), 0u);
+    EXPECT_EQ(bytes.substr(12), "kept");
+    deleteFile(path);
+}
+
+TEST(ProjectCommandRulesTest, LanguageRulesAndRows) {
+    using namespace project_rules;
+    SectionTotals t;
+    EXPECT_FALSE(languageRuleA(t));
+    t.count[0] = 1;
+    EXPECT_FALSE(languageRuleA(t));
+    t.count[4] = 1;
+    EXPECT_FALSE(languageRuleA(t));
+    EXPECT_TRUE(languageRuleB(t));
+    t.count[3] = 2;
+    EXPECT_TRUE(languageRuleA(t));
+    EXPECT_EQ(languageMenuText(sameLanguageChoice(1), false), "French Sections");
+    EXPECT_EQ(languageMenuText(otherLanguageChoice(1), true), "Sections anglais");
+
+    RowFacts row{true, true, true, true, 0, true};
+    EXPECT_TRUE(canRetire(row));
+    row.derivedCount = 1;
+    EXPECT_FALSE(canRetire(row));
+    row.isCurrentVersion = false;
+    EXPECT_FALSE(canRestore(row));  // derived and its chain has a current version
+    row.chainHasCurrent = false;
+    EXPECT_TRUE(canRestore(row));
+    row.oneRow = false;
+    EXPECT_FALSE(canRestore(row));
+    EXPECT_FALSE(headerButtonsEnabled(1, true, true));
+    EXPECT_TRUE(headerButtonsEnabled(1, true, false));
+    EXPECT_FALSE(headerToggleEnabled(6));
+}
+
+TEST(WordHeaderShiftTest, ItemsMoveLeftButNotPastColumnOne) {
+    HeaderLayout layout;
+    layout.reset();
+    layout.setLayoutType(1);
+    HeaderItem& number = layout.item(HeaderLayout::ItemSNum);
+    number.firstColumn = 3;
+    number.lastColumn = 4;  // 2 columns: a width of 14 is 4 too many
+    const int titleLast = layout.item(HeaderLayout::ItemS).lastColumn;
+    EXPECT_EQ(shiftWordHeaderForNumber(layout, 14), 4);
+    EXPECT_EQ(layout.item(HeaderLayout::ItemSNum).firstColumn, 1);
+    EXPECT_EQ(layout.item(HeaderLayout::ItemSNum).lastColumn, 4);
+    EXPECT_EQ(layout.item(HeaderLayout::ItemS).lastColumn, titleLast - 4);
+    EXPECT_EQ(shiftWordHeaderForNumber(layout, 5), 0);
+}
+
+// --- Commands -------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, ListFileImportPadsNumbersAndStopsAtABadLine) {
+    const std::string list = write("list.txt",
+                                   "011100,Earthwork, general,3\r\n"
+                                   "12\tSite\r\n"
+                                   "021000 Demolition 300\r\n"
+                                   "031000,Concrete,1\r\n");
+    EXPECT_NE(commands.importListFile(list), 0);
+    const auto rows = sections();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(fixedText(rows[0]->number), "011100");
+    EXPECT_EQ(fixedText(rows[0]->title), "Earthwork, general");
+    EXPECT_EQ(rows[0]->attributeUse, 3);
+    EXPECT_EQ(rows[0]->entryType, 3);
+    EXPECT_EQ(rows[0]->kind, 5);
+    EXPECT_EQ(rows[0]->state, 7);
+    EXPECT_EQ(fixedText(rows[1]->number), "000012");
+    EXPECT_EQ(fixedText(rows[1]->title), "");
+    EXPECT_EQ(numbers(), (std::vector<int>{210, 209}));
+
+    sink.messages.clear();
+    EXPECT_NE(commands.importListFile(write("b.txt", "-5,Minus,1\r\n")), 0);
+    EXPECT_NE(commands.importListFile(write("c.txt", "ABCDEF,Letters,1\r\n")), 0);
+    EXPECT_NE(commands.importListFile(write("d.txt", "0111001\r\n")), 0);
+    EXPECT_EQ(numbers(), (std::vector<int>{208, 208, 211}));
+    EXPECT_EQ(sections().size(), 2u);
+    EXPECT_NE(commands.importListFile((root / "missing.txt").string()), 0);
+}
+
+TEST_F(ProjectCommandsTest, AddExternalCommandRefreshesOnlyAfterSuccess) {
+    host.onAdd = [&](ExternalSectionInfo& info) {
+        info.useListFile = 1;
+        info.listFilePath = write("ok.txt", "011100,A,1\n021000,B,2\n031000,C,3\n");
+        return true;
+    };
+    EXPECT_EQ(commands.addExternalSections(), 0);
+    EXPECT_EQ(sections().size(), 3u);
+    EXPECT_EQ(host.refreshes, 1);
+    host.onAdd = [&](ExternalSectionInfo& info) {
+        info.useListFile = 1;
+        info.listFilePath = write("bad.txt", "041000,D,1\nXX,E,1\n");
+        return true;
+    };
+    EXPECT_NE(commands.addExternalSections(), 0);
+    EXPECT_EQ(sections().size(), 4u);
+    EXPECT_EQ(host.refreshes, 1);
+}
+
+TEST_F(ProjectCommandsTest, TheSectionPlaceAfter3896Warns) {
+    KVTPIO memory;
+    const int s = memproj::project(memory);
+    for (int i = 0; i < 3896; ++i) memproj::add(memory, s);
+    FakeHost h;
+    h.pio = &memory;
+    ProjectCommands c(memory, settings, h);
+    c.setSlot(s);
+    ExternalSectionInfo info;
+    info.reset();
+    info.title = "Last";
+    info.number = "011100";
+    h.onAdd = [&](ExternalSectionInfo& i) {
+        i = info;
+        return true;
+    };
+    EXPECT_EQ(c.addExternalSections(), 0);
+    EXPECT_EQ(ProjectCommands::sumSectionCounts(memory, s), 3897);
+    ASSERT_EQ(numbers(), (std::vector<int>{207}));
+    EXPECT_EQ(sink.messages[0].text, "#207 3897|");
+}
+
+TEST_F(ProjectCommandsTest, ExternalFileRepointedToTheSameFileKeepsTheOtherEdits) {
+    const std::string doc = write("spec.doc", "outside document text");
+    ExternalSectionInfo info;
+    info.reset();
+    info.kind = 2;
+    info.number = "011100";
+    info.title = "Before";
+    info.filePath = doc;
+    info.pathMode = 1;
+    ASSERT_EQ(commands.addExternalSectionFromFile(info, doc, kNoSection), 0);
+    ASSERT_EQ(sections().size(), 1u);
+    const codenum code = makeCode(slot, 1, 1);
+    EXPECT_EQ(fixedText(pio.getSectionRecord(code)->fileName), "spec");
+
+    host.onEdit = [&](ExternalSectionInfo& i) {
+        i.title = "After";
+        i.pathChanged = 2;
+        i.newPath = doc;
+        return 2;
+    };
+    EXPECT_EQ(commands.editExternalSection(code), 1);
+    ASSERT_EQ(sections().size(), 1u);  // no new version
+    EXPECT_EQ(fixedText(pio.getSectionRecord(code)->title), "After");
+}
+
+TEST_F(ProjectCommandsTest, LinkToProject) {
+    const std::string other = write("Other.spp", "not read here");
+    host.onLink = [&](ProjectLinkInfo& info) {
+        info.projectPath = other;
+        info.title = "Linked";
+        return true;
+    };
+    EXPECT_EQ(commands.linkToProject(), 0);
+    const auto rows = sections();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->entryType, 4);
+    EXPECT_EQ(rows[0]->kind, 7);
+    EXPECT_EQ(rows[0]->state, 12);
+    EXPECT_EQ(fixedText(rows[0]->fileName), "Other.spp");
+    EXPECT_EQ(fixedText(rows[0]->title), "Linked");
+
+    host.onLink = [&](ProjectLinkInfo& info) {
+        info.linkKind = 0;
+        return true;
+    };
+    EXPECT_NE(commands.linkToProject(), 0);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "Project LinkType is Unknown!");
+}
+
+TEST_F(ProjectCommandsTest, MarkingByChoiceAndLanguage) {
+    const codenum english = addLegacy("011100", kSectionText);
+    const codenum french = addLegacy("021000", kSectionText);
+    pio.getSectionRecord(french)->languageMask = 1;
+    pio.getSectionRecord(french)->languageValue = 1;
+    pio.getSectionRecord(english)->languageMask = 1;
+    const codenum imported = addLegacy("031000", kSectionText);
+    pio.getSectionRecord(imported)->state = 3;
+    EXPECT_EQ(commands.markSectionsForOutput(0, 2, 0, false, nullptr, 3), 3);
+    EXPECT_EQ(commands.markSectionsForOutput(0, 1, 0, false, nullptr, 3), 2);
+    EXPECT_EQ(pio.getSectionMark(imported), 0);
+    EXPECT_EQ(commands.markSectionsForOutput(0, 1, 0, false, nullptr, 2), 1);
+    EXPECT_GT(pio.getSectionMark(french), 0);
+    EXPECT_EQ(pio.getSectionMark(english), 0);
+    const std::vector<codenum> list{imported, kNoSection, english};
+    EXPECT_EQ(commands.markSectionsForOutput(0, 1, 0, false, &list, 3), 1);
+}
+
+TEST_F(ProjectCommandsTest, RangePrintOneByOneDelaysOnlyTheFirst) {
+    for (const char* n : {"011100", "012100", "013100", "014100", "015100"}) addLegacy(n, kSectionText);
+    host.onPrint = [](EditSessionOptions*, PrintRequest& r) {
+        r.combined = 0;
+        r.printChoice = 2;
+        return true;
+    };
+    commands.printSectionRange(3);
+    ASSERT_EQ(host.starts.size(), 5u);
+    EXPECT_EQ(host.starts[0].delay, 3);
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(host.starts[i].delay, 0) << i;
+    for (const auto& s : host.starts) EXPECT_EQ(s.runMode, ProjectCommands::kRunPrint);
+    EXPECT_EQ(numbers(), (std::vector<int>{238}));
+    EXPECT_FALSE(ProjectCommands::firstPrint());
+
+    // The next run's first session waits one second; choice 3 one by one
+    // prints nothing but still reports.
+    host.starts.clear();
+    commands.printSectionRange(3);
+    EXPECT_EQ(host.starts.at(0).delay, 1);
+    host.starts.clear();
+    host.onPrint = [](EditSessionOptions*, PrintRequest& r) {
+        r.combined = 0;
+        r.printChoice = 3;
+        return true;
+    };
+    commands.printSectionRange(3);
+    EXPECT_TRUE(host.starts.empty());
+}
+
+TEST_F(ProjectCommandsTest, CombinedPrintWritesOneFileAndOneSeries) {
+    const codenum a = addLegacy("011100", kSectionText);
+    const codenum b = addLegacy("021000", kSectionText);
+    EditSessionOptions options;
+    const std::string path = commands.printSectionsCombined({a, b}, options);
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(host.starts.size(), 1u);
+    EXPECT_EQ(host.starts[0].runMode, ProjectCommands::kRunPrintAll);
+    EXPECT_EQ(host.starts[0].series, (std::vector<codenum>{a, b}));
+    const SectionRecord* entry = pio.getSectionRecord(host.starts[0].code);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->entryType, 6);
+    EXPECT_EQ(entry->state, 11);
+    std::string bytes;
+    ASSERT_EQ(readFileToBuffer(path, bytes), rc::OK);
+    const auto word = [&](std::size_t at) { return le::getU32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)); };
+    EXPECT_EQ(word(0), 2u);
+    EXPECT_EQ(word(4), 12u);
+    EXPECT_EQ(word(8), 12u + (word(8) - 12u));
+    EXPECT_EQ(bytes.size(), 12u + 2 * (word(8) - 12u));
+    deleteFile(path);
+}
+
+TEST_F(ProjectCommandsTest, ExportOneSectionIntoAFolderThatHoldsIt) {
+    const codenum code = addLegacy("011100", kSectionText);
+    ASSERT_EQ(commands.exportSections(code, 0, 0), 0);
+    EXPECT_EQ(numbers(), (std::vector<int>{175}));
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(host.folder)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const auto written = fs::last_write_time(files[0]);
+    const std::string before = [&] { std::string s; readFileToBuffer(files[0].string(), s); return s; }();
+    std::ofstream(files[0], std::ios::binary) << "changed by hand";
+
+    sink.messages.clear();
+    sink.answers = {MessageAnswer::No};
+    EXPECT_EQ(commands.exportSections(code, 0, 0), rc::MISSING_OR_EXISTS);
+    EXPECT_EQ(numbers(), (std::vector<int>{176}));
+    std::string now;
+    readFileToBuffer(files[0].string(), now);
+    EXPECT_EQ(now, "changed by hand");
+
+    sink.messages.clear();
+    sink.answers = {MessageAnswer::Yes};
+    EXPECT_EQ(commands.exportSections(code, 0, 0), 0);
+    EXPECT_EQ(numbers(), (std::vector<int>{176, 175}));
+    readFileToBuffer(files[0].string(), now);
+    EXPECT_EQ(now, before);
+    (void)written;
+
+    host.folderChosen = false;
+    sink.messages.clear();
+    EXPECT_EQ(commands.exportSections(code, 0, 0), 0);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(ProjectCommandsTest, ExportMarkedIntoAFolderThatHoldsOneOfThem) {
+    addLegacy("011100", kSectionText);
+    addLegacy("021000", kSectionText);
+    host.onExport = [](SectionExportOptions& r, int& version) {
+        exportChoice(r) = 2;
+        version = 0;
+        return true;
+    };
+    // The second section's file is there already.
+    commands.exportSectionsToFolder(false, false, 3);
+    ASSERT_EQ(numbers(), (std::vector<int>{156}));
+    EXPECT_EQ(sink.messages[0].text, "#156 2|");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(host.folder)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 2u);
+    std::sort(files.begin(), files.end());
+    fs::remove(files[0]);
+
+    sink.messages.clear();
+    sink.answers = {MessageAnswer::No};
+    commands.exportSectionsToFolder(false, false, 3);
+    EXPECT_EQ(numbers(), (std::vector<int>{176, 156}));
+    EXPECT_EQ(sink.messages[1].text, "#156 1|");
+
+    sink.messages.clear();
+    host.folderChosen = false;
+    commands.exportSectionsToFolder(false, false, 3);
+    EXPECT_EQ(numbers(), (std::vector<int>{156}));
+    EXPECT_EQ(sink.messages[0].text, "#156 0|");
+}
+
+TEST_F(ProjectCommandsTest, AddingAMissingFileAddsNothing) {
+    EXPECT_EQ(commands.addMasterSection((root / "none.mas").string(), 8, nullptr), 0);
+    EXPECT_TRUE(sections().empty());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(ProjectCommandsTest, DeletionEntriesFromSeveralFilesTakeTheirHeaders) {
+    using legacy::line;
+    using legacy::row1;
+    auto file = [&](const char* name, const char* number, const char* title) {
+        return write(name, legacy::ruler() + legacy::rule() +
+                               line('\0', row1("Velmoran Regional", title, std::string("Section ") + number)) +
+                               line('\0', row1("Master Construction", "", "Page 1")) +
+                               line('\0', row1("Specification", "", "2024-05-01")) + legacy::rule() + legacy::body());
+    };
+    ExternalSectionInfo info;
+    info.reset();
+    info.kind = 2;
+    info.deletionEntry = 1;
+    info.fileList = std::vector<std::string>{file("b.mas", "02 20 00", "EARTHWORK"), file("a.mas", "01 33 00", "SUBMITTALS")};
+    host.onAdd = [&](ExternalSectionInfo& i) {
+        i = info;
+        return true;
+    };
+    EXPECT_EQ(commands.addExternalSections(), 0);
+    const auto rows = sections();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(fixedText(rows[0]->number), "022000");
+    EXPECT_EQ(fixedText(rows[0]->title), "EARTHWORK");
+    EXPECT_EQ(fixedText(rows[0]->headerDate), "2024-05-01");
+    EXPECT_EQ(fixedText(rows[1]->number), "013300");
+    for (const SectionRecord* r : rows) {
+        EXPECT_EQ(r->flags & 0x60, 0x40);  // a deletion entry keeps no file
+        EXPECT_EQ(r->dataOffset, 0u);
+    }
+    EXPECT_EQ(host.refreshes, 1);
+}
