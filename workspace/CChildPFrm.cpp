@@ -348,6 +348,8 @@ void CChildPFrm::selectItem(long row) {
             selectingTree_ = false;
         }
     }
+    // An open header window follows the current row.
+    if (auto* view = dynamic_cast<CKVT2000PView*>(GetView())) view->drawHeaderOfCurrentSection();
     // External sections have no page header of their own to summarise.
     const SectionRecord* r = g_kvtpio->getSectionRecord(code);
     if (r && r->state != 7) StatusSink::current().showPaneText(1, HeaderLayoutStatus::summary(*g_kvtpio, settings(), code));

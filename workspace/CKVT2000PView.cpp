@@ -1,6 +1,7 @@
 #include "workspace/CKVT2000PView.h"
 
 #include "app/AppGlobals.h"
+#include "app/CChildHeaderFrm.h"
 #include "app/CKVT2000App.h"
 #include "app/CommandIds.h"
 #include "app/WxText.h"
@@ -43,6 +44,8 @@ bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
         frame_->refresh(frame_->listSortColumn());
     }, cmd::toWxId(32839));
     projectCommands_ = std::make_unique<ProjectCommandBinding>(*this);
+    if (project->ordinaryProject && g_sysio && g_sysio->settings.AutoOpenHeaderWindow)
+        CallAfter([this] { if (!headerFrame()) toggleHeaderDocument(); });
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetDocument()->IsModified()); },
          cmd::toWxId(cmd::ID_FILE_SAVE));
     Bind(wxEVT_UPDATE_UI,
@@ -62,6 +65,8 @@ bool CKVT2000PView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     Activate(false);
     sectionCommands_.reset();
+    // The header window opened for this view goes with it.
+    if (CChildHeaderFrm* header = headerFrame()) header->Close(true);
     if (deleteWindow && frame_) {
         frame_->Destroy();
         SetFrame(nullptr);

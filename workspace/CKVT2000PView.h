@@ -44,6 +44,9 @@ public:
     ProjectCommandBinding* projectCommands() const { return projectCommands_.get(); }
     // Opens or closes the project's page-header window.
     void toggleHeaderDocument();
+    // The open header window shows the current row's section (or the
+    // project's first ordinary section); nothing without the window.
+    void drawHeaderOfCurrentSection();
 
     // SectionAddPort.
     int addSectionsSlot() const override { return projectSlot(); }

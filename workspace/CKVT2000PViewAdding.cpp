@@ -39,6 +39,10 @@ void CKVT2000PView::toggleHeaderDocument() {
     HeaderEditorHost::setActive(this);
     if (!g_kvtpio || !g_sysio) return;
     CChildHeaderFrm::open(wxGetApp().mainFrame(), *g_kvtpio, g_sysio->settings);
+    drawHeaderOfCurrentSection();
+}
+
+void CKVT2000PView::drawHeaderOfCurrentSection() {
     if (!headerFrame()) return;
     // The current section, or the project's first ordinary one; an outside
     // file has no header to show.

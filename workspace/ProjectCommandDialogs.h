@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of the adding and output commands, behind one interface so
-// that tests can answer them.  The window's own implementation asks with
-// small prompts of its own.
+// that tests can answer them.  The window's implementation opens the
+// project dialogs (ExternalSectionDialogs, ProjectLinkDialogs, OutputDialogs).
 
 #include <string>
 

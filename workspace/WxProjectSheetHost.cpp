@@ -1,5 +1,6 @@
 #include "workspace/WxProjectSheetHost.h"
 
+#include "app/CChildHeaderFrm.h"
 #include "app/CKVT2000App.h"
 #include "app/CMainFrame.h"
 #include "app/ProjectDocumentSeam.h"
@@ -32,8 +33,9 @@ void WxProjectSheetHost::projectHeaderChanged(int slot) {
 }
 
 void WxProjectSheetHost::closeHeaderDocument() {
-    // The project window keeps no header document of its own yet; the header
-    // layout window re-reads the project when it is next opened.
+    CChildPFrm* frame = activeProjectFrame();
+    auto* view = frame ? dynamic_cast<ShellProjectView*>(frame->GetView()) : nullptr;
+    if (CChildHeaderFrm* header = view ? view->headerFrame() : nullptr) header->Close(true);
 }
 
 int WxProjectSheetHost::numberingDepth() {

@@ -37,6 +37,7 @@
 #include "store/SectionRecord.h"
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ListRows.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
@@ -69,14 +70,7 @@ int versions(bool retiredToo) {
     return n;
 }
 
-void selectRow(long row) {
-    wxListCtrl* list = projectFrame()->list();
-    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-    e.SetEventObject(list);
-    e.m_itemIndex = row;
-    list->GetEventHandler()->ProcessEvent(e);
-}
+void selectRow(long row) { gui::selectListRow(projectFrame(), row); }
 
 void doubleClick(long row) {
     selectRow(row);

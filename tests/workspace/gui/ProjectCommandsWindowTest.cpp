@@ -29,6 +29,11 @@
 #include "store/KVTPIO.h"
 #include "store/SectionExportOptions.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ListRows.h"
+#include "app/CChildHeaderFrm.h"
+#include "app/KVTHeaderItem.h"
+#include "app/KVTSplit.h"
+#include "headers/HeaderLayout.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/ProjectCommandBinding.h"
@@ -49,6 +54,13 @@ CKVT2000PView* projectView() {
 }
 
 int slot() { return projectView() ? projectView()->projectSlot() : 0; }
+
+// The section number the header window shows.
+std::string headerNumberText() {
+    CChildHeaderFrm* header = projectView() ? projectView()->headerFrame() : nullptr;
+    return header ? std::string(header->headerArea()->itemPane(HeaderLayout::ItemSNum)->GetValue().utf8_str()) : std::string();
+}
+std::string g_shownNumber;
 
 long rowCount() { return projectFrame() ? projectFrame()->list()->GetItemCount() : 0; }
 
@@ -221,7 +233,22 @@ KVT_GUI_SCENARIO(header_window_toggle) {
     });
     s.then("open the header window", [] { gui::postCommand(32850); });
     s.step("it is open for this project", [] { return projectView()->headerFrame() != nullptr; });
+    s.step("it shows a section's number", [] { return !headerNumberText().empty(); });
     s.screenshot("project-commands-header-window");
+    s.then("another ordinary row becomes current", [] {
+        g_shownNumber = headerNumberText();
+        const auto& rows = projectFrame()->viewers().rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const SectionRecord* r = isNoSection(rows[i].code) ? nullptr : g_kvtpio->getSectionRecord(rows[i].code);
+            if (!r || r->kind != 0 || rows[i].code == projectView()->currentCode()) continue;
+            const std::string number = headerNumberText();
+            gui::selectListRow(projectFrame(), static_cast<long>(i));
+            if (headerNumberText() != number) break;
+        }
+    });
+    s.expect("the header window follows the row", [] {
+        return projectView()->headerFrame() != nullptr && headerNumberText() != g_shownNumber;
+    });
     s.then("close it with the same command", [] { gui::postCommand(32850); });
     s.step("it is closed", [] { return projectView()->headerFrame() == nullptr; });
     s.then("the header buttons once more", [] { gui::postCommand(32777); });
