@@ -397,11 +397,12 @@ void CKVT2000App::registerCommands() {
     for (int id : {cmd::ID_PROJECT_PROPERTIES, cmd::ID_SYSTEM_PROPERTIES})
         on(id, &CKVT2000App::OnNotYetAvailable);
     // The property sheets come with the project window, when it installed them.
-    for (auto [id, opener] : {std::pair{cmd::ID_PROJECT_PROPERTIES, projectSheetOpener()},
+    for (const auto& sheet : {std::pair{cmd::ID_PROJECT_PROPERTIES, projectSheetOpener()},
                               std::pair{cmd::ID_SYSTEM_PROPERTIES, systemSheetOpener()}}) {
-        if (!opener) continue;
-        Unbind(wxEVT_MENU, &CKVT2000App::OnNotYetAvailable, this, cmd::toWxId(id));
-        Bind(wxEVT_MENU, [this, opener](wxCommandEvent&) { opener(mainFrame_); }, cmd::toWxId(id));
+        if (!sheet.second) continue;
+        Unbind(wxEVT_MENU, &CKVT2000App::OnNotYetAvailable, this, cmd::toWxId(sheet.first));
+        auto opener = sheet.second;
+        Bind(wxEVT_MENU, [this, opener](wxCommandEvent&) { opener(mainFrame_); }, cmd::toWxId(sheet.first));
     }
     for (int id : CommandRules::applicationCommands())
         Bind(wxEVT_UPDATE_UI, &CKVT2000App::onUpdateCommand, this, cmd::toWxId(id));
