@@ -845,19 +845,23 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop) {
     const std::size_t limit = pieceEnd(l, l.pos);
     // While nothing is inserted or held back the piece ends there.
     pieceStop = limit;
-    std::size_t markup = limit;
-    if (markup < l.end && r[markup] == '\n') {
-        markup = nextMarkupStart(l, markup + 1, l.end);
-        if (markup == npos) markup = l.end;
-    }
-    // Text already inside a standref element is left alone.
-    if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
-
+    // Text already inside a standref element is left alone; looked at only
+    // once a designation may start, as most pieces hold none.
+    bool closeChecked = false;
     std::size_t from = l.pos;
     for (;;) {
         int separator = 0;
         std::size_t a = findStandardBody(region, from, limit, l.pos, &separator, StandardMode::Sgml);
         if (a == kNoStandardBody) return 0;
+        if (!closeChecked) {
+            closeChecked = true;
+            std::size_t markup = limit;
+            if (markup < l.end && r[markup] == '\n') {
+                markup = nextMarkupStart(l, markup + 1, l.end);
+                if (markup == npos) markup = l.end;
+            }
+            if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
+        }
         // Nothing is held back once no further input can complete it.
         if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);
         int row = 0;
@@ -910,6 +914,8 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
     const std::string_view after(r + l.pos, l.end - l.pos);
     for (int k = 1; k <= kStandardPrefixCount; ++k) {
         const StandardPrefix& row = standardPrefix(k);
+        // Rows whose prefix cannot start the text are passed by on their first character.
+        if (after.empty() || foldCase(after[0]) != foldCase(row.prefix[0])) continue;
         if (!startsWithNoCase(idref, row.body) || !startsWithNoCase(after, row.prefix)) continue;
         int length = standardNumberLength(k, after, StandardMode::Sgml);
         trimStandardNumber(after, &length);
