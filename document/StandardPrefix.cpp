@@ -96,6 +96,17 @@ struct AcronymStarts {
 };
 constexpr AcronymStarts kAcronymStarts;
 
+// The same for the second character (every acronym has two or more), so
+// that capitals in running text rarely stop the scan.
+struct AcronymSeconds {
+    std::array<std::uint64_t, 256> mask{};
+    constexpr AcronymSeconds() {
+        for (int i = 0; i < kStandardBodyAcronymCount; ++i)
+            mask[static_cast<unsigned char>(kAcronyms[i].name[1])] |= std::uint64_t{1} << i;
+    }
+};
+constexpr AcronymSeconds kAcronymSeconds;
+
 // True when one of the 8 bytes of x lies in 'A'..'U', where every acronym
 // begins (exact for any byte values).
 bool mayStartAcronym(std::uint64_t x) {
@@ -232,6 +243,10 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
         }
         if (p >= stop) break;
         std::uint64_t candidates = kAcronymStarts.mask[static_cast<unsigned char>(text[p])] & ~seen;
+        if (candidates == 0) continue;
+        // An acronym runs whole within the text.
+        if (p + 1 >= text.size()) continue;
+        candidates &= kAcronymSeconds.mask[static_cast<unsigned char>(text[p + 1])];
         if (candidates == 0) continue;
         const bool allowed = p == pieceStart || (p > 0 && allowedBefore(text[p - 1], mode));
         // In table order, as a loop over all of them would take them.
