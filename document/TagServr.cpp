@@ -913,10 +913,18 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
     Level& l = levels_[static_cast<std::size_t>(level_)];
     char* r = l.region.data();
     const std::string_view after(r + l.pos, l.end - l.pos);
+    if (after.empty()) return 0;
+    // Rows whose prefix cannot start the text are passed by on their first character.
+    static const std::array<char, kStandardPrefixCount> firsts = [] {
+        std::array<char, kStandardPrefixCount> f{};
+        for (int k = 1; k <= kStandardPrefixCount; ++k)
+            f[static_cast<std::size_t>(k - 1)] = foldCase(standardPrefix(k).prefix[0]);
+        return f;
+    }();
+    const char first = foldCase(after[0]);
     for (int k = 1; k <= kStandardPrefixCount; ++k) {
+        if (firsts[static_cast<std::size_t>(k - 1)] != first) continue;
         const StandardPrefix& row = standardPrefix(k);
-        // Rows whose prefix cannot start the text are passed by on their first character.
-        if (after.empty() || foldCase(after[0]) != foldCase(row.prefix[0])) continue;
         if (!startsWithNoCase(idref, row.body) || !startsWithNoCase(after, row.prefix)) continue;
         int length = standardNumberLength(k, after, StandardMode::Sgml);
         trimStandardNumber(after, &length);
