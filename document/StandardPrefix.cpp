@@ -98,27 +98,19 @@ constexpr Acronym kAcronyms[kStandardBodyAcronymCount] = {
     {"AWSA", "A"},
 };
 
-// For each character, the acronyms that begin with it (bit i: acronym i):
-// only there can a designation start.
-struct AcronymStarts {
+// For each character, the acronyms that have it at position At (bit i:
+// acronym i).  Only where the first two fit can a designation start (every
+// acronym has two or more), so capitals in running text rarely stop the scan.
+template <std::size_t At>
+struct AcronymsWith {
     std::array<std::uint64_t, 256> mask{};
-    constexpr AcronymStarts() {
+    constexpr AcronymsWith() {
         for (int i = 0; i < kStandardBodyAcronymCount; ++i)
-            mask[static_cast<unsigned char>(kAcronyms[i].name[0])] |= std::uint64_t{1} << i;
+            mask[static_cast<unsigned char>(kAcronyms[i].name[At])] |= std::uint64_t{1} << i;
     }
 };
-constexpr AcronymStarts kAcronymStarts;
-
-// The same for the second character (every acronym has two or more), so
-// that capitals in running text rarely stop the scan.
-struct AcronymSeconds {
-    std::array<std::uint64_t, 256> mask{};
-    constexpr AcronymSeconds() {
-        for (int i = 0; i < kStandardBodyAcronymCount; ++i)
-            mask[static_cast<unsigned char>(kAcronyms[i].name[1])] |= std::uint64_t{1} << i;
-    }
-};
-constexpr AcronymSeconds kAcronymSeconds;
+constexpr AcronymsWith<0> kAcronymStarts;
+constexpr AcronymsWith<1> kAcronymSeconds;
 
 // True when one of the 8 bytes of x lies in 'A'..'U', where every acronym
 // begins (exact for any byte values).
