@@ -63,6 +63,19 @@ struct PrefixLengths {
 };
 constexpr PrefixLengths kPrefixLengths;
 
+// For each first character, the rows whose prefix begins with it (bit
+// k-1 of the pair: row k).
+struct RowsByFirst {
+    std::array<std::array<std::uint64_t, 2>, 256> bits{};
+    constexpr RowsByFirst() {
+        for (int i = 0; i < kStandardPrefixCount; ++i)
+            bits[static_cast<unsigned char>(kRows[i].prefix[0])][static_cast<std::size_t>(i / 64)] |= std::uint64_t{1}
+                                                                                                       << (i % 64);
+    }
+};
+constexpr RowsByFirst kRowsByFirst;
+static_assert(kStandardPrefixCount <= 128);
+
 // The search order; the letters are those the text must hold for the
 // acronym to be worth looking for.
 struct Acronym {
@@ -85,16 +98,19 @@ constexpr Acronym kAcronyms[kStandardBodyAcronymCount] = {
     {"AWSA", "A"},
 };
 
-// For each character, the acronyms that begin with it (bit i: acronym i):
-// only there can a designation start.
-struct AcronymStarts {
+// For each character, the acronyms that have it at position At (bit i:
+// acronym i).  Only where the first two fit can a designation start (every
+// acronym has two or more), so capitals in running text rarely stop the scan.
+template <std::size_t At>
+struct AcronymsWith {
     std::array<std::uint64_t, 256> mask{};
-    constexpr AcronymStarts() {
+    constexpr AcronymsWith() {
         for (int i = 0; i < kStandardBodyAcronymCount; ++i)
-            mask[static_cast<unsigned char>(kAcronyms[i].name[0])] |= std::uint64_t{1} << i;
+            mask[static_cast<unsigned char>(kAcronyms[i].name[At])] |= std::uint64_t{1} << i;
     }
 };
-constexpr AcronymStarts kAcronymStarts;
+constexpr AcronymsWith<0> kAcronymStarts;
+constexpr AcronymsWith<1> kAcronymSeconds;
 
 // True when one of the 8 bytes of x lies in 'A'..'U', where every acronym
 // begins (exact for any byte values).
@@ -233,6 +249,10 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
         if (p >= stop) break;
         std::uint64_t candidates = kAcronymStarts.mask[static_cast<unsigned char>(text[p])] & ~seen;
         if (candidates == 0) continue;
+        // An acronym runs whole within the text.
+        if (p + 1 >= text.size()) continue;
+        candidates &= kAcronymSeconds.mask[static_cast<unsigned char>(text[p + 1])];
+        if (candidates == 0) continue;
         const bool allowed = p == pieceStart || (p > 0 && allowedBefore(text[p - 1], mode));
         // In table order, as a loop over all of them would take them.
         for (; candidates != 0; candidates &= candidates - 1) {
@@ -251,18 +271,21 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
 int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {
     if (text.empty()) return 0;
     const char first = foldCase(text[0]);
-    for (int k = 1; k <= kStandardPrefixCount; ++k) {
-        const StandardPrefix& r = kRows[k - 1];
-        // Every prefix begins with a capital: rows of another letter are passed by.
-        if (r.prefix[0] != first) continue;
-        const std::string_view prefix(r.prefix, kPrefixLengths.length[static_cast<std::size_t>(k - 1)]);
-        if (!startsWithNoCase(text, 0, prefix)) continue;
-        std::size_t p = prefix.size();
-        if (prefix.back() != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
-        if (!fitsKind(r, text, p, mode)) return 0;
-        if (row != nullptr) *row = k;
-        return 1;
-    }
+    // Every prefix begins with a capital: only the rows of that letter are
+    // tried, in table order.
+    const std::array<std::uint64_t, 2>& rows = kRowsByFirst.bits[static_cast<unsigned char>(first)];
+    for (std::size_t w = 0; w < rows.size(); ++w)
+        for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
+            const int k = static_cast<int>(w * 64) + std::countr_zero(bits) + 1;
+            const StandardPrefix& r = kRows[k - 1];
+            const std::string_view prefix(r.prefix, kPrefixLengths.length[static_cast<std::size_t>(k - 1)]);
+            if (!startsWithNoCase(text, 0, prefix)) continue;
+            std::size_t p = prefix.size();
+            if (prefix.back() != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
+            if (!fitsKind(r, text, p, mode)) return 0;
+            if (row != nullptr) *row = k;
+            return 1;
+        }
     return 0;
 }
 

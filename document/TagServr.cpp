@@ -429,15 +429,6 @@ TagServr::Fill TagServr::refill(Level& l) {
     return Fill::Ok;
 }
 
-// Keep the whole current line in the region when it fits, so that a tag
-// or a designation is not cut by a read.
-bool TagServr::wantsTopUp(Level& l) {
-    const std::size_t rest = l.end - l.pos;
-    if (rest > kMiddle) return false;
-    if (findIn(l.region.data(), l.pos, l.end, '\n') != npos) return false;
-    return !inputExhausted(l);
-}
-
 // ---------------------------------------------------------------- scanning
 
 std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
@@ -462,8 +453,9 @@ bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
     return true;
 }
 
-std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const {
-    const std::size_t lineStop = lineEnd(l, from);
+std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const { return pieceEnd(l, from, lineEnd(l, from)); }
+
+std::size_t TagServr::pieceEnd(const Level& l, std::size_t from, std::size_t lineStop) const {
     const std::size_t markup = nextMarkupStart(l, from, lineStop);
     return markup == npos ? lineStop : markup;
 }
@@ -584,7 +576,16 @@ int TagServr::getTag(int& kind, std::string& name) {
         if (level_ == 0) return 0;
         Level& l = levels_[static_cast<std::size_t>(level_)];
 
-        if (l.pos >= kMiddle || l.end - l.pos < kRefillMargin || wantsTopUp(l)) {
+        // The line end found for the top-up test serves the scan below.
+        std::size_t le = npos;
+        bool wantsFill = l.pos >= kMiddle || l.end - l.pos < kRefillMargin;
+        if (!wantsFill && l.end - l.pos <= kMiddle) {
+            // Keep the whole current line in the region when it fits, so
+            // that a tag or a designation is not cut by a read.
+            le = lineEnd(l, l.pos);
+            wantsFill = le == l.end && !inputExhausted(l);
+        }
+        if (wantsFill) {
             const Fill fill = refill(l);
             if (fill == Fill::Error) {
                 logFormat("ERROR: Reading file '%s', terminating.", l.folder.c_str());
@@ -610,7 +611,7 @@ int TagServr::getTag(int& kind, std::string& name) {
         if (l.pos >= l.end) continue;
 
         const char* r = l.region.data();
-        const std::size_t le = lineEnd(l, l.pos);
+        if (le == npos) le = lineEnd(l, l.pos);
         const bool midLine = le == l.end && !inputExhausted(l);
 
         if (r[l.pos] == '\n') {
@@ -801,7 +802,7 @@ int TagServr::getTag(int& kind, std::string& name) {
         }
         std::size_t stop = npos;
         if (!manualStandref_) {
-            const int inserted = insertStandardRefOpen(stop);
+            const int inserted = insertStandardRefOpen(stop, le);
             if (inserted < 0) {
                 const std::size_t n = static_cast<std::size_t>(-inserted);
                 if (carry_.size() + n <= kMaxCarry) {
@@ -837,27 +838,31 @@ int TagServr::getTag(int& kind, std::string& name) {
 // Puts an opening standref tag before the first designation of the piece at
 // the read position.  Result: characters inserted, or minus the number of
 // characters to hold back because a designation may be cut by the read.
-int TagServr::insertStandardRefOpen(std::size_t& pieceStop) {
+int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
     char* r = l.region.data();
     const std::string_view region(r, l.end);
 
-    const std::size_t limit = pieceEnd(l, l.pos);
+    const std::size_t limit = pieceEnd(l, l.pos, lineStop);
     // While nothing is inserted or held back the piece ends there.
     pieceStop = limit;
-    std::size_t markup = limit;
-    if (markup < l.end && r[markup] == '\n') {
-        markup = nextMarkupStart(l, markup + 1, l.end);
-        if (markup == npos) markup = l.end;
-    }
-    // Text already inside a standref element is left alone.
-    if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
-
+    // Text already inside a standref element is left alone; looked at only
+    // once a designation may start, as most pieces hold none.
+    bool closeChecked = false;
     std::size_t from = l.pos;
     for (;;) {
         int separator = 0;
         std::size_t a = findStandardBody(region, from, limit, l.pos, &separator, StandardMode::Sgml);
         if (a == kNoStandardBody) return 0;
+        if (!closeChecked) {
+            closeChecked = true;
+            std::size_t markup = limit;
+            if (markup < l.end && r[markup] == '\n') {
+                markup = nextMarkupStart(l, markup + 1, l.end);
+                if (markup == npos) markup = l.end;
+            }
+            if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
+        }
         // Nothing is held back once no further input can complete it.
         if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);
         int row = 0;
@@ -908,7 +913,17 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
     Level& l = levels_[static_cast<std::size_t>(level_)];
     char* r = l.region.data();
     const std::string_view after(r + l.pos, l.end - l.pos);
+    if (after.empty()) return 0;
+    // Rows whose prefix cannot start the text are passed by on their first character.
+    static const std::array<char, kStandardPrefixCount> firsts = [] {
+        std::array<char, kStandardPrefixCount> f{};
+        for (int k = 1; k <= kStandardPrefixCount; ++k)
+            f[static_cast<std::size_t>(k - 1)] = foldCase(standardPrefix(k).prefix[0]);
+        return f;
+    }();
+    const char first = foldCase(after[0]);
     for (int k = 1; k <= kStandardPrefixCount; ++k) {
+        if (firsts[static_cast<std::size_t>(k - 1)] != first) continue;
         const StandardPrefix& row = standardPrefix(k);
         if (!startsWithNoCase(idref, row.body) || !startsWithNoCase(after, row.prefix)) continue;
         int length = standardNumberLength(k, after, StandardMode::Sgml);

@@ -137,7 +137,6 @@ private:
     bool inputFailed(const Level& level) const;
     std::size_t readPiece(Level& level, char* out, std::size_t max);
     Fill refill(Level& level);
-    bool wantsTopUp(Level& level);
 
     void enterLevel(std::unique_ptr<std::istream> stream, bool memory, std::string folder);
     void leaveLevel();
@@ -149,6 +148,8 @@ private:
     std::size_t lineEnd(const Level& level, std::size_t from) const;
     bool isMarkupStart(const Level& level, std::size_t p) const;
     std::size_t pieceEnd(const Level& level, std::size_t from) const;
+    // The same with the end of the line that holds `from` already known.
+    std::size_t pieceEnd(const Level& level, std::size_t from, std::size_t lineStop) const;
     std::size_t nextMarkupStart(const Level& level, std::size_t from, std::size_t to) const;
 
     std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
@@ -158,8 +159,8 @@ private:
 
     bool makeRoom(Level& level, std::size_t extra, std::size_t& anchor);
     // pieceStop: where the piece at the read position ends, npos when the
-    // region was changed.
-    int insertStandardRefOpen(std::size_t& pieceStop);
+    // region was changed; lineStop: the end of the line at the read position.
+    int insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop);
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
     void vlog(const char* format, va_list args);
