@@ -235,19 +235,6 @@ void ProjectCommandBinding::onCommand(wxCommandEvent& event) {
 
 // --- Host ---------------------------------------------------------------------------
 
-bool ProjectCommandBinding::addExternalSection(ExternalSectionInfo& info) { return dialogs().addExternalSection(info); }
-int ProjectCommandBinding::editExternalSection(ExternalSectionInfo& info) { return dialogs().editExternalSection(info); }
-bool ProjectCommandBinding::addLinkToProject(ProjectLinkInfo& info) { return dialogs().addLinkToProject(info); }
-bool ProjectCommandBinding::printRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) {
-    return dialogs().printRange(seriesAllowed, options, request);
-}
-bool ProjectCommandBinding::projectExport(SectionExportOptions& request, int& versionChoice) {
-    return dialogs().projectExport(request, versionChoice);
-}
-bool ProjectCommandBinding::chooseFolder(const std::string& title, std::string& folder) {
-    return dialogs().chooseFolder(title, folder);
-}
-
 int ProjectCommandBinding::rowImage(codenum code) {
     CChildPFrm* frame = view_.projectFrame();
     if (!frame) return 0;

@@ -23,12 +23,7 @@ public:
     ProjectCommands& commands() { return *commands_; }
 
     // ProjectCommandHost.
-    bool addExternalSection(ExternalSectionInfo& info) override;
-    int editExternalSection(ExternalSectionInfo& info) override;
-    bool addLinkToProject(ProjectLinkInfo& info) override;
-    bool printRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) override;
-    bool projectExport(SectionExportOptions& request, int& versionChoice) override;
-    bool chooseFolder(const std::string& title, std::string& folder) override;
+    ProjectCommandDialogs& dialogs() override;
     int editSection(codenum code, int runMode, int language) override;
     int rowImage(codenum code) override;
     std::vector<codenum> selectedSections(bool openExcluded, bool editedOnly) override;
@@ -54,7 +49,6 @@ private:
     void onCommand(wxCommandEvent& event);
     void onUpdate(wxUpdateUIEvent& event);
     project_rules::RowFacts currentRow() const;
-    ProjectCommandDialogs& dialogs();
     int slot() const;
 
     CKVT2000PView& view_;

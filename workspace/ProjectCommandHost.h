@@ -6,26 +6,14 @@
 #include <vector>
 
 #include "store/SectionCode.h"
-#include "workspace/ProjectCommandRecords.h"
-
-struct EditSessionOptions;
-struct SectionExportOptions;
+#include "workspace/ProjectCommandDialogs.h"
 
 class ProjectCommandHost {
 public:
     virtual ~ProjectCommandHost() = default;
 
-    // --- Dialogs: true (or the stated result) on OK ------------------------
-    virtual bool addExternalSection(ExternalSectionInfo& info) = 0;
-    // 0 Cancel or OK without a change, 1 changed, 2 another file chosen.
-    virtual int editExternalSection(ExternalSectionInfo& info) = 0;
-    virtual bool addLinkToProject(ProjectLinkInfo& info) = 0;
-    // options null in no form used here; seriesAllowed 0 for the single form.
-    virtual bool printRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request) = 0;
-    // versionChoice: 0 current only, 1 also the original, 2 whole chain.
-    virtual bool projectExport(SectionExportOptions& request, int& versionChoice) = 0;
-    // The folder browser; folder in and out (local path).
-    virtual bool chooseFolder(const std::string& title, std::string& folder) = 0;
+    // The dialogs the commands open (answered by tests).
+    virtual ProjectCommandDialogs& dialogs() = 0;
 
     // --- The window ----------------------------------------------------------
     // Opens an edit or print session: 1 opened (or answered), 0 refused.

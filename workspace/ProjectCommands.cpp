@@ -115,7 +115,7 @@ int ProjectCommands::addEntry(const SectionEntry& entry, const std::string* path
 int ProjectCommands::addExternalSections() {
     ExternalSectionInfo info;
     info.reset();
-    if (!host_.addExternalSection(info)) return 0;
+    if (!host_.dialogs().addExternalSection(info)) return 0;
     if (info.kind == 0) return 0;
     int r;
     if (info.useListFile)
@@ -279,7 +279,7 @@ int ProjectCommands::editExternalSection(codenum code) {
     }
     SectionEntry stored;
     readExternalInfo(pio_, code, info, stored);
-    const int answer = host_.editExternalSection(info);
+    const int answer = host_.dialogs().editExternalSection(info);
     if (answer == 0) return 0;
     bool changed = false;
     if (answer == 2 || info.pathChanged == 2) {
@@ -308,7 +308,7 @@ int ProjectCommands::editExternalSection(codenum code) {
 int ProjectCommands::linkToProject() {
     ProjectLinkInfo info;
     resetLinkInfo(info);
-    if (!host_.addLinkToProject(info)) return 0;
+    if (!host_.dialogs().addLinkToProject(info)) return 0;
     if (info.linkKind == 0) {
         MessageSink::current().show("Project LinkType is Unknown!", kProgramTitle, MessageIcon::None,
                                     MessageButtons::Ok);

@@ -95,7 +95,7 @@ void ProjectCommands::printSectionRange(int languageChoice) {
     request.languageChoice = languageChoice;
     request.summaryLanguage = pio_.slotAt(slot_)->header->language;
     request.summaryFilter = settings_.DefaultFiltertoPrivatePublic;
-    if (!host_.printRange(true, &options, request)) return;
+    if (!host_.dialogs().printRange(true, &options, request)) return;
 
     const int marked = markSectionsForOutput(0, 0, request.printChoice, !request.combined && request.withExternal,
                                              nullptr, languageChoice);
@@ -223,7 +223,7 @@ void ProjectCommands::exportSectionsToFolder(bool word, bool selectedOnly, int l
     exportSummaryLanguage(request) = header.language;
     exportSummaryFilter(request) = settings_.DefaultFiltertoPrivatePublic;
     int versionMode = 0;
-    if (!host_.projectExport(request, versionMode)) return;
+    if (!host_.dialogs().projectExport(request, versionMode)) return;
 
     std::vector<codenum> selected;
     if (selectedOnly) {
@@ -243,7 +243,7 @@ void ProjectCommands::exportSectionsToFolder(bool word, bool selectedOnly, int l
     int deletions = 0;
     const std::string title = word ? "Select target folder for Word sections"
                                    : "Select target folder for KVT-Edit/Plus sections";
-    if (host_.chooseFolder(title, folder)) {
+    if (host_.dialogs().chooseFolder(title, folder)) {
         const int privacy = request.privacy >= 1 && request.privacy <= 3 ? request.privacy : 0;
         bool replace = false;
         for (;;) {
@@ -290,7 +290,7 @@ int ProjectCommands::exportSections(codenum code, int target, int kind) {
     }
 
     std::string folder = exportFolder(target);
-    if (!host_.chooseFolder(std::string("Select target folder for ") + label + " sections", folder)) return 0;
+    if (!host_.dialogs().chooseFolder(std::string("Select target folder for ") + label + " sections", folder)) return 0;
 
     SectionExportOptions options;
     const bool withOptions = !(target == 5 || (target == 0 && kind != SectionEntry::kKindMaster));

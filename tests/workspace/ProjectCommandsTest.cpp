@@ -53,7 +53,8 @@ private:
     const MessageTexts* previous_ = nullptr;
 };
 
-struct FakeHost : ProjectCommandHost {
+struct FakeHost : ProjectCommandHost, ProjectCommandDialogs {
+    ProjectCommandDialogs& dialogs() override { return *this; }
     std::function<bool(ExternalSectionInfo&)> onAdd = [](ExternalSectionInfo&) { return false; };
     std::function<int(ExternalSectionInfo&)> onEdit = [](ExternalSectionInfo&) { return 0; };
     std::function<bool(ProjectLinkInfo&)> onLink = [](ProjectLinkInfo&) { return false; };
