@@ -37,7 +37,7 @@
 #include "store/SectionRecord.h"
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
-#include "tests/workspace/gui/ListRows.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
@@ -49,15 +49,9 @@ namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
-CChildPFrm* projectFrame() {
-    if (!frame()) return nullptr;
-    return dynamic_cast<CChildPFrm*>(frame()->GetActiveChild());
-}
+using gui::projectFrame;
+using gui::projectView;
 
-CKVT2000PView* projectView() {
-    CChildPFrm* f = projectFrame();
-    return f ? dynamic_cast<CKVT2000PView*>(f->GetView()) : nullptr;
-}
 
 int versions(bool retiredToo) {
     SectionCriteria all;

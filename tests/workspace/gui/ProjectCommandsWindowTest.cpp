@@ -29,7 +29,7 @@
 #include "store/KVTPIO.h"
 #include "store/SectionExportOptions.h"
 #include "tests/app/gui/GuiHarness.h"
-#include "tests/workspace/gui/ListRows.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "app/CChildHeaderFrm.h"
 #include "app/KVTHeaderItem.h"
 #include "app/KVTSplit.h"
@@ -46,12 +46,9 @@ namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
-CChildPFrm* projectFrame() { return frame() ? dynamic_cast<CChildPFrm*>(frame()->GetActiveChild()) : nullptr; }
+using gui::projectFrame;
+using gui::projectView;
 
-CKVT2000PView* projectView() {
-    CChildPFrm* f = projectFrame();
-    return f ? dynamic_cast<CKVT2000PView*>(f->GetView()) : nullptr;
-}
 
 int slot() { return projectView() ? projectView()->projectSlot() : 0; }
 

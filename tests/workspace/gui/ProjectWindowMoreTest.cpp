@@ -27,6 +27,7 @@
 #include "store/SYSIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "tests/workspace/gui/TreeItems.h"
 #include "tests/workspace/TranslationFixture.h"
 #include "workspace/CChildDivnFrm.h"
@@ -46,7 +47,8 @@ T* activeChild() {
     return frame() ? dynamic_cast<T*>(frame()->GetActiveChild()) : nullptr;
 }
 
-CChildPFrm* projectFrame() { return activeChild<CChildPFrm>(); }
+using gui::projectFrame;
+using gui::projectView;
 
 // A large window, the tree given its room as a click into it does.
 void enlarge(gui::Scenario& s) {

@@ -24,6 +24,7 @@
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "tests/workspace/gui/TreeItems.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
@@ -35,10 +36,8 @@ namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
-CChildPFrm* projectFrame() {
-    if (!frame()) return nullptr;
-    return dynamic_cast<CChildPFrm*>(frame()->GetActiveChild());
-}
+using gui::projectFrame;
+using gui::projectView;
 
 long rowCount() { return projectFrame() ? projectFrame()->list()->GetItemCount() : 0; }
 

@@ -20,6 +20,7 @@
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/ProjectPropertySheet.h"
 #include "workspace/SheetControls.h"
@@ -30,7 +31,8 @@ namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
-CChildPFrm* projectFrame() { return frame() ? dynamic_cast<CChildPFrm*>(frame()->GetActiveChild()) : nullptr; }
+using gui::projectFrame;
+using gui::projectView;
 
 template <class T>
 T* shown() {
