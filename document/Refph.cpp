@@ -74,6 +74,10 @@ void Refph::collectStandard(Para& para, Tag& reference) {
     const CMapStringToStandSummary* standards = para.standardsMap();
     if (standards && state == standards->userValue()) {
         std::string text = designation(reference, state);
+        if (state == 0) {
+            englishDesignation_ = text;
+            englishDesignationKnown_ = true;
+        }
         dropFillers(text, true);
         if (!text.empty()) {
             const int entry =
@@ -137,7 +141,11 @@ void Refph::outputReference(int language, OutputCallback* cb, OutputCallback* fi
             ref->writeSgmlBody(*sgml, true, nullptr);
             break;
         }
-        const std::string text = designation(*ref, 0);
+        if (!englishDesignationKnown_) {
+            englishDesignation_ = designation(*ref, 0);
+            englishDesignationKnown_ = true;
+        }
+        const std::string& text = englishDesignation_;
         if (text.empty()) break;
         if (cb) {
             Formatter& f = formatter();

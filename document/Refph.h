@@ -29,6 +29,9 @@ private:
     // The designation of a standard reference; empty when it has no IDREF
     // or cannot be formed.
     static std::string designation(Tag& reference, int language);
+    // The English designation as read, so that the output does not render it again.
+    std::string englishDesignation_;
+    bool englishDesignationKnown_ = false;
     // The one routine behind the three outputs.
     void outputReference(int language, OutputCallback* cb, OutputCallback* first, OutputCallback* second,
                          OutputCallback* sgml);
