@@ -112,15 +112,29 @@ struct AcronymsWith {
 constexpr AcronymsWith<0> kAcronymStarts;
 constexpr AcronymsWith<1> kAcronymSeconds;
 
-// True when one of the 8 bytes of x lies in 'A'..'U', where every acronym
-// begins (exact for any byte values).
-bool mayStartAcronym(std::uint64_t x) {
-    constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
-    constexpr std::uint64_t low7 = ones * 127;
-    constexpr std::uint64_t high = ones * 128;
-    constexpr std::uint64_t m = 'A' - 1;
-    constexpr std::uint64_t n = 'U' + 1;
-    return (((ones * (127 + n) - (x & low7)) & ~x & ((x & low7) + ones * (127 - m))) & high) != 0;
+// Every acronym begins with a capital in 'A'..'U' followed by another
+// capital; only where such a pair stands is the table looked at.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Offset (0..15) of the first of the 16 positions from `p` where such a pair
+// starts, 16 when there is none.  Reads p[0..16].
+unsigned firstCapitalPair(const char* p) {
+    Bytes16 first;
+    Bytes16 second;
+    std::memcpy(&first, p, 16);
+    std::memcpy(&second, p + 1, 16);
+    const Bytes16 pair = static_cast<Bytes16>(static_cast<Bytes16>(first - 'A') < 'U' - 'A' + 1) &
+                         static_cast<Bytes16>(static_cast<Bytes16>(second - 'A') < 'Z' - 'A' + 1);
+    std::uint64_t half[2];
+    std::memcpy(half, &pair, 16);
+    if ((half[0] | half[1]) == 0) return 16;
+    if constexpr (std::endian::native == std::endian::little) {
+        return half[0] != 0 ? static_cast<unsigned>(std::countr_zero(half[0])) / 8
+                            : 8 + static_cast<unsigned>(std::countr_zero(half[1])) / 8;
+    }
+    unsigned i = 0;
+    while (pair[i] == 0) ++i;
+    return i;
 }
 
 constexpr unsigned char kHardSpace = 0xB0;
@@ -239,12 +253,12 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     std::uint64_t seen = 0;
     const std::size_t stop = std::min(limit, text.size());
     for (std::size_t p = from; p < stop; ++p) {
-        // Eight characters at a time while none can begin an acronym.
-        while (p + 8 <= stop) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + p, 8);
-            if (mayStartAcronym(word)) break;
-            p += 8;
+        // Sixteen characters at a time while none can begin an acronym.
+        while (p + 17 <= text.size()) {
+            const unsigned skip = firstCapitalPair(text.data() + p);
+            p += skip;
+            if (skip < 16) break;
+            if (p >= stop) break;
         }
         if (p >= stop) break;
         std::uint64_t candidates = kAcronymStarts.mask[static_cast<unsigned char>(text[p])] & ~seen;
