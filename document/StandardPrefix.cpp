@@ -63,18 +63,68 @@ struct PrefixLengths {
 };
 constexpr PrefixLengths kPrefixLengths;
 
-// For each first character, the rows whose prefix begins with it (bit
-// k-1 of the pair: row k).
-struct RowsByFirst {
-    std::array<std::array<std::uint64_t, 2>, 256> bits{};
-    constexpr RowsByFirst() {
+constexpr char foldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The rows whose prefix starts a text, found one character position at a
+// time for all rows at once (bit k-1 of a pair: row k).  Characters are
+// taken by class: those of no prefix share class 0, a letter's two cases
+// one class.
+inline constexpr std::size_t kLongestPrefix = 12;
+using RowSet = std::array<std::uint64_t, 2>;
+static_assert(kStandardPrefixCount <= 128);
+
+struct PrefixMatcher {
+    std::array<unsigned char, 256> charClass{};
+    int classCount = 1;
+    // Rows still matching after character class c at position k: those
+    // with that character there and those whose prefix ended before k.
+    std::array<std::array<RowSet, 48>, kLongestPrefix> rowsWith{};
+    // Rows whose prefix is no longer than k.
+    std::array<RowSet, kLongestPrefix + 1> ended{};
+
+    constexpr PrefixMatcher() {
         for (int i = 0; i < kStandardPrefixCount; ++i)
-            bits[static_cast<unsigned char>(kRows[i].prefix[0])][static_cast<std::size_t>(i / 64)] |= std::uint64_t{1}
-                                                                                                       << (i % 64);
+            for (std::size_t k = 0; k < kPrefixLengths.length[static_cast<std::size_t>(i)]; ++k) {
+                const char c = foldUpper(kRows[i].prefix[k]);
+                if (charClass[static_cast<unsigned char>(c)] != 0) continue;
+                charClass[static_cast<unsigned char>(c)] = static_cast<unsigned char>(classCount);
+                if (c >= 'A' && c <= 'Z') charClass[static_cast<unsigned char>(c - 'A' + 'a')] = static_cast<unsigned char>(classCount);
+                ++classCount;
+            }
+        for (std::size_t k = 0; k <= kLongestPrefix; ++k)
+            for (int i = 0; i < kStandardPrefixCount; ++i)
+                if (kPrefixLengths.length[static_cast<std::size_t>(i)] <= k) set(ended[k], i);
+        for (std::size_t k = 0; k < kLongestPrefix; ++k) {
+            for (int c = 0; c < classCount; ++c) rowsWith[k][static_cast<std::size_t>(c)] = ended[k];
+            for (int i = 0; i < kStandardPrefixCount; ++i) {
+                if (kPrefixLengths.length[static_cast<std::size_t>(i)] <= k) continue;
+                set(rowsWith[k][charClass[static_cast<unsigned char>(foldUpper(kRows[i].prefix[k]))]], i);
+            }
+        }
+    }
+    static constexpr void set(RowSet& rows, int i) {
+        rows[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
     }
 };
-constexpr RowsByFirst kRowsByFirst;
-static_assert(kStandardPrefixCount <= 128);
+constexpr PrefixMatcher kPrefixMatcher;
+static_assert(kPrefixMatcher.classCount <= 48);
+
+// The first row (1-based) whose prefix starts `text` in any letter case, 0 when none does.
+int firstPrefixRow(std::string_view text) {
+    RowSet rows{~std::uint64_t{0}, (std::uint64_t{1} << (kStandardPrefixCount - 64)) - 1};
+    for (std::size_t k = 0;; ++k) {
+        // Rows before the first one left have failed: once that one has
+        // matched whole it is the answer.
+        const std::size_t w = rows[0] != 0 ? 0 : 1;
+        const int lowest = std::countr_zero(rows[w]);
+        if ((kPrefixMatcher.ended[k][w] >> lowest) & 1) return static_cast<int>(w * 64) + lowest + 1;
+        const unsigned char c = k < text.size() ? kPrefixMatcher.charClass[static_cast<unsigned char>(text[k])] : 0;
+        const RowSet& with = kPrefixMatcher.rowsWith[k][c];
+        rows[0] &= with[0];
+        rows[1] &= with[1];
+        if ((rows[0] | rows[1]) == 0) return 0;
+    }
+}
 
 // The search order; the letters are those the text must hold for the
 // acronym to be worth looking for.
@@ -283,24 +333,15 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
 }
 
 int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {
-    if (text.empty()) return 0;
-    const char first = foldCase(text[0]);
-    // Every prefix begins with a capital: only the rows of that letter are
-    // tried, in table order.
-    const std::array<std::uint64_t, 2>& rows = kRowsByFirst.bits[static_cast<unsigned char>(first)];
-    for (std::size_t w = 0; w < rows.size(); ++w)
-        for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
-            const int k = static_cast<int>(w * 64) + std::countr_zero(bits) + 1;
-            const StandardPrefix& r = kRows[k - 1];
-            const std::string_view prefix(r.prefix, kPrefixLengths.length[static_cast<std::size_t>(k - 1)]);
-            if (!startsWithNoCase(text, 0, prefix)) continue;
-            std::size_t p = prefix.size();
-            if (prefix.back() != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
-            if (!fitsKind(r, text, p, mode)) return 0;
-            if (row != nullptr) *row = k;
-            return 1;
-        }
-    return 0;
+    const int k = firstPrefixRow(text);
+    if (k == 0) return 0;
+    const StandardPrefix& r = kRows[k - 1];
+    const std::size_t length = kPrefixLengths.length[static_cast<std::size_t>(k - 1)];
+    std::size_t p = length;
+    if (r.prefix[length - 1] != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
+    if (!fitsKind(r, text, p, mode)) return 0;
+    if (row != nullptr) *row = k;
+    return 1;
 }
 
 std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, StandardMode mode) {
