@@ -55,6 +55,8 @@ constexpr StandardPrefix kRows[kStandardPrefixCount] = {
 
 // Prefix lengths, known at compile time: the rows are tried for every
 // candidate designation.
+using RowSetBits = std::array<std::uint64_t, 2>;
+
 struct PrefixLengths {
     std::array<std::size_t, kStandardPrefixCount> length{};
     constexpr PrefixLengths() {
@@ -63,6 +65,24 @@ struct PrefixLengths {
 };
 constexpr PrefixLengths kPrefixLengths;
 
+// For each first character, the first row of each body that begins with it
+// (bit k-1 of a pair: row k); later rows of a body are never the first.
+struct BodiesByFirst {
+    std::array<RowSetBits, 256> rows{};
+    std::array<std::size_t, kStandardPrefixCount> length{};
+    constexpr BodiesByFirst() {
+        for (int i = 0; i < kStandardPrefixCount; ++i) {
+            length[static_cast<std::size_t>(i)] = std::string_view(kRows[i].body).size();
+            bool earlier = false;
+            for (int j = 0; j < i; ++j) earlier = earlier || std::string_view(kRows[j].body) == kRows[i].body;
+            if (!earlier)
+                rows[static_cast<unsigned char>(kRows[i].body[0])][static_cast<std::size_t>(i / 64)] |= std::uint64_t{1}
+                                                                                                          << (i % 64);
+        }
+    }
+};
+constexpr BodiesByFirst kBodiesByFirst;
+
 constexpr char foldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The rows whose prefix starts a text, found one character position at a
@@ -70,7 +90,7 @@ constexpr char foldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<c
 // taken by class: those of no prefix share class 0, a letter's two cases
 // one class.
 inline constexpr std::size_t kLongestPrefix = 12;
-using RowSet = std::array<std::uint64_t, 2>;
+using RowSet = RowSetBits;
 static_assert(kStandardPrefixCount <= 128);
 
 struct PrefixMatcher {
@@ -280,6 +300,18 @@ enum class Group { None, Option, Parenthesis };
 const StandardPrefix& standardPrefix(int row) {
     if (row < 1 || row > kStandardPrefixCount) row = kStandardPrefixCount;  // OTHR
     return kRows[row - 1];
+}
+
+int standardBodyRow(std::string_view body) {
+    if (body.empty()) return 0;
+    const RowSetBits& rows = kBodiesByFirst.rows[static_cast<unsigned char>(body[0])];
+    for (std::size_t w = 0; w < rows.size(); ++w)
+        for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            if (kBodiesByFirst.length[i] == body.size() && std::memcmp(kRows[i].body, body.data(), body.size()) == 0)
+                return static_cast<int>(i) + 1;
+        }
+    return 0;
 }
 
 const char* standardBodyAcronym(int index) {

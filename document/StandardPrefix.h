@@ -29,6 +29,9 @@ struct StandardPrefix {
 inline constexpr int kStandardPrefixCount = 84;
 const StandardPrefix& standardPrefix(int row);
 
+// The first row whose body is `body` (compared whole), 0 when none is.
+int standardBodyRow(std::string_view body);
+
 // The issuing-body acronyms looked for in text, in search order.
 inline constexpr int kStandardBodyAcronymCount = 32;
 const char* standardBodyAcronym(int index);  // 0-based
