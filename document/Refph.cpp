@@ -53,14 +53,16 @@ Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, 
 
     auto* para = dynamic_cast<Para*>(enclosingPara_);
     if (!para) return;
-    if (tagNumber == tagnum::kStandref && !reference.attribute("IDREF").empty()) collectStandard(*para, reference);
+    if (tagNumber == tagnum::kStandref) {
+        const std::string organisation = reference.attribute("IDREF");
+        if (!organisation.empty()) collectStandard(*para, reference, organisation);
+    }
     if (tagNumber == tagnum::kSectref && !reference.attribute("RID").empty()) collectSection(*para, reference);
 }
 
 Tag* Refph::reference() const { return children_ ? asTag(children_->head()) : nullptr; }
 
-std::string Refph::designation(Tag& reference, int language) {
-    const std::string organisation = reference.attribute("IDREF");
+std::string Refph::designation(Tag& reference, std::string_view organisation, int language) {
     if (organisation.empty()) return {};
     LineBuffer line(LineBuffer::kPrivateCells);
     renderApart(reference, line, language, plainOptions());
@@ -69,11 +71,11 @@ std::string Refph::designation(Tag& reference, int language) {
     return text;
 }
 
-void Refph::collectStandard(Para& para, Tag& reference) {
+void Refph::collectStandard(Para& para, Tag& reference, const std::string& organisation) {
     const int state = para.language();
     const CMapStringToStandSummary* standards = para.standardsMap();
     if (standards && state == standards->userValue()) {
-        std::string text = designation(reference, state);
+        std::string text = designation(reference, organisation, state);
         if (state == 0) {
             englishDesignation_ = text;
             englishDesignationKnown_ = true;
@@ -81,7 +83,7 @@ void Refph::collectStandard(Para& para, Tag& reference) {
         dropFillers(text, true);
         if (!text.empty()) {
             const int entry =
-                para.addStandardReference(text, reference.attribute("IDREF"), para.partNumber() == 1 ? 1 : 0);
+                para.addStandardReference(text, organisation, para.partNumber() == 1 ? 1 : 0);
             if (entry) para.standardRefEntries().push_back(entry);
         }
     }
@@ -142,7 +144,7 @@ void Refph::outputReference(int language, OutputCallback* cb, OutputCallback* fi
             break;
         }
         if (!englishDesignationKnown_) {
-            englishDesignation_ = designation(*ref, 0);
+            englishDesignation_ = designation(*ref, ref->attribute("IDREF"), 0);
             englishDesignationKnown_ = true;
         }
         const std::string& text = englishDesignation_;

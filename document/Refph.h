@@ -24,11 +24,11 @@ public:
     Tag* reference() const;
 
 private:
-    void collectStandard(Para& para, Tag& reference);
+    void collectStandard(Para& para, Tag& reference, const std::string& organisation);
     void collectSection(Para& para, Tag& reference);
-    // The designation of a standard reference; empty when it has no IDREF
-    // or cannot be formed.
-    static std::string designation(Tag& reference, int language);
+    // The designation of a standard reference issued by `organisation` (its
+    // IDREF); empty when that is empty or the designation cannot be formed.
+    static std::string designation(Tag& reference, std::string_view organisation, int language);
     // The English designation as read, so that the output does not render it again.
     std::string englishDesignation_;
     bool englishDesignationKnown_ = false;
