@@ -51,8 +51,8 @@ Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, 
     Tag& reference = *child;
     appendChild(std::move(child));
 
-    auto* para = dynamic_cast<Para*>(enclosingPara_);
-    if (!para) return;
+    if (!enclosingPara_ || enclosingPara_->kind() != kKindPara) return;
+    auto* para = static_cast<Para*>(enclosingPara_);
     if (tagNumber == tagnum::kStandref) {
         const std::string organisation = reference.attribute("IDREF");
         if (!organisation.empty()) collectStandard(*para, reference, organisation);
