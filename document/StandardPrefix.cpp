@@ -295,6 +295,18 @@ bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, Stan
 
 enum class Group { None, Option, Parenthesis };
 
+// Characters that neither end a number, open or close a group, start a
+// reference or an option, nor count as a period: the scan passes them at once.
+struct PlainInNumber {
+    std::array<bool, 256> plain{};
+    constexpr PlainInNumber() {
+        plain.fill(true);
+        for (const char c : std::string_view(" ,;:/)\n&-<[](."))
+            plain[static_cast<unsigned char>(c)] = false;
+    }
+};
+constexpr PlainInNumber kPlainInNumber;
+
 }  // namespace
 
 const StandardPrefix& standardPrefix(int row) {
@@ -394,7 +406,25 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
     std::size_t firstOption = std::string_view::npos;
     int periods = 0;
 
+    // After a character of the number, a CSA-family designation may go on
+    // with "No." or "N&deg;".
+    const auto passNumberSign = [&] {
+        if (r.family != 1) return;
+        std::size_t q = p;
+        if (at(t, q) == ' ') ++q;
+        if (startsWithAt(t, q, "No."))
+            p = q + 3;
+        else if (mode == StandardMode::Sgml && (at(t, q) == 'N' || at(t, q) == 'n') && startsWithAt(t, q + 1, "&deg;"))
+            p = q + 6;
+    };
+
     while (p < end) {
+        // Letters and digits are passed at once.
+        if (kPlainInNumber.plain[static_cast<unsigned char>(t[p])]) {
+            ++p;
+            passNumberSign();
+            continue;
+        }
         if (isTerminator(t, p, mode)) {
             const bool held = (outer == Group::Option && options > 0) ||
                               (outer == Group::Parenthesis && parens > 0);
@@ -446,15 +476,7 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
         if (c == '.' && ++periods >= 2 && noGroup) break;
 
         ++p;
-        if (r.family == 1) {
-            std::size_t q = p;
-            if (at(t, q) == ' ') ++q;
-            if (startsWithAt(t, q, "No."))
-                p = q + 3;
-            else if (mode == StandardMode::Sgml && (at(t, q) == 'N' || at(t, q) == 'n') &&
-                     startsWithAt(t, q + 1, "&deg;"))
-                p = q + 6;
-        }
+        passNumberSign();
     }
     if (p >= end && options > 0 && firstOption != std::string_view::npos) p = firstOption;
     return p < end ? p : end;
