@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr StandardPrefix kRows[kStandardPrefixCount] = {
@@ -184,28 +188,33 @@ constexpr AcronymsWith<1> kAcronymSeconds;
 
 // Every acronym begins with a capital in 'A'..'U' followed by another
 // capital; only where such a pair stands is the table looked at.
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
 // Offset (0..15) of the first of the 16 positions from `p` where such a pair
 // starts, 16 when there is none.  Reads p[0..16].
+#if defined(__SSE2__)
 unsigned firstCapitalPair(const char* p) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    // Shifted so that 'A' is the lowest signed byte: a range is then one compare.
+    const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'A'));
+    const __m128i firstIn = _mm_cmplt_epi8(_mm_add_epi8(first, shift), _mm_set1_epi8(static_cast<char>(0x80 + ('U' - 'A' + 1))));
+    const __m128i secondIn = _mm_cmplt_epi8(_mm_add_epi8(second, shift), _mm_set1_epi8(static_cast<char>(0x80 + ('Z' - 'A' + 1))));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstIn, secondIn)));
+    return mask != 0 ? static_cast<unsigned>(std::countr_zero(mask)) : 16;
+}
+#else
+unsigned firstCapitalPair(const char* p) {
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
     Bytes16 first;
     Bytes16 second;
     std::memcpy(&first, p, 16);
     std::memcpy(&second, p + 1, 16);
     const Bytes16 pair = static_cast<Bytes16>(static_cast<Bytes16>(first - 'A') < 'U' - 'A' + 1) &
                          static_cast<Bytes16>(static_cast<Bytes16>(second - 'A') < 'Z' - 'A' + 1);
-    std::uint64_t half[2];
-    std::memcpy(half, &pair, 16);
-    if ((half[0] | half[1]) == 0) return 16;
-    if constexpr (std::endian::native == std::endian::little) {
-        return half[0] != 0 ? static_cast<unsigned>(std::countr_zero(half[0])) / 8
-                            : 8 + static_cast<unsigned>(std::countr_zero(half[1])) / 8;
-    }
     unsigned i = 0;
-    while (pair[i] == 0) ++i;
+    while (i < 16 && pair[i] == 0) ++i;
     return i;
 }
+#endif
 
 constexpr unsigned char kHardSpace = 0xB0;
 
@@ -346,15 +355,19 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     // so the first occurrence that stands where a designation may begin wins.
     std::uint64_t seen = 0;
     const std::size_t stop = std::min(limit, text.size());
+    // Where sixteen characters and the one after them can be read at once.
+    const std::size_t wideEnd = text.size() >= 17 ? text.size() - 16 : 0;
     for (std::size_t p = from; p < stop; ++p) {
-        // Sixteen characters at a time while none can begin an acronym.
-        while (p + 17 <= text.size()) {
+        if (p < wideEnd) {
+            // Sixteen characters at a time while none can begin an acronym.
             const unsigned skip = firstCapitalPair(text.data() + p);
+            if (skip == 16) {
+                p += 15;
+                continue;
+            }
             p += skip;
-            if (skip < 16) break;
             if (p >= stop) break;
         }
-        if (p >= stop) break;
         std::uint64_t candidates = kAcronymStarts.mask[static_cast<unsigned char>(text[p])] & ~seen;
         if (candidates == 0) continue;
         // An acronym runs whole within the text.
@@ -366,7 +379,12 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
         for (; candidates != 0; candidates &= candidates - 1) {
             const int i = std::countr_zero(candidates);
             const std::uint64_t bit = std::uint64_t{1} << i;
-            if (!startsWithAt(text, p, kAcronyms[i].name)) continue;
+            // The first two characters fit already.
+            const std::string_view name = kAcronyms[i].name;
+            if (text.size() - p < name.size()) continue;
+            std::size_t k = 2;
+            while (k < name.size() && text[p + k] == name[k]) ++k;
+            if (k < name.size()) continue;
             seen |= bit;
             if (!allowed) continue;
             if (p != pieceStart && p > 0 && separator != nullptr) *separator = static_cast<unsigned char>(text[p - 1]);
