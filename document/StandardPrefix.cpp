@@ -302,6 +302,20 @@ bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, Stan
     }
 }
 
+// Every row whose prefix starts `text` in any letter case.
+RowSet prefixRows(std::string_view text) {
+    RowSet rows{~std::uint64_t{0}, (std::uint64_t{1} << (kStandardPrefixCount - 64)) - 1};
+    for (std::size_t k = 0; k < kLongestPrefix; ++k) {
+        const RowSet& ended = kPrefixMatcher.ended[k];
+        if ((rows[0] & ~ended[0]) == 0 && (rows[1] & ~ended[1]) == 0) break;  // every row left has matched whole
+        const unsigned char c = k < text.size() ? kPrefixMatcher.charClass[static_cast<unsigned char>(text[k])] : 0;
+        const RowSet& with = kPrefixMatcher.rowsWith[k][c];
+        rows[0] &= with[0];
+        rows[1] &= with[1];
+    }
+    return rows;
+}
+
 enum class Group { None, Option, Parenthesis };
 
 // Characters that neither end a number, open or close a group, start a
@@ -498,6 +512,17 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
     }
     if (p >= end && options > 0 && firstOption != std::string_view::npos) p = firstOption;
     return p < end ? p : end;
+}
+
+int standardRowFor(std::string_view idref, std::string_view text) {
+    const RowSet rows = prefixRows(text);
+    for (std::size_t w = 0; w < rows.size(); ++w)
+        for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            if (startsWithNoCase(idref, 0, std::string_view(kRows[i].body, kBodiesByFirst.length[i])))
+                return static_cast<int>(i) + 1;
+        }
+    return 0;
 }
 
 int standardNumberLength(int row, std::string_view text, StandardMode mode) {

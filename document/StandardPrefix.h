@@ -55,6 +55,10 @@ int matchStandardPrefix(int* row, std::string_view text, StandardMode mode);
 // the prefix.
 std::size_t scanStandardNumber(int row, std::string_view text, std::size_t start, StandardMode mode);
 
+// The first row whose prefix starts `text` and whose body starts `idref`,
+// both in any letter case; 0 when there is none.
+int standardRowFor(std::string_view idref, std::string_view text);
+
 // Length of the designation at the start of `text` (a prefix of `row`),
 // with further designations joined by a slash.
 int standardNumberLength(int row, std::string_view text, StandardMode mode);

@@ -914,18 +914,8 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
     char* r = l.region.data();
     const std::string_view after(r + l.pos, l.end - l.pos);
     if (after.empty()) return 0;
-    // Rows whose prefix cannot start the text are passed by on their first character.
-    static const std::array<char, kStandardPrefixCount> firsts = [] {
-        std::array<char, kStandardPrefixCount> f{};
-        for (int k = 1; k <= kStandardPrefixCount; ++k)
-            f[static_cast<std::size_t>(k - 1)] = foldCase(standardPrefix(k).prefix[0]);
-        return f;
-    }();
-    const char first = foldCase(after[0]);
-    for (int k = 1; k <= kStandardPrefixCount; ++k) {
-        if (firsts[static_cast<std::size_t>(k - 1)] != first) continue;
-        const StandardPrefix& row = standardPrefix(k);
-        if (!startsWithNoCase(idref, row.body) || !startsWithNoCase(after, row.prefix)) continue;
+    const int k = standardRowFor(idref, after);
+    if (k != 0) {
         int length = standardNumberLength(k, after, StandardMode::Sgml);
         trimStandardNumber(after, &length);
         std::size_t at = l.pos + static_cast<std::size_t>(length);
