@@ -192,3 +192,37 @@ TEST(StandardPrefix, ScanAndTrimEdges) {
     trimStandardNumber("A-", &length);
     EXPECT_EQ(length, 10);
 }
+
+TEST(StandardPrefix, RowsFoundByBodyAndByBodyWithPrefix) {
+    // The first row of a body; bodies compare whole and in their own case.
+    EXPECT_EQ(standardBodyRow("CAN/CSA"), 1);
+    EXPECT_EQ(standardBodyRow("ANSI/NEMA"), 41);
+    EXPECT_EQ(standardBodyRow("SSPC"), 67);
+    EXPECT_EQ(standardBodyRow("OTHR"), 84);
+    EXPECT_EQ(standardBodyRow("CAN/CS"), 0);
+    EXPECT_EQ(standardBodyRow("can/csa"), 0);
+    EXPECT_EQ(standardBodyRow(""), 0);
+
+    struct Case {
+        const char* idref;
+        const char* text;
+        int row;  // 0: none
+    };
+    const Case cases[] = {
+        {"CAN/CSA", "CAN/CSA-A23.1", 1},
+        {"CAN/CSA", "CAN/CSA A23.1", 2},   // row 1 wants the "-"
+        {"can/csa", "can/csa-a23.1", 1},   // both in any case
+        {"CSA", "CAN/CSA-A23.1", 0},       // the body must fit a row whose prefix fits
+        {"CSA", "CSA-A23.1", 7},
+        {"ANSI/NEMA", "ANSI/NEMA MG 1", 41},
+        {"ANSI/NEMA", "ANSI/NEMAMG1", 42},
+        {"ANSI", "ANSI/NFPA 13", 47},      // the shorter prefix when only its body fits
+        {"ANSI/NFPA", "ANSI/NFPA 13", 44},
+        {"ASTMX", "ASTM C90", 23},         // the body starts the idref
+        {"SSPC", "sspc-vis 1", 69},
+        {"ASTM", "AST", 0},
+        {"ASTM", "", 0},
+        {"", "ASTM C90", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(standardRowFor(c.idref, c.text), c.row) << c.idref << " | " << c.text;
+}
