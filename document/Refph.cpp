@@ -38,6 +38,14 @@ void replaceAll(std::string& text, std::string_view from, char to) {
         text.replace(at, from.size(), 1, to);
 }
 
+// A reference of texts alone renders the same in either language.
+bool textOnly(const Tag& reference) {
+    if (!reference.children()) return true;
+    for (const auto& node : *reference.children())
+        if (!asText(node.get())) return false;
+    return true;
+}
+
 }  // namespace
 
 Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, BaseOnly{}) {
@@ -76,7 +84,7 @@ void Refph::collectStandard(Para& para, Tag& reference, const std::string& organ
     const CMapStringToStandSummary* standards = para.standardsMap();
     if (standards && state == standards->userValue()) {
         std::string text = designation(reference, organisation, state);
-        if (state == 0) {
+        if (state == 0 || textOnly(reference)) {
             englishDesignation_ = text;
             englishDesignationKnown_ = true;
         }

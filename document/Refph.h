@@ -29,7 +29,8 @@ private:
     // The designation of a standard reference issued by `organisation` (its
     // IDREF); empty when that is empty or the designation cannot be formed.
     static std::string designation(Tag& reference, std::string_view organisation, int language);
-    // The English designation as read, so that the output does not render it again.
+    // The English designation (as read when reading rendered it), so that
+    // the output does not render it again.
     std::string englishDesignation_;
     bool englishDesignationKnown_ = false;
     // The one routine behind the three outputs.
