@@ -266,7 +266,7 @@ int Para::addStandardReference(std::string_view designation, std::string_view or
     }
     std::string key(designation.substr(0, keyEnd));
     dropTrailingBlanks(key);
-    key = upperCase(key);
+    for (char& c : key) c = upper(c);
     // The element keeps at most 60 characters, and is found by what it keeps.
     if (key.size() > kMaxDesignation) key.resize(kMaxDesignation);
 
