@@ -1,7 +1,9 @@
 #include "document/FormatRenderedStandard.h"
 
+#include <algorithm>
+
+#include "document/Cell.h"
 #include "document/LineBuffer.h"
-#include "document/RenderApart.h"
 #include "document/StandardPrefix.h"
 #include "text/FormatStandardNumber.h"
 
@@ -12,6 +14,10 @@ int standardOrganisationIndex(std::string_view organisation) {
 
 int formatRenderedStandard(std::string& text, const LineBuffer& rendered, std::string_view organisation) {
     if (rendered.used < 1 || rendered.used > kMaxStandardNumberLength) return 0;
-    const std::string chars = renderedChars(rendered);
-    return FormatStandardNumber(text, chars, static_cast<int>(chars.size()), standardOrganisationIndex(organisation));
+    // At most 84 characters: read on the stack.
+    char chars[kMaxStandardNumberLength];
+    const int used = std::min(rendered.used, rendered.capacity());
+    unpackCellChars(chars, rendered.cells.data(), used);
+    return FormatStandardNumber(text, std::string_view(chars, static_cast<std::size_t>(used)), used,
+                                standardOrganisationIndex(organisation));
 }
