@@ -57,10 +57,14 @@ constexpr StandardPrefix kRows[kStandardPrefixCount] = {
     {"UL", "UL", 1, 9},                {"OTHR", "OTHR", 3, 0},
 };
 
+// A set of rows: bit k-1 of the pair stands for row k.
+using RowSet = std::array<std::uint64_t, 2>;
+static_assert(kStandardPrefixCount <= 128);
+
+constexpr char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Prefix lengths, known at compile time: the rows are tried for every
 // candidate designation.
-using RowSetBits = std::array<std::uint64_t, 2>;
-
 struct PrefixLengths {
     std::array<std::size_t, kStandardPrefixCount> length{};
     constexpr PrefixLengths() {
@@ -69,10 +73,10 @@ struct PrefixLengths {
 };
 constexpr PrefixLengths kPrefixLengths;
 
-// For each first character, the first row of each body that begins with it
-// (bit k-1 of a pair: row k); later rows of a body are never the first.
+// For each first character, the first row of each body that begins with it;
+// later rows of a body are never the first.
 struct BodiesByFirst {
-    std::array<RowSetBits, 256> rows{};
+    std::array<RowSet, 256> rows{};
     std::array<std::size_t, kStandardPrefixCount> length{};
     constexpr BodiesByFirst() {
         for (int i = 0; i < kStandardPrefixCount; ++i) {
@@ -80,22 +84,18 @@ struct BodiesByFirst {
             bool earlier = false;
             for (int j = 0; j < i; ++j) earlier = earlier || std::string_view(kRows[j].body) == kRows[i].body;
             if (!earlier)
-                rows[static_cast<unsigned char>(kRows[i].body[0])][static_cast<std::size_t>(i / 64)] |= std::uint64_t{1}
-                                                                                                          << (i % 64);
+                rows[static_cast<unsigned char>(kRows[i].body[0])][static_cast<std::size_t>(i / 64)] |=
+                    std::uint64_t{1} << (i % 64);
         }
     }
 };
 constexpr BodiesByFirst kBodiesByFirst;
 
-constexpr char foldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The rows whose prefix starts a text, found one character position at a
-// time for all rows at once (bit k-1 of a pair: row k).  Characters are
-// taken by class: those of no prefix share class 0, a letter's two cases
-// one class.
+// time for all rows at once.  Characters are taken by class: those of no
+// prefix share class 0, a letter's two cases one class.
 inline constexpr std::size_t kLongestPrefix = 12;
-using RowSet = RowSetBits;
-static_assert(kStandardPrefixCount <= 128);
+static_assert(std::ranges::max(kPrefixLengths.length) == kLongestPrefix);
 
 struct PrefixMatcher {
     std::array<unsigned char, 256> charClass{};
@@ -109,11 +109,11 @@ struct PrefixMatcher {
     constexpr PrefixMatcher() {
         for (int i = 0; i < kStandardPrefixCount; ++i)
             for (std::size_t k = 0; k < kPrefixLengths.length[static_cast<std::size_t>(i)]; ++k) {
-                const char c = foldUpper(kRows[i].prefix[k]);
+                const char c = foldCase(kRows[i].prefix[k]);
                 if (charClass[static_cast<unsigned char>(c)] != 0) continue;
-                charClass[static_cast<unsigned char>(c)] = static_cast<unsigned char>(classCount);
-                if (c >= 'A' && c <= 'Z') charClass[static_cast<unsigned char>(c - 'A' + 'a')] = static_cast<unsigned char>(classCount);
-                ++classCount;
+                const auto cls = static_cast<unsigned char>(classCount++);
+                charClass[static_cast<unsigned char>(c)] = cls;
+                if (c >= 'A' && c <= 'Z') charClass[static_cast<unsigned char>(c - 'A' + 'a')] = cls;
             }
         for (std::size_t k = 0; k <= kLongestPrefix; ++k)
             for (int i = 0; i < kStandardPrefixCount; ++i)
@@ -122,7 +122,7 @@ struct PrefixMatcher {
             for (int c = 0; c < classCount; ++c) rowsWith[k][static_cast<std::size_t>(c)] = ended[k];
             for (int i = 0; i < kStandardPrefixCount; ++i) {
                 if (kPrefixLengths.length[static_cast<std::size_t>(i)] <= k) continue;
-                set(rowsWith[k][charClass[static_cast<unsigned char>(foldUpper(kRows[i].prefix[k]))]], i);
+                set(rowsWith[k][charClass[static_cast<unsigned char>(foldCase(kRows[i].prefix[k]))]], i);
             }
         }
     }
@@ -196,8 +196,10 @@ unsigned firstCapitalPair(const char* p) {
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
     // Shifted so that 'A' is the lowest signed byte: a range is then one compare.
     const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'A'));
-    const __m128i firstIn = _mm_cmplt_epi8(_mm_add_epi8(first, shift), _mm_set1_epi8(static_cast<char>(0x80 + ('U' - 'A' + 1))));
-    const __m128i secondIn = _mm_cmplt_epi8(_mm_add_epi8(second, shift), _mm_set1_epi8(static_cast<char>(0x80 + ('Z' - 'A' + 1))));
+    const __m128i pastU = _mm_set1_epi8(static_cast<char>(0x80 + ('U' - 'A' + 1)));
+    const __m128i pastZ = _mm_set1_epi8(static_cast<char>(0x80 + ('Z' - 'A' + 1)));
+    const __m128i firstIn = _mm_cmplt_epi8(_mm_add_epi8(first, shift), pastU);
+    const __m128i secondIn = _mm_cmplt_epi8(_mm_add_epi8(second, shift), pastZ);
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstIn, secondIn)));
     return mask != 0 ? static_cast<unsigned>(std::countr_zero(mask)) : 16;
 }
@@ -220,7 +222,6 @@ constexpr unsigned char kHardSpace = 0xB0;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
-char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 char at(std::string_view t, std::size_t p) { return p < t.size() ? t[p] : '\0'; }
 
@@ -339,7 +340,7 @@ const StandardPrefix& standardPrefix(int row) {
 
 int standardBodyRow(std::string_view body) {
     if (body.empty()) return 0;
-    const RowSetBits& rows = kBodiesByFirst.rows[static_cast<unsigned char>(body[0])];
+    const RowSet& rows = kBodiesByFirst.rows[static_cast<unsigned char>(body[0])];
     for (std::size_t w = 0; w < rows.size(); ++w)
         for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
             const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
