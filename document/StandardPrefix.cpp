@@ -445,9 +445,11 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
         if (r.family != 1) return;
         std::size_t q = p;
         if (at(t, q) == ' ') ++q;
-        if (startsWithAt(t, q, "No."))
+        const char c = at(t, q);
+        if (c != 'N' && c != 'n') return;
+        if (c == 'N' && at(t, q + 1) == 'o' && at(t, q + 2) == '.')
             p = q + 3;
-        else if (mode == StandardMode::Sgml && (at(t, q) == 'N' || at(t, q) == 'n') && startsWithAt(t, q + 1, "&deg;"))
+        else if (mode == StandardMode::Sgml && startsWithAt(t, q + 1, "&deg;"))
             p = q + 6;
     };
 
