@@ -135,18 +135,22 @@ static_assert(kPrefixMatcher.classCount <= 48);
 
 // The first row (1-based) whose prefix starts `text` in any letter case, 0 when none does.
 int firstPrefixRow(std::string_view text) {
-    RowSet rows{~std::uint64_t{0}, (std::uint64_t{1} << (kStandardPrefixCount - 64)) - 1};
+    std::uint64_t low = ~std::uint64_t{0};  // rows 1..64
+    std::uint64_t high = (std::uint64_t{1} << (kStandardPrefixCount - 64)) - 1;
     for (std::size_t k = 0;; ++k) {
         // Rows before the first one left have failed: once that one has
         // matched whole it is the answer.
-        const std::size_t w = rows[0] != 0 ? 0 : 1;
-        const int lowest = std::countr_zero(rows[w]);
-        if ((kPrefixMatcher.ended[k][w] >> lowest) & 1) return static_cast<int>(w * 64) + lowest + 1;
+        const RowSet& ended = kPrefixMatcher.ended[k];
+        if (low != 0) {
+            if ((low & (~low + 1) & ended[0]) != 0) return std::countr_zero(low) + 1;
+        } else if ((high & (~high + 1) & ended[1]) != 0) {
+            return 64 + std::countr_zero(high) + 1;
+        }
         const unsigned char c = k < text.size() ? kPrefixMatcher.charClass[static_cast<unsigned char>(text[k])] : 0;
         const RowSet& with = kPrefixMatcher.rowsWith[k][c];
-        rows[0] &= with[0];
-        rows[1] &= with[1];
-        if ((rows[0] | rows[1]) == 0) return 0;
+        low &= with[0];
+        high &= with[1];
+        if ((low | high) == 0) return 0;
     }
 }
 
