@@ -309,16 +309,17 @@ bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, Stan
 
 // Every row whose prefix starts `text` in any letter case.
 RowSet prefixRows(std::string_view text) {
-    RowSet rows{~std::uint64_t{0}, (std::uint64_t{1} << (kStandardPrefixCount - 64)) - 1};
+    std::uint64_t low = ~std::uint64_t{0};  // rows 1..64
+    std::uint64_t high = (std::uint64_t{1} << (kStandardPrefixCount - 64)) - 1;
     for (std::size_t k = 0; k < kLongestPrefix; ++k) {
         const RowSet& ended = kPrefixMatcher.ended[k];
-        if ((rows[0] & ~ended[0]) == 0 && (rows[1] & ~ended[1]) == 0) break;  // every row left has matched whole
+        if (((low & ~ended[0]) | (high & ~ended[1])) == 0) break;  // every row left has matched whole
         const unsigned char c = k < text.size() ? kPrefixMatcher.charClass[static_cast<unsigned char>(text[k])] : 0;
         const RowSet& with = kPrefixMatcher.rowsWith[k][c];
-        rows[0] &= with[0];
-        rows[1] &= with[1];
+        low &= with[0];
+        high &= with[1];
     }
-    return rows;
+    return {low, high};
 }
 
 enum class Group { None, Option, Parenthesis };
