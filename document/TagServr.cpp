@@ -59,6 +59,18 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
     return npos;
 }
 
+// The first line end, NUL or carriage return in s[from, length), else length.
+std::size_t nextControl(const char* s, std::size_t from, std::size_t length) {
+    const void* hit = std::memchr(s + from, '\n', length - from);
+    std::size_t stop = hit == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(hit) - s);
+    if (stop == from) return stop;
+    if ((hit = std::memchr(s + from, '\r', stop - from)) != nullptr)
+        stop = static_cast<std::size_t>(static_cast<const char*>(hit) - s);
+    if (stop > from && (hit = std::memchr(s + from, '\0', stop - from)) != nullptr)
+        stop = static_cast<std::size_t>(static_cast<const char*>(hit) - s);
+    return stop;
+}
+
 std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
     if (from >= to) return npos;
     const void* hit = std::memchr(region + from, c, to - from);
@@ -124,6 +136,7 @@ void TagServr::resetInput() {
         l.stream.reset();
         l.memory = false;
         l.memoryPos = 0;
+        l.memoryStop = 0;
         l.folder.clear();
         l.pos = l.end = 0;
     }
@@ -233,6 +246,7 @@ void TagServr::closeInputs() {
         l.stream.reset();
         l.memory = false;
         l.memoryPos = 0;
+        l.memoryStop = 0;
     }
 }
 
@@ -242,6 +256,7 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.stream = std::move(stream);
     l.memory = memory;
     l.memoryPos = 0;
+    l.memoryStop = 0;
     l.folder = std::move(folder);
     l.pos = l.end = 0;
     carry_.clear();
@@ -356,28 +371,15 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
 std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
     std::size_t n = 0;
     if (l.memory) {
-        // The same rules, straight from the text.
+        // The same rules, straight from the text: ordinary characters are
+        // copied in runs up to the next line end, NUL or carriage return,
+        // which is looked for once per run rather than once per read.
         const char* s = memoryText_.data();
         const std::size_t length = memoryText_.size();
         std::size_t p = l.memoryPos;
         while (n < max && p < length) {
-            // Ordinary characters are copied in one run up to the next
-            // line end, NUL or carriage return.
-            const std::size_t run = std::min(max - n, length - p);
-            std::size_t k = 0;
-            // Eight at a time while no byte is below 14 (no control character).
-            while (k + 8 <= run) {
-                std::uint64_t word;
-                std::memcpy(&word, s + p + k, 8);
-                constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
-                if (((word - ones * 14) & ~word & (ones * 128)) != 0) break;
-                k += 8;
-            }
-            while (k < run) {
-                const unsigned char c = static_cast<unsigned char>(s[p + k]);
-                if (c <= '\r' && (c == '\n' || c == '\0' || c == '\r')) break;
-                ++k;
-            }
+            if (l.memoryStop <= p) l.memoryStop = nextControl(s, p, length);
+            const std::size_t k = std::min(max - n, l.memoryStop - p);
             std::memcpy(out + n, s + p, k);
             n += k;
             p += k;

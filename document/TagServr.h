@@ -124,6 +124,8 @@ private:
         std::unique_ptr<std::istream> stream;
         bool memory = false;
         std::size_t memoryPos = 0;
+        // Memory input: no control character lies in [memoryPos, memoryStop).
+        std::size_t memoryStop = 0;
         std::string folder;  // drive and folder of the level's file
         std::array<char, kRegionSize> region{};
         std::size_t pos = 0;
