@@ -1,6 +1,7 @@
 #include "document/TagServr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -916,30 +917,45 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
     char* r = l.region.data();
     const std::string_view after(r + l.pos, l.end - l.pos);
     if (after.empty()) return 0;
-    // Rows whose prefix cannot start the text are passed by on their first character.
-    static const std::array<char, kStandardPrefixCount> firsts = [] {
-        std::array<char, kStandardPrefixCount> f{};
-        for (int k = 1; k <= kStandardPrefixCount; ++k)
-            f[static_cast<std::size_t>(k - 1)] = foldCase(standardPrefix(k).prefix[0]);
-        return f;
-    }();
-    const char first = foldCase(after[0]);
-    for (int k = 1; k <= kStandardPrefixCount; ++k) {
-        if (firsts[static_cast<std::size_t>(k - 1)] != first) continue;
-        const StandardPrefix& row = standardPrefix(k);
-        if (!startsWithNoCase(idref, row.body) || !startsWithNoCase(after, row.prefix)) continue;
-        int length = standardNumberLength(k, after, StandardMode::Sgml);
-        trimStandardNumber(after, &length);
-        std::size_t at = l.pos + static_cast<std::size_t>(length);
-        if (!makeRoom(l, kCloseTag.size(), at)) {
-            logFormat("ERROR: Overflow inserting CLOSING </standref> tag by %d.",
-                       static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
-            return 0;
+    // Only the rows whose prefix starts with the text's first character
+    // are tried, in table order; the lengths are known once.
+    struct Rows {
+        std::array<std::array<std::uint64_t, 2>, 256> byFirst{};
+        std::array<std::string_view, kStandardPrefixCount + 1> body{};
+        std::array<std::string_view, kStandardPrefixCount + 1> prefix{};
+    };
+    static const Rows rows = [] {
+        static_assert(kStandardPrefixCount <= 128);
+        Rows t;
+        for (int k = 1; k <= kStandardPrefixCount; ++k) {
+            const StandardPrefix& row = standardPrefix(k);
+            t.body[static_cast<std::size_t>(k)] = row.body;
+            t.prefix[static_cast<std::size_t>(k)] = row.prefix;
+            const auto first = static_cast<unsigned char>(foldCase(row.prefix[0]));
+            t.byFirst[first][static_cast<std::size_t>((k - 1) / 64)] |= std::uint64_t{1} << ((k - 1) % 64);
         }
-        std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
-        std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
-        l.end += kCloseTag.size();
-        return static_cast<int>(kCloseTag.size());
+        return t;
+    }();
+    const std::array<std::uint64_t, 2>& candidates = rows.byFirst[static_cast<unsigned char>(foldCase(after[0]))];
+    for (std::size_t w = 0; w < candidates.size(); ++w) {
+        for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
+            const int k = static_cast<int>(w * 64) + std::countr_zero(bits) + 1;
+            if (!startsWithNoCase(idref, rows.body[static_cast<std::size_t>(k)]) ||
+                !startsWithNoCase(after, rows.prefix[static_cast<std::size_t>(k)]))
+                continue;
+            int length = standardNumberLength(k, after, StandardMode::Sgml);
+            trimStandardNumber(after, &length);
+            std::size_t at = l.pos + static_cast<std::size_t>(length);
+            if (!makeRoom(l, kCloseTag.size(), at)) {
+                logFormat("ERROR: Overflow inserting CLOSING </standref> tag by %d.",
+                           static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
+                return 0;
+            }
+            std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
+            std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
+            l.end += kCloseTag.size();
+            return static_cast<int>(kCloseTag.size());
+        }
     }
     return 0;
 }
