@@ -72,6 +72,24 @@ std::size_t nextControl(const char* s, std::size_t from, std::size_t length) {
     return stop;
 }
 
+// Blank, ">" and line end: what ends a tag name.
+constexpr std::array<bool, 256> kEndsTagName = [] {
+    std::array<bool, 256> t{};
+    t[' '] = t['>'] = t['\n'] = true;
+    return t;
+}();
+
+// The name starts with "standref" in any letter case.
+bool isStandrefName(std::string_view name) {
+    return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
+}
+
+// Assigned by append: the short names fit the string's room.
+void setName(std::string& name, const char* from, std::size_t n) {
+    name.clear();
+    name.append(from, n);
+}
+
 std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
     if (from >= to) return npos;
     const void* hit = std::memchr(region + from, c, to - from);
@@ -414,7 +432,7 @@ TagServr::Fill TagServr::refill(Level& l) {
     std::memmove(l.region.data() + kMiddle - rest, l.region.data() + l.pos, rest);
     l.pos = kMiddle - rest;
     l.end = kMiddle;
-    std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
+    if (!carry_.empty()) std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
     carry_.clear();
@@ -447,13 +465,13 @@ bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
     if (next >= l.end || r[next] == '\n') return true;
     const char c = r[next];
     if (!isLetter(c) && c != '!' && c != '/') return false;
+    // The name must end within `most` characters after its first one, or
+    // the region end come first.
     const std::size_t most = c == '/' ? kMaxTagName + 1 : kMaxTagName;
-    for (std::size_t q = next; q < l.end; ++q) {
-        const char d = r[q];
-        if (d == ' ' || d == '>' || d == '\n') return true;
-        if (q - next >= most) return false;
-    }
-    return true;
+    const std::size_t last = std::min(l.end, next + most + 1);
+    for (std::size_t q = next; q < last; ++q)
+        if (kEndsTagName[static_cast<unsigned char>(r[q])]) return true;
+    return l.end <= next + most;
 }
 
 std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const { return pieceEnd(l, from, lineEnd(l, from)); }
@@ -666,7 +684,7 @@ int TagServr::getTag(int& kind, std::string& name) {
             const std::size_t blank = findIn(r, p, gt == npos ? le : gt, ' ');
 
             if (gt != npos && blank != npos) {
-                name.assign(r + nameStart, blank - nameStart);
+                setName(name, r + nameStart, blank - nameStart);
                 if (kind == kComment) {
                     name.clear();
                     l.pos = gt + 1;
@@ -687,7 +705,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                 }
                 parseAttributes(l, blank, gt, false);
                 l.pos = gt + 1;
-                if (kind == kStartTag && pendingAutoStandrefs_ > 0 && startsWithNoCase(name, "standref")) {
+                if (kind == kStartTag && pendingAutoStandrefs_ > 0 && isStandrefName(name)) {
                     std::string_view idref;
                     for (int i = 0; i < attributeCount_; ++i)
                         if (attributeName(i) == "idref") {
@@ -701,13 +719,13 @@ int TagServr::getTag(int& kind, std::string& name) {
             }
 
             if (gt != npos) {
-                name.assign(r + nameStart, gt - nameStart);
+                setName(name, r + nameStart, gt - nameStart);
                 l.pos = gt + 1;
                 if (kind == kComment) {
                     name.clear();
                     return 1;
                 }
-                if (startsWithNoCase(name, "standref")) {
+                if (isStandrefName(name)) {
                     if (kind == kStartTag) {
                         manualStandref_ = true;
                         addAttribute("idref", "OTHR");
@@ -732,7 +750,7 @@ int TagServr::getTag(int& kind, std::string& name) {
             }
 
             if (blank != npos) {
-                name.assign(r + nameStart, blank - nameStart);
+                setName(name, r + nameStart, blank - nameStart);
                 if (kind == kComment) {
                     name.clear();
                     mode = Mode::Comment;
@@ -763,7 +781,7 @@ int TagServr::getTag(int& kind, std::string& name) {
             }
 
             // Neither: the name runs to the end of the line.
-            name.assign(r + nameStart, le - nameStart);
+            setName(name, r + nameStart, le - nameStart);
             if (kind == kComment) {
                 name.clear();
                 mode = Mode::Comment;
@@ -873,11 +891,19 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
             from = a + 4;
             continue;
         }
-        std::string tag;
-        if (separator != 0 && std::strchr(">)(;:,", separator) != nullptr) tag.push_back(kJoinMark);
-        tag += "<standref idref=";
-        tag += standardPrefix(row).body;
-        tag += '>';
+        // Built in place: no heap string per designation.
+        constexpr std::string_view kOpen = "<standref idref=";
+        std::array<char, 64> buffer;
+        std::size_t length = 0;
+        if (separator != 0 && std::strchr(">)(;:,", separator) != nullptr) buffer[length++] = kJoinMark;
+        const std::string_view body = standardPrefix(row).body;
+        if (length + kOpen.size() + body.size() + 1 > buffer.size()) return 0;  // no body is that long
+        std::memcpy(buffer.data() + length, kOpen.data(), kOpen.size());
+        length += kOpen.size();
+        std::memcpy(buffer.data() + length, body.data(), body.size());
+        length += body.size();
+        buffer[length++] = '>';
+        const std::string_view tag(buffer.data(), length);
         // Room for the closing tag is kept, so that an opened element is always closed.
         std::size_t at = a;
         if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
