@@ -50,7 +50,9 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
             const void* hit = std::memchr(text.data() + i, what[0], last + 1 - i);
             if (hit == nullptr) return npos;
             i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-            if (equalsNoCase(text.substr(i + 1, what.size() - 1), what.substr(1))) return i;
+            std::size_t k = 1;
+            while (k < what.size() && foldCase(text[i + k]) == foldCase(what[k])) ++k;
+            if (k == what.size()) return i;
             ++i;
         }
         return npos;
