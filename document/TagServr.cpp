@@ -459,21 +459,23 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
     return mark == npos ? l.end : mark;
 }
 
-bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
+bool TagServr::isMarkupStart(const Level& l, std::size_t p) const { return markupNameEnd(l, p) != npos; }
+
+std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
     const char* r = l.region.data();
-    if (r[p] != '<') return false;
+    if (r[p] != '<') return npos;
     const std::size_t next = p + 1;
     // The line ends at the next line-break mark or the end of the region.
-    if (next >= l.end || r[next] == '\n') return true;
+    if (next >= l.end || r[next] == '\n') return next;
     const char c = r[next];
-    if (!isLetter(c) && c != '!' && c != '/') return false;
+    if (!isLetter(c) && c != '!' && c != '/') return npos;
     // The name must end within `most` characters after its first one, or
     // the region end come first.
     const std::size_t most = c == '/' ? kMaxTagName + 1 : kMaxTagName;
     const std::size_t last = std::min(l.end, next + most + 1);
     for (std::size_t q = next; q < last; ++q)
-        if (kEndsTagName[static_cast<unsigned char>(r[q])]) return true;
-    return l.end <= next + most;
+        if (kEndsTagName[static_cast<unsigned char>(r[q])]) return q;
+    return l.end <= next + most ? l.end : npos;
 }
 
 std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const { return pieceEnd(l, from, lineEnd(l, from)); }
@@ -669,7 +671,8 @@ int TagServr::getTag(int& kind, std::string& name) {
             continue;
         }
 
-        if (r[l.pos] == '<' && isMarkupStart(l, l.pos)) {
+        const std::size_t nameEnd = r[l.pos] == '<' ? markupNameEnd(l, l.pos) : npos;
+        if (nameEnd != npos) {
             continuesText = false;
             const bool atLineStart = lineStart;
             lineStart = false;
@@ -682,8 +685,18 @@ int TagServr::getTag(int& kind, std::string& name) {
                 kind = kComment;
             }
             const std::size_t nameStart = p;
-            const std::size_t gt = findIn(r, p, le, '>');
-            const std::size_t blank = findIn(r, p, gt == npos ? le : gt, ' ');
+            // The first blank, ">" or line end after "<" is known already.
+            std::size_t gt = npos;
+            std::size_t blank = npos;
+            if (nameEnd >= p && nameEnd < le && r[nameEnd] == '>') {
+                gt = nameEnd;
+            } else if (nameEnd >= p && nameEnd < le && r[nameEnd] == ' ') {
+                blank = nameEnd;
+                gt = findIn(r, nameEnd + 1, le, '>');
+            } else {
+                gt = findIn(r, p, le, '>');
+                blank = findIn(r, p, gt == npos ? le : gt, ' ');
+            }
 
             if (gt != npos && blank != npos) {
                 setName(name, r + nameStart, blank - nameStart);

@@ -149,6 +149,9 @@ private:
     // Region scanning.
     std::size_t lineEnd(const Level& level, std::size_t from) const;
     bool isMarkupStart(const Level& level, std::size_t p) const;
+    // Where the name of the markup starting at p ends (its first blank,
+    // ">" or line end, else the region end); npos when p starts none.
+    std::size_t markupNameEnd(const Level& level, std::size_t p) const;
     std::size_t pieceEnd(const Level& level, std::size_t from) const;
     // The same with the end of the line that holds `from` already known.
     std::size_t pieceEnd(const Level& level, std::size_t from, std::size_t lineStop) const;
