@@ -389,7 +389,7 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
 
 // Up to max bytes of the current line; a carriage return before the line
 // end is dropped.  Stops before a line end and before a NUL byte.
-std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
+[[gnu::always_inline]] inline std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
     std::size_t n = 0;
     if (l.memory) {
         // The same rules, straight from the text: ordinary characters are
@@ -440,6 +440,7 @@ TagServr::Fill TagServr::refill(Level& l) {
     carry_.clear();
     const std::size_t n = readPiece(l, l.region.data() + l.end, max);
     l.end += n;
+    if (n != 0 && l.memory) return Fill::Ok;  // memory input cannot fail
     if (inputFailed(l)) return Fill::Error;
     if (n == 0) {
         const int c = getByte(l);
