@@ -157,7 +157,7 @@ void TagServr::resetInput() {
         l.stream.reset();
         l.memory = false;
         l.memoryPos = 0;
-        l.memoryStop = 0;
+        l.memoryStopKnown = false;
         l.folder.clear();
         l.pos = l.end = 0;
     }
@@ -267,7 +267,7 @@ void TagServr::closeInputs() {
         l.stream.reset();
         l.memory = false;
         l.memoryPos = 0;
-        l.memoryStop = 0;
+        l.memoryStopKnown = false;
     }
 }
 
@@ -277,7 +277,7 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.stream = std::move(stream);
     l.memory = memory;
     l.memoryPos = 0;
-    l.memoryStop = 0;
+    l.memoryStopKnown = false;
     l.folder = std::move(folder);
     l.pos = l.end = 0;
     carry_.clear();
@@ -399,7 +399,10 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
         const std::size_t length = memoryText_.size();
         std::size_t p = l.memoryPos;
         while (n < max && p < length) {
-            if (l.memoryStop <= p) l.memoryStop = nextControl(s, p, length);
+            if (!l.memoryStopKnown || l.memoryStop < p) {
+                l.memoryStop = nextControl(s, p, length);
+                l.memoryStopKnown = true;
+            }
             const std::size_t k = std::min(max - n, l.memoryStop - p);
             std::memcpy(out + n, s + p, k);
             n += k;
@@ -497,13 +500,11 @@ std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::siz
     return npos;
 }
 
-void TagServr::addAttribute(std::string name, std::string value) {
+void TagServr::addAttribute(std::string_view name, std::string_view value) {
     if (attributeCount_ >= kMaxAttributes) return;
     Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
-    if (name.size() > kMaxAttributeText) name.resize(kMaxAttributeText);
-    if (value.size() > kMaxAttributeText) value.resize(kMaxAttributeText);
-    a.name = std::move(name);
-    a.value = std::move(value);
+    a.name.assign(name.substr(0, kMaxAttributeText));
+    a.value.assign(value.substr(0, kMaxAttributeText));
 }
 
 // Parses name=value pairs in [from, to); an attribute without "=" ends the
@@ -518,7 +519,7 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
         if (p >= to) break;
         const std::size_t start = p;
         while (p < to && r[p] != '=' && r[p] != ' ') ++p;
-        std::string name(r + start, p - start);
+        const std::string_view name(r + start, p - start);
         while (p < to && r[p] == ' ') ++p;
         if (p >= to || r[p] != '=') {
             if (p >= to && midLine) return start;
@@ -527,24 +528,24 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
         }
         ++p;
         while (p < to && r[p] == ' ') ++p;
-        std::string value;
+        std::string_view value;
         if (p < to && r[p] == '"') {
             const std::size_t q = findIn(r, p + 1, to, '"');
             if (q == npos) {
                 if (midLine) return start;
-                value.assign(r + p + 1, to - p - 1);
+                value = std::string_view(r + p + 1, to - p - 1);
                 p = to;
             } else {
-                value.assign(r + p + 1, q - p - 1);
+                value = std::string_view(r + p + 1, q - p - 1);
                 p = q + 1;
             }
         } else {
             const std::size_t valueStart = p;
             while (p < to && r[p] != ' ') ++p;
             if (p >= to && midLine) return start;
-            value.assign(r + valueStart, p - valueStart);
+            value = std::string_view(r + valueStart, p - valueStart);
         }
-        addAttribute(std::move(name), std::move(value));
+        addAttribute(name, value);
     }
     return to;
 }

@@ -124,8 +124,10 @@ private:
         std::unique_ptr<std::istream> stream;
         bool memory = false;
         std::size_t memoryPos = 0;
-        // Memory input: no control character lies in [memoryPos, memoryStop).
+        // Memory input: when known, no control character lies in
+        // [memoryPos, memoryStop) and one (or the end) stands at memoryStop.
         std::size_t memoryStop = 0;
+        bool memoryStopKnown = false;
         std::string folder;  // drive and folder of the level's file
         std::array<char, kRegionSize> region{};
         std::size_t pos = 0;
@@ -158,7 +160,7 @@ private:
     std::size_t nextMarkupStart(const Level& level, std::size_t from, std::size_t to) const;
 
     std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
-    void addAttribute(std::string name, std::string value);
+    void addAttribute(std::string_view name, std::string_view value);
     void readEntityDeclaration(const Level& level, std::size_t from, std::size_t to);
     void appendText(std::string_view piece);
 
