@@ -160,6 +160,7 @@ void TagServr::resetInput() {
         l.memoryStopKnown = false;
         l.folder.clear();
         l.pos = l.end = 0;
+        l.breakFrom = npos;
     }
 }
 
@@ -280,6 +281,7 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.memoryStopKnown = false;
     l.folder = std::move(folder);
     l.pos = l.end = 0;
+    l.breakFrom = npos;
     carry_.clear();
 }
 
@@ -295,6 +297,7 @@ void TagServr::leaveLevel() {
     l.stream.reset();
     l.memory = false;
     l.pos = l.end = 0;
+    l.breakFrom = npos;
     --level_;
     flushLog();
     text_.clear();
@@ -433,17 +436,28 @@ TagServr::Fill TagServr::refill(Level& l) {
         if (inputFailed(l)) return Fill::Error;
         return rest == 0 ? Fill::EndOfLevel : Fill::Nothing;
     }
+    // A rest known to hold no line end keeps that knowledge: a piece holds
+    // none either, so only carried text can bring one.
+    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
+    l.breakFrom = npos;
     // The unread rest ends just before the middle, the new piece follows.
     std::memmove(l.region.data() + kMiddle - rest, l.region.data() + l.pos, rest);
     l.pos = kMiddle - rest;
     l.end = kMiddle;
-    if (!carry_.empty()) std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
+    const bool carried = !carry_.empty();
+    if (carried) std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
     carry_.clear();
     const std::size_t n = readPiece(l, l.region.data() + l.end, max);
     l.end += n;
-    if (n != 0 && l.memory) return Fill::Ok;  // memory input cannot fail
+    if (n != 0 && l.memory) {  // memory input cannot fail
+        if (restOpen && !carried) {
+            l.breakFrom = l.pos;
+            l.breakAt = l.end;
+        }
+        return Fill::Ok;
+    }
     if (inputFailed(l)) return Fill::Error;
     if (n == 0) {
         const int c = getByte(l);
@@ -452,6 +466,10 @@ TagServr::Fill TagServr::refill(Level& l) {
         else if (c != EOF)
             logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
+        if (restOpen && !carried) {
+            l.breakFrom = l.pos;
+            l.breakAt = c == '\n' ? l.end - 1 : l.end;
+        }
     }
     return Fill::Ok;
 }
@@ -459,8 +477,13 @@ TagServr::Fill TagServr::refill(Level& l) {
 // ---------------------------------------------------------------- scanning
 
 std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
+    // Asked again from a later position on the same line, the answer stands
+    // while the region is unchanged.
+    if (from >= l.breakFrom && from <= l.breakAt) return l.breakAt;
     const std::size_t mark = findIn(l.region.data(), from, l.end, '\n');
-    return mark == npos ? l.end : mark;
+    l.breakFrom = from;
+    l.breakAt = mark == npos ? l.end : mark;
+    return l.breakAt;
 }
 
 bool TagServr::isMarkupStart(const Level& l, std::size_t p) const { return markupNameEnd(l, p) != npos; }
@@ -846,6 +869,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
                     l.end -= n;
+                    l.breakFrom = npos;
                     stop = npos;
                 }
             }
@@ -931,6 +955,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
         }
         r = l.region.data();
         a = at;
+        l.breakFrom = npos;
         std::memmove(r + a + tag.size(), r + a, l.end - a);
         std::memcpy(r + a, tag.data(), tag.size());
         l.end += tag.size();
@@ -946,6 +971,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     if (l.end + extra <= kTextLimit) return true;
     if (l.pos == 0) return false;
     const std::size_t shift = l.pos;
+    l.breakFrom = npos;
     std::memmove(l.region.data(), l.region.data() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
@@ -994,6 +1020,7 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
                            static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
                 return 0;
             }
+            l.breakFrom = npos;
             std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
             std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
             l.end += kCloseTag.size();

@@ -132,6 +132,10 @@ private:
         std::array<char, kRegionSize> region{};
         std::size_t pos = 0;
         std::size_t end = 0;
+        // The first line end at or after breakFrom is at breakAt (the end
+        // when none); breakFrom is npos when the region changed since.
+        mutable std::size_t breakFrom = std::string::npos;
+        mutable std::size_t breakAt = 0;
     };
 
     // Input of a level.
