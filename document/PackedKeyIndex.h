@@ -29,6 +29,17 @@ public:
         return v;
     }
 
+    // The eight bytes of a word with 'a'..'z' upper-cased; other bytes,
+    // those with the high bit set included, stay as they are.
+    static constexpr std::uint64_t upperCase(std::uint64_t v) {
+        constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+        const std::uint64_t low7 = v & (ones * 0x7F);
+        const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
+        const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
+        const std::uint64_t lower = atLeastA & ~aboveZ & ~v & (ones * 0x80);
+        return v ^ (lower >> 2);
+    }
+
     explicit constexpr PackedKeyIndex(std::string_view slots) {
         keys_.fill(0);
         numbers_.fill(-1);

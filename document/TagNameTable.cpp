@@ -78,18 +78,11 @@ bool TagNameTable::isEmptyElement(std::string_view key) const {
 }
 
 std::uint64_t TagNameTable::packedKey(std::string_view name) {
-    // Upper-cased eight bytes at a time: every byte from 'a' to 'z' loses
-    // its 0x20 bit, bytes with the high bit set stay as they are.
-    constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+    // Upper-cased eight bytes at a time.
     char key[kSlot];
     std::memset(key, ' ', kSlot);
     if (!name.empty()) std::memcpy(key, name.data(), name.size() < kSlot ? name.size() : kSlot);
-    std::uint64_t v = PackedKeyIndex::pack(key);
-    const std::uint64_t low7 = v & (ones * 0x7F);
-    const std::uint64_t atLeastA = low7 + ones * (0x80 - 'a');
-    const std::uint64_t aboveZ = low7 + ones * (0x80 - 'z' - 1);
-    const std::uint64_t lower = atLeastA & ~aboveZ & ~v & (ones * 0x80);
-    return v ^ (lower >> 2);
+    return PackedKeyIndex::upperCase(PackedKeyIndex::pack(key));
 }
 
 // The tables are fixed; the indexes are built from the same slots.

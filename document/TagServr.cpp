@@ -10,6 +10,7 @@
 
 #include "document/ConversionLogSink.h"
 #include "document/NewInputStream.h"
+#include "document/PackedKeyIndex.h"
 #include "document/StandardPrefix.h"
 #include "platform/PathMapper.h"
 
@@ -981,38 +982,83 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
 
 // Puts "</standref>" after the designation that follows an inserted opening
 // tag; the read position is just after that tag.
+namespace {
+
+// Up to 16 leading bytes of a text, upper-cased, for comparing with a row's
+// prefix or body under a mask; bytes past the text are zero.
+struct Folded16 {
+    std::array<std::uint64_t, 2> word{};
+};
+
+Folded16 fold16(std::string_view text) {
+    std::array<char, 16> bytes{};
+    if (!text.empty()) std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
+    Folded16 f;
+    for (std::size_t w = 0; w < 2; ++w)
+        f.word[w] = PackedKeyIndex::upperCase(PackedKeyIndex::pack(bytes.data() + 8 * w));
+    return f;
+}
+
+// A prefix or body of the designation table, folded, with the mask of its length.
+struct FoldedKey {
+    Folded16 key;
+    Folded16 mask;
+    std::string_view text;
+    bool wide = false;  // longer than 16: compared the long way
+
+    explicit FoldedKey(std::string_view t) : key(fold16(t)), text(t), wide(t.size() > 16) {
+        std::array<char, 16> ones{};
+        for (std::size_t i = 0; i < ones.size() && i < t.size(); ++i) ones[i] = static_cast<char>(0xFF);
+        for (std::size_t w = 0; w < 2; ++w) mask.word[w] = PackedKeyIndex::pack(ones.data() + 8 * w);
+    }
+    FoldedKey() = default;
+
+    // Whether `folded` (the fold16 of `of`) starts with this key, letter case ignored.
+    bool starts(const Folded16& folded, std::string_view of) const {
+        if (wide) return startsWithNoCase(of, text);
+        return text.size() <= of.size() && ((folded.word[0] ^ key.word[0]) & mask.word[0]) == 0 &&
+               ((folded.word[1] ^ key.word[1]) & mask.word[1]) == 0;
+    }
+};
+
+}  // namespace
+
 int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_view idref) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
     char* r = l.region.data();
     const std::string_view after(r + l.pos, l.end - l.pos);
     if (after.empty()) return 0;
     // Only the rows whose prefix starts with the text's first character
-    // are tried, in table order; the lengths are known once.
+    // are tried, in table order; each compares its folded body and prefix
+    // with the folded start of the idref and of the text in two words.
     struct Rows {
         std::array<std::array<std::uint64_t, 2>, 256> byFirst{};
-        std::array<std::string_view, kStandardPrefixCount + 1> body{};
-        std::array<std::string_view, kStandardPrefixCount + 1> prefix{};
+        std::array<FoldedKey, kStandardPrefixCount + 1> body{};
+        std::array<FoldedKey, kStandardPrefixCount + 1> prefix{};
     };
     static const Rows rows = [] {
         static_assert(kStandardPrefixCount <= 128);
         Rows t;
         for (int k = 1; k <= kStandardPrefixCount; ++k) {
             const StandardPrefix& row = standardPrefix(k);
-            t.body[static_cast<std::size_t>(k)] = row.body;
-            t.prefix[static_cast<std::size_t>(k)] = row.prefix;
+            t.body[static_cast<std::size_t>(k)] = FoldedKey(row.body);
+            t.prefix[static_cast<std::size_t>(k)] = FoldedKey(row.prefix);
             const auto first = static_cast<unsigned char>(foldCase(row.prefix[0]));
             t.byFirst[first][static_cast<std::size_t>((k - 1) / 64)] |= std::uint64_t{1} << ((k - 1) % 64);
         }
         return t;
     }();
     const std::array<std::uint64_t, 2>& candidates = rows.byFirst[static_cast<unsigned char>(foldCase(after[0]))];
+    if (candidates[0] == 0 && candidates[1] == 0) return 0;
+    const Folded16 foldedIdref = fold16(idref);
+    const Folded16 foldedAfter = fold16(after);
     for (std::size_t w = 0; w < candidates.size(); ++w) {
         for (std::uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
             const int k = static_cast<int>(w * 64) + std::countr_zero(bits) + 1;
-            if (!startsWithNoCase(idref, rows.body[static_cast<std::size_t>(k)]) ||
-                !startsWithNoCase(after, rows.prefix[static_cast<std::size_t>(k)]))
+            if (!rows.body[static_cast<std::size_t>(k)].starts(foldedIdref, idref) ||
+                !rows.prefix[static_cast<std::size_t>(k)].starts(foldedAfter, after))
                 continue;
-            int length = standardNumberLength(k, after, StandardMode::Sgml);
+        int length = standardNumberLength(k, after, StandardMode::Sgml);
             trimStandardNumber(after, &length);
             std::size_t at = l.pos + static_cast<std::size_t>(length);
             if (!makeRoom(l, kCloseTag.size(), at)) {
