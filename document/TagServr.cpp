@@ -980,8 +980,6 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     return l.end + extra <= kTextLimit;
 }
 
-// Puts "</standref>" after the designation that follows an inserted opening
-// tag; the read position is just after that tag.
 namespace {
 
 // Up to 16 leading bytes of a text, upper-cased, for comparing with a row's
@@ -1023,6 +1021,8 @@ struct FoldedKey {
 
 }  // namespace
 
+// Puts "</standref>" after the designation that follows an inserted opening
+// tag; the read position is just after that tag.
 int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_view idref) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
     char* r = l.region.data();
@@ -1058,7 +1058,7 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
             if (!rows.body[static_cast<std::size_t>(k)].starts(foldedIdref, idref) ||
                 !rows.prefix[static_cast<std::size_t>(k)].starts(foldedAfter, after))
                 continue;
-        int length = standardNumberLength(k, after, StandardMode::Sgml);
+            int length = standardNumberLength(k, after, StandardMode::Sgml);
             trimStandardNumber(after, &length);
             std::size_t at = l.pos + static_cast<std::size_t>(length);
             if (!makeRoom(l, kCloseTag.size(), at)) {
