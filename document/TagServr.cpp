@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/ConversionLogSink.h"
 #include "document/NewInputStream.h"
 #include "document/PackedKeyIndex.h"
@@ -501,7 +505,26 @@ std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
     // the region end come first.
     const std::size_t most = c == '/' ? kMaxTagName + 1 : kMaxTagName;
     const std::size_t last = std::min(l.end, next + most + 1);
-    for (std::size_t q = next; q < last; ++q)
+    std::size_t q = next;
+#if defined(__SSE2__)
+    // Names are short: sixteen characters looked at in one step, where they
+    // lie inside the region.
+    if (next + 16 <= kRegionSize) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + next));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('>'))),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (hits != 0) {
+            const std::size_t at = next + static_cast<std::size_t>(std::countr_zero(hits));
+            if (at < last) return at;
+            q = last;
+        } else {
+            q = std::min(last, next + 16);
+        }
+    }
+#endif
+    for (; q < last; ++q)
         if (kEndsTagName[static_cast<unsigned char>(r[q])]) return q;
     return l.end <= next + most ? l.end : npos;
 }
