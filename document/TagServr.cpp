@@ -69,14 +69,21 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
 
 // The first line end, NUL or carriage return in s[from, length), else length.
 std::size_t nextControl(const char* s, std::size_t from, std::size_t length) {
-    const void* hit = std::memchr(s + from, '\n', length - from);
-    std::size_t stop = hit == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(hit) - s);
-    if (stop == from) return stop;
-    if ((hit = std::memchr(s + from, '\r', stop - from)) != nullptr)
-        stop = static_cast<std::size_t>(static_cast<const char*>(hit) - s);
-    if (stop > from && (hit = std::memchr(s + from, '\0', stop - from)) != nullptr)
-        stop = static_cast<std::size_t>(static_cast<const char*>(hit) - s);
-    return stop;
+    std::size_t q = from;
+#if defined(__SSE2__)
+    // Sixteen characters a step while they lie inside the text.
+    for (; q + 16 <= length; q += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        const __m128i controls = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))),
+                                              _mm_cmpeq_epi8(chunk, _mm_setzero_si128()));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(controls));
+        if (hits != 0) return q + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+#endif
+    for (; q < length; ++q)
+        if (s[q] == '\n' || s[q] == '\r' || s[q] == '\0') return q;
+    return length;
 }
 
 // Blank, ">" and line end: what ends a tag name.
