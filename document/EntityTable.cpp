@@ -1,6 +1,7 @@
 #include "document/EntityTable.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -119,7 +120,11 @@ int EntityTable::findKey(std::string_view key) const {
 
 int EntityTable::findName(std::string_view name) const {
     char key[kKeySize] = {'[', ' ', ' ', ' ', ' ', ' ', ' ', ']'};
-    for (std::size_t i = 0; i < kMaxName && i < name.size(); ++i) key[1 + i] = name[i];
+    if (name.size() >= kMaxName) {
+        std::memcpy(key + 1, name.data(), kMaxName);
+    } else {
+        for (std::size_t i = 0; i < name.size(); ++i) key[1 + i] = name[i];
+    }
     return index_.find(PackedKeyIndex::pack(key));
 }
 

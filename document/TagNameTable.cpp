@@ -36,29 +36,28 @@ constexpr std::array<std::string_view, 12> kEmptyElements = {
     "graphic",  "LoC",     "LoR",     "newsltr",  "spanspec", "headxr",
 };
 
+// The slots of a name list, built at compile time.
 template <std::size_t N>
-std::string buildSlots(const std::array<std::string_view, N>& names) {
-    std::string slots;
-    slots.reserve(N * TagNameTable::kSlot);
-    for (std::string_view name : names) slots += TagNameTable::makeKey(name);
+constexpr std::array<char, N * TagNameTable::kSlot> slotArray(const std::array<std::string_view, N>& names) {
+    std::array<char, N * TagNameTable::kSlot> slots{};
+    for (std::size_t n = 0; n < N; ++n)
+        for (std::size_t i = 0; i < TagNameTable::kSlot; ++i) {
+            const char c = i < names[n].size() ? names[n][i] : ' ';
+            slots[n * TagNameTable::kSlot + i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
     return slots;
 }
 
-const PackedKeyIndex& nameIndex() {
-    static const PackedKeyIndex index(buildSlots(kTagNames));
-    return index;
-}
-
-const PackedKeyIndex& emptyIndex() {
-    static const PackedKeyIndex index(buildSlots(kEmptyElements));
-    return index;
-}
+constexpr auto kNameSlots = slotArray(kTagNames);
+constexpr auto kEmptySlots = slotArray(kEmptyElements);
+constexpr PackedKeyIndex kNameIndex(std::string_view(kNameSlots.data(), kNameSlots.size()));
+constexpr PackedKeyIndex kEmptyIndex(std::string_view(kEmptySlots.data(), kEmptySlots.size()));
 
 }  // namespace
 
 void TagNameTable::rebuild() {
-    names_ = buildSlots(kTagNames);
-    empty_ = buildSlots(kEmptyElements);
+    names_.assign(kNameSlots.begin(), kNameSlots.end());
+    empty_.assign(kEmptySlots.begin(), kEmptySlots.end());
 }
 
 std::string TagNameTable::makeKey(std::string_view name) {
@@ -79,19 +78,17 @@ bool TagNameTable::isEmptyElement(std::string_view key) const {
 }
 
 std::uint64_t TagNameTable::packedKey(std::string_view name) {
+    // Upper-cased eight bytes at a time.
     char key[kSlot];
     std::memset(key, ' ', kSlot);
-    for (std::size_t i = 0; i < kSlot && i < name.size(); ++i) {
-        const char c = name[i];
-        key[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return PackedKeyIndex::pack(key);
+    if (!name.empty()) std::memcpy(key, name.data(), name.size() < kSlot ? name.size() : kSlot);
+    return PackedKeyIndex::upperCase(PackedKeyIndex::pack(key));
 }
 
-// The tables are fixed; the indexes are built once from the same slots.
-int TagNameTable::findPacked(std::uint64_t key) const { return nameIndex().find(key); }
+// The tables are fixed; the indexes are built from the same slots.
+int TagNameTable::findPacked(std::uint64_t key) const { return kNameIndex.find(key); }
 
-bool TagNameTable::isEmptyPacked(std::uint64_t key) const { return emptyIndex().find(key) >= 0; }
+bool TagNameTable::isEmptyPacked(std::uint64_t key) const { return kEmptyIndex.find(key) >= 0; }
 
 std::string_view TagNameTable::name(int tagNumber) const {
     if (tagNumber < 0 || tagNumber >= count()) return {};

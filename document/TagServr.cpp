@@ -1,14 +1,20 @@
 #include "document/TagServr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/ConversionLogSink.h"
 #include "document/NewInputStream.h"
+#include "document/PackedKeyIndex.h"
 #include "document/StandardPrefix.h"
 #include "platform/PathMapper.h"
 
@@ -49,7 +55,9 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
             const void* hit = std::memchr(text.data() + i, what[0], last + 1 - i);
             if (hit == nullptr) return npos;
             i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-            if (equalsNoCase(text.substr(i + 1, what.size() - 1), what.substr(1))) return i;
+            std::size_t k = 1;
+            while (k < what.size() && foldCase(text[i + k]) == foldCase(what[k])) ++k;
+            if (k == what.size()) return i;
             ++i;
         }
         return npos;
@@ -57,6 +65,43 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
     for (std::size_t i = from; i <= last; ++i)
         if (equalsNoCase(text.substr(i, what.size()), what)) return i;
     return npos;
+}
+
+// The first line end, NUL or carriage return in s[from, length), else length.
+std::size_t nextControl(const char* s, std::size_t from, std::size_t length) {
+    std::size_t q = from;
+#if defined(__SSE2__)
+    // Sixteen characters a step while they lie inside the text.
+    for (; q + 16 <= length; q += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        const __m128i controls = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))),
+                                              _mm_cmpeq_epi8(chunk, _mm_setzero_si128()));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(controls));
+        if (hits != 0) return q + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+#endif
+    for (; q < length; ++q)
+        if (s[q] == '\n' || s[q] == '\r' || s[q] == '\0') return q;
+    return length;
+}
+
+// Blank, ">" and line end: what ends a tag name.
+constexpr std::array<bool, 256> kEndsTagName = [] {
+    std::array<bool, 256> t{};
+    t[' '] = t['>'] = t['\n'] = true;
+    return t;
+}();
+
+// The name starts with "standref" in any letter case.
+bool isStandrefName(std::string_view name) {
+    return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
+}
+
+// Assigned by append: the short names fit the string's room.
+void setName(std::string& name, const char* from, std::size_t n) {
+    name.clear();
+    name.append(from, n);
 }
 
 std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
@@ -124,8 +169,10 @@ void TagServr::resetInput() {
         l.stream.reset();
         l.memory = false;
         l.memoryPos = 0;
+        l.memoryStopKnown = false;
         l.folder.clear();
         l.pos = l.end = 0;
+        l.breakFrom = npos;
     }
 }
 
@@ -233,6 +280,7 @@ void TagServr::closeInputs() {
         l.stream.reset();
         l.memory = false;
         l.memoryPos = 0;
+        l.memoryStopKnown = false;
     }
 }
 
@@ -242,8 +290,10 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.stream = std::move(stream);
     l.memory = memory;
     l.memoryPos = 0;
+    l.memoryStopKnown = false;
     l.folder = std::move(folder);
     l.pos = l.end = 0;
+    l.breakFrom = npos;
     carry_.clear();
 }
 
@@ -259,6 +309,7 @@ void TagServr::leaveLevel() {
     l.stream.reset();
     l.memory = false;
     l.pos = l.end = 0;
+    l.breakFrom = npos;
     --level_;
     flushLog();
     text_.clear();
@@ -353,31 +404,21 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
 
 // Up to max bytes of the current line; a carriage return before the line
 // end is dropped.  Stops before a line end and before a NUL byte.
-std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
+[[gnu::always_inline]] inline std::size_t TagServr::readPiece(Level& l, char* out, std::size_t max) {
     std::size_t n = 0;
     if (l.memory) {
-        // The same rules, straight from the text.
+        // The same rules, straight from the text: ordinary characters are
+        // copied in runs up to the next line end, NUL or carriage return,
+        // which is looked for once per run rather than once per read.
         const char* s = memoryText_.data();
         const std::size_t length = memoryText_.size();
         std::size_t p = l.memoryPos;
         while (n < max && p < length) {
-            // Ordinary characters are copied in one run up to the next
-            // line end, NUL or carriage return.
-            const std::size_t run = std::min(max - n, length - p);
-            std::size_t k = 0;
-            // Eight at a time while no byte is below 14 (no control character).
-            while (k + 8 <= run) {
-                std::uint64_t word;
-                std::memcpy(&word, s + p + k, 8);
-                constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
-                if (((word - ones * 14) & ~word & (ones * 128)) != 0) break;
-                k += 8;
+            if (!l.memoryStopKnown || l.memoryStop < p) {
+                l.memoryStop = nextControl(s, p, length);
+                l.memoryStopKnown = true;
             }
-            while (k < run) {
-                const unsigned char c = static_cast<unsigned char>(s[p + k]);
-                if (c <= '\r' && (c == '\n' || c == '\0' || c == '\r')) break;
-                ++k;
-            }
+            const std::size_t k = std::min(max - n, l.memoryStop - p);
             std::memcpy(out + n, s + p, k);
             n += k;
             p += k;
@@ -407,16 +448,28 @@ TagServr::Fill TagServr::refill(Level& l) {
         if (inputFailed(l)) return Fill::Error;
         return rest == 0 ? Fill::EndOfLevel : Fill::Nothing;
     }
+    // A rest known to hold no line end keeps that knowledge: a piece holds
+    // none either, so only carried text can bring one.
+    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
+    l.breakFrom = npos;
     // The unread rest ends just before the middle, the new piece follows.
     std::memmove(l.region.data() + kMiddle - rest, l.region.data() + l.pos, rest);
     l.pos = kMiddle - rest;
     l.end = kMiddle;
-    std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
+    const bool carried = !carry_.empty();
+    if (carried) std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
     carry_.clear();
     const std::size_t n = readPiece(l, l.region.data() + l.end, max);
     l.end += n;
+    if (n != 0 && l.memory) {  // memory input cannot fail
+        if (restOpen && !carried) {
+            l.breakFrom = l.pos;
+            l.breakAt = l.end;
+        }
+        return Fill::Ok;
+    }
     if (inputFailed(l)) return Fill::Error;
     if (n == 0) {
         const int c = getByte(l);
@@ -425,6 +478,10 @@ TagServr::Fill TagServr::refill(Level& l) {
         else if (c != EOF)
             logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
+        if (restOpen && !carried) {
+            l.breakFrom = l.pos;
+            l.breakAt = c == '\n' ? l.end - 1 : l.end;
+        }
     }
     return Fill::Ok;
 }
@@ -432,25 +489,51 @@ TagServr::Fill TagServr::refill(Level& l) {
 // ---------------------------------------------------------------- scanning
 
 std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
+    // Asked again from a later position on the same line, the answer stands
+    // while the region is unchanged.
+    if (from >= l.breakFrom && from <= l.breakAt) return l.breakAt;
     const std::size_t mark = findIn(l.region.data(), from, l.end, '\n');
-    return mark == npos ? l.end : mark;
+    l.breakFrom = from;
+    l.breakAt = mark == npos ? l.end : mark;
+    return l.breakAt;
 }
 
-bool TagServr::isMarkupStart(const Level& l, std::size_t p) const {
+bool TagServr::isMarkupStart(const Level& l, std::size_t p) const { return markupNameEnd(l, p) != npos; }
+
+std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
     const char* r = l.region.data();
-    if (r[p] != '<') return false;
+    if (r[p] != '<') return npos;
     const std::size_t next = p + 1;
     // The line ends at the next line-break mark or the end of the region.
-    if (next >= l.end || r[next] == '\n') return true;
+    if (next >= l.end || r[next] == '\n') return next;
     const char c = r[next];
-    if (!isLetter(c) && c != '!' && c != '/') return false;
+    if (!isLetter(c) && c != '!' && c != '/') return npos;
+    // The name must end within `most` characters after its first one, or
+    // the region end come first.
     const std::size_t most = c == '/' ? kMaxTagName + 1 : kMaxTagName;
-    for (std::size_t q = next; q < l.end; ++q) {
-        const char d = r[q];
-        if (d == ' ' || d == '>' || d == '\n') return true;
-        if (q - next >= most) return false;
+    const std::size_t last = std::min(l.end, next + most + 1);
+    std::size_t q = next;
+#if defined(__SSE2__)
+    // Names are short: sixteen characters looked at in one step, where they
+    // lie inside the region.
+    if (next + 16 <= kRegionSize) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + next));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('>'))),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (hits != 0) {
+            const std::size_t at = next + static_cast<std::size_t>(std::countr_zero(hits));
+            if (at < last) return at;
+            q = last;
+        } else {
+            q = std::min(last, next + 16);
+        }
     }
-    return true;
+#endif
+    for (; q < last; ++q)
+        if (kEndsTagName[static_cast<unsigned char>(r[q])]) return q;
+    return l.end <= next + most ? l.end : npos;
 }
 
 std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const { return pieceEnd(l, from, lineEnd(l, from)); }
@@ -471,13 +554,11 @@ std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::siz
     return npos;
 }
 
-void TagServr::addAttribute(std::string name, std::string value) {
+void TagServr::addAttribute(std::string_view name, std::string_view value) {
     if (attributeCount_ >= kMaxAttributes) return;
     Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
-    if (name.size() > kMaxAttributeText) name.resize(kMaxAttributeText);
-    if (value.size() > kMaxAttributeText) value.resize(kMaxAttributeText);
-    a.name = std::move(name);
-    a.value = std::move(value);
+    a.name.assign(name.substr(0, kMaxAttributeText));
+    a.value.assign(value.substr(0, kMaxAttributeText));
 }
 
 // Parses name=value pairs in [from, to); an attribute without "=" ends the
@@ -492,7 +573,7 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
         if (p >= to) break;
         const std::size_t start = p;
         while (p < to && r[p] != '=' && r[p] != ' ') ++p;
-        std::string name(r + start, p - start);
+        const std::string_view name(r + start, p - start);
         while (p < to && r[p] == ' ') ++p;
         if (p >= to || r[p] != '=') {
             if (p >= to && midLine) return start;
@@ -501,24 +582,24 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
         }
         ++p;
         while (p < to && r[p] == ' ') ++p;
-        std::string value;
+        std::string_view value;
         if (p < to && r[p] == '"') {
             const std::size_t q = findIn(r, p + 1, to, '"');
             if (q == npos) {
                 if (midLine) return start;
-                value.assign(r + p + 1, to - p - 1);
+                value = std::string_view(r + p + 1, to - p - 1);
                 p = to;
             } else {
-                value.assign(r + p + 1, q - p - 1);
+                value = std::string_view(r + p + 1, q - p - 1);
                 p = q + 1;
             }
         } else {
             const std::size_t valueStart = p;
             while (p < to && r[p] != ' ') ++p;
             if (p >= to && midLine) return start;
-            value.assign(r + valueStart, p - valueStart);
+            value = std::string_view(r + valueStart, p - valueStart);
         }
-        addAttribute(std::move(name), std::move(value));
+        addAttribute(name, value);
     }
     return to;
 }
@@ -646,7 +727,8 @@ int TagServr::getTag(int& kind, std::string& name) {
             continue;
         }
 
-        if (r[l.pos] == '<' && isMarkupStart(l, l.pos)) {
+        const std::size_t nameEnd = r[l.pos] == '<' ? markupNameEnd(l, l.pos) : npos;
+        if (nameEnd != npos) {
             continuesText = false;
             const bool atLineStart = lineStart;
             lineStart = false;
@@ -659,11 +741,21 @@ int TagServr::getTag(int& kind, std::string& name) {
                 kind = kComment;
             }
             const std::size_t nameStart = p;
-            const std::size_t gt = findIn(r, p, le, '>');
-            const std::size_t blank = findIn(r, p, gt == npos ? le : gt, ' ');
+            // The first blank, ">" or line end after "<" is known already.
+            std::size_t gt = npos;
+            std::size_t blank = npos;
+            if (nameEnd >= p && nameEnd < le && r[nameEnd] == '>') {
+                gt = nameEnd;
+            } else if (nameEnd >= p && nameEnd < le && r[nameEnd] == ' ') {
+                blank = nameEnd;
+                gt = findIn(r, nameEnd + 1, le, '>');
+            } else {
+                gt = findIn(r, p, le, '>');
+                blank = findIn(r, p, gt == npos ? le : gt, ' ');
+            }
 
             if (gt != npos && blank != npos) {
-                name.assign(r + nameStart, blank - nameStart);
+                setName(name, r + nameStart, blank - nameStart);
                 if (kind == kComment) {
                     name.clear();
                     l.pos = gt + 1;
@@ -684,7 +776,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                 }
                 parseAttributes(l, blank, gt, false);
                 l.pos = gt + 1;
-                if (kind == kStartTag && pendingAutoStandrefs_ > 0 && startsWithNoCase(name, "standref")) {
+                if (kind == kStartTag && pendingAutoStandrefs_ > 0 && isStandrefName(name)) {
                     std::string_view idref;
                     for (int i = 0; i < attributeCount_; ++i)
                         if (attributeName(i) == "idref") {
@@ -698,13 +790,13 @@ int TagServr::getTag(int& kind, std::string& name) {
             }
 
             if (gt != npos) {
-                name.assign(r + nameStart, gt - nameStart);
+                setName(name, r + nameStart, gt - nameStart);
                 l.pos = gt + 1;
                 if (kind == kComment) {
                     name.clear();
                     return 1;
                 }
-                if (startsWithNoCase(name, "standref")) {
+                if (isStandrefName(name)) {
                     if (kind == kStartTag) {
                         manualStandref_ = true;
                         addAttribute("idref", "OTHR");
@@ -729,7 +821,7 @@ int TagServr::getTag(int& kind, std::string& name) {
             }
 
             if (blank != npos) {
-                name.assign(r + nameStart, blank - nameStart);
+                setName(name, r + nameStart, blank - nameStart);
                 if (kind == kComment) {
                     name.clear();
                     mode = Mode::Comment;
@@ -760,7 +852,7 @@ int TagServr::getTag(int& kind, std::string& name) {
             }
 
             // Neither: the name runs to the end of the line.
-            name.assign(r + nameStart, le - nameStart);
+            setName(name, r + nameStart, le - nameStart);
             if (kind == kComment) {
                 name.clear();
                 mode = Mode::Comment;
@@ -808,6 +900,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
                     l.end -= n;
+                    l.breakFrom = npos;
                     stop = npos;
                 }
             }
@@ -870,11 +963,19 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
             from = a + 4;
             continue;
         }
-        std::string tag;
-        if (separator != 0 && std::strchr(">)(;:,", separator) != nullptr) tag.push_back(kJoinMark);
-        tag += "<standref idref=";
-        tag += standardPrefix(row).body;
-        tag += '>';
+        // Built in place: no heap string per designation.
+        constexpr std::string_view kOpen = "<standref idref=";
+        std::array<char, 64> buffer;
+        std::size_t length = 0;
+        if (separator != 0 && std::strchr(">)(;:,", separator) != nullptr) buffer[length++] = kJoinMark;
+        const std::string_view body = standardPrefix(row).body;
+        if (length + kOpen.size() + body.size() + 1 > buffer.size()) return 0;  // no body is that long
+        std::memcpy(buffer.data() + length, kOpen.data(), kOpen.size());
+        length += kOpen.size();
+        std::memcpy(buffer.data() + length, body.data(), body.size());
+        length += body.size();
+        buffer[length++] = '>';
+        const std::string_view tag(buffer.data(), length);
         // Room for the closing tag is kept, so that an opened element is always closed.
         std::size_t at = a;
         if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
@@ -885,6 +986,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
         }
         r = l.region.data();
         a = at;
+        l.breakFrom = npos;
         std::memmove(r + a + tag.size(), r + a, l.end - a);
         std::memcpy(r + a, tag.data(), tag.size());
         l.end += tag.size();
@@ -900,6 +1002,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     if (l.end + extra <= kTextLimit) return true;
     if (l.pos == 0) return false;
     const std::size_t shift = l.pos;
+    l.breakFrom = npos;
     std::memmove(l.region.data(), l.region.data() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
@@ -924,6 +1027,7 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
                        static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
             return 0;
         }
+        l.breakFrom = npos;
         std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
         std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
         l.end += kCloseTag.size();

@@ -124,10 +124,18 @@ private:
         std::unique_ptr<std::istream> stream;
         bool memory = false;
         std::size_t memoryPos = 0;
+        // Memory input: when known, no control character lies in
+        // [memoryPos, memoryStop) and one (or the end) stands at memoryStop.
+        std::size_t memoryStop = 0;
+        bool memoryStopKnown = false;
         std::string folder;  // drive and folder of the level's file
         std::array<char, kRegionSize> region{};
         std::size_t pos = 0;
         std::size_t end = 0;
+        // The first line end at or after breakFrom is at breakAt (the end
+        // when none); breakFrom is npos when the region changed since.
+        mutable std::size_t breakFrom = std::string::npos;
+        mutable std::size_t breakAt = 0;
     };
 
     // Input of a level.
@@ -147,13 +155,16 @@ private:
     // Region scanning.
     std::size_t lineEnd(const Level& level, std::size_t from) const;
     bool isMarkupStart(const Level& level, std::size_t p) const;
+    // Where the name of the markup starting at p ends (its first blank,
+    // ">" or line end, else the region end); npos when p starts none.
+    std::size_t markupNameEnd(const Level& level, std::size_t p) const;
     std::size_t pieceEnd(const Level& level, std::size_t from) const;
     // The same with the end of the line that holds `from` already known.
     std::size_t pieceEnd(const Level& level, std::size_t from, std::size_t lineStop) const;
     std::size_t nextMarkupStart(const Level& level, std::size_t from, std::size_t to) const;
 
     std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
-    void addAttribute(std::string name, std::string value);
+    void addAttribute(std::string_view name, std::string_view value);
     void readEntityDeclaration(const Level& level, std::size_t from, std::size_t to);
     void appendText(std::string_view piece);
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "ParserTestSupport.h"
+#include "document/PackedKeyIndex.h"
 #include "document/SGMLParser.h"
+#include "document/TagNameTable.h"
 #include "document/TagNumbers.h"
 
 namespace {
@@ -70,6 +72,24 @@ TEST_F(TagLookupTest, KeysAcrossTwoSlotsAreNoNames) {
     }
     lookupTagName("SPECHEAD", empty);
     EXPECT_FALSE(empty);
+}
+
+// The packed key folds eight bytes at once: it must agree with the key
+// string for every byte value, letters and the characters around them,
+// bytes with the high bit set, at every place and name length.
+TEST_F(TagLookupTest, PackedKeysFoldOnlyAsciiLetters) {
+    int differing = 0;
+    for (std::size_t length = 1; length <= 10; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (int b = 0; b < 256; ++b) {
+                std::string name(length, 'q');
+                name[at] = static_cast<char>(b);
+                name[(at + 3) % length] = static_cast<char>(255 - b);
+                const std::string key = TagNameTable::makeKey(name);
+                if (TagNameTable::packedKey(name) != PackedKeyIndex::pack(key.data())) ++differing;
+            }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(TagNameTable::packedKey(""), PackedKeyIndex::pack("        "));
 }
 
 TEST_F(TagLookupTest, NamesMatchOnEightCharactersAndTellEmptyElements) {
