@@ -28,7 +28,11 @@ public:
     std::span<const AttributePair> attributes() const { return attributes_; }
     int attributeCount() const { return static_cast<int>(attributes_.size()); }
     // False (nothing added) when 40 are held already.
-    bool addAttribute(AttributePair pair);
+    bool addAttribute(AttributePair pair) {
+        if (attributes_.size() >= kMaxAttributes) return false;
+        attributes_.push_back(pair);
+        return true;
+    }
     void clearAttributes() { attributes_.clear(); }
 
     void clear() {

@@ -180,11 +180,6 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     return 1;
 }
 
-void SGMLParser::clearText() {
-    if (pushedBack_) return;
-    pending_.clear();
-}
-
 int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
     const std::uint64_t key = TagNameTable::packedKey(name);
     empty = tags_.isEmptyPacked(key);
@@ -227,23 +222,19 @@ int SGMLParser::matchSectionNumber(std::string_view number) const {
     return 0;
 }
 
-// ---------------------------------------------------------------- nesting
-
-bool SGMLParser::enterElement() {
-    ++nesting_;
-    return nesting_ <= kMaxNesting;
-}
-
-void SGMLParser::leaveElement() {
-    if (nesting_ > 0) --nesting_;
-}
-
 // ---------------------------------------------------------------- globals
 
-SGMLParser& sgmlParser() {
+namespace sgmlparser_detail {
+
+std::atomic<SGMLParser*> instance{nullptr};
+
+SGMLParser& makeParser() {
     static SGMLParser parser;
+    instance.store(&parser, std::memory_order_release);
     return parser;
 }
+
+}  // namespace sgmlparser_detail
 
 SgmlWriterSink& sgmlWriterSink() {
     static SgmlWriterSink sink(outputWriters(), sgmlParser());

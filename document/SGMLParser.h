@@ -8,6 +8,7 @@
 // There is one parser (sgmlParser()); all read state lives in it, so reads
 // must not overlap or nest.  Selecting an input resets all of it.
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -81,7 +82,9 @@ public:
     void pushBackTag() { pushedBack_ = true; }
     bool tagPushedBack() const { return pushedBack_; }
     // Empties the pending text and attributes, unless a token is pushed back.
-    void clearText();
+    void clearText() {
+        if (!pushedBack_) pending_.clear();
+    }
 
     // Tag number of an element name (0 and a warning when unknown); `empty`
     // tells whether it is an empty element.
@@ -98,8 +101,10 @@ public:
     // Element nesting while a tree is read: enterElement is false beyond
     // kMaxNesting (the element then reads no content); every call is
     // matched by leaveElement.
-    bool enterElement();
-    void leaveElement();
+    bool enterElement() { return ++nesting_ <= kMaxNesting; }
+    void leaveElement() {
+        if (nesting_ > 0) --nesting_;
+    }
     int nestingDepth() const { return nesting_; }
 
     // SgmlTagTable
@@ -191,8 +196,20 @@ private:
     int nesting_ = 0;
 };
 
+namespace sgmlparser_detail {
+// Set once the program's parser exists: asked for on every token and node,
+// it is then found without a check of a function's static.
+extern std::atomic<SGMLParser*> instance;
+SGMLParser& makeParser();
+}  // namespace sgmlparser_detail
+
 // The program's parser.
-SGMLParser& sgmlParser();
+inline SGMLParser& sgmlParser() {
+    SGMLParser* parser = sgmlparser_detail::instance.load(std::memory_order_acquire);
+    if (parser == nullptr) [[unlikely]]
+        return sgmlparser_detail::makeParser();
+    return *parser;
+}
 
 // The SGML writer over the program's parser tables and output writers.
 SgmlWriterSink& sgmlWriterSink();
