@@ -103,11 +103,6 @@ int Tag::addTextChild() {
     return 1;
 }
 
-void Tag::appendChild(std::unique_ptr<CObject> child) {
-    if (!children_) children_ = std::make_unique<BackList>();
-    children_->append(std::move(child));
-}
-
 std::unique_ptr<Tag> Tag::newChild(int tagNumber) {
     switch (tagNumber) {
     case tagnum::kEng:
