@@ -14,14 +14,17 @@ bool ParaDefStack::push() {
         ++overflowed_;
     }
     const PARADEF& below = records_[static_cast<std::size_t>(depth_ - 1)];
-    PARADEF fresh;
+    PARADEF& fresh = records_[static_cast<std::size_t>(depth_)];
+    // Copied over in place from one record at the push values: no record
+    // built and moved for every push.
+    static const PARADEF kPushed;
+    fresh = kPushed;
     fresh.firstLineCode = below.firstLineCode;
     fresh.laterLineCode = below.laterLineCode;
     fresh.leftMargin = below.leftMargin;
     fresh.rightMargin = below.rightMargin;
     fresh.laterRightMargin = below.laterRightMargin;
     fresh.reserved2 = below.reserved2;
-    records_[static_cast<std::size_t>(depth_)] = std::move(fresh);
     return fits;
 }
 

@@ -35,6 +35,10 @@ std::string withoutBlanks(std::string_view s) {
 
 SGMLParser::SGMLParser() : lexer_(std::make_unique<TagServr>()) {
     filter_.reserve(kMaxFilterEntries);
+    // The tables are fixed: a known name's emptiness follows from its slot.
+    emptyByNumber_.resize(static_cast<std::size_t>(tags_.count()));
+    for (int i = 0; i < tags_.count(); ++i)
+        emptyByNumber_[static_cast<std::size_t>(i)] = tags_.isEmptyElement(tags_.name(i)) ? 1 : 0;
     // The formatter and the writers report to the lexer's conversion log.
     outputWriters().setConversionLog(lexer_.get());
 }
@@ -140,7 +144,7 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     }
 
     int kind = 0;
-    std::string name;
+    std::string& name = tokenName_;
     if (!readToken(kind, name)) {
         emptyState_ = EmptyState::Normal;
         return 0;
@@ -182,9 +186,12 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
 
 int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
     const std::uint64_t key = TagNameTable::packedKey(name);
-    empty = tags_.isEmptyPacked(key);
     const int number = tags_.findPacked(key);
-    if (number >= 0) return number;
+    if (number >= 0) {
+        empty = emptyByNumber_[static_cast<std::size_t>(number)] != 0;
+        return number;
+    }
+    empty = tags_.isEmptyPacked(key);
     const std::string shown(name);
     lexer_->logFormat("WARNING: Tag '%*s' not found in the tag array.", static_cast<int>(shown.size()),
                       shown.c_str());
@@ -253,7 +260,10 @@ void decodeEntities(std::string& out, std::string_view in) {
     while (pos < in.size()) {
         const std::size_t amp = in.find('&', pos);
         if (amp == std::string_view::npos) break;
-        const std::size_t semi = in.find(';', amp + 1);
+        // Only a ";" at most 9 characters on can close a reference: the
+        // search stops there instead of running through the rest.
+        const std::size_t closing = in.substr(amp + 1, 9).find(';');
+        const std::size_t semi = closing == std::string_view::npos ? closing : amp + 1 + closing;
         const bool opens = amp + 2 < in.size() && in[amp + 1] != ' ' && in[amp + 2] != '.' &&
                            semi != std::string_view::npos && semi - amp >= 3 && semi - amp <= 9;
         // One "&" that opens no reference ends decoding: the rest stays as written.
@@ -323,21 +333,29 @@ int getAttribute(int i, std::span<const AttributePair> index, std::string& name,
     return length;
 }
 
-int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value) {
-    value.clear();
+int findAttributeText(int count, std::span<const AttributePair> index, std::string_view name,
+                      std::string_view& value) {
+    value = {};
     const int n = std::min<int>(count, static_cast<int>(index.size()));
+    if (n <= 0) return 0;
     const StringPools& pools = sgmlParser().pools();
-    // Names compared in the pool: asked of every element, nothing copied
-    // but the value found.
+    // Names compared in the pool: asked of every element, nothing copied.
     for (int i = 0; i < n; ++i) {
         const AttributePair& pair = index[static_cast<std::size_t>(i)];
         if (!equalsNoCase(pools.name(pair.name), name)) continue;
         const std::string_view found = pair.value < 1 ? std::string_view() : pools.value(pair.value);
         if (found.empty()) return 0;
-        value.assign(found);
+        value = found;
         return 1;
     }
     return 0;
+}
+
+int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value) {
+    std::string_view found;
+    const int result = findAttributeText(count, index, name, found);
+    value.assign(found);
+    return result;
 }
 
 // ---------------------------------------------------------------- approval dates

@@ -170,9 +170,11 @@ private:
     std::unique_ptr<TagServr> lexer_;
     StringPools pools_;
     TagNameTable tags_;
+    std::vector<std::uint8_t> emptyByNumber_;  // by tag number: an empty element?
     EntityTable entities_;
     PendingText pending_;
-    std::string decoded_;  // kept from token to token
+    std::string decoded_;    // kept from token to token
+    std::string tokenName_;  // the same
 
     SectionHeaderFields header_;
     SectionStats stats_;
@@ -238,6 +240,10 @@ int getAttribute(int i, std::span<const AttributePair> index, std::string& name,
 // Looks a name up among attributes 1..count without regard to case; 1 when
 // the first match has a value (copied), else 0 with the value emptied.
 int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value);
+// The same without a copy: the value found points into the pool (empty
+// when the result is 0).
+int findAttributeText(int count, std::span<const AttributePair> index, std::string_view name,
+                      std::string_view& value);
 
 // The approval date moved to the end of its quarter (at most 10
 // characters); with a level of 0 or more also logs the revision label,
