@@ -23,6 +23,8 @@ public:
     std::string_view text() const { return text_; }
     std::size_t length() const { return text_.size(); }
     void appendText(std::string_view text) { text_.append(text); }
+    // The text itself, for appending to in place.
+    std::string& buffer() { return text_; }
     void clearText() { text_.clear(); }
 
     std::span<const AttributePair> attributes() const { return attributes_; }

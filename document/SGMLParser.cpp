@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "document/Formatter.h"
 #include "document/NewInputStream.h"
@@ -23,6 +24,8 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
         if (upper(a[i]) != upper(b[i])) return false;
     return true;
 }
+
+void appendDecoded(std::string& out, std::string_view in, std::size_t amp);
 
 std::string withoutBlanks(std::string_view s) {
     std::string out;
@@ -112,12 +115,12 @@ void SGMLParser::resetTables() {
 void SGMLParser::appendText(std::string_view raw) {
     if (raw.empty()) return;
     // Without an ampersand decoding would copy the text unchanged.
-    if (raw.find('&') == std::string_view::npos) {
+    const void* amp = std::memchr(raw.data(), '&', raw.size());
+    if (amp == nullptr) {
         pending_.appendText(raw);
         return;
     }
-    decodeEntities(decoded_, raw);
-    pending_.appendText(decoded_);
+    appendDecoded(pending_.buffer(), raw, static_cast<std::size_t>(static_cast<const char*>(amp) - raw.data()));
 }
 
 int SGMLParser::readToken(int& kind, std::string& name) {
@@ -252,24 +255,37 @@ int lookupTagName(std::string_view name, bool& emptyFlag) { return sgmlParser().
 
 // ---------------------------------------------------------------- entities
 
-void decodeEntities(std::string& out, std::string_view in) {
+namespace {
+
+// Appends `in` with its references decoded to `out`; its first "&" stands
+// at `amp`.  Written in place: decoding never lengthens a text (a reference
+// of 4 or more characters gives at most 2).
+void appendDecoded(std::string& out, std::string_view in, std::size_t amp) {
     SGMLParser& parser = sgmlParser();
     const EntityTable& entities = parser.entities();
-    out.clear();
-    std::size_t pos = 0;
-    while (pos < in.size()) {
-        const std::size_t amp = in.find('&', pos);
-        if (amp == std::string_view::npos) break;
-        // Only a ";" at most 9 characters on can close a reference: the
-        // search stops there instead of running through the rest.
-        const std::size_t closing = in.substr(amp + 1, 9).find(';');
-        const std::size_t semi = closing == std::string_view::npos ? closing : amp + 1 + closing;
-        const bool opens = amp + 2 < in.size() && in[amp + 1] != ' ' && in[amp + 2] != '.' &&
-                           semi != std::string_view::npos && semi - amp >= 3 && semi - amp <= 9;
+    const std::size_t start = out.size();
+    out.resize(start + in.size());
+    char* const first = out.data() + start;
+    char* w = first;
+    const char* p = in.data();
+    const char* const end = p + in.size();
+    const char* a = p + amp;
+    for (;;) {
+        // Only a ";" 3 to 9 characters on closes a reference.
+        const char* const limit = end - a > 10 ? a + 10 : end;
+        const char* semi = nullptr;
+        for (const char* q = a + 1; q < limit; ++q) {
+            if (*q == ';') {
+                semi = q;
+                break;
+            }
+        }
+        const bool opens = end - a > 2 && a[1] != ' ' && a[2] != '.' && semi != nullptr && semi - a >= 3;
         // One "&" that opens no reference ends decoding: the rest stays as written.
         if (!opens) break;
-        out.append(in.substr(pos, amp - pos));
-        const std::string_view name = in.substr(amp + 1, semi - amp - 1);
+        std::memcpy(w, p, static_cast<std::size_t>(a - p));
+        w += a - p;
+        const std::string_view name(a + 1, static_cast<std::size_t>(semi - a - 1));
         const int entry = entities.findName(name);
         if (entry >= 0) {
             const std::uint8_t c = entities.textChar(entry);
@@ -278,15 +294,32 @@ void decodeEntities(std::string& out, std::string_view in) {
                 std::snprintf(line, sizeof line, "NOTE: Found angle bracket entity '%c' may be incorrect.", c);
                 parser.log(line);
             }
-            if (c == kHardSpace && out.empty()) out.push_back(kJoinMarker);
-            out.push_back(static_cast<char>(c));
+            if (c == kHardSpace && w == first) *w++ = kJoinMarker;
+            *w++ = static_cast<char>(c);
         } else {
             parser.log("WARNING: System data entity '" + EntityTable::makeKey(name) + "' not defined.");
-            out.push_back('?');
+            *w++ = '?';
         }
-        pos = semi + 1;
+        p = semi + 1;
+        if (p >= end) break;
+        a = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
+        if (a == nullptr) break;
     }
-    if (pos < in.size()) out.append(in.substr(pos));
+    std::memcpy(w, p, static_cast<std::size_t>(end - p));
+    w += end - p;
+    out.resize(static_cast<std::size_t>(w - out.data()));
+}
+
+}  // namespace
+
+void decodeEntities(std::string& out, std::string_view in) {
+    out.clear();
+    const std::size_t amp = in.find('&');
+    if (amp == std::string_view::npos) {
+        out.assign(in);
+        return;
+    }
+    appendDecoded(out, in, amp);
 }
 
 int encodeEntities(std::string& out, std::string_view in) {

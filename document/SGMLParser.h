@@ -173,8 +173,7 @@ private:
     std::vector<std::uint8_t> emptyByNumber_;  // by tag number: an empty element?
     EntityTable entities_;
     PendingText pending_;
-    std::string decoded_;    // kept from token to token
-    std::string tokenName_;  // the same
+    std::string tokenName_;  // kept from token to token
 
     SectionHeaderFields header_;
     SectionStats stats_;
