@@ -123,7 +123,8 @@ void SGMLParser::appendText(std::string_view raw) {
     appendDecoded(pending_.buffer(), raw, static_cast<std::size_t>(static_cast<const char*>(amp) - raw.data()));
 }
 
-int SGMLParser::readToken(int& kind, std::string& name) {
+// Inline in nextTag, its only caller: one call per token.
+[[gnu::always_inline]] inline int SGMLParser::readToken(int& kind, std::string& name) {
     for (;;) {
         if (lexer_->getTag(kind, name) != 1) return 0;
         if (kind != TagServr::kComment) return 1;
