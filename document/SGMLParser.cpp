@@ -189,10 +189,28 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
 }
 
 int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
+    // A document uses a few names over and over: a name found before is
+    // known by its bytes, without building and looking up its key.  The
+    // tables are fixed, so what was found stays true.
+    NameSlot* slot = nullptr;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    if (!name.empty() && name.size() <= 2 * sizeof low) {
+        char bytes[2 * sizeof low] = {};
+        std::memcpy(bytes, name.data(), name.size());
+        std::memcpy(&low, bytes, sizeof low);
+        std::memcpy(&high, bytes + sizeof low, sizeof high);
+        slot = &nameSlots_[((low ^ (high * 31)) * 0x9E3779B97F4A7C15ull) >> kNameSlotShift];
+        if (slot->size == name.size() && slot->low == low && slot->high == high) {
+            empty = slot->empty;
+            return slot->number;
+        }
+    }
     const std::uint64_t key = TagNameTable::packedKey(name);
     const int number = tags_.findPacked(key);
     if (number >= 0) {
         empty = emptyByNumber_[static_cast<std::size_t>(number)] != 0;
+        if (slot) *slot = NameSlot{low, high, name.size(), number, empty};
         return number;
     }
     empty = tags_.isEmptyPacked(key);

@@ -8,6 +8,7 @@
 // There is one parser (sgmlParser()); all read state lives in it, so reads
 // must not overlap or nest.  Selecting an input resets all of it.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -171,6 +172,16 @@ private:
     StringPools pools_;
     TagNameTable tags_;
     std::vector<std::uint8_t> emptyByNumber_;  // by tag number: an empty element?
+    // Names found, by their bytes (up to 16), in slots chosen by a hash.
+    struct NameSlot {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::size_t size = 0;  // 0: free
+        int number = 0;
+        bool empty = false;
+    };
+    static constexpr int kNameSlotShift = 58;  // 64 slots
+    std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
     EntityTable entities_;
     PendingText pending_;
     std::string tokenName_;  // kept from token to token
