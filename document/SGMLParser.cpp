@@ -188,24 +188,53 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     return 1;
 }
 
+namespace {
+
+// The bytes of a name of 1 to 16 bytes as two words, read in fixed-size
+// pieces that overlap; with the size they tell the name apart.
+void nameWords(std::string_view name, std::uint64_t& low, std::uint64_t& high) {
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    if (n >= 8) {
+        std::memcpy(&low, p, 8);
+        std::memcpy(&high, p + n - 8, 8);
+        return;
+    }
+    high = 0;
+    if (n >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        low = first | (std::uint64_t{last} << 32);
+        return;
+    }
+    low = static_cast<std::uint8_t>(p[0]) | (std::uint64_t{static_cast<std::uint8_t>(p[n / 2])} << 8) |
+          (std::uint64_t{static_cast<std::uint8_t>(p[n - 1])} << 16);
+}
+
+}  // namespace
+
 int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
     // A document uses a few names over and over: a name found before is
     // known by its bytes, without building and looking up its key.  The
     // tables are fixed, so what was found stays true.
-    NameSlot* slot = nullptr;
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    if (!name.empty() && name.size() <= 2 * sizeof low) {
-        char bytes[2 * sizeof low] = {};
-        std::memcpy(bytes, name.data(), name.size());
-        std::memcpy(&low, bytes, sizeof low);
-        std::memcpy(&high, bytes + sizeof low, sizeof high);
-        slot = &nameSlots_[((low ^ (high * 31)) * 0x9E3779B97F4A7C15ull) >> kNameSlotShift];
-        if (slot->size == name.size() && slot->low == low && slot->high == high) {
-            empty = slot->empty;
-            return slot->number;
+    if (name.size() - 1 < 2 * sizeof(std::uint64_t)) {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        nameWords(name, low, high);
+        NameSlot& slot = nameSlots_[((low ^ (high * 31)) * 0x9E3779B97F4A7C15ull) >> kNameSlotShift];
+        if (slot.size == name.size() && slot.low == low && slot.high == high) {
+            empty = slot.empty;
+            return slot.number;
         }
+        return lookupTagNameSlow(name, empty, &slot, low, high);
     }
+    return lookupTagNameSlow(name, empty, nullptr, 0, 0);
+}
+
+int SGMLParser::lookupTagNameSlow(std::string_view name, bool& empty, NameSlot* slot, std::uint64_t low,
+                                  std::uint64_t high) {
     const std::uint64_t key = TagNameTable::packedKey(name);
     const int number = tags_.findPacked(key);
     if (number >= 0) {

@@ -182,6 +182,9 @@ private:
     };
     static constexpr int kNameSlotShift = 58;  // 64 slots
     std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
+    // The lookup of a name not in its slot, kept there when found.
+    [[gnu::noinline]] int lookupTagNameSlow(std::string_view name, bool& empty, NameSlot* slot, std::uint64_t low,
+                                            std::uint64_t high);
     EntityTable entities_;
     PendingText pending_;
     std::string tokenName_;  // kept from token to token
