@@ -112,7 +112,8 @@ void SGMLParser::resetTables() {
 
 // ---------------------------------------------------------------- tokens
 
-void SGMLParser::appendText(std::string_view raw) {
+// Inline in the token reads: once or twice per token.
+[[gnu::always_inline]] inline void SGMLParser::appendText(std::string_view raw) {
     if (raw.empty()) return;
     // Without an ampersand decoding would copy the text unchanged.
     const void* amp = std::memchr(raw.data(), '&', raw.size());
@@ -174,14 +175,14 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
                                   std::string(lexer_->attributeName(i)).c_str());
             }
         }
-        tagNumber = lookupTagName(name, empty);
+        tagNumber = findTagName(name, empty);
         if (empty) {
             emptyState_ = EmptyState::SyntheticEndPending;
             emptyTag_ = tagNumber;
             emptyName_ = name;
         }
     } else {
-        tagNumber = lookupTagName(name, empty);
+        tagNumber = findTagName(name, empty);
     }
     lastStart_ = start;
     lastTag_ = tagNumber;
@@ -215,7 +216,9 @@ void nameWords(std::string_view name, std::uint64_t& low, std::uint64_t& high) {
 
 }  // namespace
 
-int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
+int SGMLParser::lookupTagName(std::string_view name, bool& empty) { return findTagName(name, empty); }
+
+int SGMLParser::findTagName(std::string_view name, bool& empty) {
     // A document uses a few names over and over: a name found before is
     // known by its bytes, without building and looking up its key.  The
     // tables are fixed, so what was found stays true.

@@ -182,6 +182,8 @@ private:
     };
     static constexpr int kNameSlotShift = 58;  // 64 slots
     std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
+    // lookupTagName, inline in nextTag: a name in its slot is found there.
+    [[gnu::always_inline]] inline int findTagName(std::string_view name, bool& empty);
     // The lookup of a name not in its slot, kept there when found.
     [[gnu::noinline]] int lookupTagNameSlow(std::string_view name, bool& empty, NameSlot* slot, std::uint64_t low,
                                             std::uint64_t high);
