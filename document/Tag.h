@@ -183,7 +183,8 @@ void Tag::readChildrenWith(MakeChild&& make) {
     int start = 0;
     int number = 0;
     while (parser.nextTag(start, number)) {
-        added |= addTextChild();
+        // Asked after every token; most come without text before them.
+        if (parser.pending().length() != 0) added |= addTextChild();
         if (start) added |= make(number);
         parser.clearText();
         if (!start) break;
