@@ -16,7 +16,7 @@ const ANSI_OEM_Cnvrt& codePages() {
 }  // namespace
 
 Action::Action(int tagNumber, Tag* parent) : Options(tagNumber, parent, BaseOnly{}) {
-    if (auto* para = dynamic_cast<Para*>(enclosingPara_)) para->clearSectionRefPending();
+    if (Para* para = enclosingParaOf(*this)) para->clearSectionRefPending();
     readChildren();
     captureTitle();
 }
@@ -32,7 +32,7 @@ std::string Action::referenceTitle(std::string_view oemText) {
 }
 
 void Action::captureTitle() {
-    auto* para = dynamic_cast<Para*>(enclosingPara_);
+    Para* para = enclosingParaOf(*this);
     if (!para || !children_ || !para->sectionRefPending()) return;
     auto* text = asText(children_->tail());
     CListRefIDElement& references = para->referenceList();

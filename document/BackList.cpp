@@ -4,10 +4,6 @@
 
 #include "document/BackListIterator.h"
 
-void BackList::append(std::unique_ptr<CObject> item) {
-    if (item) items_.push_back(std::move(item));
-}
-
 std::unique_ptr<CObject> BackList::remove(const CObject* item) {
     const auto it = std::find_if(items_.begin(), items_.end(),
                                  [item](const std::unique_ptr<CObject>& p) { return p.get() == item; });

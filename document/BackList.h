@@ -15,11 +15,18 @@ public:
     static void* operator new(std::size_t size) { return allocateTreeNode(size); }
     static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
 
-    BackList() { items_.reserve(10); }
+    BackList() = default;
     BackList(const BackList&) = delete;
     BackList& operator=(const BackList&) = delete;
 
-    void append(std::unique_ptr<CObject> item);
+    void append(std::unique_ptr<CObject> item) {
+        if (!item) return;
+        // Room for ten from the first entry: most elements hold a few.
+        if (items_.capacity() == 0) items_.reserve(kFirstRoom);
+        items_.push_back(std::move(item));
+    }
+    // Deletes every entry.
+    void clear() { items_.clear(); }
     // Takes the entry out of the list and hands it over; null when it is
     // not there.
     std::unique_ptr<CObject> remove(const CObject* item);
@@ -39,5 +46,34 @@ public:
     std::unique_ptr<ContainerIterator> makeIterator() const;
 
 private:
+    static constexpr std::size_t kFirstRoom = 10;
+
     Items items_;
+};
+
+// An element's children, held in the element itself: no list of its own
+// to allocate and free per element.  Used as the owning pointer it stands
+// for: null (false) until made, reset() deletes the entries and makes it
+// null again.
+class ChildList {
+public:
+    explicit operator bool() const { return present_; }
+    BackList* get() const { return present_ ? &list_ : nullptr; }
+    BackList& operator*() const { return list_; }
+    BackList* operator->() const { return &list_; }
+
+    // The list, made present when it was not.
+    BackList& make() {
+        present_ = true;
+        return list_;
+    }
+    void reset() {
+        list_.clear();
+        present_ = false;
+    }
+
+private:
+    // Handed out as the non-const list an owning pointer would give.
+    mutable BackList list_;
+    bool present_ = false;
 };

@@ -40,7 +40,7 @@ std::string_view withoutBlanksBeforePunctuation(std::string_view text) {
 }  // namespace
 
 EFText::EFText(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseOnly{}) {
-    auto* para = dynamic_cast<Para*>(enclosingPara_);
+    Para* para = enclosingParaOf(*this);
     const int before = para ? para->language() : Para::kNoLanguage;
     if (para) para->setLanguage(runLanguage());
 

@@ -2,17 +2,6 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KVT_TREE_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVT_TREE_POOL 0
-#endif
-#endif
-#ifndef KVT_TREE_POOL
-#define KVT_TREE_POOL 1
-#endif
-
 namespace {
 
 std::size_t sizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / NodePool::kGrain; }
@@ -23,7 +12,7 @@ NodePool::~NodePool() {
     for (void* chunk : chunks_) ::operator delete(chunk);
 }
 
-void* NodePool::allocate(std::size_t size) {
+void* NodePool::allocateSlow(std::size_t size) {
     if (size > kMaxPooled) return ::operator new(size);
     const std::size_t c = sizeClass(size);
     if (FreeBlock* block = free_[c]) {
@@ -42,7 +31,7 @@ void* NodePool::allocate(std::size_t size) {
     return block;
 }
 
-void NodePool::release(void* block, std::size_t size) noexcept {
+void NodePool::releaseSlow(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     if (size > kMaxPooled) {
         ::operator delete(block);
@@ -56,23 +45,16 @@ void NodePool::release(void* block, std::size_t size) noexcept {
 
 #if KVT_TREE_POOL
 
-namespace {
+namespace nodepool_detail {
 
-// Never destroyed: trees held by objects with static storage may be freed
-// after the thread's own objects are gone.  Its chunks stay reachable.
-NodePool& threadPool() {
-    thread_local NodePool* pool = new NodePool;
-    return *pool;
+__thread NodePool* threadPool = nullptr;
+
+NodePool* makeThreadPool() {
+    // Its chunks stay reachable through the pointer.
+    threadPool = new NodePool;
+    return threadPool;
 }
 
-}  // namespace
-
-void* allocateTreeNode(std::size_t size) { return threadPool().allocate(size); }
-void releaseTreeNode(void* block, std::size_t size) noexcept { threadPool().release(block, size); }
-
-#else
-
-void* allocateTreeNode(std::size_t size) { return ::operator new(size); }
-void releaseTreeNode(void* block, std::size_t) noexcept { ::operator delete(block); }
+}  // namespace nodepool_detail
 
 #endif

@@ -143,3 +143,8 @@ private:
     StatsKindRecord stats_;
     int partNumber_ = 0;
 };
+
+// The paragraph an element stands in, null outside one.  Only a Para's
+// constructor makes an element its own enclosing paragraph, and others
+// inherit it: no run-time type search is needed.
+inline Para* enclosingParaOf(const Tag& element) { return static_cast<Para*>(element.enclosingPara()); }

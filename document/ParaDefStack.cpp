@@ -14,14 +14,41 @@ bool ParaDefStack::push() {
         ++overflowed_;
     }
     const PARADEF& below = records_[static_cast<std::size_t>(depth_ - 1)];
-    PARADEF fresh;
+    PARADEF& fresh = records_[static_cast<std::size_t>(depth_)];
+    // Set field by field in place: a record built and moved in costs more
+    // than the pushes of a whole section's output.  A field added to the
+    // record must be set here as well.
+    static_assert(sizeof(PARADEF) == 240, "every field of PARADEF is set below");
+    fresh.headingPending = 0;
+    fresh.reserved1 = 0;
+    fresh.headingIndent = 0;
+    fresh.headingFill = 0x20;
+    fresh.numberText.reset();
+    fresh.numberGap = 0;
+    fresh.titleText.reset();
+    fresh.titleGap = 0;
+    fresh.titleBlankLines = 0;
+    fresh.runInText.reset();
+    fresh.runInCells.reset();
+    fresh.runInGap = 0;
+    fresh.blankBeforeHeading = 0;
+    fresh.blankAfterHeading = 0;
+    fresh.underlineToEnd = 0;
+    fresh.underlineLines = 1;
+    fresh.blankBeforeText = 0;
+    fresh.firstIndent = 0;
+    fresh.laterIndent = 0;
+    fresh.firstFill = 0x20;
+    fresh.laterFill = 0x20;
+    fresh.numberAttr = 0x70;
+    fresh.titleAttr = 0x70;
+    fresh.headingAttr = 0x70;
     fresh.firstLineCode = below.firstLineCode;
     fresh.laterLineCode = below.laterLineCode;
     fresh.leftMargin = below.leftMargin;
     fresh.rightMargin = below.rightMargin;
     fresh.laterRightMargin = below.laterRightMargin;
     fresh.reserved2 = below.reserved2;
-    records_[static_cast<std::size_t>(depth_)] = std::move(fresh);
     return fits;
 }
 

@@ -23,12 +23,18 @@ public:
     std::string_view text() const { return text_; }
     std::size_t length() const { return text_.size(); }
     void appendText(std::string_view text) { text_.append(text); }
+    // The text itself, for appending to in place.
+    std::string& buffer() { return text_; }
     void clearText() { text_.clear(); }
 
     std::span<const AttributePair> attributes() const { return attributes_; }
     int attributeCount() const { return static_cast<int>(attributes_.size()); }
     // False (nothing added) when 40 are held already.
-    bool addAttribute(AttributePair pair);
+    bool addAttribute(AttributePair pair) {
+        if (attributes_.size() >= kMaxAttributes) return false;
+        attributes_.push_back(pair);
+        return true;
+    }
     void clearAttributes() { attributes_.clear(); }
 
     void clear() {

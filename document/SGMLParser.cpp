@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "document/Formatter.h"
 #include "document/NewInputStream.h"
@@ -24,6 +25,8 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+void appendDecoded(std::string& out, std::string_view in, std::size_t amp);
+
 std::string withoutBlanks(std::string_view s) {
     std::string out;
     for (char c : s)
@@ -35,6 +38,10 @@ std::string withoutBlanks(std::string_view s) {
 
 SGMLParser::SGMLParser() : lexer_(std::make_unique<TagServr>()) {
     filter_.reserve(kMaxFilterEntries);
+    // The tables are fixed: a known name's emptiness follows from its slot.
+    emptyByNumber_.resize(static_cast<std::size_t>(tags_.count()));
+    for (int i = 0; i < tags_.count(); ++i)
+        emptyByNumber_[static_cast<std::size_t>(i)] = tags_.isEmptyElement(tags_.name(i)) ? 1 : 0;
     // The formatter and the writers report to the lexer's conversion log.
     outputWriters().setConversionLog(lexer_.get());
 }
@@ -105,18 +112,20 @@ void SGMLParser::resetTables() {
 
 // ---------------------------------------------------------------- tokens
 
-void SGMLParser::appendText(std::string_view raw) {
+// Inline in the token reads: once or twice per token.
+[[gnu::always_inline]] inline void SGMLParser::appendText(std::string_view raw) {
     if (raw.empty()) return;
     // Without an ampersand decoding would copy the text unchanged.
-    if (raw.find('&') == std::string_view::npos) {
+    const void* amp = std::memchr(raw.data(), '&', raw.size());
+    if (amp == nullptr) {
         pending_.appendText(raw);
         return;
     }
-    decodeEntities(decoded_, raw);
-    pending_.appendText(decoded_);
+    appendDecoded(pending_.buffer(), raw, static_cast<std::size_t>(static_cast<const char*>(amp) - raw.data()));
 }
 
-int SGMLParser::readToken(int& kind, std::string& name) {
+// Inline in nextTag, its only caller: one call per token.
+[[gnu::always_inline]] inline int SGMLParser::readToken(int& kind, std::string& name) {
     for (;;) {
         if (lexer_->getTag(kind, name) != 1) return 0;
         if (kind != TagServr::kComment) return 1;
@@ -140,7 +149,7 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     }
 
     int kind = 0;
-    std::string name;
+    std::string& name = tokenName_;
     if (!readToken(kind, name)) {
         emptyState_ = EmptyState::Normal;
         return 0;
@@ -166,30 +175,77 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
                                   std::string(lexer_->attributeName(i)).c_str());
             }
         }
-        tagNumber = lookupTagName(name, empty);
+        tagNumber = findTagName(name, empty);
         if (empty) {
             emptyState_ = EmptyState::SyntheticEndPending;
             emptyTag_ = tagNumber;
             emptyName_ = name;
         }
     } else {
-        tagNumber = lookupTagName(name, empty);
+        tagNumber = findTagName(name, empty);
     }
     lastStart_ = start;
     lastTag_ = tagNumber;
     return 1;
 }
 
-void SGMLParser::clearText() {
-    if (pushedBack_) return;
-    pending_.clear();
+namespace {
+
+// The bytes of a name of 1 to 16 bytes as two words, read in fixed-size
+// pieces that overlap; with the size they tell the name apart.
+void nameWords(std::string_view name, std::uint64_t& low, std::uint64_t& high) {
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    if (n >= 8) {
+        std::memcpy(&low, p, 8);
+        std::memcpy(&high, p + n - 8, 8);
+        return;
+    }
+    high = 0;
+    if (n >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        low = first | (std::uint64_t{last} << 32);
+        return;
+    }
+    low = static_cast<std::uint8_t>(p[0]) | (std::uint64_t{static_cast<std::uint8_t>(p[n / 2])} << 8) |
+          (std::uint64_t{static_cast<std::uint8_t>(p[n - 1])} << 16);
 }
 
-int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
+}  // namespace
+
+int SGMLParser::lookupTagName(std::string_view name, bool& empty) { return findTagName(name, empty); }
+
+int SGMLParser::findTagName(std::string_view name, bool& empty) {
+    // A document uses a few names over and over: a name found before is
+    // known by its bytes, without building and looking up its key.  The
+    // tables are fixed, so what was found stays true.
+    if (name.size() - 1 < 2 * sizeof(std::uint64_t)) {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        nameWords(name, low, high);
+        NameSlot& slot = nameSlots_[((low ^ (high * 31)) * 0x9E3779B97F4A7C15ull) >> kNameSlotShift];
+        if (slot.size == name.size() && slot.low == low && slot.high == high) {
+            empty = slot.empty;
+            return slot.number;
+        }
+        return lookupTagNameSlow(name, empty, &slot, low, high);
+    }
+    return lookupTagNameSlow(name, empty, nullptr, 0, 0);
+}
+
+int SGMLParser::lookupTagNameSlow(std::string_view name, bool& empty, NameSlot* slot, std::uint64_t low,
+                                  std::uint64_t high) {
     const std::uint64_t key = TagNameTable::packedKey(name);
-    empty = tags_.isEmptyPacked(key);
     const int number = tags_.findPacked(key);
-    if (number >= 0) return number;
+    if (number >= 0) {
+        empty = emptyByNumber_[static_cast<std::size_t>(number)] != 0;
+        if (slot) *slot = NameSlot{low, high, name.size(), number, empty};
+        return number;
+    }
+    empty = tags_.isEmptyPacked(key);
     const std::string shown(name);
     lexer_->logFormat("WARNING: Tag '%*s' not found in the tag array.", static_cast<int>(shown.size()),
                       shown.c_str());
@@ -227,23 +283,19 @@ int SGMLParser::matchSectionNumber(std::string_view number) const {
     return 0;
 }
 
-// ---------------------------------------------------------------- nesting
-
-bool SGMLParser::enterElement() {
-    ++nesting_;
-    return nesting_ <= kMaxNesting;
-}
-
-void SGMLParser::leaveElement() {
-    if (nesting_ > 0) --nesting_;
-}
-
 // ---------------------------------------------------------------- globals
 
-SGMLParser& sgmlParser() {
+namespace sgmlparser_detail {
+
+std::atomic<SGMLParser*> instance{nullptr};
+
+SGMLParser& makeParser() {
     static SGMLParser parser;
+    instance.store(&parser, std::memory_order_release);
     return parser;
 }
+
+}  // namespace sgmlparser_detail
 
 SgmlWriterSink& sgmlWriterSink() {
     static SgmlWriterSink sink(outputWriters(), sgmlParser());
@@ -254,21 +306,37 @@ int lookupTagName(std::string_view name, bool& emptyFlag) { return sgmlParser().
 
 // ---------------------------------------------------------------- entities
 
-void decodeEntities(std::string& out, std::string_view in) {
+namespace {
+
+// Appends `in` with its references decoded to `out`; its first "&" stands
+// at `amp`.  Written in place: decoding never lengthens a text (a reference
+// of 4 or more characters gives at most 2).
+void appendDecoded(std::string& out, std::string_view in, std::size_t amp) {
     SGMLParser& parser = sgmlParser();
     const EntityTable& entities = parser.entities();
-    out.clear();
-    std::size_t pos = 0;
-    while (pos < in.size()) {
-        const std::size_t amp = in.find('&', pos);
-        if (amp == std::string_view::npos) break;
-        const std::size_t semi = in.find(';', amp + 1);
-        const bool opens = amp + 2 < in.size() && in[amp + 1] != ' ' && in[amp + 2] != '.' &&
-                           semi != std::string_view::npos && semi - amp >= 3 && semi - amp <= 9;
+    const std::size_t start = out.size();
+    out.resize(start + in.size());
+    char* const first = out.data() + start;
+    char* w = first;
+    const char* p = in.data();
+    const char* const end = p + in.size();
+    const char* a = p + amp;
+    for (;;) {
+        // Only a ";" 3 to 9 characters on closes a reference.
+        const char* const limit = end - a > 10 ? a + 10 : end;
+        const char* semi = nullptr;
+        for (const char* q = a + 1; q < limit; ++q) {
+            if (*q == ';') {
+                semi = q;
+                break;
+            }
+        }
+        const bool opens = end - a > 2 && a[1] != ' ' && a[2] != '.' && semi != nullptr && semi - a >= 3;
         // One "&" that opens no reference ends decoding: the rest stays as written.
         if (!opens) break;
-        out.append(in.substr(pos, amp - pos));
-        const std::string_view name = in.substr(amp + 1, semi - amp - 1);
+        std::memcpy(w, p, static_cast<std::size_t>(a - p));
+        w += a - p;
+        const std::string_view name(a + 1, static_cast<std::size_t>(semi - a - 1));
         const int entry = entities.findName(name);
         if (entry >= 0) {
             const std::uint8_t c = entities.textChar(entry);
@@ -277,15 +345,32 @@ void decodeEntities(std::string& out, std::string_view in) {
                 std::snprintf(line, sizeof line, "NOTE: Found angle bracket entity '%c' may be incorrect.", c);
                 parser.log(line);
             }
-            if (c == kHardSpace && out.empty()) out.push_back(kJoinMarker);
-            out.push_back(static_cast<char>(c));
+            if (c == kHardSpace && w == first) *w++ = kJoinMarker;
+            *w++ = static_cast<char>(c);
         } else {
             parser.log("WARNING: System data entity '" + EntityTable::makeKey(name) + "' not defined.");
-            out.push_back('?');
+            *w++ = '?';
         }
-        pos = semi + 1;
+        p = semi + 1;
+        if (p >= end) break;
+        a = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
+        if (a == nullptr) break;
     }
-    if (pos < in.size()) out.append(in.substr(pos));
+    std::memcpy(w, p, static_cast<std::size_t>(end - p));
+    w += end - p;
+    out.resize(static_cast<std::size_t>(w - out.data()));
+}
+
+}  // namespace
+
+void decodeEntities(std::string& out, std::string_view in) {
+    out.clear();
+    const std::size_t amp = in.find('&');
+    if (amp == std::string_view::npos) {
+        out.assign(in);
+        return;
+    }
+    appendDecoded(out, in, amp);
 }
 
 int encodeEntities(std::string& out, std::string_view in) {
@@ -332,21 +417,29 @@ int getAttribute(int i, std::span<const AttributePair> index, std::string& name,
     return length;
 }
 
-int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value) {
-    value.clear();
+int findAttributeText(int count, std::span<const AttributePair> index, std::string_view name,
+                      std::string_view& value) {
+    value = {};
     const int n = std::min<int>(count, static_cast<int>(index.size()));
+    if (n <= 0) return 0;
     const StringPools& pools = sgmlParser().pools();
-    // Names compared in the pool: asked of every element, nothing copied
-    // but the value found.
+    // Names compared in the pool: asked of every element, nothing copied.
     for (int i = 0; i < n; ++i) {
         const AttributePair& pair = index[static_cast<std::size_t>(i)];
         if (!equalsNoCase(pools.name(pair.name), name)) continue;
         const std::string_view found = pair.value < 1 ? std::string_view() : pools.value(pair.value);
         if (found.empty()) return 0;
-        value.assign(found);
+        value = found;
         return 1;
     }
     return 0;
+}
+
+int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value) {
+    std::string_view found;
+    const int result = findAttributeText(count, index, name, found);
+    value.assign(found);
+    return result;
 }
 
 // ---------------------------------------------------------------- approval dates

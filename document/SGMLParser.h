@@ -8,6 +8,8 @@
 // There is one parser (sgmlParser()); all read state lives in it, so reads
 // must not overlap or nest.  Selecting an input resets all of it.
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -81,7 +83,9 @@ public:
     void pushBackTag() { pushedBack_ = true; }
     bool tagPushedBack() const { return pushedBack_; }
     // Empties the pending text and attributes, unless a token is pushed back.
-    void clearText();
+    void clearText() {
+        if (!pushedBack_) pending_.clear();
+    }
 
     // Tag number of an element name (0 and a warning when unknown); `empty`
     // tells whether it is an empty element.
@@ -98,8 +102,10 @@ public:
     // Element nesting while a tree is read: enterElement is false beyond
     // kMaxNesting (the element then reads no content); every call is
     // matched by leaveElement.
-    bool enterElement();
-    void leaveElement();
+    bool enterElement() { return ++nesting_ <= kMaxNesting; }
+    void leaveElement() {
+        if (nesting_ > 0) --nesting_;
+    }
     int nestingDepth() const { return nesting_; }
 
     // SgmlTagTable
@@ -165,9 +171,25 @@ private:
     std::unique_ptr<TagServr> lexer_;
     StringPools pools_;
     TagNameTable tags_;
+    std::vector<std::uint8_t> emptyByNumber_;  // by tag number: an empty element?
+    // Names found, by their bytes (up to 16), in slots chosen by a hash.
+    struct NameSlot {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::size_t size = 0;  // 0: free
+        int number = 0;
+        bool empty = false;
+    };
+    static constexpr int kNameSlotShift = 58;  // 64 slots
+    std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
+    // lookupTagName, inline in nextTag: a name in its slot is found there.
+    [[gnu::always_inline]] inline int findTagName(std::string_view name, bool& empty);
+    // The lookup of a name not in its slot, kept there when found.
+    [[gnu::noinline]] int lookupTagNameSlow(std::string_view name, bool& empty, NameSlot* slot, std::uint64_t low,
+                                            std::uint64_t high);
     EntityTable entities_;
     PendingText pending_;
-    std::string decoded_;  // kept from token to token
+    std::string tokenName_;  // kept from token to token
 
     SectionHeaderFields header_;
     SectionStats stats_;
@@ -191,8 +213,20 @@ private:
     int nesting_ = 0;
 };
 
+namespace sgmlparser_detail {
+// Set once the program's parser exists: asked for on every token and node,
+// it is then found without a check of a function's static.
+extern std::atomic<SGMLParser*> instance;
+SGMLParser& makeParser();
+}  // namespace sgmlparser_detail
+
 // The program's parser.
-SGMLParser& sgmlParser();
+inline SGMLParser& sgmlParser() {
+    SGMLParser* parser = sgmlparser_detail::instance.load(std::memory_order_acquire);
+    if (parser == nullptr) [[unlikely]]
+        return sgmlparser_detail::makeParser();
+    return *parser;
+}
 
 // The SGML writer over the program's parser tables and output writers.
 SgmlWriterSink& sgmlWriterSink();
@@ -221,6 +255,10 @@ int getAttribute(int i, std::span<const AttributePair> index, std::string& name,
 // Looks a name up among attributes 1..count without regard to case; 1 when
 // the first match has a value (copied), else 0 with the value emptied.
 int findAttribute(int count, std::span<const AttributePair> index, std::string_view name, std::string& value);
+// The same without a copy: the value found points into the pool (empty
+// when the result is 0).
+int findAttributeText(int count, std::span<const AttributePair> index, std::string_view name,
+                      std::string_view& value);
 
 // The approval date moved to the end of its quarter (at most 10
 // characters); with a level of 0 or more also logs the revision label,

@@ -1,28 +1,33 @@
 #include "document/StringPools.h"
 
+#include <cstring>
+
 StringPools::StringPools() {
     names_.reserve(kNameAreaSize);
     values_.reserve(kValueAreaSize);
 }
 
-std::string_view StringPools::text(const std::string& area, int handle, char lengthBase) {
-    if (handle < 1 || static_cast<std::size_t>(handle) > area.size()) return {};
-    const std::size_t start = static_cast<std::size_t>(handle);
-    const int length = static_cast<unsigned char>(area[start - 1]) - static_cast<unsigned char>(lengthBase);
-    if (length < 0 || start + static_cast<std::size_t>(length) > area.size()) return {};
-    return std::string_view(area).substr(start, static_cast<std::size_t>(length));
-}
-
 int StringPools::intern(std::string& area, std::size_t capacity, char mark, std::string_view s) {
-    std::string entry;
-    entry.reserve(s.size() + 1);
-    entry.push_back(mark);
-    entry.append(s);
-    const std::size_t found = area.find(entry);
-    if (found != std::string::npos) return static_cast<int>(found) + 1;
+    // The first place where the mark and the text stand together, found
+    // without building the entry first.
+    const std::size_t entrySize = s.size() + 1;
+    const char* base = area.data();
+    const std::size_t used = area.size();
+    if (used >= entrySize) {
+        const std::size_t last = used - entrySize;  // last possible start
+        std::size_t pos = 0;
+        while (pos <= last) {
+            const void* hit = std::memchr(base + pos, mark, last - pos + 1);
+            if (hit == nullptr) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+            if (s.empty() || std::memcmp(base + at + 1, s.data(), s.size()) == 0) return static_cast<int>(at) + 1;
+            pos = at + 1;
+        }
+    }
     // The area keeps room for its closing zero byte.
-    if (area.size() + entry.size() + 1 > capacity) return 0;
-    area.append(entry);
+    if (used + entrySize + 1 > capacity) return 0;
+    area.push_back(mark);
+    area.append(s);
     return static_cast<int>(area.size() - s.size());
 }
 

@@ -31,7 +31,14 @@ private:
     friend int internValue(StringPools& pools, std::string_view value);
     friend void resetStringPools(StringPools& pools);
 
-    static std::string_view text(const std::string& area, int handle, char lengthBase);
+    // Inline: asked for every attribute of every element looked at.
+    static std::string_view text(const std::string& area, int handle, char lengthBase) {
+        if (handle < 1 || static_cast<std::size_t>(handle) > area.size()) return {};
+        const std::size_t start = static_cast<std::size_t>(handle);
+        const int length = static_cast<unsigned char>(area[start - 1]) - static_cast<unsigned char>(lengthBase);
+        if (length < 0 || start + static_cast<std::size_t>(length) > area.size()) return {};
+        return std::string_view(area.data() + start, static_cast<std::size_t>(length));
+    }
     static int intern(std::string& area, std::size_t capacity, char mark, std::string_view s);
 
     std::string names_;

@@ -103,11 +103,6 @@ int Tag::addTextChild() {
     return 1;
 }
 
-void Tag::appendChild(std::unique_ptr<CObject> child) {
-    if (!children_) children_ = std::make_unique<BackList>();
-    children_->append(std::move(child));
-}
-
 std::unique_ptr<Tag> Tag::newChild(int tagNumber) {
     switch (tagNumber) {
     case tagnum::kEng:
@@ -162,8 +157,8 @@ void Tag::initPrivacy(bool countedByDefault) {
     sectionRefCount_ = 0;
     privacy_ = countedByDefault ? kUnmarked : kNotCounted;
     if (attributes_.empty()) return;
-    std::string value;
-    if (!findAttribute(attributeCount(), attributes_, "PRIVPUB", value)) return;
+    std::string_view value;
+    if (!findAttributeText(attributeCount(), attributes_, "PRIVPUB", value)) return;
     if (equalsNoCase(value, "private")) {
         privacy_ = kPrivate;
     } else if (equalsNoCase(value, "public")) {
@@ -208,9 +203,9 @@ Tag* Tag::addChildCounts(Tag* child) {
 }
 
 std::string Tag::attribute(std::string_view name) const {
-    std::string value;
-    findAttribute(attributeCount(), attributes_, name, value);
-    return value;
+    std::string_view value;
+    findAttributeText(attributeCount(), attributes_, name, value);
+    return std::string(value);
 }
 
 // ---------------------------------------------------------------- default outputs

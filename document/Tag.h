@@ -136,7 +136,7 @@ protected:
     int addTextChild();
     // Makes and adds the child of a start tag just read; 1 when added.
     int makeChild(int tagNumber);
-    void appendChild(std::unique_ptr<CObject> child);
+    void appendChild(std::unique_ptr<CObject> child) { children_.make().append(std::move(child)); }
     // The generic element of a tag number (the element classes plug in here).
     std::unique_ptr<Tag> newChild(int tagNumber);
 
@@ -147,7 +147,7 @@ protected:
     virtual bool traceTextLengths(int& english, int& french) const;
     static void traceLine(OutputCallback& cb, std::string_view line);
 
-    std::unique_ptr<BackList> children_;
+    ChildList children_;
     std::vector<AttributePair, TreeAllocator<AttributePair>> attributes_;
     int tagNumber_ = 0;
     int standardRefCount_ = 0;
@@ -183,7 +183,8 @@ void Tag::readChildrenWith(MakeChild&& make) {
     int start = 0;
     int number = 0;
     while (parser.nextTag(start, number)) {
-        added |= addTextChild();
+        // Asked after every token; most come without text before them.
+        if (parser.pending().length() != 0) added |= addTextChild();
         if (start) added |= make(number);
         parser.clearText();
         if (!start) break;

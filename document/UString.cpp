@@ -5,8 +5,6 @@
 #include "store/ByteOrder.h"
 #include "store/ResultCodes.h"
 
-UString::UString(std::string_view text) : text_(text) {}
-
 int UString::equal(const UString& other) const { return text_ == other.text_ ? 1 : 0; }
 
 // std::char_traits<char>::compare orders bytes as unsigned char.

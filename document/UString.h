@@ -12,7 +12,7 @@
 
 class UString : public CObject {
 public:
-    explicit UString(std::string_view text = {});
+    explicit UString(std::string_view text = {}) : text_(text) {}
     UString(const UString& other) = default;
     UString& operator=(const UString& other) = default;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -104,12 +105,18 @@ TEST_F(TagLookupTest, NamesMatchOnEightCharactersAndTellEmptyElements) {
         {"contacti", 24, true},   {"headxr", 0, true},     {"!DOCTYPE", 1, true},     {"!ENTITY", 2, true},
         {"para", 38, false},      {"foo", 0, false},       {"", 0, false},
     };
-    for (const Case& c : cases) {
-        bool empty = !c.empty;
-        EXPECT_EQ(lookupTagName(c.name, empty), c.number) << c.name;
-        EXPECT_EQ(empty, c.empty) << c.name;
+    // The second time round known names come from the names found before;
+    // an unknown one is looked up and reported again.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            bool empty = !c.empty;
+            EXPECT_EQ(lookupTagName(c.name, empty), c.number) << c.name << " pass " << pass;
+            EXPECT_EQ(empty, c.empty) << c.name << " pass " << pass;
+        }
     }
-    EXPECT_TRUE(log.contains("WARNING: Tag 'foo' not found in the tag array."));
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("Tag 'foo' not found") != std::string::npos; }),
+              2);
     EXPECT_FALSE(log.contains("'execution'"));
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <iterator>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "SectionTestSupport.h"
+#include "document/BackList.h"
 #include "document/MasterTextConverter.h"
 #include "document/NodePool.h"
 #include "document/Text.h"
@@ -27,6 +29,41 @@ std::string goldenMaster(const char* name) {
     const auto path = std::filesystem::path(KVT_TEST_SOURCE_DIR) / "document" / "golden" / name;
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// An element's children list held in the element stands for the owning
+// pointer it replaced: null until made, emptied and null again on reset.
+TEST(ChildListTest, NullUntilMadeAndResetDeletesTheEntries) {
+    struct Counted : Text {
+        explicit Counted(int& deleted) : deleted_(deleted) {}
+        ~Counted() override { ++deleted_; }
+        int& deleted_;
+    };
+    int deleted = 0;
+    ChildList children;
+    EXPECT_FALSE(children);
+    EXPECT_EQ(children.get(), nullptr);
+
+    children.make().append(std::make_unique<Counted>(deleted));
+    children->append(std::make_unique<Counted>(deleted));
+    children->append(nullptr);  // nothing appended
+    ASSERT_TRUE(children);
+    EXPECT_EQ(children.get(), &*children);
+    EXPECT_EQ(children->size(), 2u);
+
+    children.reset();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_FALSE(children);
+    EXPECT_EQ(children.get(), nullptr);
+
+    // Made again, it starts empty; its entries go with it.
+    children.make().append(std::make_unique<Counted>(deleted));
+    EXPECT_EQ(children->size(), 1u);
+    {
+        ChildList other;
+        other.make().append(std::make_unique<Counted>(deleted));
+    }
+    EXPECT_EQ(deleted, 3);
 }
 
 TEST(NodePoolTest, FreedBlocksComeBackBySizeAndLargeOnesGoToTheHeap) {
