@@ -158,7 +158,7 @@ void Formatter::stripFillers(LineBuffer& line) {
 }
 
 void Formatter::resetLine(bool empty) {
-    if (empty) line_->clear();  // nothing of an unfinished line may come out later
+    if (empty) line_->clearUsed();  // nothing of an unfinished line may come out later
     line_->reserved = 0;
     const PARADEF& p = paraDef();
     state_->leftMargin = p.leftMargin;
@@ -556,7 +556,7 @@ void Formatter::flushLines(OutputCallback& cb, int endFlag) {
         emitStackedLine(cb, extra, i, start, endFlag);
     }
 
-    line.clear();
+    line.clearUsed();
 }
 
 void Formatter::emitBlankLines(int count, OutputCallback& cb) {
@@ -600,15 +600,7 @@ void Formatter::renderApart(LineBuffer& privateLine, OutputCallback& cb, const s
     state_ = &privateState;
     line_ = &privateLine;
     header_.line.used = 0;
-    // A line just made is blank already: its 640 cells are not blanked twice.
-    if (privateLine.blank) {
-        privateLine.used = 0;
-        privateLine.reserved = 0;
-        privateLine.extra.clear();
-    } else {
-        privateLine.clear();
-    }
-    privateLine.blank = false;
+    privateLine.clearUsed();
 
     endParagraph(cb);
     pushParaDef();

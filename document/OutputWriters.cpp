@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -61,42 +62,50 @@ void OutputWriters::writeTraceLine(std::string_view chars) {
     trace_.write(kLineEnd);
 }
 
-void OutputWriters::writeLegacyLine(std::string_view chars, std::string_view attrs, int, int) {
-    std::size_t n = std::min(chars.find('\0'), chars.size());
-
-    std::string marks;
-    bool underlined = false;
-    const std::size_t marked = std::min(n, attrs.size());
+void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
+    // The line and its mark line are built in one piece of scratch and
+    // written at once: the level byte goes just before the text, over the
+    // last leading blank it leaves out.
+    std::size_t n = cells.size();
+    const std::size_t need = 2 * n + 8;
+    if (line_.size() < need) line_.resize(need);
+    char* const base = line_.data();
+    char* const chars = base + 1;
     unsigned char any = 0;
-    for (std::size_t i = 0; i < marked; ++i) any |= static_cast<unsigned char>(attrs[i]);
-    for (std::size_t i = 0; (any & 0x80) != 0 && i < marked; ++i) {
-        if (static_cast<unsigned char>(attrs[i]) & 0x80) {
-            if (!underlined) marks.assign(n, ' ');
-            underlined = true;
-            marks[i] = '_';
-        }
+    for (std::size_t i = 0; i < n; ++i) {
+        chars[i] = static_cast<char>(cells[i].ch);
+        any |= cells[i].attr;
     }
+    // The characters end at the first NUL.
+    if (const void* nul = std::memchr(chars, 0, n)) {
+        n = static_cast<std::size_t>(static_cast<const char*>(nul) - chars);
+        any = 0;
+        for (std::size_t i = 0; i < n; ++i) any |= cells[i].attr;
+    }
+    const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
-    if (underlined) marks.erase(marks.find_last_not_of(' ') + 1);
 
-    const std::string_view text = chars.substr(0, n);
-    const int level = levelOf(leadingBlanks(text));
+    const int level = levelOf(leadingBlanks(std::string_view(chars, n)));
     const std::size_t from = level ? static_cast<std::size_t>(5 * level + 16) : 0;
-    // The line in its three pieces, without building it first.
-    const char levelByte = static_cast<char>(level);
-    const std::string_view body = text.substr(from);
-    target_.write(std::string_view(&levelByte, 1));
-    target_.write(body);
-    target_.write(kLineEnd);
+    base[from] = static_cast<char>(level);
+    char* end = chars + n;
+    *end++ = '\r';
+    *end++ = '\n';
 
-    if (underlined && text.size() > from) {
-        const int markLevel = levelOf(leadingBlanks(marks));
+    if ((any & 0x80) != 0 && n > from) {
+        // '_' under each underlined cell, up to the last one.
+        std::size_t first = 0;
+        while (!(cells[first].attr & 0x80)) ++first;
+        std::size_t last = marked;
+        while (!(cells[last - 1].attr & 0x80)) --last;
+        const int markLevel = levelOf(static_cast<int>(first));
         const std::size_t markFrom = markLevel ? static_cast<std::size_t>(5 * markLevel + 16) : 0;
-        std::string markLine(1, static_cast<char>('@' + markLevel));
-        markLine.append(std::string_view(marks).substr(markFrom));
-        markLine.append(kLineEnd);
-        target_.write(markLine);
+        *end++ = static_cast<char>('@' + markLevel);
+        for (std::size_t i = markFrom; i < last; ++i) *end++ = (cells[i].attr & 0x80) ? '_' : ' ';
+        *end++ = '\r';
+        *end++ = '\n';
     }
+    target_.write(std::string_view(base + from, static_cast<std::size_t>(end - (base + from))));
 }
 
 void OutputWriters::writeFlatRecord(const FlatKindRecord* kind, std::optional<std::string_view> text, int newline) {
