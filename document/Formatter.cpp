@@ -545,7 +545,8 @@ void Formatter::flushLines(OutputCallback& cb, int endFlag) {
         for (int i = std::max(t + 2, 0); i <= e; ++i) out_[static_cast<std::size_t>(i)] = fill;
         length = e - start + 1;
     } else {
-        int t = kOutputCells - 1;
+        // Past the used cells the running and private lines are blank.
+        int t = line.capacity() >= kLineCells ? kTextOrigin + std::min(line.used, kLineCells) - 1 : kOutputCells - 1;
         while (t >= start && isBreakBlank(out_[static_cast<std::size_t>(t)].ch)) --t;
         length = t - start + 1;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,9 +27,30 @@ constexpr unsigned char kFiller = 0xB6;
 // stands for column 16 + 5k + 1.
 int levelOf(int leadingBlanks) { return leadingBlanks >= 21 ? std::min(9, (leadingBlanks - 16) / 5) : 0; }
 
-int leadingBlanks(std::string_view text) {
-    const std::size_t n = text.find_first_not_of(' ');
-    return static_cast<int>(n == std::string_view::npos ? text.size() : n);
+// Blanks at the start of chars[0..n), eight at a time.
+std::size_t leadingBlanks(const char* chars, std::size_t n) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, chars + i, 8);
+        if (const std::uint64_t other = word ^ kBlanks) {
+            if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(other) / 8;
+            break;
+        }
+    }
+    while (i < n && chars[i] == ' ') ++i;
+    return i;
+}
+
+// The characters of n cells, and the attribute bits any of them has.
+unsigned char unpackChars(char* __restrict chars, const Cell* __restrict cells, std::size_t n) {
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        chars[i] = static_cast<char>(cells[i].ch);
+        any |= cells[i].attr;
+    }
+    return any;
 }
 
 }  // namespace
@@ -71,11 +94,7 @@ void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
     if (line_.size() < need) line_.resize(need);
     char* const base = line_.data();
     char* const chars = base + 1;
-    unsigned char any = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        chars[i] = static_cast<char>(cells[i].ch);
-        any |= cells[i].attr;
-    }
+    unsigned char any = unpackChars(chars, cells.data(), n);
     // The characters end at the first NUL.
     if (const void* nul = std::memchr(chars, 0, n)) {
         n = static_cast<std::size_t>(static_cast<const char*>(nul) - chars);
@@ -85,7 +104,7 @@ void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
     const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
 
-    const int level = levelOf(leadingBlanks(std::string_view(chars, n)));
+    const int level = levelOf(static_cast<int>(leadingBlanks(chars, n)));
     const std::size_t from = level ? static_cast<std::size_t>(5 * level + 16) : 0;
     base[from] = static_cast<char>(level);
     char* end = chars + n;
