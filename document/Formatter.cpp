@@ -52,13 +52,14 @@ void indentMode(int value, int& mode, int& indent) {
 
 // The cells of a run, in a vector lent by the formatter and given back
 // afterwards, so that a run allocates nothing once the vector has grown.
+// The vector only grows: its cells past the run are left as they are.
 // A run formatted while another is lent out gets a vector of its own.
 class PackedRun {
 public:
     PackedRun(std::vector<Cell>& home, std::string_view text, std::uint8_t attr)
-        : home_(home), cells_(std::exchange(home, {})) {
-        cells_.resize(text.size());
-        packCells(cells_.data(), text, attr, static_cast<int>(text.size()));
+        : home_(home), cells_(std::exchange(home, {})), size_(text.size()) {
+        if (cells_.size() < size_) cells_.resize(std::max(size_, 2 * cells_.size()));
+        packCells(cells_.data(), text, attr, static_cast<int>(size_));
     }
     ~PackedRun() {
         if (cells_.capacity() > home_.capacity()) home_ = std::move(cells_);
@@ -66,11 +67,13 @@ public:
     PackedRun(const PackedRun&) = delete;
     PackedRun& operator=(const PackedRun&) = delete;
 
-    std::vector<Cell>& cells() { return cells_; }
+    Cell* data() { return cells_.data(); }
+    std::size_t size() const { return size_; }
 
 private:
     std::vector<Cell>& home_;
     std::vector<Cell> cells_;
+    std::size_t size_;
 };
 
 }  // namespace
@@ -98,7 +101,7 @@ void Formatter::logMessage(std::string_view message) {
 
 // A room of 0 or less would never place a cell; one wider than the target
 // would write past it.
-int Formatter::boundRoom(int room, const LineBuffer& target, const char* where) {
+int Formatter::boundRoomOutside(int room, const LineBuffer& target, const char* where) {
     const int bounded = std::clamp(room, 1, target.capacity());
     if (bounded != room) {
         log(std::string("WARNING: ") + where + format(" - room %d outside the line, set to %d.", room, bounded));
@@ -106,7 +109,7 @@ int Formatter::boundRoom(int room, const LineBuffer& target, const char* where) 
     return bounded;
 }
 
-int Formatter::boundColumn(int column, const char* where) {
+int Formatter::boundColumnOutside(int column, const char* where) {
     const int bounded = std::clamp(column, 0, kOutputCells - 1);
     if (bounded != column) {
         log(std::string("WARNING: ") + where +
@@ -272,8 +275,7 @@ void Formatter::startParagraph(OutputCallback& cb) {
 
 void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    PackedRun packed(runCells_, text, attr);
-    const std::vector<Cell>& run = packed.cells();
+    PackedRun run(runCells_, text, attr);
     LineBuffer& h = header_.line;
     int p = 0;
     const int d = h.used;
@@ -379,9 +381,10 @@ void Formatter::emitHeaderLines(OutputCallback& cb) {
 void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb) {
     if (text.empty()) return;
     PackedRun packed(runCells_, text, attr);
-    std::vector<Cell>& run = packed.cells();
+    Cell* run = packed.data();
+    std::vector<Cell> joined;  // a word carried over from the line, with the run
     int p = 0;
-    int last = static_cast<int>(run.size()) - 1;
+    int last = static_cast<int>(packed.size()) - 1;
     for (;;) {
         FormatterState& st = *state_;
         LineBuffer& line = *line_;
@@ -390,17 +393,17 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             st.startColumn = kTextOrigin - st.indent - st.leftMargin;
             st.fillChar = st.firstFill;
             // A line-break mark stands for a blank, and a line starts without one.
-            while (p <= last && (isBreakBlank(run[static_cast<std::size_t>(p)].ch) ||
-                                 run[static_cast<std::size_t>(p)].ch == kLineBreak)) {
+            while (p <= last && (isBreakBlank(run[p].ch) ||
+                                 run[p].ch == kLineBreak)) {
                 ++p;
             }
-            if (p <= last && run[static_cast<std::size_t>(p)].ch == kFiller) ++p;
+            if (p <= last && run[p].ch == kFiller) ++p;
         } else if (p <= last) {
-            if (joinRun(run[static_cast<std::size_t>(p)].ch, p, last) == 1) {
-                if (p + 1 <= last && isNoLineStart(run[static_cast<std::size_t>(p + 1)].ch)) {
+            if (joinRun(run[p].ch, p, last) == 1) {
+                if (p + 1 <= last && isNoLineStart(run[p + 1].ch)) {
                     ++p;
                 } else {
-                    run[static_cast<std::size_t>(p)].ch = kBlank;
+                    run[p].ch = kBlank;
                 }
             }
             if (st.tabColumn) {
@@ -414,7 +417,7 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
                     line.used = to;
                 }
                 if (line.used == st.indent) {
-                    while (p <= last && isBreakBlank(run[static_cast<std::size_t>(p)].ch)) ++p;
+                    while (p <= last && isBreakBlank(run[p].ch)) ++p;
                 }
             }
         }
@@ -426,24 +429,25 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
         // A word split across runs moves to the next line whole.
         if (line.used > 0 && p <= last && last - p + 1 > room - line.used &&
             !isBreakBlank(line.cells[static_cast<std::size_t>(line.used - 1)].ch) &&
-            !isBreakBlank(run[static_cast<std::size_t>(p)].ch)) {
+            !isBreakBlank(run[p].ch)) {
             int w = 0;
-            while (p + w <= last && !isBreakBlank(run[static_cast<std::size_t>(p + w)].ch)) ++w;
+            while (p + w <= last && !isBreakBlank(run[p + w].ch)) ++w;
             if (line.used + w > room) {
                 int k = line.used;
                 while (k > 0 && !isBreakBlank(line.cells[static_cast<std::size_t>(k - 1)].ch)) --k;
-                std::vector<Cell> joined(line.cells.begin() + k, line.cells.begin() + line.used);
-                joined.insert(joined.end(), run.begin() + p, run.end());
+                std::vector<Cell> both(line.cells.begin() + k, line.cells.begin() + line.used);
+                both.insert(both.end(), run + p, run + last + 1);
                 shrinkLine(line, k);
-                run = std::move(joined);
+                joined = std::move(both);
+                run = joined.data();
                 p = 0;
-                last = static_cast<int>(run.size()) - 1;
+                last = static_cast<int>(joined.size()) - 1;
             }
         }
 
         // Cut a word only on a line less than 60 % full.
         const bool cut = 2 * room < 5 * (room - line.used);
-        const int usedUp = placeRun(nullptr, 0, 0, run.data(), p, last, line, room, cut);
+        const int usedUp = placeRun(nullptr, 0, 0, run, p, last, line, room, cut);
         if (st.indentMode == 1) {
             st.startColumn = kTextOrigin - (st.lineWidth - st.rightMargin - st.leftMargin - line.used) / 2 - st.leftMargin;
         }

@@ -103,8 +103,14 @@ public:
 private:
     void log(std::string_view line);
     void logMessage(std::string_view message);
-    int boundRoom(int room, const LineBuffer& target, const char* where);
-    int boundColumn(int column, const char* where);
+    int boundRoom(int room, const LineBuffer& target, const char* where) {
+        return room >= 1 && room <= target.capacity() ? room : boundRoomOutside(room, target, where);
+    }
+    int boundColumn(int column, const char* where) {
+        return column >= 0 && column < kOutputCells ? column : boundColumnOutside(column, where);
+    }
+    int boundRoomOutside(int room, const LineBuffer& target, const char* where);
+    int boundColumnOutside(int column, const char* where);
     void appendHeaderBlanks(int count, std::uint8_t attr);
     void stripFillers(LineBuffer& line);
     void shrinkLine(LineBuffer& line, int used);
