@@ -50,19 +50,20 @@ void indentMode(int value, int& mode, int& indent) {
     }
 }
 
-// The cells of a run, in a vector lent by the formatter and given back
-// afterwards, so that a run allocates nothing once the vector has grown.
-// The vector only grows: its cells past the run are left as they are.
-// A run formatted while another is lent out gets a vector of its own.
+// The cells of a run, in the formatter's vector while no other run has it,
+// so that a run allocates nothing once the vector has grown.  The vector
+// only grows: its cells past the run are left as they are.  A run
+// formatted while another has the vector gets one of its own.
 class PackedRun {
 public:
-    PackedRun(std::vector<Cell>& home, std::string_view text, std::uint8_t attr)
-        : home_(home), cells_(std::exchange(home, {})), size_(text.size()) {
+    PackedRun(std::vector<Cell>& home, bool& lent, std::string_view text, std::uint8_t attr)
+        : lent_(lent), owner_(!lent), cells_(owner_ ? home : own_), size_(text.size()) {
+        lent = true;
         if (cells_.size() < size_) cells_.resize(std::max(size_, 2 * cells_.size()));
         packCells(cells_.data(), text, attr, static_cast<int>(size_));
     }
     ~PackedRun() {
-        if (cells_.capacity() > home_.capacity()) home_ = std::move(cells_);
+        if (owner_) lent_ = false;
     }
     PackedRun(const PackedRun&) = delete;
     PackedRun& operator=(const PackedRun&) = delete;
@@ -71,8 +72,10 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    std::vector<Cell>& home_;
-    std::vector<Cell> cells_;
+    bool& lent_;
+    const bool owner_;
+    std::vector<Cell> own_;
+    std::vector<Cell>& cells_;
     std::size_t size_;
 };
 
@@ -275,7 +278,7 @@ void Formatter::startParagraph(OutputCallback& cb) {
 
 void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    PackedRun run(runCells_, text, attr);
+    PackedRun run(runCells_, runCellsLent_, text, attr);
     LineBuffer& h = header_.line;
     int p = 0;
     const int d = h.used;
@@ -380,7 +383,7 @@ void Formatter::emitHeaderLines(OutputCallback& cb) {
 
 void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb) {
     if (text.empty()) return;
-    PackedRun packed(runCells_, text, attr);
+    PackedRun packed(runCells_, runCellsLent_, text, attr);
     Cell* run = packed.data();
     std::vector<Cell> joined;  // a word carried over from the line, with the run
     int p = 0;

@@ -120,6 +120,7 @@ private:
     FormatterState mainState_;
     LineBuffer mainLine_{LineBuffer::kRunningCells};
     std::vector<Cell> runCells_;  // lent to the run being formatted
+    bool runCellsLent_ = false;
     FormatterState* state_ = &mainState_;
     LineBuffer* line_ = &mainLine_;
     HeaderBuffer header_;

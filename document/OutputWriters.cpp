@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/ApiDumpSink.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ShellOpener.h"
@@ -43,14 +47,42 @@ std::size_t leadingBlanks(const char* chars, std::size_t n) {
     return i;
 }
 
-// The characters of n cells, and the attribute bits any of them has.
-unsigned char unpackChars(char* __restrict chars, const Cell* __restrict cells, std::size_t n) {
-    unsigned char any = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        chars[i] = static_cast<char>(cells[i].ch);
-        any |= cells[i].attr;
+// The characters of n cells into chars; whether any cell is underlined,
+// and whether any character is a NUL.
+struct Unpacked {
+    bool underlined = false;
+    bool nul = false;
+};
+
+Unpacked unpackChars(char* chars, const Cell* cells, std::size_t n) {
+    int underlined = 0;
+    int nul = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen cells at a time; a last short piece overlaps the one before.
+    if (n >= 16) {
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        const __m128i zero = _mm_setzero_si128();
+        const auto block = [&](std::size_t at) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at + 8));
+            const __m128i ch = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+            const __m128i attr = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + at), ch);
+            underlined |= _mm_movemask_epi8(attr);
+            nul |= _mm_movemask_epi8(_mm_cmpeq_epi8(ch, zero));
+        };
+        for (; i + 16 <= n; i += 16) block(i);
+        if (i < n) block(n - 16);
+        i = n;
     }
-    return any;
+#endif
+    for (; i < n; ++i) {
+        chars[i] = static_cast<char>(cells[i].ch);
+        underlined |= cells[i].attr & 0x80;
+        nul |= cells[i].ch == 0;
+    }
+    return {underlined != 0, nul != 0};
 }
 
 }  // namespace
@@ -94,12 +126,13 @@ void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
     if (line_.size() < need) line_.resize(need);
     char* const base = line_.data();
     char* const chars = base + 1;
-    unsigned char any = unpackChars(chars, cells.data(), n);
+    const Unpacked unpacked = unpackChars(chars, cells.data(), n);
+    bool underlined = unpacked.underlined;
     // The characters end at the first NUL.
-    if (const void* nul = std::memchr(chars, 0, n)) {
-        n = static_cast<std::size_t>(static_cast<const char*>(nul) - chars);
-        any = 0;
-        for (std::size_t i = 0; i < n; ++i) any |= cells[i].attr;
+    if (unpacked.nul) {
+        n = static_cast<std::size_t>(static_cast<const char*>(std::memchr(chars, 0, n)) - chars);
+        underlined = false;
+        for (std::size_t i = 0; i < n; ++i) underlined |= (cells[i].attr & 0x80) != 0;
     }
     const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
@@ -111,7 +144,7 @@ void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
     *end++ = '\r';
     *end++ = '\n';
 
-    if ((any & 0x80) != 0 && n > from) {
+    if (underlined && n > from) {
         // '_' under each underlined cell, up to the last one.
         std::size_t first = 0;
         while (!(cells[first].attr & 0x80)) ++first;
