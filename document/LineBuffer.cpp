@@ -1,7 +1,9 @@
 #include "document/LineBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 
 namespace {
 
@@ -44,9 +46,13 @@ void LineBuffer::clear() {
 }
 
 void LineBuffer::clearUsed() {
-    const auto end = cells.begin() + std::clamp(used, 0, capacity());
-    assert(std::all_of(end, cells.end(), [](const Cell& c) { return c == Cell{}; }));
-    std::fill(cells.begin(), end, Cell{});
+    // Copied from blank cells: faster than filling two-byte cells one by one.
+    static const std::array<Cell, kPrivateCells> blanks{};
+    const int n = std::clamp(used, 0, capacity());
+    assert(std::all_of(cells.begin() + n, cells.end(), [](const Cell& c) { return c == Cell{}; }));
+    for (int at = 0; at < n; at += kPrivateCells) {
+        std::memcpy(cells.data() + at, blanks.data(), static_cast<std::size_t>(std::min(n - at, kPrivateCells)) * sizeof(Cell));
+    }
     used = 0;
     reserved = 0;
     extra.clear();
