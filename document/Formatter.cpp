@@ -210,9 +210,8 @@ void Formatter::appendHeaderBlanks(int count, std::uint8_t attr) {
     if (count > 0) buildHeaderBuffer(std::string(static_cast<std::size_t>(count), ' '), attr);
 }
 
-void Formatter::startParagraph(OutputCallback& cb) {
+void Formatter::startHeading(OutputCallback& cb) {
     PARADEF& p = paraDef();
-    if (!p.headingPending) return;
     FormatterState& st = *state_;
     LineBuffer& h = header_.line;
     header_.laidOut = 0;
@@ -292,13 +291,9 @@ void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     }
 }
 
-void Formatter::emitHeaderLines(OutputCallback& cb) {
+void Formatter::layOutHeading(OutputCallback& cb) {
     FormatterState& st = *state_;
     LineBuffer& h = header_.line;
-    if (h.used == 0) {
-        st.tabColumn = 0;
-        return;
-    }
     int pos = st.headingResume;
     const int last = h.used - 1;
     for (;;) {
@@ -523,10 +518,9 @@ void Formatter::emitStackedLine(OutputCallback& cb, const ExtraLines& extra, int
     cb.formattedLine(state_->lineCode, out_, start, std::max(n + kTextOrigin - start, 0), endFlag);
 }
 
-void Formatter::flushLines(OutputCallback& cb, int endFlag) {
+void Formatter::flushUsedLine(OutputCallback& cb, int endFlag) {
     FormatterState& st = *state_;
     LineBuffer& line = *line_;
-    if (line.used == 0) return;
     out_.fill(Cell{});
     const int start = boundColumn(st.startColumn, "flushLines");
     ExtraLines& extra = line.extra;
@@ -600,11 +594,8 @@ void Formatter::separateParagraph(OutputCallback& cb) {
     st.pendingBlankLines = -1;
 }
 
-void Formatter::renderApart(LineBuffer& privateLine, OutputCallback& cb, const std::function<void()>& body) {
-    FormatterState privateState;  // all zero until set below
-    FormatterState* const savedState = state_;
-    LineBuffer* const savedLine = line_;
-    const int savedHeaderUsed = header_.line.used;
+Formatter::Apart Formatter::beginApart(LineBuffer& privateLine, FormatterState& privateState, OutputCallback& cb) {
+    const Apart apart{state_, line_, header_.line.used};
     state_ = &privateState;
     line_ = &privateLine;
     header_.line.used = 0;
@@ -615,13 +606,16 @@ void Formatter::renderApart(LineBuffer& privateLine, OutputCallback& cb, const s
     paraDef().leftMargin = 0;
     privateState.lineWidth = LineBuffer::kPrivateCells;
     privateState.paragraphMode = 0;
-    if (body) body();
+    return apart;
+}
+
+void Formatter::endApart(const Apart& apart, OutputCallback& cb) {
     endParagraph(cb);
     popParaDef();
 
-    state_ = savedState;
-    line_ = savedLine;
-    header_.line.used = savedHeaderUsed;
+    state_ = apart.state;
+    line_ = apart.line;
+    header_.line.used = apart.headerUsed;
 }
 
 Formatter& formatter() {

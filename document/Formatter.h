@@ -68,9 +68,17 @@ public:
     // A paragraph start (blank lines, heading) without text.
     void flushParagraph(OutputCallback& cb);
     // Builds the current PARADEF's heading into the header buffer when one is pending.
-    void startParagraph(OutputCallback& cb);
+    void startParagraph(OutputCallback& cb) {
+        if (paraDef().headingPending) startHeading(cb);
+    }
     // Lays pending heading cells out into the running line, line by line.
-    void emitHeaderLines(OutputCallback& cb);
+    void emitHeaderLines(OutputCallback& cb) {
+        if (header_.line.used == 0) {
+            state_->tabColumn = 0;
+            return;
+        }
+        layOutHeading(cb);
+    }
     // Word-wraps one run into the running line, flushing full lines.
     void wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb);
     // The rules at the seam between the running line and the next run
@@ -83,7 +91,9 @@ public:
                  LineBuffer& target, int room, bool cut);
     // Hands the lines above, the running line and the lines below to the
     // callback and empties the running line.
-    void flushLines(OutputCallback& cb, int endFlag);
+    void flushLines(OutputCallback& cb, int endFlag) {
+        if (line_->used != 0) flushUsedLine(cb, endFlag);
+    }
     // Flushes and emits spacing lines, interleaved with pending heading lines.
     void emitBlankLines(int count, OutputCallback& cb);
     // Reloads the margins from the current PARADEF; empties the line when asked.
@@ -98,9 +108,28 @@ public:
     // state (line width 640, no paragraph mode), then puts the formatter
     // back as it was (the header buffer's cell count included; its cells
     // are shared).  Lines flushed meanwhile go to cb.
-    void renderApart(LineBuffer& privateLine, OutputCallback& cb, const std::function<void()>& body);
+    template <class Body>
+    void renderApart(LineBuffer& privateLine, OutputCallback& cb, Body&& body) {
+        FormatterState privateState;  // all zero until set by beginApart
+        const Apart apart = beginApart(privateLine, privateState, cb);
+        body();
+        endApart(apart, cb);
+    }
 
 private:
+    // startParagraph, emitHeaderLines and flushLines with something to do.
+    void startHeading(OutputCallback& cb);
+    void flushUsedLine(OutputCallback& cb, int endFlag);
+    void layOutHeading(OutputCallback& cb);
+    // What a private rendering puts back.
+    struct Apart {
+        FormatterState* state;
+        LineBuffer* line;
+        int headerUsed;
+    };
+    Apart beginApart(LineBuffer& privateLine, FormatterState& privateState, OutputCallback& cb);
+    void endApart(const Apart& apart, OutputCallback& cb);
+
     void log(std::string_view line);
     void logMessage(std::string_view message);
     int boundRoom(int room, const LineBuffer& target, const char* where) {
