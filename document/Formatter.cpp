@@ -172,8 +172,8 @@ void Formatter::resetLine(bool empty) {
     state_->laterRightMargin = p.laterRightMargin;
 }
 
-void Formatter::beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines*, int stackedCount,
-                             OutputCallback& cb) {
+void Formatter::beginRun(std::string_view text, std::uint8_t attr, const ExtraLines*, int stackedCount,
+                         OutputCallback& cb) {
     FormatterState& st = *state_;
     if (st.newParagraph == -1) {
         if (st.pendingBlankLines >= 0) log("******** ERROR 1 ********");

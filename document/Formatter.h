@@ -64,7 +64,13 @@ public:
     // Entry point of every text run; starts a paragraph when one is due.
     // The stacked lines only count towards "is there anything to output".
     void beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
-                      OutputCallback& cb);
+                      OutputCallback& cb) {
+        if (state_->newParagraph == -1 && state_->pendingBlankLines < 0) {
+            wrapTextRun(text, attr, cb);  // the common case: a run within a running paragraph
+        } else {
+            beginRun(text, attr, stacked, stackedCount, cb);
+        }
+    }
     // A paragraph start (blank lines, heading) without text.
     void flushParagraph(OutputCallback& cb);
     // Builds the current PARADEF's heading into the header buffer when one is pending.
@@ -117,7 +123,9 @@ public:
     }
 
 private:
-    // startParagraph, emitHeaderLines and flushLines with something to do.
+    // beginTextRun, startParagraph, emitHeaderLines and flushLines with something to do.
+    void beginRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
+                  OutputCallback& cb);
     void startHeading(OutputCallback& cb);
     void flushUsedLine(OutputCallback& cb, int endFlag);
     void layOutHeading(OutputCallback& cb);
