@@ -445,7 +445,14 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
 
         // Cut a word only on a line less than 60 % full.
         const bool cut = 2 * room < 5 * (room - line.used);
-        const int usedUp = placeRun(nullptr, 0, 0, run, p, last, line, room, cut);
+        int usedUp = 1;
+        if (p <= last && last - p + 1 <= std::min(room, cap) - line.used) {
+            // The rest fits whole: what fitCells would do, without the search for a break.
+            line.used += copyCells(line.cells.data() + line.used, run + p, last - p + 1);
+            p = last + 1;
+        } else {
+            usedUp = placeRun(nullptr, 0, 0, run, p, last, line, room, cut);
+        }
         if (st.indentMode == 1) {
             st.startColumn = kTextOrigin - (st.lineWidth - st.rightMargin - st.leftMargin - line.used) / 2 - st.leftMargin;
         }
