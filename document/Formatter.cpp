@@ -50,33 +50,49 @@ void indentMode(int value, int& mode, int& indent) {
     }
 }
 
-// The cells of a run, in the formatter's vector while no other run has it,
-// so that a run allocates nothing once the vector has grown.  The vector
-// only grows: its cells past the run are left as they are.  A run
-// formatted while another has the vector gets one of its own.
+// The cells of a run, packed only once they are needed (until then its
+// characters are read from the text), in the formatter's vector while no
+// other run has it, so that a run allocates nothing once the vector has
+// grown.  The vector only grows: its cells past the run are left as they
+// are.  A run formatted while another has the vector gets one of its own.
 class PackedRun {
 public:
     PackedRun(std::vector<Cell>& home, bool& lent, std::string_view text, std::uint8_t attr)
-        : lent_(lent), owner_(!lent), cells_(owner_ ? home : own_), size_(text.size()) {
-        lent = true;
-        if (cells_.size() < size_) cells_.resize(std::max(size_, 2 * cells_.size()));
-        packCells(cells_.data(), text, attr, static_cast<int>(size_));
-    }
+        : home_(home), lent_(lent), text_(text), attr_(attr) {}
     ~PackedRun() {
         if (owner_) lent_ = false;
     }
     PackedRun(const PackedRun&) = delete;
     PackedRun& operator=(const PackedRun&) = delete;
 
-    Cell* data() { return cells_.data(); }
-    std::size_t size() const { return size_; }
+    bool packed() const { return cells_ != nullptr; }
+    std::uint8_t ch(int i) const {
+        return cells_ ? cells_[i].ch : static_cast<std::uint8_t>(text_[static_cast<std::size_t>(i)]);
+    }
+    Cell* cells() {
+        if (!cells_) pack();
+        return cells_;
+    }
+    // Cells of the caller's from now on.
+    void use(Cell* cells) { cells_ = cells; }
 
 private:
+    void pack() {
+        owner_ = !lent_;
+        std::vector<Cell>& cells = owner_ ? home_ : own_;
+        lent_ = true;
+        if (cells.size() < text_.size()) cells.resize(std::max(text_.size(), 2 * cells.size()));
+        packCells(cells.data(), text_, attr_, static_cast<int>(text_.size()));
+        cells_ = cells.data();
+    }
+
+    std::vector<Cell>& home_;
     bool& lent_;
-    const bool owner_;
+    std::string_view text_;
+    std::uint8_t attr_;
+    bool owner_ = false;
     std::vector<Cell> own_;
-    std::vector<Cell>& cells_;
-    std::size_t size_;
+    Cell* cells_ = nullptr;
 };
 
 }  // namespace
@@ -282,7 +298,7 @@ void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     int p = 0;
     const int d = h.used;
     int limit = HeaderBuffer::kCells - 1;
-    const int whole = fitCells(run.data(), p, static_cast<int>(run.size()) - 1, h.cells.data(), d, limit, false);
+    const int whole = fitCells(run.cells(), p, static_cast<int>(text.size()) - 1, h.cells.data(), d, limit, false);
     h.used += limit - d + 1;
     if (!whole) {
         log("buildHeaderBuffer: Header buffer overflow!");
@@ -378,11 +394,10 @@ void Formatter::layOutHeading(OutputCallback& cb) {
 
 void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb) {
     if (text.empty()) return;
-    PackedRun packed(runCells_, runCellsLent_, text, attr);
-    Cell* run = packed.data();
+    PackedRun run(runCells_, runCellsLent_, text, attr);
     std::vector<Cell> joined;  // a word carried over from the line, with the run
     int p = 0;
-    int last = static_cast<int>(packed.size()) - 1;
+    int last = static_cast<int>(text.size()) - 1;
     for (;;) {
         FormatterState& st = *state_;
         LineBuffer& line = *line_;
@@ -391,17 +406,14 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             st.startColumn = kTextOrigin - st.indent - st.leftMargin;
             st.fillChar = st.firstFill;
             // A line-break mark stands for a blank, and a line starts without one.
-            while (p <= last && (isBreakBlank(run[p].ch) ||
-                                 run[p].ch == kLineBreak)) {
-                ++p;
-            }
-            if (p <= last && run[p].ch == kFiller) ++p;
+            while (p <= last && (isBreakBlank(run.ch(p)) || run.ch(p) == kLineBreak)) ++p;
+            if (p <= last && run.ch(p) == kFiller) ++p;
         } else if (p <= last) {
-            if (joinRun(run[p].ch, p, last) == 1) {
-                if (p + 1 <= last && isNoLineStart(run[p + 1].ch)) {
+            if (joinRun(run.ch(p), p, last) == 1) {
+                if (p + 1 <= last && isNoLineStart(run.ch(p + 1))) {
                     ++p;
                 } else {
-                    run[p].ch = kBlank;
+                    run.cells()[p].ch = kBlank;
                 }
             }
             if (st.tabColumn) {
@@ -415,7 +427,7 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
                     line.used = to;
                 }
                 if (line.used == st.indent) {
-                    while (p <= last && isBreakBlank(run[p].ch)) ++p;
+                    while (p <= last && isBreakBlank(run.ch(p))) ++p;
                 }
             }
         }
@@ -427,17 +439,17 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
         // A word split across runs moves to the next line whole.
         if (line.used > 0 && p <= last && last - p + 1 > room - line.used &&
             !isBreakBlank(line.cells[static_cast<std::size_t>(line.used - 1)].ch) &&
-            !isBreakBlank(run[p].ch)) {
+            !isBreakBlank(run.ch(p))) {
             int w = 0;
-            while (p + w <= last && !isBreakBlank(run[p + w].ch)) ++w;
+            while (p + w <= last && !isBreakBlank(run.ch(p + w))) ++w;
             if (line.used + w > room) {
                 int k = line.used;
                 while (k > 0 && !isBreakBlank(line.cells[static_cast<std::size_t>(k - 1)].ch)) --k;
                 std::vector<Cell> both(line.cells.begin() + k, line.cells.begin() + line.used);
-                both.insert(both.end(), run + p, run + last + 1);
+                both.insert(both.end(), run.cells() + p, run.cells() + last + 1);
                 shrinkLine(line, k);
                 joined = std::move(both);
-                run = joined.data();
+                run.use(joined.data());
                 p = 0;
                 last = static_cast<int>(joined.size()) - 1;
             }
@@ -448,10 +460,17 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
         int usedUp = 1;
         if (p <= last && last - p + 1 <= std::min(room, cap) - line.used) {
             // The rest fits whole: what fitCells would do, without the search for a break.
-            line.used += copyCells(line.cells.data() + line.used, run + p, last - p + 1);
+            Cell* const to = line.cells.data() + line.used;
+            const int n = last - p + 1;
+            if (run.packed()) {
+                copyCells(to, run.cells() + p, n);
+            } else {
+                packCells(to, text.substr(static_cast<std::size_t>(p)), attr, n);
+            }
+            line.used += n;
             p = last + 1;
         } else {
-            usedUp = placeRun(nullptr, 0, 0, run, p, last, line, room, cut);
+            usedUp = placeRun(nullptr, 0, 0, run.cells(), p, last, line, room, cut);
         }
         if (st.indentMode == 1) {
             st.startColumn = kTextOrigin - (st.lineWidth - st.rightMargin - st.leftMargin - line.used) / 2 - st.leftMargin;
