@@ -465,7 +465,9 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             if (run.packed()) {
                 copyCells(to, run.cells() + p, n);
             } else {
-                packCells(to, text.substr(static_cast<std::size_t>(p)), attr, n);
+                // Short runs are the rule here: a plain loop beats the call.
+                const char* from = text.data() + p;
+                for (int i = 0; i < n; ++i) to[i] = Cell{static_cast<std::uint8_t>(from[i]), attr};
             }
             line.used += n;
             p = last + 1;
