@@ -23,17 +23,22 @@ int copyCells(Cell* dst, const Cell* src, int n) {
 
 Cell* packCells(Cell* cells, std::string_view text, std::uint8_t attr, int n) {
     const int count = std::clamp(n, 0, static_cast<int>(text.size()));
-    for (int i = 0; i < count; ++i) cells[i] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), attr};
+    // Cells and text never overlap; saying so lets the loop be vectorised.
+    Cell* __restrict out = cells;
+    const char* __restrict in = text.data();
+    for (int i = 0; i < count; ++i) out[i] = Cell{static_cast<std::uint8_t>(in[i]), attr};
     return cells + count;
 }
 
 void cellsToString(std::string& text, const Cell* cells, int n) {
-    text.clear();
-    for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(cells[i].ch));
+    text.resize(static_cast<std::size_t>(std::max(n, 0)));
+    unpackCellChars(text.data(), cells, n);
 }
 
 const Cell* unpackCellChars(char* text, const Cell* cells, int n) {
-    for (int i = 0; i < n; ++i) text[i] = static_cast<char>(cells[i].ch);
+    char* __restrict out = text;
+    const Cell* __restrict in = cells;
+    for (int i = 0; i < n; ++i) out[i] = static_cast<char>(in[i].ch);
     return cells + std::max(n, 0);
 }
 

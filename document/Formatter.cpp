@@ -50,27 +50,49 @@ void indentMode(int value, int& mode, int& indent) {
     }
 }
 
-// The cells of a run, in a vector lent by the formatter and given back
-// afterwards, so that a run allocates nothing once the vector has grown.
-// A run formatted while another is lent out gets a vector of its own.
+// The cells of a run, packed only once they are needed (until then its
+// characters are read from the text), in the formatter's vector while no
+// other run has it, so that a run allocates nothing once the vector has
+// grown.  The vector only grows: its cells past the run are left as they
+// are.  A run formatted while another has the vector gets one of its own.
 class PackedRun {
 public:
-    PackedRun(std::vector<Cell>& home, std::string_view text, std::uint8_t attr)
-        : home_(home), cells_(std::exchange(home, {})) {
-        cells_.resize(text.size());
-        packCells(cells_.data(), text, attr, static_cast<int>(text.size()));
-    }
+    PackedRun(std::vector<Cell>& home, bool& lent, std::string_view text, std::uint8_t attr)
+        : home_(home), lent_(lent), text_(text), attr_(attr) {}
     ~PackedRun() {
-        if (cells_.capacity() > home_.capacity()) home_ = std::move(cells_);
+        if (owner_) lent_ = false;
     }
     PackedRun(const PackedRun&) = delete;
     PackedRun& operator=(const PackedRun&) = delete;
 
-    std::vector<Cell>& cells() { return cells_; }
+    bool packed() const { return cells_ != nullptr; }
+    std::uint8_t ch(int i) const {
+        return cells_ ? cells_[i].ch : static_cast<std::uint8_t>(text_[static_cast<std::size_t>(i)]);
+    }
+    Cell* cells() {
+        if (!cells_) pack();
+        return cells_;
+    }
+    // Cells of the caller's from now on.
+    void use(Cell* cells) { cells_ = cells; }
 
 private:
+    void pack() {
+        owner_ = !lent_;
+        std::vector<Cell>& cells = owner_ ? home_ : own_;
+        lent_ = true;
+        if (cells.size() < text_.size()) cells.resize(std::max(text_.size(), 2 * cells.size()));
+        packCells(cells.data(), text_, attr_, static_cast<int>(text_.size()));
+        cells_ = cells.data();
+    }
+
     std::vector<Cell>& home_;
-    std::vector<Cell> cells_;
+    bool& lent_;
+    std::string_view text_;
+    std::uint8_t attr_;
+    bool owner_ = false;
+    std::vector<Cell> own_;
+    Cell* cells_ = nullptr;
 };
 
 }  // namespace
@@ -98,7 +120,7 @@ void Formatter::logMessage(std::string_view message) {
 
 // A room of 0 or less would never place a cell; one wider than the target
 // would write past it.
-int Formatter::boundRoom(int room, const LineBuffer& target, const char* where) {
+int Formatter::boundRoomOutside(int room, const LineBuffer& target, const char* where) {
     const int bounded = std::clamp(room, 1, target.capacity());
     if (bounded != room) {
         log(std::string("WARNING: ") + where + format(" - room %d outside the line, set to %d.", room, bounded));
@@ -106,7 +128,7 @@ int Formatter::boundRoom(int room, const LineBuffer& target, const char* where) 
     return bounded;
 }
 
-int Formatter::boundColumn(int column, const char* where) {
+int Formatter::boundColumnOutside(int column, const char* where) {
     const int bounded = std::clamp(column, 0, kOutputCells - 1);
     if (bounded != column) {
         log(std::string("WARNING: ") + where +
@@ -158,7 +180,7 @@ void Formatter::stripFillers(LineBuffer& line) {
 }
 
 void Formatter::resetLine(bool empty) {
-    if (empty) line_->clear();  // nothing of an unfinished line may come out later
+    if (empty) line_->clearUsed();  // nothing of an unfinished line may come out later
     line_->reserved = 0;
     const PARADEF& p = paraDef();
     state_->leftMargin = p.leftMargin;
@@ -166,8 +188,8 @@ void Formatter::resetLine(bool empty) {
     state_->laterRightMargin = p.laterRightMargin;
 }
 
-void Formatter::beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines*, int stackedCount,
-                             OutputCallback& cb) {
+void Formatter::beginRun(std::string_view text, std::uint8_t attr, const ExtraLines*, int stackedCount,
+                         OutputCallback& cb) {
     FormatterState& st = *state_;
     if (st.newParagraph == -1) {
         if (st.pendingBlankLines >= 0) log("******** ERROR 1 ********");
@@ -204,9 +226,8 @@ void Formatter::appendHeaderBlanks(int count, std::uint8_t attr) {
     if (count > 0) buildHeaderBuffer(std::string(static_cast<std::size_t>(count), ' '), attr);
 }
 
-void Formatter::startParagraph(OutputCallback& cb) {
+void Formatter::startHeading(OutputCallback& cb) {
     PARADEF& p = paraDef();
-    if (!p.headingPending) return;
     FormatterState& st = *state_;
     LineBuffer& h = header_.line;
     header_.laidOut = 0;
@@ -272,13 +293,12 @@ void Formatter::startParagraph(OutputCallback& cb) {
 
 void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    PackedRun packed(runCells_, text, attr);
-    const std::vector<Cell>& run = packed.cells();
+    PackedRun run(runCells_, runCellsLent_, text, attr);
     LineBuffer& h = header_.line;
     int p = 0;
     const int d = h.used;
     int limit = HeaderBuffer::kCells - 1;
-    const int whole = fitCells(run.data(), p, static_cast<int>(run.size()) - 1, h.cells.data(), d, limit, false);
+    const int whole = fitCells(run.cells(), p, static_cast<int>(text.size()) - 1, h.cells.data(), d, limit, false);
     h.used += limit - d + 1;
     if (!whole) {
         log("buildHeaderBuffer: Header buffer overflow!");
@@ -287,13 +307,9 @@ void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     }
 }
 
-void Formatter::emitHeaderLines(OutputCallback& cb) {
+void Formatter::layOutHeading(OutputCallback& cb) {
     FormatterState& st = *state_;
     LineBuffer& h = header_.line;
-    if (h.used == 0) {
-        st.tabColumn = 0;
-        return;
-    }
     int pos = st.headingResume;
     const int last = h.used - 1;
     for (;;) {
@@ -378,10 +394,10 @@ void Formatter::emitHeaderLines(OutputCallback& cb) {
 
 void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb) {
     if (text.empty()) return;
-    PackedRun packed(runCells_, text, attr);
-    std::vector<Cell>& run = packed.cells();
+    PackedRun run(runCells_, runCellsLent_, text, attr);
+    std::vector<Cell> joined;  // a word carried over from the line, with the run
     int p = 0;
-    int last = static_cast<int>(run.size()) - 1;
+    int last = static_cast<int>(text.size()) - 1;
     for (;;) {
         FormatterState& st = *state_;
         LineBuffer& line = *line_;
@@ -390,17 +406,14 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             st.startColumn = kTextOrigin - st.indent - st.leftMargin;
             st.fillChar = st.firstFill;
             // A line-break mark stands for a blank, and a line starts without one.
-            while (p <= last && (isBreakBlank(run[static_cast<std::size_t>(p)].ch) ||
-                                 run[static_cast<std::size_t>(p)].ch == kLineBreak)) {
-                ++p;
-            }
-            if (p <= last && run[static_cast<std::size_t>(p)].ch == kFiller) ++p;
+            while (p <= last && (isBreakBlank(run.ch(p)) || run.ch(p) == kLineBreak)) ++p;
+            if (p <= last && run.ch(p) == kFiller) ++p;
         } else if (p <= last) {
-            if (joinRun(run[static_cast<std::size_t>(p)].ch, p, last) == 1) {
-                if (p + 1 <= last && isNoLineStart(run[static_cast<std::size_t>(p + 1)].ch)) {
+            if (joinRun(run.ch(p), p, last) == 1) {
+                if (p + 1 <= last && isNoLineStart(run.ch(p + 1))) {
                     ++p;
                 } else {
-                    run[static_cast<std::size_t>(p)].ch = kBlank;
+                    run.cells()[p].ch = kBlank;
                 }
             }
             if (st.tabColumn) {
@@ -414,7 +427,7 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
                     line.used = to;
                 }
                 if (line.used == st.indent) {
-                    while (p <= last && isBreakBlank(run[static_cast<std::size_t>(p)].ch)) ++p;
+                    while (p <= last && isBreakBlank(run.ch(p))) ++p;
                 }
             }
         }
@@ -426,24 +439,41 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
         // A word split across runs moves to the next line whole.
         if (line.used > 0 && p <= last && last - p + 1 > room - line.used &&
             !isBreakBlank(line.cells[static_cast<std::size_t>(line.used - 1)].ch) &&
-            !isBreakBlank(run[static_cast<std::size_t>(p)].ch)) {
+            !isBreakBlank(run.ch(p))) {
             int w = 0;
-            while (p + w <= last && !isBreakBlank(run[static_cast<std::size_t>(p + w)].ch)) ++w;
+            while (p + w <= last && !isBreakBlank(run.ch(p + w))) ++w;
             if (line.used + w > room) {
                 int k = line.used;
                 while (k > 0 && !isBreakBlank(line.cells[static_cast<std::size_t>(k - 1)].ch)) --k;
-                std::vector<Cell> joined(line.cells.begin() + k, line.cells.begin() + line.used);
-                joined.insert(joined.end(), run.begin() + p, run.end());
+                std::vector<Cell> both(line.cells.begin() + k, line.cells.begin() + line.used);
+                both.insert(both.end(), run.cells() + p, run.cells() + last + 1);
                 shrinkLine(line, k);
-                run = std::move(joined);
+                joined = std::move(both);
+                run.use(joined.data());
                 p = 0;
-                last = static_cast<int>(run.size()) - 1;
+                last = static_cast<int>(joined.size()) - 1;
             }
         }
 
         // Cut a word only on a line less than 60 % full.
         const bool cut = 2 * room < 5 * (room - line.used);
-        const int usedUp = placeRun(nullptr, 0, 0, run.data(), p, last, line, room, cut);
+        int usedUp = 1;
+        if (p <= last && last - p + 1 <= std::min(room, cap) - line.used) {
+            // The rest fits whole: what fitCells would do, without the search for a break.
+            Cell* const to = line.cells.data() + line.used;
+            const int n = last - p + 1;
+            if (run.packed()) {
+                copyCells(to, run.cells() + p, n);
+            } else {
+                // Short runs are the rule here: a plain loop beats the call.
+                const char* from = text.data() + p;
+                for (int i = 0; i < n; ++i) to[i] = Cell{static_cast<std::uint8_t>(from[i]), attr};
+            }
+            line.used += n;
+            p = last + 1;
+        } else {
+            usedUp = placeRun(nullptr, 0, 0, run.cells(), p, last, line, room, cut);
+        }
         if (st.indentMode == 1) {
             st.startColumn = kTextOrigin - (st.lineWidth - st.rightMargin - st.leftMargin - line.used) / 2 - st.leftMargin;
         }
@@ -516,10 +546,9 @@ void Formatter::emitStackedLine(OutputCallback& cb, const ExtraLines& extra, int
     cb.formattedLine(state_->lineCode, out_, start, std::max(n + kTextOrigin - start, 0), endFlag);
 }
 
-void Formatter::flushLines(OutputCallback& cb, int endFlag) {
+void Formatter::flushUsedLine(OutputCallback& cb, int endFlag) {
     FormatterState& st = *state_;
     LineBuffer& line = *line_;
-    if (line.used == 0) return;
     out_.fill(Cell{});
     const int start = boundColumn(st.startColumn, "flushLines");
     ExtraLines& extra = line.extra;
@@ -545,7 +574,8 @@ void Formatter::flushLines(OutputCallback& cb, int endFlag) {
         for (int i = std::max(t + 2, 0); i <= e; ++i) out_[static_cast<std::size_t>(i)] = fill;
         length = e - start + 1;
     } else {
-        int t = kOutputCells - 1;
+        // Past the used cells the running and private lines are blank.
+        int t = line.capacity() >= kLineCells ? kTextOrigin + std::min(line.used, kLineCells) - 1 : kOutputCells - 1;
         while (t >= start && isBreakBlank(out_[static_cast<std::size_t>(t)].ch)) --t;
         length = t - start + 1;
     }
@@ -556,7 +586,7 @@ void Formatter::flushLines(OutputCallback& cb, int endFlag) {
         emitStackedLine(cb, extra, i, start, endFlag);
     }
 
-    line.clear();
+    line.clearUsed();
 }
 
 void Formatter::emitBlankLines(int count, OutputCallback& cb) {
@@ -592,36 +622,28 @@ void Formatter::separateParagraph(OutputCallback& cb) {
     st.pendingBlankLines = -1;
 }
 
-void Formatter::renderApart(LineBuffer& privateLine, OutputCallback& cb, const std::function<void()>& body) {
-    FormatterState privateState;  // all zero until set below
-    FormatterState* const savedState = state_;
-    LineBuffer* const savedLine = line_;
-    const int savedHeaderUsed = header_.line.used;
+Formatter::Apart Formatter::beginApart(LineBuffer& privateLine, FormatterState& privateState, OutputCallback& cb) {
+    const Apart apart{state_, line_, header_.line.used};
     state_ = &privateState;
     line_ = &privateLine;
     header_.line.used = 0;
-    // A line just made is blank already: its 640 cells are not blanked twice.
-    if (privateLine.blank) {
-        privateLine.used = 0;
-        privateLine.reserved = 0;
-        privateLine.extra.clear();
-    } else {
-        privateLine.clear();
-    }
-    privateLine.blank = false;
+    privateLine.clearUsed();
 
     endParagraph(cb);
     pushParaDef();
     paraDef().leftMargin = 0;
     privateState.lineWidth = LineBuffer::kPrivateCells;
     privateState.paragraphMode = 0;
-    if (body) body();
+    return apart;
+}
+
+void Formatter::endApart(const Apart& apart, OutputCallback& cb) {
     endParagraph(cb);
     popParaDef();
 
-    state_ = savedState;
-    line_ = savedLine;
-    header_.line.used = savedHeaderUsed;
+    state_ = apart.state;
+    line_ = apart.line;
+    header_.line.used = apart.headerUsed;
 }
 
 Formatter& formatter() {

@@ -64,13 +64,27 @@ public:
     // Entry point of every text run; starts a paragraph when one is due.
     // The stacked lines only count towards "is there anything to output".
     void beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
-                      OutputCallback& cb);
+                      OutputCallback& cb) {
+        if (state_->newParagraph == -1 && state_->pendingBlankLines < 0) {
+            wrapTextRun(text, attr, cb);  // the common case: a run within a running paragraph
+        } else {
+            beginRun(text, attr, stacked, stackedCount, cb);
+        }
+    }
     // A paragraph start (blank lines, heading) without text.
     void flushParagraph(OutputCallback& cb);
     // Builds the current PARADEF's heading into the header buffer when one is pending.
-    void startParagraph(OutputCallback& cb);
+    void startParagraph(OutputCallback& cb) {
+        if (paraDef().headingPending) startHeading(cb);
+    }
     // Lays pending heading cells out into the running line, line by line.
-    void emitHeaderLines(OutputCallback& cb);
+    void emitHeaderLines(OutputCallback& cb) {
+        if (header_.line.used == 0) {
+            state_->tabColumn = 0;
+            return;
+        }
+        layOutHeading(cb);
+    }
     // Word-wraps one run into the running line, flushing full lines.
     void wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb);
     // The rules at the seam between the running line and the next run
@@ -83,7 +97,9 @@ public:
                  LineBuffer& target, int room, bool cut);
     // Hands the lines above, the running line and the lines below to the
     // callback and empties the running line.
-    void flushLines(OutputCallback& cb, int endFlag);
+    void flushLines(OutputCallback& cb, int endFlag) {
+        if (line_->used != 0) flushUsedLine(cb, endFlag);
+    }
     // Flushes and emits spacing lines, interleaved with pending heading lines.
     void emitBlankLines(int count, OutputCallback& cb);
     // Reloads the margins from the current PARADEF; empties the line when asked.
@@ -98,13 +114,40 @@ public:
     // state (line width 640, no paragraph mode), then puts the formatter
     // back as it was (the header buffer's cell count included; its cells
     // are shared).  Lines flushed meanwhile go to cb.
-    void renderApart(LineBuffer& privateLine, OutputCallback& cb, const std::function<void()>& body);
+    template <class Body>
+    void renderApart(LineBuffer& privateLine, OutputCallback& cb, Body&& body) {
+        FormatterState privateState;  // all zero until set by beginApart
+        const Apart apart = beginApart(privateLine, privateState, cb);
+        body();
+        endApart(apart, cb);
+    }
 
 private:
+    // beginTextRun, startParagraph, emitHeaderLines and flushLines with something to do.
+    void beginRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
+                  OutputCallback& cb);
+    void startHeading(OutputCallback& cb);
+    void flushUsedLine(OutputCallback& cb, int endFlag);
+    void layOutHeading(OutputCallback& cb);
+    // What a private rendering puts back.
+    struct Apart {
+        FormatterState* state;
+        LineBuffer* line;
+        int headerUsed;
+    };
+    Apart beginApart(LineBuffer& privateLine, FormatterState& privateState, OutputCallback& cb);
+    void endApart(const Apart& apart, OutputCallback& cb);
+
     void log(std::string_view line);
     void logMessage(std::string_view message);
-    int boundRoom(int room, const LineBuffer& target, const char* where);
-    int boundColumn(int column, const char* where);
+    int boundRoom(int room, const LineBuffer& target, const char* where) {
+        return room >= 1 && room <= target.capacity() ? room : boundRoomOutside(room, target, where);
+    }
+    int boundColumn(int column, const char* where) {
+        return column >= 0 && column < kOutputCells ? column : boundColumnOutside(column, where);
+    }
+    int boundRoomOutside(int room, const LineBuffer& target, const char* where);
+    int boundColumnOutside(int column, const char* where);
     void appendHeaderBlanks(int count, std::uint8_t attr);
     void stripFillers(LineBuffer& line);
     void shrinkLine(LineBuffer& line, int used);
@@ -114,6 +157,7 @@ private:
     FormatterState mainState_;
     LineBuffer mainLine_{LineBuffer::kRunningCells};
     std::vector<Cell> runCells_;  // lent to the run being formatted
+    bool runCellsLent_ = false;
     FormatterState* state_ = &mainState_;
     LineBuffer* line_ = &mainLine_;
     HeaderBuffer header_;

@@ -1,12 +1,15 @@
 #include "document/LineBuffer.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstring>
 
 namespace {
 
 // Cells of private lines given back, for the next one: a line is made for
 // every run formatted apart, and a fresh 1,280-byte block each time costs
-// more than the formatting.
+// more than the formatting.  They come back blank.
 constexpr std::size_t kMaxSpare = 8;
 
 std::vector<std::vector<Cell>>& spareCells() {
@@ -22,7 +25,6 @@ LineBuffer::LineBuffer(int capacity) {
     if (n == kPrivateCells && !spare.empty()) {
         cells = std::move(spare.back());
         spare.pop_back();
-        std::fill(cells.begin(), cells.end(), Cell{});
     } else {
         cells.assign(n, Cell{});
     }
@@ -31,7 +33,9 @@ LineBuffer::LineBuffer(int capacity) {
 LineBuffer::~LineBuffer() {
     if (cells.size() != kPrivateCells) return;
     std::vector<std::vector<Cell>>& spare = spareCells();
-    if (spare.size() < kMaxSpare) spare.push_back(std::move(cells));
+    if (spare.size() >= kMaxSpare) return;
+    clearUsed();
+    spare.push_back(std::move(cells));
 }
 
 void LineBuffer::clear() {
@@ -39,5 +43,17 @@ void LineBuffer::clear() {
     reserved = 0;
     extra.clear();
     std::fill(cells.begin(), cells.end(), Cell{});
-    blank = true;
+}
+
+void LineBuffer::clearUsed() {
+    // Copied from blank cells: faster than filling two-byte cells one by one.
+    static const std::array<Cell, kPrivateCells> blanks{};
+    const int n = std::clamp(used, 0, capacity());
+    assert(std::all_of(cells.begin() + n, cells.end(), [](const Cell& c) { return c == Cell{}; }));
+    for (int at = 0; at < n; at += kPrivateCells) {
+        std::memcpy(cells.data() + at, blanks.data(), static_cast<std::size_t>(std::min(n - at, kPrivateCells)) * sizeof(Cell));
+    }
+    used = 0;
+    reserved = 0;
+    extra.clear();
 }

@@ -2,6 +2,11 @@
 // A line of cells being built: the running line of the formatter (72
 // cells), a private rendering line (640 cells) or the header buffer's line
 // (568 cells), with the stacked lines that go with it.
+//
+// On the running and private lines every cell from `used` on is blank:
+// whatever leaves the line is blanked, so emptying a line blanks only its
+// used part.  (The header buffer's line keeps stale cells past `used`; they
+// are never read.)
 
 #include <vector>
 
@@ -21,12 +26,11 @@ struct LineBuffer {
     int reserved = 0;
     ExtraLines extra;
     std::vector<Cell> cells;  // fixed at construction
-    // Set when made or cleared: a private rendering then skips blanking
-    // the cells again, and resets it.  Whoever writes cells of a line before
-    // rendering into it apart sets it false.
-    bool blank = true;
 
     int capacity() const { return static_cast<int>(cells.size()); }
     // Empty, every cell blank (0x20, 0x70), no stacked lines.
     void clear();
+    // The same on a line whose cells past `used` are blank: only the used
+    // cells are blanked again.
+    void clearUsed();
 };

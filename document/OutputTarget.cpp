@@ -20,16 +20,9 @@ int OutputTarget::openFile(const std::string& path, bool append) {
     return file_.open(path, append);
 }
 
-void OutputTarget::write(std::string_view bytes) {
-    if (file_.isOpen()) {
-        file_.write(bytes);
-    } else if (hasBuffer_) {
-        buffer_.append(bytes);
-        if (spill_ && buffer_.size() >= spillAt_) {
-            spill_(buffer_);
-            buffer_.clear();
-        }
-    }
+void OutputTarget::spillBuffer() {
+    spill_(buffer_);
+    buffer_.clear();
 }
 
 void OutputTarget::setSpill(std::function<void(std::string_view)> spill, std::size_t atBytes) {

@@ -28,7 +28,14 @@ public:
     void closeFile() { file_.close(); }
     bool fileOpen() const { return file_.isOpen(); }
 
-    void write(std::string_view bytes);
+    void write(std::string_view bytes) {
+        if (file_.isOpen()) {
+            file_.write(bytes);
+        } else if (hasBuffer_) {
+            buffer_.append(bytes);
+            if (spill_ && buffer_.size() >= spillAt_) spillBuffer();
+        }
+    }
 
     // While set, the buffer hands its text to `spill` whenever it holds
     // `atBytes` or more, and starts empty again: a large output never sits
@@ -37,6 +44,8 @@ public:
 
 private:
     static constexpr std::size_t kSpillSlack = 4096;
+
+    void spillBuffer();
 
     std::function<void(std::string_view)> spill_;
     std::size_t spillAt_ = 0;

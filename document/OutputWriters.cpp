@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "document/ApiDumpSink.h"
 #include "platform/ProcessLauncher.h"
@@ -24,9 +31,58 @@ constexpr unsigned char kFiller = 0xB6;
 // stands for column 16 + 5k + 1.
 int levelOf(int leadingBlanks) { return leadingBlanks >= 21 ? std::min(9, (leadingBlanks - 16) / 5) : 0; }
 
-int leadingBlanks(std::string_view text) {
-    const std::size_t n = text.find_first_not_of(' ');
-    return static_cast<int>(n == std::string_view::npos ? text.size() : n);
+// Blanks at the start of chars[0..n), eight at a time.
+std::size_t leadingBlanks(const char* chars, std::size_t n) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, chars + i, 8);
+        if (const std::uint64_t other = word ^ kBlanks) {
+            if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(other) / 8;
+            break;
+        }
+    }
+    while (i < n && chars[i] == ' ') ++i;
+    return i;
+}
+
+// The characters of n cells into chars; whether any cell is underlined,
+// and whether any character is a NUL.
+struct Unpacked {
+    bool underlined = false;
+    bool nul = false;
+};
+
+Unpacked unpackChars(char* chars, const Cell* cells, std::size_t n) {
+    int underlined = 0;
+    int nul = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen cells at a time; a last short piece overlaps the one before.
+    if (n >= 16) {
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        const __m128i zero = _mm_setzero_si128();
+        const auto block = [&](std::size_t at) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at + 8));
+            const __m128i ch = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+            const __m128i attr = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + at), ch);
+            underlined |= _mm_movemask_epi8(attr);
+            nul |= _mm_movemask_epi8(_mm_cmpeq_epi8(ch, zero));
+        };
+        for (; i + 16 <= n; i += 16) block(i);
+        if (i < n) block(n - 16);
+        i = n;
+    }
+#endif
+    for (; i < n; ++i) {
+        chars[i] = static_cast<char>(cells[i].ch);
+        underlined |= cells[i].attr & 0x80;
+        nul |= cells[i].ch == 0;
+    }
+    return {underlined != 0, nul != 0};
 }
 
 }  // namespace
@@ -61,42 +117,47 @@ void OutputWriters::writeTraceLine(std::string_view chars) {
     trace_.write(kLineEnd);
 }
 
-void OutputWriters::writeLegacyLine(std::string_view chars, std::string_view attrs, int, int) {
-    std::size_t n = std::min(chars.find('\0'), chars.size());
-
-    std::string marks;
-    bool underlined = false;
-    const std::size_t marked = std::min(n, attrs.size());
-    unsigned char any = 0;
-    for (std::size_t i = 0; i < marked; ++i) any |= static_cast<unsigned char>(attrs[i]);
-    for (std::size_t i = 0; (any & 0x80) != 0 && i < marked; ++i) {
-        if (static_cast<unsigned char>(attrs[i]) & 0x80) {
-            if (!underlined) marks.assign(n, ' ');
-            underlined = true;
-            marks[i] = '_';
-        }
+void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
+    // The line and its mark line are built in one piece of scratch and
+    // written at once: the level byte goes just before the text, over the
+    // last leading blank it leaves out.
+    std::size_t n = cells.size();
+    const std::size_t need = 2 * n + 8;
+    if (line_.size() < need) line_.resize(need);
+    char* const base = line_.data();
+    char* const chars = base + 1;
+    const Unpacked unpacked = unpackChars(chars, cells.data(), n);
+    bool underlined = unpacked.underlined;
+    // The characters end at the first NUL.
+    if (unpacked.nul) {
+        n = static_cast<std::size_t>(static_cast<const char*>(std::memchr(chars, 0, n)) - chars);
+        underlined = false;
+        for (std::size_t i = 0; i < n; ++i) underlined |= (cells[i].attr & 0x80) != 0;
     }
+    const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
-    if (underlined) marks.erase(marks.find_last_not_of(' ') + 1);
 
-    const std::string_view text = chars.substr(0, n);
-    const int level = levelOf(leadingBlanks(text));
+    const int level = levelOf(static_cast<int>(leadingBlanks(chars, n)));
     const std::size_t from = level ? static_cast<std::size_t>(5 * level + 16) : 0;
-    // The line in its three pieces, without building it first.
-    const char levelByte = static_cast<char>(level);
-    const std::string_view body = text.substr(from);
-    target_.write(std::string_view(&levelByte, 1));
-    target_.write(body);
-    target_.write(kLineEnd);
+    base[from] = static_cast<char>(level);
+    char* end = chars + n;
+    *end++ = '\r';
+    *end++ = '\n';
 
-    if (underlined && text.size() > from) {
-        const int markLevel = levelOf(leadingBlanks(marks));
+    if (underlined && n > from) {
+        // '_' under each underlined cell, up to the last one.
+        std::size_t first = 0;
+        while (!(cells[first].attr & 0x80)) ++first;
+        std::size_t last = marked;
+        while (!(cells[last - 1].attr & 0x80)) --last;
+        const int markLevel = levelOf(static_cast<int>(first));
         const std::size_t markFrom = markLevel ? static_cast<std::size_t>(5 * markLevel + 16) : 0;
-        std::string markLine(1, static_cast<char>('@' + markLevel));
-        markLine.append(std::string_view(marks).substr(markFrom));
-        markLine.append(kLineEnd);
-        target_.write(markLine);
+        *end++ = static_cast<char>('@' + markLevel);
+        for (std::size_t i = markFrom; i < last; ++i) *end++ = (cells[i].attr & 0x80) ? '_' : ' ';
+        *end++ = '\r';
+        *end++ = '\n';
     }
+    target_.write(std::string_view(base + from, static_cast<std::size_t>(end - (base + from))));
 }
 
 void OutputWriters::writeFlatRecord(const FlatKindRecord* kind, std::optional<std::string_view> text, int newline) {

@@ -7,6 +7,7 @@
 // Line ends are CR LF, written as such.
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -44,12 +45,11 @@ public:
     bool traceFileOpen() const { return trace_.isOpen(); }
     void writeTraceLine(std::string_view chars);
 
-    // One formatted line (characters and attribute bytes of its cells) in
-    // the legacy line form: a level byte, the text, and an attribute line
-    // of '_' marks for underlined cells.  The characters end at the first
-    // NUL; trailing blanks are kept.  Neither the line code nor the end
-    // flag changes what is written.
-    void writeLegacyLine(std::string_view chars, std::string_view attrs, int lineCode, int endFlag);
+    // One formatted line (its cells) in the legacy line form: a level
+    // byte, the text, and an attribute line of '_' marks for underlined
+    // cells.  The characters end at the first NUL; trailing blanks are
+    // kept.  Neither the line code nor the end flag changes what is written.
+    void writeLegacyLine(std::span<const Cell> cells, int lineCode, int endFlag);
 
     // One flat record: "[" kind name "]", a 12-character label or table
     // position, the text, the line end.
@@ -75,6 +75,7 @@ private:
     WriterFile trace_;
     std::string traceFolder_;
     std::string apiDumpPath_;  // set while a dump file written this time awaits its viewer
+    std::string line_;  // the legacy line being written, kept from line to line
     bool recordOpen_ = false;
     LogSink* log_ = nullptr;
 };

@@ -2,8 +2,6 @@
 // Turns formatted lines into the legacy line form in the output buffer:
 // how a structured section becomes editable section text.  Answers 'r'.
 
-#include <string>
-
 #include "document/OutputCallback.h"
 #include "document/OutputWriters.h"
 
@@ -17,9 +15,6 @@ public:
 
 private:
     OutputWriters& writers_;
-    // Kept from line to line, so that writing a line allocates nothing.
-    std::string chars_;
-    std::string attrs_;
 };
 
 TextBufferSink& textBufferSink();

@@ -279,6 +279,30 @@ TEST_F(FormatterTest, StackedLinesGoAboveAndBelowTheRunningLine) {
     EXPECT_EQ(out.lines[0].attrs, "\x10\x10"s);
 }
 
+// Private lines are reused; emptying one blanks only its used cells, so a
+// line given back must come back wholly blank.
+TEST(LineBufferTest, EmptiedAndReusedLinesAreBlank) {
+    const auto allBlank = [](const LineBuffer& line) {
+        for (const Cell& c : line.cells)
+            if (!(c == Cell{})) return false;
+        return true;
+    };
+    {
+        LineBuffer given(LineBuffer::kPrivateCells);
+        packCells(given.cells.data(), "cells in use", 0x90, 12);
+        given.used = 12;
+    }
+    LineBuffer line(LineBuffer::kPrivateCells);
+    EXPECT_TRUE(allBlank(line));
+    packCells(line.cells.data(), "more", 0x10, 4);
+    line.used = 4;
+    line.extra.count = 1;
+    line.clearUsed();
+    EXPECT_EQ(line.used, 0);
+    EXPECT_EQ(line.extra.count, 0);
+    EXPECT_TRUE(allBlank(line));
+}
+
 TEST(MergeExtraLines, CopiesNearestToNearestAtTheColumnAndStopsAtThirtyTwoLines) {
     ExtraLines source;
     source.count = 3;
