@@ -172,7 +172,7 @@ void TagServr::resetInput() {
         l.memoryStopKnown = false;
         l.folder.clear();
         l.pos = l.end = 0;
-        l.breakFrom = npos;
+        l.regionChanged();
     }
 }
 
@@ -293,7 +293,7 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.memoryStopKnown = false;
     l.folder = std::move(folder);
     l.pos = l.end = 0;
-    l.breakFrom = npos;
+    l.regionChanged();
     carry_.clear();
 }
 
@@ -309,7 +309,7 @@ void TagServr::leaveLevel() {
     l.stream.reset();
     l.memory = false;
     l.pos = l.end = 0;
-    l.breakFrom = npos;
+    l.regionChanged();
     --level_;
     flushLog();
     text_.clear();
@@ -451,7 +451,7 @@ TagServr::Fill TagServr::refill(Level& l) {
     // A rest known to hold no line end keeps that knowledge: a piece holds
     // none either, so only carried text can bring one.
     const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
-    l.breakFrom = npos;
+    l.regionChanged();
     // The unread rest ends just before the middle, the new piece follows.
     std::memmove(l.region.data() + kMiddle - rest, l.region.data() + l.pos, rest);
     l.pos = kMiddle - rest;
@@ -498,7 +498,6 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
     return l.breakAt;
 }
 
-bool TagServr::isMarkupStart(const Level& l, std::size_t p) const { return markupNameEnd(l, p) != npos; }
 
 std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
     const char* r = l.region.data();
@@ -549,7 +548,12 @@ std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::siz
     for (std::size_t q = from; q < to; ++q) {
         q = findIn(r, q, to, '<');
         if (q == npos) return npos;
-        if (isMarkupStart(l, q)) return q;
+        const std::size_t nameEnd = markupNameEnd(l, q);
+        if (nameEnd != npos) {
+            l.markupAt = q;
+            l.markupNameStop = nameEnd;
+            return q;
+        }
     }
     return npos;
 }
@@ -727,7 +731,8 @@ int TagServr::getTag(int& kind, std::string& name) {
             continue;
         }
 
-        const std::size_t nameEnd = r[l.pos] == '<' ? markupNameEnd(l, l.pos) : npos;
+        const std::size_t nameEnd =
+            r[l.pos] != '<' ? npos : (l.markupAt == l.pos ? l.markupNameStop : markupNameEnd(l, l.pos));
         if (nameEnd != npos) {
             continuesText = false;
             const bool atLineStart = lineStart;
@@ -900,7 +905,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
                     l.end -= n;
-                    l.breakFrom = npos;
+                    l.regionChanged();
                     stop = npos;
                 }
             }
@@ -986,7 +991,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
         }
         r = l.region.data();
         a = at;
-        l.breakFrom = npos;
+        l.regionChanged();
         std::memmove(r + a + tag.size(), r + a, l.end - a);
         std::memcpy(r + a, tag.data(), tag.size());
         l.end += tag.size();
@@ -1002,7 +1007,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     if (l.end + extra <= kTextLimit) return true;
     if (l.pos == 0) return false;
     const std::size_t shift = l.pos;
-    l.breakFrom = npos;
+    l.regionChanged();
     std::memmove(l.region.data(), l.region.data() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
@@ -1027,7 +1032,7 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
                        static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        l.breakFrom = npos;
+        l.regionChanged();
         std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
         std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
         l.end += kCloseTag.size();

@@ -136,6 +136,15 @@ private:
         // when none); breakFrom is npos when the region changed since.
         mutable std::size_t breakFrom = std::string::npos;
         mutable std::size_t breakAt = 0;
+        // The markup start last found by a scan and where its name ends,
+        // so that the token read there does not look at it again.
+        mutable std::size_t markupAt = std::string::npos;
+        mutable std::size_t markupNameStop = 0;
+        // Whatever was found in the region no longer holds.
+        void regionChanged() {
+            breakFrom = std::string::npos;
+            markupAt = std::string::npos;
+        }
     };
 
     // Input of a level.
@@ -154,7 +163,6 @@ private:
 
     // Region scanning.
     std::size_t lineEnd(const Level& level, std::size_t from) const;
-    bool isMarkupStart(const Level& level, std::size_t p) const;
     // Where the name of the markup starting at p ends (its first blank,
     // ">" or line end, else the region end); npos when p starts none.
     std::size_t markupNameEnd(const Level& level, std::size_t p) const;
