@@ -172,6 +172,7 @@ void TagServr::resetInput() {
         l.memoryStopKnown = false;
         l.folder.clear();
         l.pos = l.end = 0;
+        l.base = 0;
         l.regionChanged();
     }
 }
@@ -293,6 +294,7 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.memoryStopKnown = false;
     l.folder = std::move(folder);
     l.pos = l.end = 0;
+    l.base = 0;
     l.regionChanged();
     carry_.clear();
 }
@@ -309,6 +311,7 @@ void TagServr::leaveLevel() {
     l.stream.reset();
     l.memory = false;
     l.pos = l.end = 0;
+    l.base = 0;
     l.regionChanged();
     --level_;
     flushLog();
@@ -452,16 +455,24 @@ TagServr::Fill TagServr::refill(Level& l) {
     // none either, so only carried text can bring one.
     const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
     l.regionChanged();
-    // The unread rest ends just before the middle, the new piece follows.
-    std::memmove(l.region.data() + kMiddle - rest, l.region.data() + l.pos, rest);
+    // The unread rest ends just before the middle, the new piece follows:
+    // the window slides to it while the store has room, else the rest moves
+    // to the store's start.
+    const std::size_t restAt = l.base + l.pos;
+    if (restAt + rest >= kMiddle && restAt + rest - kMiddle + kRegionSize <= kStoreSize) {
+        l.base = restAt + rest - kMiddle;
+    } else {
+        std::memmove(l.store.data() + kMiddle - rest, l.store.data() + restAt, rest);
+        l.base = 0;
+    }
     l.pos = kMiddle - rest;
     l.end = kMiddle;
     const bool carried = !carry_.empty();
-    if (carried) std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
+    if (carried) std::memcpy(l.region() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
     carry_.clear();
-    const std::size_t n = readPiece(l, l.region.data() + l.end, max);
+    const std::size_t n = readPiece(l, l.region() + l.end, max);
     l.end += n;
     if (n != 0 && l.memory) {  // memory input cannot fail
         if (restOpen && !carried) {
@@ -474,7 +485,7 @@ TagServr::Fill TagServr::refill(Level& l) {
     if (n == 0) {
         const int c = getByte(l);
         if (c == '\n')
-            l.region[l.end++] = '\n';
+            l.region()[l.end++] = '\n';
         else if (c != EOF)
             logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
@@ -492,7 +503,7 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
     // Asked again from a later position on the same line, the answer stands
     // while the region is unchanged.
     if (from >= l.breakFrom && from <= l.breakAt) return l.breakAt;
-    const std::size_t mark = findIn(l.region.data(), from, l.end, '\n');
+    const std::size_t mark = findIn(l.region(), from, l.end, '\n');
     l.breakFrom = from;
     l.breakAt = mark == npos ? l.end : mark;
     return l.breakAt;
@@ -500,7 +511,7 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
 
 
 std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
-    const char* r = l.region.data();
+    const char* r = l.region();
     if (r[p] != '<') return npos;
     const std::size_t next = p + 1;
     // The line ends at the next line-break mark or the end of the region.
@@ -544,7 +555,7 @@ std::size_t TagServr::pieceEnd(const Level& l, std::size_t from, std::size_t lin
 
 // The first markup start in [from, to), npos when none.
 std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::size_t to) const {
-    const char* r = l.region.data();
+    const char* r = l.region();
     for (std::size_t q = from; q < to; ++q) {
         q = findIn(r, q, to, '<');
         if (q == npos) return npos;
@@ -570,7 +581,7 @@ void TagServr::addAttribute(std::string_view name, std::string_view value) {
 // inside a line) an attribute that runs into the end is left for the next
 // read: the result is where parsing stopped.
 std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::size_t to, bool midLine) {
-    const char* r = l.region.data();
+    const char* r = l.region();
     std::size_t p = from;
     while (!attributesEnded_) {
         while (p < to && (r[p] == ' ' || r[p] == '\n')) ++p;
@@ -610,7 +621,7 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
 
 // <!ENTITY name SYSTEM "path">: the text after "!ENTITY" up to `to`.
 void TagServr::readEntityDeclaration(const Level& l, std::size_t from, std::size_t to) {
-    const char* r = l.region.data();
+    const char* r = l.region();
     std::size_t p = from;
     auto skipBlanks = [&] {
         while (p < to && r[p] == ' ') ++p;
@@ -695,7 +706,7 @@ int TagServr::getTag(int& kind, std::string& name) {
         }
         if (l.pos >= l.end) continue;
 
-        const char* r = l.region.data();
+        const char* r = l.region();
         if (le == npos) le = lineEnd(l, l.pos);
         const bool midLine = le == l.end && !inputExhausted(l);
 
@@ -938,7 +949,7 @@ int TagServr::getTag(int& kind, std::string& name) {
 // characters to hold back because a designation may be cut by the read.
 int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
-    char* r = l.region.data();
+    char* r = l.region();
     const std::string_view region(r, l.end);
 
     const std::size_t limit = pieceEnd(l, l.pos, lineStop);
@@ -989,7 +1000,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
                        static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        r = l.region.data();
+        r = l.region();
         a = at;
         l.regionChanged();
         std::memmove(r + a + tag.size(), r + a, l.end - a);
@@ -1008,7 +1019,12 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     if (l.pos == 0) return false;
     const std::size_t shift = l.pos;
     l.regionChanged();
-    std::memmove(l.region.data(), l.region.data() + shift, l.end - shift);
+    if (l.base + shift + kRegionSize <= kStoreSize) {
+        l.base += shift;
+    } else {
+        std::memmove(l.store.data(), l.region() + shift, l.end - shift);
+        l.base = 0;
+    }
     l.end -= shift;
     l.pos = 0;
     anchor -= shift;
@@ -1019,7 +1035,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
 // tag; the read position is just after that tag.
 int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_view idref) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
-    char* r = l.region.data();
+    char* r = l.region();
     const std::string_view after(r + l.pos, l.end - l.pos);
     if (after.empty()) return 0;
     const int k = standardRowFor(idref, after);

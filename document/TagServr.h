@@ -49,6 +49,7 @@ public:
     static constexpr std::size_t kMiddle = 160;
     static constexpr std::size_t kReadLength = 79;
     static constexpr std::size_t kMaxCarry = 40;
+    static constexpr std::size_t kStoreSize = 8192;
 
     // Marks the lexer puts into character data.
     static constexpr char kLineStartMark = static_cast<char>(0xB7);
@@ -129,7 +130,12 @@ private:
         std::size_t memoryStop = 0;
         bool memoryStopKnown = false;
         std::string folder;  // drive and folder of the level's file
-        std::array<char, kRegionSize> region{};
+        // The region is a window into a larger store that slides on as
+        // pieces are read, so that the unread rest is seldom moved.
+        std::array<char, kStoreSize> store{};
+        std::size_t base = 0;
+        char* region() { return store.data() + base; }
+        const char* region() const { return store.data() + base; }
         std::size_t pos = 0;
         std::size_t end = 0;
         // The first line end at or after breakFrom is at breakAt (the end
