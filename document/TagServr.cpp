@@ -98,10 +98,17 @@ bool isStandrefName(std::string_view name) {
     return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
 }
 
-// Assigned by append: the short names fit the string's room.
-void setName(std::string& name, const char* from, std::size_t n) {
-    name.clear();
-    name.append(from, n);
+// A short name no longer than the one before is copied in place as sixteen
+// characters: the string always has room for them (its own buffer holds
+// fifteen and the end mark) and a region is followed by as many readable ones.
+[[gnu::always_inline]] inline void setName(std::string& name, const char* from, std::size_t n) {
+    if (n > 16 || n > name.size()) {
+        name.assign(from, n);
+        return;
+    }
+    std::memcpy(name.data(), from, 16);
+    name.resize(n);
+    name.data()[n] = '\0';
 }
 
 std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
@@ -661,7 +668,8 @@ int TagServr::getTag(int& kind, std::string& name) {
     attributeCount_ = 0;
     attributesEnded_ = false;
     kind = kStartTag;
-    name.clear();
+    // The name is set where a token is found (or cleared at the end): kept
+    // until then, its length lets a shorter name be copied in place.
 
     Mode mode = Mode::Normal;
     bool doctype = false;        // the tag going on over lines is a DOCTYPE
@@ -669,7 +677,10 @@ int TagServr::getTag(int& kind, std::string& name) {
     bool continuesText = false;  // character data goes on from the line before
 
     for (;;) {
-        if (level_ == 0) return 0;
+        if (level_ == 0) {
+            name.clear();
+            return 0;
+        }
         Level& l = levels_[static_cast<std::size_t>(level_)];
 
         // The line end found for the top-up test serves the scan below.
@@ -686,11 +697,13 @@ int TagServr::getTag(int& kind, std::string& name) {
             if (fill == Fill::Error) {
                 logFormat("ERROR: Reading file '%s', terminating.", l.folder.c_str());
                 level_ = 0;
+                name.clear();
                 return 0;
             }
             if (fill == Fill::EndOfLevel) {
                 if (level_ == 1) {
                     level_ = 0;
+                    name.clear();
                     return 0;
                 }
                 leaveLevel();

@@ -132,7 +132,8 @@ private:
         std::string folder;  // drive and folder of the level's file
         // The region is a window into a larger store that slides on as
         // pieces are read, so that the unread rest is seldom moved.
-        std::array<char, kStoreSize> store{};
+        // Sixteen more characters may be read past a region's last one.
+        std::array<char, kStoreSize + 16> store{};
         std::size_t base = 0;
         char* region() { return store.data() + base; }
         const char* region() const { return store.data() + base; }
