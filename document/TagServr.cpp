@@ -479,6 +479,16 @@ TagServr::Fill TagServr::refill(Level& l) {
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
     carry_.clear();
+    if (l.memory && l.memoryPos < memoryText_.size() && memoryText_[l.memoryPos] == '\n') {
+        // Only the line end is there to read: as below, without the piece.
+        ++l.memoryPos;
+        l.region()[l.end++] = '\n';
+        if (restOpen && !carried) {
+            l.breakFrom = l.pos;
+            l.breakAt = l.end - 1;
+        }
+        return Fill::Ok;
+    }
     const std::size_t n = readPiece(l, l.region() + l.end, max);
     l.end += n;
     if (n != 0 && l.memory) {  // memory input cannot fail
