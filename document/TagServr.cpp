@@ -520,6 +520,10 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
     // Asked again from a later position on the same line, the answer stands
     // while the region is unchanged.
     if (from >= l.breakFrom && from <= l.breakAt) return l.breakAt;
+    return findLineEnd(l, from);
+}
+
+std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
     const std::size_t mark = findIn(l.region(), from, l.end, '\n');
     l.breakFrom = from;
     l.breakAt = mark == npos ? l.end : mark;

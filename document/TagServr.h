@@ -170,6 +170,7 @@ private:
 
     // Region scanning.
     std::size_t lineEnd(const Level& level, std::size_t from) const;
+    [[gnu::noinline]] std::size_t findLineEnd(const Level& level, std::size_t from) const;
     // Where the name of the markup starting at p ends (its first blank,
     // ">" or line end, else the region end); npos when p starts none.
     std::size_t markupNameEnd(const Level& level, std::size_t p) const;
