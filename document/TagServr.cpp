@@ -1046,12 +1046,8 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     if (l.pos == 0) return false;
     const std::size_t shift = l.pos;
     l.regionChanged();
-    if (l.base + shift + kRegionSize <= kStoreSize) {
-        l.base += shift;
-    } else {
-        std::memmove(l.store.data(), l.region() + shift, l.end - shift);
-        l.base = 0;
-    }
+    // Moved within the window: the callers hold pointers into it.
+    std::memmove(l.region(), l.region() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
     anchor -= shift;
