@@ -982,6 +982,13 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
     const std::size_t limit = pieceEnd(l, l.pos, lineStop);
     // While nothing is inserted or held back the piece ends there.
     pieceStop = limit;
+    // A closing tag ahead in the region (as after one of our opening tags)
+    // is found by the check below for any designation in the piece: the
+    // piece is left alone without looking.
+    const std::size_t closeAt = l.closeAt - l.base;
+    if (l.closeAt != npos && l.closeAt >= l.base && closeAt >= l.pos && closeAt + kCloseTag.size() <= l.end &&
+        std::memcmp(r + closeAt, kCloseTag.data(), kCloseTag.size()) == 0)
+        return 0;
     // Text already inside a standref element is left alone; looked at only
     // once a designation may start, as most pieces hold none.
     bool closeChecked = false;
@@ -1075,6 +1082,7 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
         std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
         std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
         l.end += kCloseTag.size();
+        l.closeAt = l.base + at;
         return static_cast<int>(kCloseTag.size());
     }
     return 0;

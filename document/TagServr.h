@@ -147,6 +147,8 @@ private:
         // so that the token read there does not look at it again.
         mutable std::size_t markupAt = std::string::npos;
         mutable std::size_t markupNameStop = 0;
+        // Where in the store a closing tag was last inserted (npos: none).
+        std::size_t closeAt = std::string::npos;
         // Whatever was found in the region no longer holds.
         void regionChanged() {
             breakFrom = std::string::npos;
