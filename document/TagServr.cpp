@@ -93,9 +93,12 @@ constexpr std::array<bool, 256> kEndsTagName = [] {
     return t;
 }();
 
-// The name starts with "standref" in any letter case.
-bool isStandrefName(std::string_view name) {
-    return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
+[[gnu::noinline]] bool startsWithStandref(std::string_view name) { return startsWithNoCase(name, "standref"); }
+
+// The name starts with "standref" in any letter case; most names are told
+// apart by their length and first letter without a call.
+[[gnu::always_inline]] inline bool isStandrefName(std::string_view name) {
+    return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithStandref(name);
 }
 
 // A short name no longer than the one before is copied in place as sixteen
