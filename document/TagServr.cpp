@@ -93,15 +93,25 @@ constexpr std::array<bool, 256> kEndsTagName = [] {
     return t;
 }();
 
-// The name starts with "standref" in any letter case.
-bool isStandrefName(std::string_view name) {
-    return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithNoCase(name, "standref");
+[[gnu::noinline]] bool startsWithStandref(std::string_view name) { return startsWithNoCase(name, "standref"); }
+
+// The name starts with "standref" in any letter case; most names are told
+// apart by their length and first letter without a call.
+[[gnu::always_inline]] inline bool isStandrefName(std::string_view name) {
+    return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithStandref(name);
 }
 
-// Assigned by append: the short names fit the string's room.
-void setName(std::string& name, const char* from, std::size_t n) {
-    name.clear();
-    name.append(from, n);
+// A short name no longer than the one before is copied in place as sixteen
+// characters: the string always has room for them (its own buffer holds
+// fifteen and the end mark) and a region is followed by as many readable ones.
+[[gnu::always_inline]] inline void setName(std::string& name, const char* from, std::size_t n) {
+    if (n > 16 || n > name.size()) {
+        name.assign(from, n);
+        return;
+    }
+    std::memcpy(name.data(), from, 16);
+    name.resize(n);
+    name.data()[n] = '\0';
 }
 
 std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
@@ -172,7 +182,8 @@ void TagServr::resetInput() {
         l.memoryStopKnown = false;
         l.folder.clear();
         l.pos = l.end = 0;
-        l.breakFrom = npos;
+        l.base = 0;
+        l.regionChanged();
     }
 }
 
@@ -293,7 +304,8 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.memoryStopKnown = false;
     l.folder = std::move(folder);
     l.pos = l.end = 0;
-    l.breakFrom = npos;
+    l.base = 0;
+    l.regionChanged();
     carry_.clear();
 }
 
@@ -309,7 +321,8 @@ void TagServr::leaveLevel() {
     l.stream.reset();
     l.memory = false;
     l.pos = l.end = 0;
-    l.breakFrom = npos;
+    l.base = 0;
+    l.regionChanged();
     --level_;
     flushLog();
     text_.clear();
@@ -451,17 +464,35 @@ TagServr::Fill TagServr::refill(Level& l) {
     // A rest known to hold no line end keeps that knowledge: a piece holds
     // none either, so only carried text can bring one.
     const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
-    l.breakFrom = npos;
-    // The unread rest ends just before the middle, the new piece follows.
-    std::memmove(l.region.data() + kMiddle - rest, l.region.data() + l.pos, rest);
+    l.regionChanged();
+    // The unread rest ends just before the middle, the new piece follows:
+    // the window slides to it while the store has room, else the rest moves
+    // to the store's start.
+    const std::size_t restAt = l.base + l.pos;
+    if (restAt + rest >= kMiddle && restAt + rest - kMiddle + kRegionSize <= kStoreSize) {
+        l.base = restAt + rest - kMiddle;
+    } else {
+        std::memmove(l.store.data() + kMiddle - rest, l.store.data() + restAt, rest);
+        l.base = 0;
+    }
     l.pos = kMiddle - rest;
     l.end = kMiddle;
     const bool carried = !carry_.empty();
-    if (carried) std::memcpy(l.region.data() + l.end, carry_.data(), carry_.size());
+    if (carried) std::memcpy(l.region() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
     carry_.clear();
-    const std::size_t n = readPiece(l, l.region.data() + l.end, max);
+    if (l.memory && l.memoryPos < memoryText_.size() && memoryText_[l.memoryPos] == '\n') {
+        // Only the line end is there to read: as below, without the piece.
+        ++l.memoryPos;
+        l.region()[l.end++] = '\n';
+        if (restOpen && !carried) {
+            l.breakFrom = l.pos;
+            l.breakAt = l.end - 1;
+        }
+        return Fill::Ok;
+    }
+    const std::size_t n = readPiece(l, l.region() + l.end, max);
     l.end += n;
     if (n != 0 && l.memory) {  // memory input cannot fail
         if (restOpen && !carried) {
@@ -474,7 +505,7 @@ TagServr::Fill TagServr::refill(Level& l) {
     if (n == 0) {
         const int c = getByte(l);
         if (c == '\n')
-            l.region[l.end++] = '\n';
+            l.region()[l.end++] = '\n';
         else if (c != EOF)
             logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
@@ -492,16 +523,19 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
     // Asked again from a later position on the same line, the answer stands
     // while the region is unchanged.
     if (from >= l.breakFrom && from <= l.breakAt) return l.breakAt;
-    const std::size_t mark = findIn(l.region.data(), from, l.end, '\n');
+    return findLineEnd(l, from);
+}
+
+std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
+    const std::size_t mark = findIn(l.region(), from, l.end, '\n');
     l.breakFrom = from;
     l.breakAt = mark == npos ? l.end : mark;
     return l.breakAt;
 }
 
-bool TagServr::isMarkupStart(const Level& l, std::size_t p) const { return markupNameEnd(l, p) != npos; }
 
 std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
-    const char* r = l.region.data();
+    const char* r = l.region();
     if (r[p] != '<') return npos;
     const std::size_t next = p + 1;
     // The line ends at the next line-break mark or the end of the region.
@@ -545,11 +579,16 @@ std::size_t TagServr::pieceEnd(const Level& l, std::size_t from, std::size_t lin
 
 // The first markup start in [from, to), npos when none.
 std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::size_t to) const {
-    const char* r = l.region.data();
+    const char* r = l.region();
     for (std::size_t q = from; q < to; ++q) {
         q = findIn(r, q, to, '<');
         if (q == npos) return npos;
-        if (isMarkupStart(l, q)) return q;
+        const std::size_t nameEnd = markupNameEnd(l, q);
+        if (nameEnd != npos) {
+            l.markupAt = q;
+            l.markupNameStop = nameEnd;
+            return q;
+        }
     }
     return npos;
 }
@@ -566,7 +605,7 @@ void TagServr::addAttribute(std::string_view name, std::string_view value) {
 // inside a line) an attribute that runs into the end is left for the next
 // read: the result is where parsing stopped.
 std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::size_t to, bool midLine) {
-    const char* r = l.region.data();
+    const char* r = l.region();
     std::size_t p = from;
     while (!attributesEnded_) {
         while (p < to && (r[p] == ' ' || r[p] == '\n')) ++p;
@@ -606,7 +645,7 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
 
 // <!ENTITY name SYSTEM "path">: the text after "!ENTITY" up to `to`.
 void TagServr::readEntityDeclaration(const Level& l, std::size_t from, std::size_t to) {
-    const char* r = l.region.data();
+    const char* r = l.region();
     std::size_t p = from;
     auto skipBlanks = [&] {
         while (p < to && r[p] == ' ') ++p;
@@ -646,7 +685,8 @@ int TagServr::getTag(int& kind, std::string& name) {
     attributeCount_ = 0;
     attributesEnded_ = false;
     kind = kStartTag;
-    name.clear();
+    // The name is set where a token is found (or cleared at the end): kept
+    // until then, its length lets a shorter name be copied in place.
 
     Mode mode = Mode::Normal;
     bool doctype = false;        // the tag going on over lines is a DOCTYPE
@@ -654,7 +694,10 @@ int TagServr::getTag(int& kind, std::string& name) {
     bool continuesText = false;  // character data goes on from the line before
 
     for (;;) {
-        if (level_ == 0) return 0;
+        if (level_ == 0) {
+            name.clear();
+            return 0;
+        }
         Level& l = levels_[static_cast<std::size_t>(level_)];
 
         // The line end found for the top-up test serves the scan below.
@@ -671,11 +714,13 @@ int TagServr::getTag(int& kind, std::string& name) {
             if (fill == Fill::Error) {
                 logFormat("ERROR: Reading file '%s', terminating.", l.folder.c_str());
                 level_ = 0;
+                name.clear();
                 return 0;
             }
             if (fill == Fill::EndOfLevel) {
                 if (level_ == 1) {
                     level_ = 0;
+                    name.clear();
                     return 0;
                 }
                 leaveLevel();
@@ -691,7 +736,7 @@ int TagServr::getTag(int& kind, std::string& name) {
         }
         if (l.pos >= l.end) continue;
 
-        const char* r = l.region.data();
+        const char* r = l.region();
         if (le == npos) le = lineEnd(l, l.pos);
         const bool midLine = le == l.end && !inputExhausted(l);
 
@@ -727,7 +772,8 @@ int TagServr::getTag(int& kind, std::string& name) {
             continue;
         }
 
-        const std::size_t nameEnd = r[l.pos] == '<' ? markupNameEnd(l, l.pos) : npos;
+        const std::size_t nameEnd =
+            r[l.pos] != '<' ? npos : (l.markupAt == l.pos ? l.markupNameStop : markupNameEnd(l, l.pos));
         if (nameEnd != npos) {
             continuesText = false;
             const bool atLineStart = lineStart;
@@ -900,7 +946,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
                     l.end -= n;
-                    l.breakFrom = npos;
+                    l.regionChanged();
                     stop = npos;
                 }
             }
@@ -933,12 +979,19 @@ int TagServr::getTag(int& kind, std::string& name) {
 // characters to hold back because a designation may be cut by the read.
 int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
-    char* r = l.region.data();
+    char* r = l.region();
     const std::string_view region(r, l.end);
 
     const std::size_t limit = pieceEnd(l, l.pos, lineStop);
     // While nothing is inserted or held back the piece ends there.
     pieceStop = limit;
+    // A closing tag ahead in the region (as after one of our opening tags)
+    // is found by the check below for any designation in the piece: the
+    // piece is left alone without looking.
+    const std::size_t closeAt = l.closeAt - l.base;
+    if (l.closeAt != npos && l.closeAt >= l.base && closeAt >= l.pos && closeAt + kCloseTag.size() <= l.end &&
+        std::memcmp(r + closeAt, kCloseTag.data(), kCloseTag.size()) == 0)
+        return 0;
     // Text already inside a standref element is left alone; looked at only
     // once a designation may start, as most pieces hold none.
     bool closeChecked = false;
@@ -984,9 +1037,9 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
                        static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        r = l.region.data();
+        r = l.region();
         a = at;
-        l.breakFrom = npos;
+        l.regionChanged();
         std::memmove(r + a + tag.size(), r + a, l.end - a);
         std::memcpy(r + a, tag.data(), tag.size());
         l.end += tag.size();
@@ -1002,8 +1055,9 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     if (l.end + extra <= kTextLimit) return true;
     if (l.pos == 0) return false;
     const std::size_t shift = l.pos;
-    l.breakFrom = npos;
-    std::memmove(l.region.data(), l.region.data() + shift, l.end - shift);
+    l.regionChanged();
+    // Moved within the window: the callers hold pointers into it.
+    std::memmove(l.region(), l.region() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
     anchor -= shift;
@@ -1014,7 +1068,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
 // tag; the read position is just after that tag.
 int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_view idref) {
     Level& l = levels_[static_cast<std::size_t>(level_)];
-    char* r = l.region.data();
+    char* r = l.region();
     const std::string_view after(r + l.pos, l.end - l.pos);
     if (after.empty()) return 0;
     const int k = standardRowFor(idref, after);
@@ -1027,10 +1081,11 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
                        static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        l.breakFrom = npos;
+        l.regionChanged();
         std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
         std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
         l.end += kCloseTag.size();
+        l.closeAt = l.base + at;
         return static_cast<int>(kCloseTag.size());
     }
     return 0;

@@ -49,6 +49,7 @@ public:
     static constexpr std::size_t kMiddle = 160;
     static constexpr std::size_t kReadLength = 79;
     static constexpr std::size_t kMaxCarry = 40;
+    static constexpr std::size_t kStoreSize = 8192;
 
     // Marks the lexer puts into character data.
     static constexpr char kLineStartMark = static_cast<char>(0xB7);
@@ -129,13 +130,30 @@ private:
         std::size_t memoryStop = 0;
         bool memoryStopKnown = false;
         std::string folder;  // drive and folder of the level's file
-        std::array<char, kRegionSize> region{};
+        // The region is a window into a larger store that slides on as
+        // pieces are read, so that the unread rest is seldom moved.
+        // Sixteen more characters may be read past a region's last one.
+        std::array<char, kStoreSize + 16> store{};
+        std::size_t base = 0;
+        char* region() { return store.data() + base; }
+        const char* region() const { return store.data() + base; }
         std::size_t pos = 0;
         std::size_t end = 0;
         // The first line end at or after breakFrom is at breakAt (the end
         // when none); breakFrom is npos when the region changed since.
         mutable std::size_t breakFrom = std::string::npos;
         mutable std::size_t breakAt = 0;
+        // The markup start last found by a scan and where its name ends,
+        // so that the token read there does not look at it again.
+        mutable std::size_t markupAt = std::string::npos;
+        mutable std::size_t markupNameStop = 0;
+        // Where in the store a closing tag was last inserted (npos: none).
+        std::size_t closeAt = std::string::npos;
+        // Whatever was found in the region no longer holds.
+        void regionChanged() {
+            breakFrom = std::string::npos;
+            markupAt = std::string::npos;
+        }
     };
 
     // Input of a level.
@@ -154,7 +172,7 @@ private:
 
     // Region scanning.
     std::size_t lineEnd(const Level& level, std::size_t from) const;
-    bool isMarkupStart(const Level& level, std::size_t p) const;
+    [[gnu::noinline]] std::size_t findLineEnd(const Level& level, std::size_t from) const;
     // Where the name of the markup starting at p ends (its first blank,
     // ">" or line end, else the region end); npos when p starts none.
     std::size_t markupNameEnd(const Level& level, std::size_t p) const;
