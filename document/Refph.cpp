@@ -62,10 +62,10 @@ Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, 
     if (!enclosingPara_ || enclosingPara_->kind() != kKindPara) return;
     auto* para = static_cast<Para*>(enclosingPara_);
     if (tagNumber == tagnum::kStandref) {
-        const std::string organisation = reference.attribute("IDREF");
+        const std::string_view organisation = reference.attributeText("IDREF");
         if (!organisation.empty()) collectStandard(*para, reference, organisation);
     }
-    if (tagNumber == tagnum::kSectref && !reference.attribute("RID").empty()) collectSection(*para, reference);
+    if (tagNumber == tagnum::kSectref && !reference.attributeText("RID").empty()) collectSection(*para, reference);
 }
 
 Tag* Refph::reference() const { return children_ ? asTag(children_->head()) : nullptr; }
@@ -79,7 +79,7 @@ std::string Refph::designation(Tag& reference, std::string_view organisation, in
     return text;
 }
 
-void Refph::collectStandard(Para& para, Tag& reference, const std::string& organisation) {
+void Refph::collectStandard(Para& para, Tag& reference, std::string_view organisation) {
     const int state = para.language();
     const CMapStringToStandSummary* standards = para.standardsMap();
     if (standards && state == standards->userValue()) {
@@ -152,7 +152,7 @@ void Refph::outputReference(int language, OutputCallback* cb, OutputCallback* fi
             break;
         }
         if (!englishDesignationKnown_) {
-            englishDesignation_ = designation(*ref, ref->attribute("IDREF"), 0);
+            englishDesignation_ = designation(*ref, ref->attributeText("IDREF"), 0);
             englishDesignationKnown_ = true;
         }
         const std::string& text = englishDesignation_;

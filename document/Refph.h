@@ -24,7 +24,7 @@ public:
     Tag* reference() const;
 
 private:
-    void collectStandard(Para& para, Tag& reference, const std::string& organisation);
+    void collectStandard(Para& para, Tag& reference, std::string_view organisation);
     void collectSection(Para& para, Tag& reference);
     // The designation of a standard reference issued by `organisation` (its
     // IDREF); empty when that is empty or the designation cannot be formed.

@@ -202,10 +202,12 @@ Tag* Tag::addChildCounts(Tag* child) {
     return child;
 }
 
-std::string Tag::attribute(std::string_view name) const {
+std::string Tag::attribute(std::string_view name) const { return std::string(attributeText(name)); }
+
+std::string_view Tag::attributeText(std::string_view name) const {
     std::string_view value;
     findAttributeText(attributeCount(), attributes_, name, value);
-    return std::string(value);
+    return value;
 }
 
 // ---------------------------------------------------------------- default outputs

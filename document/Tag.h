@@ -114,6 +114,8 @@ public:
     }
     // The value of the named attribute (any letter case); empty when absent.
     std::string attribute(std::string_view name) const;
+    // The same as a view into the string pool (valid while the document is).
+    std::string_view attributeText(std::string_view name) const;
 
     // The first text in the subtree of `element` (depth levels down) that
     // stands in an element of tag `wanted` (0: any); taken out of the tree
