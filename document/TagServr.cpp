@@ -110,8 +110,7 @@ constexpr std::array<bool, 256> kEndsTagName = [] {
         return;
     }
     std::memcpy(name.data(), from, 16);
-    name.resize(n);
-    name.data()[n] = '\0';
+    name.erase(n);  // sets the length and the end mark inline
 }
 
 std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
