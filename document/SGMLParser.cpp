@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -323,12 +324,23 @@ void appendDecoded(std::string& out, std::string_view in, std::size_t amp) {
     const char* a = p + amp;
     for (;;) {
         // Only a ";" 3 to 9 characters on closes a reference.
-        const char* const limit = end - a > 10 ? a + 10 : end;
         const char* semi = nullptr;
-        for (const char* q = a + 1; q < limit; ++q) {
-            if (*q == ';') {
-                semi = q;
-                break;
+        if (end - a > 10) {
+            // The first ";" of the next eight characters at once, else the ninth.
+            std::uint64_t word = 0;
+            std::memcpy(&word, a + 1, sizeof word);
+            word ^= 0x3B3B3B3B3B3B3B3Bull;
+            const std::uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+            if (zero != 0)
+                semi = a + 1 + std::countr_zero(zero) / 8;
+            else if (a[9] == ';')
+                semi = a + 9;
+        } else {
+            for (const char* q = a + 1; q < end; ++q) {
+                if (*q == ';') {
+                    semi = q;
+                    break;
+                }
             }
         }
         const bool opens = end - a > 2 && a[1] != ' ' && a[2] != '.' && semi != nullptr && semi - a >= 3;
