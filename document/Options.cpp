@@ -1,5 +1,6 @@
 #include "document/Options.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,15 @@ void Options::outputOptions(int language, OutputCallback& cb, OutputCallback* fl
         }
     };
 
-    std::vector<std::string> pieces;
+    // The list is kept for the next options at this depth (a rendering
+    // apart may hold options of its own): one allocation less each time.
+    thread_local std::deque<std::vector<std::string>> lists;
+    thread_local std::size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back();
+    std::vector<std::string>& pieces = lists[depth];
+    pieces.clear();
     if (children_) {
+        ++depth;
         for (const auto& node : *children_) {
             if (const auto* tag = asTag(node.get()); tag && PrivacyFilter::leftOut(*tag)) continue;
             LineBuffer line(LineBuffer::kPrivateCells);
@@ -57,6 +65,7 @@ void Options::outputOptions(int language, OutputCallback& cb, OutputCallback* fl
             trim(piece, ' ', true, true);
             if (!piece.empty()) pieces.push_back(std::move(piece));
         }
+        --depth;
     }
 
     emit(kOpen);
