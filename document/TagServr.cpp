@@ -67,17 +67,23 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
     return npos;
 }
 
+#if defined(__SSE2__)
+// Bit i set where p[i] is a, b or c, for the sixteen characters at p.
+inline unsigned matchAny16(const char* p, char a, char b, char c) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(a)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8(b)));
+    const __m128i hits = _mm_or_si128(ab, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
 // The first line end, NUL or carriage return in s[from, length), else length.
 std::size_t nextControl(const char* s, std::size_t from, std::size_t length) {
     std::size_t q = from;
 #if defined(__SSE2__)
     // Sixteen characters a step while they lie inside the text.
     for (; q + 16 <= length; q += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
-        const __m128i controls = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
-                                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))),
-                                              _mm_cmpeq_epi8(chunk, _mm_setzero_si128()));
-        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(controls));
+        const unsigned hits = matchAny16(s + q, '\n', '\r', '\0');
         if (hits != 0) return q + static_cast<std::size_t>(std::countr_zero(hits));
     }
 #endif
@@ -550,11 +556,7 @@ std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
     // Names are short: sixteen characters looked at in one step, where they
     // lie inside the region.
     if (next + 16 <= kRegionSize) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + next));
-        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
-                                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('>'))),
-                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
-        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        const unsigned hits = matchAny16(r + next, ' ', '>', '\n');
         if (hits != 0) {
             const std::size_t at = next + static_cast<std::size_t>(std::countr_zero(hits));
             if (at < last) return at;
