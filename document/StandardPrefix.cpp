@@ -229,8 +229,9 @@ bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 char at(std::string_view t, std::size_t p) { return p < t.size() ? t[p] : '\0'; }
 
-bool startsWithAt(std::string_view t, std::size_t p, std::string_view s) {
-    return p <= t.size() && t.size() - p >= s.size() && t.compare(p, s.size(), s) == 0;
+// Inline with a constant `s`: the comparison then needs no call.
+inline bool startsWithAt(std::string_view t, std::size_t p, std::string_view s) {
+    return p <= t.size() && t.size() - p >= s.size() && std::memcmp(t.data() + p, s.data(), s.size()) == 0;
 }
 
 bool startsWithNoCase(std::string_view t, std::size_t p, std::string_view s) {
@@ -260,8 +261,8 @@ bool isTerminator(std::string_view t, std::size_t p, StandardMode mode) {
     }
 }
 
-bool isOptionStart(std::string_view t, std::size_t p, StandardMode mode) {
-    if (mode == StandardMode::Sgml) return startsWithNoCase(t, p, "<action");
+inline bool isOptionStart(std::string_view t, std::size_t p, StandardMode mode) {
+    if (mode == StandardMode::Sgml) return at(t, p) == '<' && startsWithNoCase(t, p, "<action");
     return at(t, p) == '[' && t.find(']', p + 1) != std::string_view::npos;
 }
 
@@ -286,6 +287,17 @@ bool isCharacterReference(std::string_view t, std::size_t p, std::size_t* after)
     return true;
 }
 
+// standardSeparatorLength, inline where the scans use it.
+inline int separatorLength(std::string_view text, std::size_t pos, StandardMode mode) {
+    if (pos >= text.size()) return 0;
+    const char c = text[pos];
+    if (c == ' ' || c == '\n') return 1;
+    if (c != '&' && c != '<' && static_cast<unsigned char>(c) != kHardSpace) return 0;
+    if (mode == StandardMode::Sgml) return startsWithAt(text, pos, "&nbsp;") ? 6 : 0;
+    if (static_cast<unsigned char>(c) == kHardSpace) return 1;
+    return startsWithAt(text, pos, "<br>") ? 4 : 0;
+}
+
 bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, StandardMode mode) {
     switch (row.kind) {
     case 0:
@@ -299,7 +311,7 @@ bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, Stan
         return row.family == 1 && at(t, p) == '0' && isDigit(at(t, p + 1));
     case 4: {
         if (!isUpper(at(t, p))) return false;
-        const std::size_t q = p + 1 + static_cast<std::size_t>(standardSeparatorLength(t, p + 1, mode));
+        const std::size_t q = p + 1 + static_cast<std::size_t>(separatorLength(t, p + 1, mode));
         return isDigit(at(t, q));
     }
     default:
@@ -328,10 +340,15 @@ enum class Group { None, Option, Parenthesis };
 // reference or an option, nor count as a period: the scan passes them at once.
 struct PlainInNumber {
     std::array<bool, 256> plain{};
+    // The same without 'N' and 'n', after which a number sign may stand.
+    std::array<bool, 256> plainNoSign{};
     constexpr PlainInNumber() {
         plain.fill(true);
         for (const char c : std::string_view(" ,;:/)\n&-<[](."))
             plain[static_cast<unsigned char>(c)] = false;
+        plainNoSign = plain;
+        plainNoSign['N'] = false;
+        plainNoSign['n'] = false;
     }
 };
 constexpr PlainInNumber kPlainInNumber;
@@ -360,12 +377,7 @@ const char* standardBodyAcronym(int index) {
 }
 
 int standardSeparatorLength(std::string_view text, std::size_t pos, StandardMode mode) {
-    if (pos >= text.size()) return 0;
-    const char c = text[pos];
-    if (c == ' ' || c == '\n') return 1;
-    if (mode == StandardMode::Sgml) return startsWithAt(text, pos, "&nbsp;") ? 6 : 0;
-    if (static_cast<unsigned char>(c) == kHardSpace) return 1;
-    return startsWithAt(text, pos, "<br>") ? 4 : 0;
+    return separatorLength(text, pos, mode);
 }
 
 std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_t limit,
@@ -420,7 +432,7 @@ int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {
     const StandardPrefix& r = kRows[k - 1];
     const std::size_t length = kPrefixLengths.length[static_cast<std::size_t>(k - 1)];
     std::size_t p = length;
-    if (r.prefix[length - 1] != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
+    if (r.prefix[length - 1] != '-') p += static_cast<std::size_t>(separatorLength(text, p, mode));
     if (!fitsKind(r, text, p, mode)) return 0;
     if (row != nullptr) *row = k;
     return 1;
@@ -432,10 +444,10 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
     const StandardPrefix& r = standardPrefix(row);
 
     std::size_t p = start;
-    if (p == 0 || t[p - 1] != '-') p += static_cast<std::size_t>(standardSeparatorLength(t, p, mode));
+    if (p == 0 || t[p - 1] != '-') p += static_cast<std::size_t>(separatorLength(t, p, mode));
     if (r.kind == 4 && isUpper(at(t, p))) {
         ++p;
-        p += static_cast<std::size_t>(standardSeparatorLength(t, p, mode));
+        p += static_cast<std::size_t>(separatorLength(t, p, mode));
     }
 
     int parens = 0;
@@ -459,9 +471,11 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
     };
 
     while (p < end) {
-        // Letters and digits are passed at once.
+        // Letters and digits are passed at once: a run of them, up to where a
+        // number sign may follow, with one look for it at the run's end.
         if (kPlainInNumber.plain[static_cast<unsigned char>(t[p])]) {
             ++p;
+            while (p < end && kPlainInNumber.plainNoSign[static_cast<unsigned char>(t[p])]) ++p;
             passNumberSign();
             continue;
         }
@@ -542,10 +556,10 @@ int standardNumberLength(int row, std::string_view text, StandardMode mode) {
     for (;;) {
         numberEnd = scanStandardNumber(row, text, p, mode);
         std::size_t q = numberEnd;
-        while (const int n = standardSeparatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
+        while (const int n = separatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
         if (q >= end || text[q] != '/') break;
         ++q;
-        while (const int n = standardSeparatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
+        while (const int n = separatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
         // A joined designation may name another body ("CSA A23.1/ASTM C90").
         int next = 0;
         if (matchStandardPrefix(&next, text.substr(q), StandardMode::Sgml) == 1) {

@@ -1,11 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "document/StandardPrefix.h"
 
 namespace {
+
+// The body search done plainly: at each position every acronym in search
+// order, each counted at its first occurrence only.
+std::size_t plainBodySearch(std::string_view text, std::size_t from, std::size_t limit, std::size_t pieceStart,
+                            int* separator, StandardMode mode) {
+    *separator = 0;
+    bool seen[kStandardBodyAcronymCount] = {};
+    const std::string_view allowed = mode == StandardMode::Legacy ? " >)(;:,[" : " >)(;:,";
+    for (std::size_t p = from; p < std::min(limit, text.size()); ++p) {
+        for (int i = 0; i < kStandardBodyAcronymCount; ++i) {
+            const std::string_view name = standardBodyAcronym(i);
+            if (seen[i] || text.substr(p, name.size()) != name) continue;
+            seen[i] = true;
+            if (p == pieceStart) return p;
+            if (p > 0 && allowed.find(text[p - 1]) != std::string_view::npos) {
+                *separator = static_cast<unsigned char>(text[p - 1]);
+                return p;
+            }
+        }
+    }
+    return kNoStandardBody;
+}
 
 std::string designation(std::string_view text, StandardMode mode) {
     int row = 0;
@@ -120,6 +143,36 @@ TEST(StandardPrefix, BodySearchTakesFirstOccurrencesAfterAllowedCharacters) {
     int separator = 0;
     EXPECT_EQ(findStandardBody("xxASTM C90", 2, 100, 2, &separator, StandardMode::Sgml), 2u);
     EXPECT_EQ(findStandardBody("xxASTM C90", 2, 100, 0, &separator, StandardMode::Sgml), none);
+}
+
+TEST(StandardPrefix, BodySearchAtEveryOffsetNearSixteenCharacters) {
+    // Sixteen positions are looked at in one step, and near the text's end
+    // the last seventeen characters are read again: every offset, length
+    // and limit around those steps answers as the plain search does.
+    const std::string_view inserts[] = {"ASTM", "(CSA", "xUL", " AASHTO", "AB CD", "ZZ", "SSPC", " AAX"};
+    const std::string filler = "abcdefghijklmnopqrstuvwxyz0123456789 ABC def GH ij";
+    for (const std::string_view insert : inserts) {
+        for (std::size_t length = 1; length <= 36; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text = filler.substr(0, length);
+                text.replace(at, std::min(insert.size(), length - at), insert.substr(0, length - at));
+                text.resize(length, 'q');
+                for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{17}}) {
+                    for (const std::size_t limit : {length - 1, at + 1, at + 16, std::size_t{100}}) {
+                        for (const StandardMode mode : {StandardMode::Sgml, StandardMode::Legacy}) {
+                            int expectedSeparator = 0;
+                            const std::size_t expected =
+                                plainBodySearch(text, from, limit, from, &expectedSeparator, mode);
+                            int separator = -1;
+                            const std::size_t found = findStandardBody(text, from, limit, from, &separator, mode);
+                            if (found != expected || separator != expectedSeparator)
+                                FAIL() << text << " from " << from << " limit " << limit << ": " << found;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(StandardPrefix, DesignationLengthsSgml) {
