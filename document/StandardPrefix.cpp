@@ -366,8 +366,11 @@ int standardBodyRow(std::string_view body) {
     for (std::size_t w = 0; w < rows.size(); ++w)
         for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
             const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            if (kBodiesByFirst.length[i] == body.size() && std::memcmp(kRows[i].body, body.data(), body.size()) == 0)
-                return static_cast<int>(i) + 1;
+            if (kBodiesByFirst.length[i] != body.size()) continue;
+            // At most eleven characters, the first equal already: compared here, not by a call.
+            std::size_t k = 1;
+            while (k < body.size() && kRows[i].body[k] == body[k]) ++k;
+            if (k == body.size()) return static_cast<int>(i) + 1;
         }
     return 0;
 }
@@ -426,9 +429,29 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     return kNoStandardBody;
 }
 
+namespace {
+
+// The last row found by matchStandardPrefix and the characters it depends
+// on (no prefix is longer): the lexer asks standardRowFor about the very
+// designation it has just marked with that row's body.
+struct LastPrefixMatch {
+    std::array<char, kLongestPrefix> chars{};
+    std::size_t size = 0;
+    int row = 0;  // 0: none kept
+
+    std::string_view head() const { return {chars.data(), size}; }
+};
+thread_local LastPrefixMatch lastPrefixMatch;
+
+}  // namespace
+
 int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {
     const int k = firstPrefixRow(text);
     if (k == 0) return 0;
+    LastPrefixMatch& last = lastPrefixMatch;
+    last.size = std::min(text.size(), kLongestPrefix);
+    std::memcpy(last.chars.data(), text.data(), last.size);
+    last.row = k;
     const StandardPrefix& r = kRows[k - 1];
     const std::size_t length = kPrefixLengths.length[static_cast<std::size_t>(k - 1)];
     std::size_t p = length;
@@ -537,6 +560,12 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
 }
 
 int standardRowFor(std::string_view idref, std::string_view text) {
+    // The first row whose prefix starts the text is the answer when the
+    // IDREF is its body.
+    const LastPrefixMatch& last = lastPrefixMatch;
+    if (last.row != 0 && text.substr(0, kLongestPrefix) == last.head() &&
+        idref == std::string_view(kRows[last.row - 1].body, kBodiesByFirst.length[static_cast<std::size_t>(last.row - 1)]))
+        return last.row;
     const RowSet rows = prefixRows(text);
     for (std::size_t w = 0; w < rows.size(); ++w)
         for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {

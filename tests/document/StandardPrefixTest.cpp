@@ -278,4 +278,19 @@ TEST(StandardPrefix, RowsFoundByBodyAndByBodyWithPrefix) {
         {"", "ASTM C90", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(standardRowFor(c.idref, c.text), c.row) << c.idref << " | " << c.text;
+    // The same answers right after a prefix match on the same text or on
+    // another one, as the lexer asks them.
+    for (const Case& c : cases) {
+        for (const char* before : {c.text, "CAN/CSA-A23.1", "ASTM C90", "ANSI/NEMA MG 1"}) {
+            int row = 0;
+            matchStandardPrefix(&row, before, StandardMode::Sgml);
+            EXPECT_EQ(standardRowFor(c.idref, c.text), c.row) << c.idref << " | " << c.text << " after " << before;
+        }
+    }
+    int row = 0;
+    ASSERT_EQ(matchStandardPrefix(&row, "CAN/CSA-A23.1", StandardMode::Sgml), 1);
+    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA-A23.1"), 1);
+    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA-"), 1);   // shorter: the same first twelve characters do not decide
+    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA A23.1"), 2);
+    EXPECT_EQ(standardRowFor("CAN", "CAN/CSA-A23.1"), 0);  // the body must fit a row whose prefix fits
 }
