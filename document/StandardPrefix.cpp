@@ -91,6 +91,47 @@ struct BodiesByFirst {
 };
 constexpr BodiesByFirst kBodiesByFirst;
 
+// Each body's first row found by a hash of the body's length and first
+// three and last two characters into 1024 slots; the multiplier is chosen
+// at compile time so that no two bodies share a slot.
+struct BodyHash {
+    static constexpr std::size_t kSlots = 1024;
+    static constexpr std::size_t kLongestBody = 11;
+    std::array<std::uint8_t, kSlots> row{};  // 0: no body
+    std::uint64_t multiplier = 0;
+
+    static constexpr std::uint64_t key(std::string_view body) {
+        const auto at = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(body[i])); };
+        const std::size_t n = body.size();
+        return n | at(0) << 8 | at(1) << 16 | at(std::min<std::size_t>(2, n - 1)) << 24 | at(n - 2) << 32 | at(n - 1) << 40;
+    }
+    static constexpr std::size_t slot(std::uint64_t key, std::uint64_t multiplier) {
+        return static_cast<std::size_t>((key * multiplier) >> 54);
+    }
+    constexpr BodyHash() {
+        std::uint64_t m = 0x9E3779B97F4A7C15u;
+        for (int attempt = 0; attempt < 200 && multiplier == 0; ++attempt, m += 0xBF58476D1CE4E5BAu) {  // m stays odd
+            std::array<std::uint8_t, kSlots> slots{};
+            bool clash = false;
+            for (int i = 0; i < kStandardPrefixCount && !clash; ++i) {
+                const std::string_view body = kRows[i].body;
+                bool earlier = false;
+                for (int j = 0; j < i && !earlier; ++j) earlier = std::string_view(kRows[j].body) == body;
+                if (earlier) continue;
+                std::uint8_t& at = slots[slot(key(body), m)];
+                clash = at != 0;
+                at = static_cast<std::uint8_t>(i + 1);
+            }
+            if (!clash) {
+                row = slots;
+                multiplier = m;
+            }
+        }
+    }
+};
+constexpr BodyHash kBodyHash;
+static_assert(kBodyHash.multiplier != 0);
+
 // The rows whose prefix starts a text, found one character position at a
 // time for all rows at once.  Characters are taken by class: those of no
 // prefix share class 0, a letter's two cases one class.
@@ -361,18 +402,14 @@ const StandardPrefix& standardPrefix(int row) {
 }
 
 int standardBodyRow(std::string_view body) {
-    if (body.empty()) return 0;
-    const RowSet& rows = kBodiesByFirst.rows[static_cast<unsigned char>(body[0])];
-    for (std::size_t w = 0; w < rows.size(); ++w)
-        for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
-            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            if (kBodiesByFirst.length[i] != body.size()) continue;
-            // At most eleven characters, the first equal already: compared here, not by a call.
-            std::size_t k = 1;
-            while (k < body.size() && kRows[i].body[k] == body[k]) ++k;
-            if (k == body.size()) return static_cast<int>(i) + 1;
-        }
-    return 0;
+    if (body.size() < 2 || body.size() > BodyHash::kLongestBody) return 0;
+    const int row = kBodyHash.row[BodyHash::slot(BodyHash::key(body), kBodyHash.multiplier)];
+    if (row == 0 || kBodiesByFirst.length[static_cast<std::size_t>(row - 1)] != body.size()) return 0;
+    // At most eleven characters: compared here, not by a call.
+    const char* name = kRows[row - 1].body;
+    for (std::size_t k = 0; k < body.size(); ++k)
+        if (name[k] != body[k]) return 0;
+    return row;
 }
 
 const char* standardBodyAcronym(int index) {

@@ -255,6 +255,21 @@ TEST(StandardPrefix, RowsFoundByBodyAndByBodyWithPrefix) {
     EXPECT_EQ(standardBodyRow("CAN/CS"), 0);
     EXPECT_EQ(standardBodyRow("can/csa"), 0);
     EXPECT_EQ(standardBodyRow(""), 0);
+    // Every body gives its first row; one character more, less or changed gives none.
+    for (int k = 1; k <= kStandardPrefixCount; ++k) {
+        const std::string body = standardPrefix(k).body;
+        int first = 1;
+        while (std::string_view(standardPrefix(first).body) != body) ++first;
+        EXPECT_EQ(standardBodyRow(body), first) << body;
+        EXPECT_EQ(standardBodyRow(body + "X"), 0) << body;
+        const std::string shorter = body.substr(0, body.size() - 1);  // itself a body at times ("CAN3", "CAN")
+        if (const int row = standardBodyRow(shorter); row != 0) EXPECT_EQ(standardPrefix(row).body, shorter);
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            std::string changed = body;
+            changed[i] = '#';
+            EXPECT_EQ(standardBodyRow(changed), 0) << changed;
+        }
+    }
 
     struct Case {
         const char* idref;
@@ -290,7 +305,7 @@ TEST(StandardPrefix, RowsFoundByBodyAndByBodyWithPrefix) {
     int row = 0;
     ASSERT_EQ(matchStandardPrefix(&row, "CAN/CSA-A23.1", StandardMode::Sgml), 1);
     EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA-A23.1"), 1);
-    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA-"), 1);   // shorter: the same first twelve characters do not decide
+    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA-"), 1);   // a shorter text is not the one matched
     EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA A23.1"), 2);
     EXPECT_EQ(standardRowFor("CAN", "CAN/CSA-A23.1"), 0);  // the body must fit a row whose prefix fits
 }
