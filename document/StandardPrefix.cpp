@@ -539,6 +539,14 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
             passNumberSign();
             continue;
         }
+        // A period, or a hyphen not followed by a blank, neither ends the
+        // number (but for a second period) nor starts or ends anything.
+        if (t[p] == '.' || (t[p] == '-' && at(t, p + 1) != ' ')) {
+            if (t[p] == '.' && ++periods >= 2 && parens == 0 && options == 0) break;
+            ++p;
+            passNumberSign();
+            continue;
+        }
         if (isTerminator(t, p, mode)) {
             const bool held = (outer == Group::Option && options > 0) ||
                               (outer == Group::Parenthesis && parens > 0);
