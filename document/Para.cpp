@@ -37,10 +37,6 @@ std::string upperCase(std::string_view text) {
     return out;
 }
 
-void dropTrailingBlanks(std::string& text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-}
-
 void logLine(const std::string& line) { outputWriters().logLine(line); }
 
 }  // namespace
@@ -252,7 +248,7 @@ int Para::addStandardReference(std::string_view designation, std::string_view or
     int separator = 0;
     std::size_t keyEnd = designation.size();
     const std::size_t open = designation.find('[');
-    const std::size_t close = designation.rfind(']');
+    const std::size_t close = open != std::string_view::npos ? designation.rfind(']') : std::string_view::npos;
     if (open != std::string_view::npos && open > 4 && close != std::string_view::npos && close > open &&
         close - open - 1 <= kMaxSuffix) {
         suffix = upperCase(designation.substr(open + 1, close - open - 1));
@@ -264,11 +260,11 @@ int Para::addStandardReference(std::string_view designation, std::string_view or
         }
         keyEnd = separator != 0 ? open - 1 : open;
     }
-    std::string key(designation.substr(0, keyEnd));
-    dropTrailingBlanks(key);
-    for (char& c : key) c = upper(c);
+    std::string_view keyText = designation.substr(0, keyEnd);
+    while (!keyText.empty() && keyText.back() == ' ') keyText.remove_suffix(1);
     // The element keeps at most 60 characters, and is found by what it keeps.
-    if (key.size() > kMaxDesignation) key.resize(kMaxDesignation);
+    std::string key(keyText.substr(0, kMaxDesignation));
+    for (char& c : key) c = upper(c);
 
     if (!standards_) return 0;
     StandSummElem* element = nullptr;

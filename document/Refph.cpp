@@ -33,6 +33,13 @@ void dropFillers(std::string& text, bool leading) {
     text.erase(0, first == std::string::npos ? text.size() : first);
 }
 
+// The text without its leading and trailing fillers.
+std::string_view withoutFillers(std::string_view text) {
+    while (!text.empty() && text.back() == kFiller) text.remove_suffix(1);
+    while (!text.empty() && text.front() == kFiller) text.remove_prefix(1);
+    return text;
+}
+
 void replaceAll(std::string& text, std::string_view from, char to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
         text.replace(at, from.size(), 1, to);
@@ -84,15 +91,16 @@ void Refph::collectStandard(Para& para, Tag& reference, std::string_view organis
     const CMapStringToStandSummary* standards = para.standardsMap();
     if (standards && state == standards->userValue()) {
         std::string text = designation(reference, organisation, state);
-        if (state == 0 || textOnly(reference)) {
-            englishDesignation_ = text;
-            englishDesignationKnown_ = true;
-        }
-        dropFillers(text, true);
-        if (!text.empty()) {
+        // The summary takes it without fillers; the output keeps it whole.
+        const std::string_view summarised = withoutFillers(text);
+        if (!summarised.empty()) {
             const int entry =
-                para.addStandardReference(text, organisation, para.partNumber() == 1 ? 1 : 0);
+                para.addStandardReference(summarised, organisation, para.partNumber() == 1 ? 1 : 0);
             if (entry) para.standardRefEntries().push_back(entry);
+        }
+        if (state == 0 || textOnly(reference)) {
+            englishDesignation_ = std::move(text);
+            englishDesignationKnown_ = true;
         }
     }
     ++standardRefCount_;

@@ -91,6 +91,47 @@ struct BodiesByFirst {
 };
 constexpr BodiesByFirst kBodiesByFirst;
 
+// Each body's first row found by a hash of the body's length and first
+// three and last two characters into 1024 slots; the multiplier is chosen
+// at compile time so that no two bodies share a slot.
+struct BodyHash {
+    static constexpr std::size_t kSlots = 1024;
+    static constexpr std::size_t kLongestBody = 11;
+    std::array<std::uint8_t, kSlots> row{};  // 0: no body
+    std::uint64_t multiplier = 0;
+
+    static constexpr std::uint64_t key(std::string_view body) {
+        const auto at = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(body[i])); };
+        const std::size_t n = body.size();
+        return n | at(0) << 8 | at(1) << 16 | at(std::min<std::size_t>(2, n - 1)) << 24 | at(n - 2) << 32 | at(n - 1) << 40;
+    }
+    static constexpr std::size_t slot(std::uint64_t key, std::uint64_t multiplier) {
+        return static_cast<std::size_t>((key * multiplier) >> 54);
+    }
+    constexpr BodyHash() {
+        std::uint64_t m = 0x9E3779B97F4A7C15u;
+        for (int attempt = 0; attempt < 200 && multiplier == 0; ++attempt, m += 0xBF58476D1CE4E5BAu) {  // m stays odd
+            std::array<std::uint8_t, kSlots> slots{};
+            bool clash = false;
+            for (int i = 0; i < kStandardPrefixCount && !clash; ++i) {
+                const std::string_view body = kRows[i].body;
+                bool earlier = false;
+                for (int j = 0; j < i && !earlier; ++j) earlier = std::string_view(kRows[j].body) == body;
+                if (earlier) continue;
+                std::uint8_t& at = slots[slot(key(body), m)];
+                clash = at != 0;
+                at = static_cast<std::uint8_t>(i + 1);
+            }
+            if (!clash) {
+                row = slots;
+                multiplier = m;
+            }
+        }
+    }
+};
+constexpr BodyHash kBodyHash;
+static_assert(kBodyHash.multiplier != 0);
+
 // The rows whose prefix starts a text, found one character position at a
 // time for all rows at once.  Characters are taken by class: those of no
 // prefix share class 0, a letter's two cases one class.
@@ -229,8 +270,9 @@ bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 char at(std::string_view t, std::size_t p) { return p < t.size() ? t[p] : '\0'; }
 
-bool startsWithAt(std::string_view t, std::size_t p, std::string_view s) {
-    return p <= t.size() && t.size() - p >= s.size() && t.compare(p, s.size(), s) == 0;
+// Inline with a constant `s`: the comparison then needs no call.
+inline bool startsWithAt(std::string_view t, std::size_t p, std::string_view s) {
+    return p <= t.size() && t.size() - p >= s.size() && std::memcmp(t.data() + p, s.data(), s.size()) == 0;
 }
 
 bool startsWithNoCase(std::string_view t, std::size_t p, std::string_view s) {
@@ -260,8 +302,8 @@ bool isTerminator(std::string_view t, std::size_t p, StandardMode mode) {
     }
 }
 
-bool isOptionStart(std::string_view t, std::size_t p, StandardMode mode) {
-    if (mode == StandardMode::Sgml) return startsWithNoCase(t, p, "<action");
+inline bool isOptionStart(std::string_view t, std::size_t p, StandardMode mode) {
+    if (mode == StandardMode::Sgml) return at(t, p) == '<' && startsWithNoCase(t, p, "<action");
     return at(t, p) == '[' && t.find(']', p + 1) != std::string_view::npos;
 }
 
@@ -286,6 +328,17 @@ bool isCharacterReference(std::string_view t, std::size_t p, std::size_t* after)
     return true;
 }
 
+// standardSeparatorLength, inline where the scans use it.
+inline int separatorLength(std::string_view text, std::size_t pos, StandardMode mode) {
+    if (pos >= text.size()) return 0;
+    const char c = text[pos];
+    if (c == ' ' || c == '\n') return 1;
+    if (c != '&' && c != '<' && static_cast<unsigned char>(c) != kHardSpace) return 0;
+    if (mode == StandardMode::Sgml) return startsWithAt(text, pos, "&nbsp;") ? 6 : 0;
+    if (static_cast<unsigned char>(c) == kHardSpace) return 1;
+    return startsWithAt(text, pos, "<br>") ? 4 : 0;
+}
+
 bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, StandardMode mode) {
     switch (row.kind) {
     case 0:
@@ -299,7 +352,7 @@ bool fitsKind(const StandardPrefix& row, std::string_view t, std::size_t p, Stan
         return row.family == 1 && at(t, p) == '0' && isDigit(at(t, p + 1));
     case 4: {
         if (!isUpper(at(t, p))) return false;
-        const std::size_t q = p + 1 + static_cast<std::size_t>(standardSeparatorLength(t, p + 1, mode));
+        const std::size_t q = p + 1 + static_cast<std::size_t>(separatorLength(t, p + 1, mode));
         return isDigit(at(t, q));
     }
     default:
@@ -328,10 +381,15 @@ enum class Group { None, Option, Parenthesis };
 // reference or an option, nor count as a period: the scan passes them at once.
 struct PlainInNumber {
     std::array<bool, 256> plain{};
+    // The same without 'N' and 'n', after which a number sign may stand.
+    std::array<bool, 256> plainNoSign{};
     constexpr PlainInNumber() {
         plain.fill(true);
         for (const char c : std::string_view(" ,;:/)\n&-<[](."))
             plain[static_cast<unsigned char>(c)] = false;
+        plainNoSign = plain;
+        plainNoSign['N'] = false;
+        plainNoSign['n'] = false;
     }
 };
 constexpr PlainInNumber kPlainInNumber;
@@ -344,15 +402,14 @@ const StandardPrefix& standardPrefix(int row) {
 }
 
 int standardBodyRow(std::string_view body) {
-    if (body.empty()) return 0;
-    const RowSet& rows = kBodiesByFirst.rows[static_cast<unsigned char>(body[0])];
-    for (std::size_t w = 0; w < rows.size(); ++w)
-        for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
-            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            if (kBodiesByFirst.length[i] == body.size() && std::memcmp(kRows[i].body, body.data(), body.size()) == 0)
-                return static_cast<int>(i) + 1;
-        }
-    return 0;
+    if (body.size() < 2 || body.size() > BodyHash::kLongestBody) return 0;
+    const int row = kBodyHash.row[BodyHash::slot(BodyHash::key(body), kBodyHash.multiplier)];
+    if (row == 0 || kBodiesByFirst.length[static_cast<std::size_t>(row - 1)] != body.size()) return 0;
+    // At most eleven characters: compared here, not by a call.
+    const char* name = kRows[row - 1].body;
+    for (std::size_t k = 0; k < body.size(); ++k)
+        if (name[k] != body[k]) return 0;
+    return row;
 }
 
 const char* standardBodyAcronym(int index) {
@@ -360,12 +417,7 @@ const char* standardBodyAcronym(int index) {
 }
 
 int standardSeparatorLength(std::string_view text, std::size_t pos, StandardMode mode) {
-    if (pos >= text.size()) return 0;
-    const char c = text[pos];
-    if (c == ' ' || c == '\n') return 1;
-    if (mode == StandardMode::Sgml) return startsWithAt(text, pos, "&nbsp;") ? 6 : 0;
-    if (static_cast<unsigned char>(c) == kHardSpace) return 1;
-    return startsWithAt(text, pos, "<br>") ? 4 : 0;
+    return separatorLength(text, pos, mode);
 }
 
 std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_t limit,
@@ -414,13 +466,33 @@ std::size_t findStandardBody(std::string_view text, std::size_t from, std::size_
     return kNoStandardBody;
 }
 
+namespace {
+
+// The last row found by matchStandardPrefix and the characters it depends
+// on (no prefix is longer): the lexer asks standardRowFor about the very
+// designation it has just marked with that row's body.
+struct LastPrefixMatch {
+    std::array<char, kLongestPrefix> chars{};
+    std::size_t size = 0;
+    int row = 0;  // 0: none kept
+
+    std::string_view head() const { return {chars.data(), size}; }
+};
+thread_local LastPrefixMatch lastPrefixMatch;
+
+}  // namespace
+
 int matchStandardPrefix(int* row, std::string_view text, StandardMode mode) {
     const int k = firstPrefixRow(text);
     if (k == 0) return 0;
+    LastPrefixMatch& last = lastPrefixMatch;
+    last.size = std::min(text.size(), kLongestPrefix);
+    std::memcpy(last.chars.data(), text.data(), last.size);
+    last.row = k;
     const StandardPrefix& r = kRows[k - 1];
     const std::size_t length = kPrefixLengths.length[static_cast<std::size_t>(k - 1)];
     std::size_t p = length;
-    if (r.prefix[length - 1] != '-') p += static_cast<std::size_t>(standardSeparatorLength(text, p, mode));
+    if (r.prefix[length - 1] != '-') p += static_cast<std::size_t>(separatorLength(text, p, mode));
     if (!fitsKind(r, text, p, mode)) return 0;
     if (row != nullptr) *row = k;
     return 1;
@@ -432,10 +504,10 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
     const StandardPrefix& r = standardPrefix(row);
 
     std::size_t p = start;
-    if (p == 0 || t[p - 1] != '-') p += static_cast<std::size_t>(standardSeparatorLength(t, p, mode));
+    if (p == 0 || t[p - 1] != '-') p += static_cast<std::size_t>(separatorLength(t, p, mode));
     if (r.kind == 4 && isUpper(at(t, p))) {
         ++p;
-        p += static_cast<std::size_t>(standardSeparatorLength(t, p, mode));
+        p += static_cast<std::size_t>(separatorLength(t, p, mode));
     }
 
     int parens = 0;
@@ -459,8 +531,18 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
     };
 
     while (p < end) {
-        // Letters and digits are passed at once.
+        // Letters and digits are passed at once: a run of them, up to where a
+        // number sign may follow, with one look for it at the run's end.
         if (kPlainInNumber.plain[static_cast<unsigned char>(t[p])]) {
+            ++p;
+            while (p < end && kPlainInNumber.plainNoSign[static_cast<unsigned char>(t[p])]) ++p;
+            passNumberSign();
+            continue;
+        }
+        // A period, or a hyphen not followed by a blank, neither ends the
+        // number (but for a second period) nor starts or ends anything.
+        if (t[p] == '.' || (t[p] == '-' && at(t, p + 1) != ' ')) {
+            if (t[p] == '.' && ++periods >= 2 && parens == 0 && options == 0) break;
             ++p;
             passNumberSign();
             continue;
@@ -523,6 +605,12 @@ std::size_t scanStandardNumber(int row, std::string_view t, std::size_t start, S
 }
 
 int standardRowFor(std::string_view idref, std::string_view text) {
+    // The first row whose prefix starts the text is the answer when the
+    // IDREF is its body.
+    const LastPrefixMatch& last = lastPrefixMatch;
+    if (last.row != 0 && text.substr(0, kLongestPrefix) == last.head() &&
+        idref == std::string_view(kRows[last.row - 1].body, kBodiesByFirst.length[static_cast<std::size_t>(last.row - 1)]))
+        return last.row;
     const RowSet rows = prefixRows(text);
     for (std::size_t w = 0; w < rows.size(); ++w)
         for (std::uint64_t bits = rows[w]; bits != 0; bits &= bits - 1) {
@@ -542,10 +630,10 @@ int standardNumberLength(int row, std::string_view text, StandardMode mode) {
     for (;;) {
         numberEnd = scanStandardNumber(row, text, p, mode);
         std::size_t q = numberEnd;
-        while (const int n = standardSeparatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
+        while (const int n = separatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
         if (q >= end || text[q] != '/') break;
         ++q;
-        while (const int n = standardSeparatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
+        while (const int n = separatorLength(text, q, mode)) q += static_cast<std::size_t>(n);
         // A joined designation may name another body ("CSA A23.1/ASTM C90").
         int next = 0;
         if (matchStandardPrefix(&next, text.substr(q), StandardMode::Sgml) == 1) {

@@ -1,11 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "document/StandardPrefix.h"
 
 namespace {
+
+// The body search done plainly: at each position every acronym in search
+// order, each counted at its first occurrence only.
+std::size_t plainBodySearch(std::string_view text, std::size_t from, std::size_t limit, std::size_t pieceStart,
+                            int* separator, StandardMode mode) {
+    *separator = 0;
+    bool seen[kStandardBodyAcronymCount] = {};
+    const std::string_view allowed = mode == StandardMode::Legacy ? " >)(;:,[" : " >)(;:,";
+    for (std::size_t p = from; p < std::min(limit, text.size()); ++p) {
+        for (int i = 0; i < kStandardBodyAcronymCount; ++i) {
+            const std::string_view name = standardBodyAcronym(i);
+            if (seen[i] || text.substr(p, name.size()) != name) continue;
+            seen[i] = true;
+            if (p == pieceStart) return p;
+            if (p > 0 && allowed.find(text[p - 1]) != std::string_view::npos) {
+                *separator = static_cast<unsigned char>(text[p - 1]);
+                return p;
+            }
+        }
+    }
+    return kNoStandardBody;
+}
 
 std::string designation(std::string_view text, StandardMode mode) {
     int row = 0;
@@ -122,6 +145,36 @@ TEST(StandardPrefix, BodySearchTakesFirstOccurrencesAfterAllowedCharacters) {
     EXPECT_EQ(findStandardBody("xxASTM C90", 2, 100, 0, &separator, StandardMode::Sgml), none);
 }
 
+TEST(StandardPrefix, BodySearchAtEveryOffsetNearSixteenCharacters) {
+    // Sixteen positions are looked at in one step, and near the text's end
+    // the last seventeen characters are read again: every offset, length
+    // and limit around those steps answers as the plain search does.
+    const std::string_view inserts[] = {"ASTM", "(CSA", "xUL", " AASHTO", "AB CD", "ZZ", "SSPC", " AAX"};
+    const std::string filler = "abcdefghijklmnopqrstuvwxyz0123456789 ABC def GH ij";
+    for (const std::string_view insert : inserts) {
+        for (std::size_t length = 1; length <= 36; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text = filler.substr(0, length);
+                text.replace(at, std::min(insert.size(), length - at), insert.substr(0, length - at));
+                text.resize(length, 'q');
+                for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{17}}) {
+                    for (const std::size_t limit : {length - 1, at + 1, at + 16, std::size_t{100}}) {
+                        for (const StandardMode mode : {StandardMode::Sgml, StandardMode::Legacy}) {
+                            int expectedSeparator = 0;
+                            const std::size_t expected =
+                                plainBodySearch(text, from, limit, from, &expectedSeparator, mode);
+                            int separator = -1;
+                            const std::size_t found = findStandardBody(text, from, limit, from, &separator, mode);
+                            if (found != expected || separator != expectedSeparator)
+                                FAIL() << text << " from " << from << " limit " << limit << ": " << found;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(StandardPrefix, DesignationLengthsSgml) {
     struct Case {
         const char* text;
@@ -202,6 +255,21 @@ TEST(StandardPrefix, RowsFoundByBodyAndByBodyWithPrefix) {
     EXPECT_EQ(standardBodyRow("CAN/CS"), 0);
     EXPECT_EQ(standardBodyRow("can/csa"), 0);
     EXPECT_EQ(standardBodyRow(""), 0);
+    // Every body gives its first row; one character more, less or changed gives none.
+    for (int k = 1; k <= kStandardPrefixCount; ++k) {
+        const std::string body = standardPrefix(k).body;
+        int first = 1;
+        while (std::string_view(standardPrefix(first).body) != body) ++first;
+        EXPECT_EQ(standardBodyRow(body), first) << body;
+        EXPECT_EQ(standardBodyRow(body + "X"), 0) << body;
+        const std::string shorter = body.substr(0, body.size() - 1);  // itself a body at times ("CAN3", "CAN")
+        if (const int row = standardBodyRow(shorter); row != 0) EXPECT_EQ(standardPrefix(row).body, shorter);
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            std::string changed = body;
+            changed[i] = '#';
+            EXPECT_EQ(standardBodyRow(changed), 0) << changed;
+        }
+    }
 
     struct Case {
         const char* idref;
@@ -225,4 +293,19 @@ TEST(StandardPrefix, RowsFoundByBodyAndByBodyWithPrefix) {
         {"", "ASTM C90", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(standardRowFor(c.idref, c.text), c.row) << c.idref << " | " << c.text;
+    // The same answers right after a prefix match on the same text or on
+    // another one, as the lexer asks them.
+    for (const Case& c : cases) {
+        for (const char* before : {c.text, "CAN/CSA-A23.1", "ASTM C90", "ANSI/NEMA MG 1"}) {
+            int row = 0;
+            matchStandardPrefix(&row, before, StandardMode::Sgml);
+            EXPECT_EQ(standardRowFor(c.idref, c.text), c.row) << c.idref << " | " << c.text << " after " << before;
+        }
+    }
+    int row = 0;
+    ASSERT_EQ(matchStandardPrefix(&row, "CAN/CSA-A23.1", StandardMode::Sgml), 1);
+    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA-A23.1"), 1);
+    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA-"), 1);   // a shorter text is not the one matched
+    EXPECT_EQ(standardRowFor("CAN/CSA", "CAN/CSA A23.1"), 2);
+    EXPECT_EQ(standardRowFor("CAN", "CAN/CSA-A23.1"), 0);  // the body must fit a row whose prefix fits
 }
