@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -463,11 +464,9 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             Cell* const to = line.cells.data() + line.used;
             const int n = last - p + 1;
             if (run.packed()) {
-                copyCells(to, run.cells() + p, n);
+                copyCellsApart(to, run.cells() + p, n);
             } else {
-                // Short runs are the rule here: a plain loop beats the call.
-                const char* from = text.data() + p;
-                for (int i = 0; i < n; ++i) to[i] = Cell{static_cast<std::uint8_t>(from[i]), attr};
+                packCellsInline(to, text.data() + p, attr, n);
             }
             line.used += n;
             p = last + 1;
@@ -557,7 +556,11 @@ void Formatter::flushUsedLine(OutputCallback& cb, int endFlag) {
 
     for (int i = extra.count - 1; i >= extra.below(); --i) emitStackedLine(cb, extra, i, start, endFlag);
 
-    copyCells(out_.data() + kTextOrigin, line.cells.data(), std::min(kLineCells, line.capacity()));
+    if (line.capacity() >= kLineCells) {
+        std::memcpy(static_cast<void*>(out_.data() + kTextOrigin), line.cells.data(), kLineCells * sizeof(Cell));  // fixed size: inline
+    } else {
+        copyCells(out_.data() + kTextOrigin, line.cells.data(), line.capacity());
+    }
     const bool leader = st.fillChar != kBlank && st.fillChar != 0;
     int length = 0;
     if (leader) {
