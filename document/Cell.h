@@ -62,6 +62,7 @@ inline void copyCellsApart(Cell* __restrict dst, const Cell* __restrict src, int
         int i = 0;
         for (; i + 8 <= n; i += 8) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+            __asm__("");  // keeps the compiler from turning the loop back into a memcpy call
         }
         if (i < n) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 8),
