@@ -61,10 +61,13 @@ int main(int argc, char** argv) {
     }
     const std::string_view master(static_cast<const char*>(mapped), size);
     // The text goes to the file piece by piece as it is made: a large
-    // output never sits in memory whole.
+    // output never sits in memory whole.  An existing file is written over
+    // and cut to the new length at the end: emptying it first would free
+    // its cached pages only to allocate them again, and the file system
+    // flushes a file emptied and rewritten when it is closed.
     int out = -1;
     if (output != nullptr) {
-        out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        out = ::open(output, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (out < 0) {
             std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
             return 1;
@@ -86,8 +89,9 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < repeat; ++i) {
         written = 0;
-        if (out >= 0 && i > 0 && (::ftruncate(out, 0) != 0 || ::lseek(out, 0, SEEK_SET) != 0)) failed = true;
+        if (out >= 0 && i > 0 && ::lseek(out, 0, SEEK_SET) != 0) failed = true;
         convertMasterTextInPieces(master, french, 0, 0, piece);
+        if (out >= 0 && !failed && ::ftruncate(out, static_cast<off_t>(written)) != 0) failed = true;
     }
     if (out >= 0 && ::close(out) != 0) failed = true;
     if (failed) {
