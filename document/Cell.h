@@ -54,6 +54,19 @@ int copyCells(Cell* dst, const Cell* src, int n);
 // few dozen, and a library call with its size checks costs more than the
 // bytes.  Neither touches a cell outside the n given.
 
+// The first and the last sizeof(Word) bytes of n cells (n at least that
+// many cells), which between them cover all n.
+template <class Word>
+inline void copyCellsEnds(Cell* __restrict dst, const Cell* __restrict src, int n) {
+    constexpr int k = static_cast<int>(sizeof(Word) / sizeof(Cell));
+    Word a;
+    Word b;
+    std::memcpy(&a, src, sizeof a);
+    std::memcpy(&b, src + n - k, sizeof b);
+    std::memcpy(static_cast<void*>(dst), &a, sizeof a);
+    std::memcpy(static_cast<void*>(dst + n - k), &b, sizeof b);
+}
+
 // Copies n cells between cells that do not overlap.
 inline void copyCellsApart(Cell* __restrict dst, const Cell* __restrict src, int n) {
 #if defined(__SSE2__)
@@ -72,19 +85,9 @@ inline void copyCellsApart(Cell* __restrict dst, const Cell* __restrict src, int
     }
 #endif
     if (n >= 4) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, src, 8);
-        std::memcpy(&b, src + n - 4, 8);
-        std::memcpy(static_cast<void*>(dst), &a, 8);
-        std::memcpy(static_cast<void*>(dst + n - 4), &b, 8);
+        copyCellsEnds<std::uint64_t>(dst, src, n);
     } else if (n >= 2) {
-        std::uint32_t a;
-        std::uint32_t b;
-        std::memcpy(&a, src, 4);
-        std::memcpy(&b, src + n - 2, 4);
-        std::memcpy(static_cast<void*>(dst), &a, 4);
-        std::memcpy(static_cast<void*>(dst + n - 2), &b, 4);
+        copyCellsEnds<std::uint32_t>(dst, src, n);
     } else if (n == 1) {
         dst[0] = src[0];
     }
