@@ -23,10 +23,7 @@ int copyCells(Cell* dst, const Cell* src, int n) {
 
 Cell* packCells(Cell* cells, std::string_view text, std::uint8_t attr, int n) {
     const int count = std::clamp(n, 0, static_cast<int>(text.size()));
-    // Cells and text never overlap; saying so lets the loop be vectorised.
-    Cell* __restrict out = cells;
-    const char* __restrict in = text.data();
-    for (int i = 0; i < count; ++i) out[i] = Cell{static_cast<std::uint8_t>(in[i]), attr};
+    packCellsInline(cells, text.data(), attr, count);
     return cells + count;
 }
 
@@ -96,7 +93,7 @@ int fitCells(const Cell* src, int& p, int last, Cell* dst, int d, int& limit, bo
         return 0;
     }
     const int end = fitEnd(src, p, last, limit - d + 1, cut);
-    copyCells(dst + d, src + p, end - p + 1);
+    copyCellsApart(dst + d, src + p, end - p + 1);
     limit = d + (end - p);
     if (end == last) {
         p = last + 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -463,11 +464,9 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             Cell* const to = line.cells.data() + line.used;
             const int n = last - p + 1;
             if (run.packed()) {
-                copyCells(to, run.cells() + p, n);
+                copyCellsApart(to, run.cells() + p, n);
             } else {
-                // Short runs are the rule here: a plain loop beats the call.
-                const char* from = text.data() + p;
-                for (int i = 0; i < n; ++i) to[i] = Cell{static_cast<std::uint8_t>(from[i]), attr};
+                packCellsInline(to, text.data() + p, attr, n);
             }
             line.used += n;
             p = last + 1;
@@ -549,16 +548,37 @@ void Formatter::emitStackedLine(OutputCallback& cb, const ExtraLines& extra, int
 void Formatter::flushUsedLine(OutputCallback& cb, int endFlag) {
     FormatterState& st = *state_;
     LineBuffer& line = *line_;
-    out_.fill(Cell{});
     const int start = boundColumn(st.startColumn, "flushLines");
     ExtraLines& extra = line.extra;
     extra.count = std::clamp(extra.count, 0, ExtraLines::kMaxLines);
     extra.above = std::clamp(extra.above, 0, extra.count);
+    const bool leader = st.fillChar != kBlank && st.fillChar != 0;
 
+    if (extra.count == 0 && !leader && line.capacity() >= kLineCells) {
+        // The common line: blanks up to the text origin, then the line's
+        // cells.  Offered as such first, without building the output line.
+        int t = kTextOrigin + std::min(line.used, kLineCells) - 1;
+        const int low = std::max(start, kTextOrigin);
+        while (t >= low && isBreakBlank(line.cells[static_cast<std::size_t>(t - kTextOrigin)].ch)) --t;
+        if (t < kTextOrigin && t >= start) t = start - 1;  // blank from the start
+        const int length = std::max(t - start + 1, 0);
+        const int blanks = std::clamp(kTextOrigin - start, 0, length);
+        const std::span<const Cell> text(line.cells.data() + std::max(start - kTextOrigin, 0),
+                                         static_cast<std::size_t>(length - blanks));
+        if (cb.formattedText(st.lineCode, blanks, text, endFlag)) {
+            line.clearUsed();
+            return;
+        }
+    }
+
+    out_.fill(Cell{});
     for (int i = extra.count - 1; i >= extra.below(); --i) emitStackedLine(cb, extra, i, start, endFlag);
 
-    copyCells(out_.data() + kTextOrigin, line.cells.data(), std::min(kLineCells, line.capacity()));
-    const bool leader = st.fillChar != kBlank && st.fillChar != 0;
+    if (line.capacity() >= kLineCells) {
+        std::memcpy(static_cast<void*>(out_.data() + kTextOrigin), line.cells.data(), kLineCells * sizeof(Cell));  // fixed size: inline
+    } else {
+        copyCells(out_.data() + kTextOrigin, line.cells.data(), line.capacity());
+    }
     int length = 0;
     if (leader) {
         const Cell fill{static_cast<std::uint8_t>(st.fillChar), kTextAttr};

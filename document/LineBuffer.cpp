@@ -1,7 +1,6 @@
 #include "document/LineBuffer.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -46,13 +45,15 @@ void LineBuffer::clear() {
 }
 
 void LineBuffer::clearUsed() {
-    // Copied from blank cells: faster than filling two-byte cells one by one.
-    static const std::array<Cell, kPrivateCells> blanks{};
     const int n = std::clamp(used, 0, capacity());
     assert(std::all_of(cells.begin() + n, cells.end(), [](const Cell& c) { return c == Cell{}; }));
-    for (int at = 0; at < n; at += kPrivateCells) {
-        std::memcpy(cells.data() + at, blanks.data(), static_cast<std::size_t>(std::min(n - at, kPrivateCells)) * sizeof(Cell));
-    }
+    // Eight blank cells a step, inline: the cells past `used` are blank
+    // already, so a step may run past it as far as the capacity.
+    static constexpr Cell kEight[8] = {};
+    Cell* const c = cells.data();
+    const int steps = std::min(n + 7, capacity()) / 8;
+    for (int i = 0; i < steps; ++i) std::memcpy(static_cast<void*>(c + 8 * i), kEight, sizeof kEight);
+    for (int i = 8 * steps; i < n; ++i) c[i] = Cell{};
     used = 0;
     reserved = 0;
     extra.clear();

@@ -39,6 +39,17 @@ public:
     // when the line closes a paragraph or is an empty spacing line.
     virtual int formattedLine(int lineCode, std::span<const Cell> line, int start, int length, int endFlag);
 
+    // The same line given as `blanks` blank cells followed by `text`, for
+    // a callback that takes it so without the whole line being built.
+    // False (the default): not taken, formattedLine gets the line.
+    virtual bool formattedText(int lineCode, int blanks, std::span<const Cell> text, int endFlag) {
+        (void)lineCode;
+        (void)blanks;
+        (void)text;
+        (void)endFlag;
+        return false;
+    }
+
     // A start tag (name and value optional), an end tag or a text.
     virtual int sgmlEvent(int event, int tagNumber, std::optional<std::string_view> name,
                           std::optional<std::string_view> value);

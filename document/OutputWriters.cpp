@@ -117,22 +117,25 @@ void OutputWriters::writeTraceLine(std::string_view chars) {
     trace_.write(kLineEnd);
 }
 
-void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
+void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> cells, int, int) {
     // The line and its mark line are built in one piece of scratch and
     // written at once: the level byte goes just before the text, over the
-    // last leading blank it leaves out.
-    std::size_t n = cells.size();
-    const std::size_t need = 2 * n + 8;
+    // last leading blank it leaves out.  Cell i of the line is cells[i -
+    // blanks] from `blanks` on; the blank cells before carry no underline.
+    constexpr std::size_t kShortBlanks = 64;  // blanked in one fixed-size store
+    std::size_t n = blanks + cells.size();
+    const std::size_t need = std::max(2 * n + 8, kShortBlanks + 8);
     if (line_.size() < need) line_.resize(need);
     char* const base = line_.data();
     char* const chars = base + 1;
-    const Unpacked unpacked = unpackChars(chars, cells.data(), n);
+    std::memset(chars, ' ', blanks <= kShortBlanks ? kShortBlanks : blanks);
+    const Unpacked unpacked = unpackChars(chars + blanks, cells.data(), cells.size());
     bool underlined = unpacked.underlined;
     // The characters end at the first NUL.
     if (unpacked.nul) {
         n = static_cast<std::size_t>(static_cast<const char*>(std::memchr(chars, 0, n)) - chars);
         underlined = false;
-        for (std::size_t i = 0; i < n; ++i) underlined |= (cells[i].attr & 0x80) != 0;
+        for (std::size_t i = blanks; i < n; ++i) underlined |= (cells[i - blanks].attr & 0x80) != 0;
     }
     const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
@@ -146,14 +149,17 @@ void OutputWriters::writeLegacyLine(std::span<const Cell> cells, int, int) {
 
     if (underlined && n > from) {
         // '_' under each underlined cell, up to the last one.
-        std::size_t first = 0;
-        while (!(cells[first].attr & 0x80)) ++first;
+        const auto underlinedAt = [&](std::size_t i) { return (cells[i - blanks].attr & 0x80) != 0; };  // i >= blanks
+        std::size_t first = blanks;
+        while (!underlinedAt(first)) ++first;
         std::size_t last = marked;
-        while (!(cells[last - 1].attr & 0x80)) --last;
+        while (!underlinedAt(last - 1)) --last;
         const int markLevel = levelOf(static_cast<int>(first));
         const std::size_t markFrom = markLevel ? static_cast<std::size_t>(5 * markLevel + 16) : 0;
         *end++ = static_cast<char>('@' + markLevel);
-        for (std::size_t i = markFrom; i < last; ++i) *end++ = (cells[i].attr & 0x80) ? '_' : ' ';
+        std::size_t i = markFrom;
+        for (; i < blanks && i < last; ++i) *end++ = ' ';
+        for (; i < last; ++i) *end++ = underlinedAt(i) ? '_' : ' ';
         *end++ = '\r';
         *end++ = '\n';
     }

@@ -49,7 +49,12 @@ public:
     // byte, the text, and an attribute line of '_' marks for underlined
     // cells.  The characters end at the first NUL; trailing blanks are
     // kept.  Neither the line code nor the end flag changes what is written.
-    void writeLegacyLine(std::span<const Cell> cells, int lineCode, int endFlag);
+    void writeLegacyLine(std::span<const Cell> cells, int lineCode, int endFlag) {
+        writeLegacyLine(0, cells, lineCode, endFlag);
+    }
+    // The same for the line of `blanks` blank cells (0x20, 0x70) followed
+    // by `cells`.
+    void writeLegacyLine(std::size_t blanks, std::span<const Cell> cells, int lineCode, int endFlag);
 
     // One flat record: "[" kind name "]", a 12-character label or table
     // position, the text, the line end.

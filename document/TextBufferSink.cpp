@@ -12,6 +12,11 @@ int TextBufferSink::formattedLine(int lineCode, std::span<const Cell> line, int 
     return 1;
 }
 
+bool TextBufferSink::formattedText(int lineCode, int blanks, std::span<const Cell> text, int endFlag) {
+    if (writers_.target().hasBuffer()) writers_.writeLegacyLine(std::max(blanks, 0), text, lineCode, endFlag);
+    return true;
+}
+
 TextBufferSink& textBufferSink() {
     static TextBufferSink sink(outputWriters());
     return sink;

@@ -12,6 +12,7 @@ public:
     int queryOption(int letter) override { return letter == kOptionTextBuffer; }
     // Without an output buffer the line is dropped.
     int formattedLine(int lineCode, std::span<const Cell> line, int start, int length, int endFlag) override;
+    bool formattedText(int lineCode, int blanks, std::span<const Cell> text, int endFlag) override;
 
 private:
     OutputWriters& writers_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -21,6 +22,79 @@
 #include <unistd.h>
 
 #include "document/MasterTextConverter.h"
+
+namespace {
+
+// Whether the kernel gives 2 MB pages to memory that asks for them.
+bool largePagesOnRequest() {
+    const int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[128] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return n > 0 && std::strstr(text, "[never]") == nullptr;
+}
+
+// The master's bytes, read into memory of 2 MB pages where the kernel has
+// them: the lexer goes through the text once, and each 4 KB page touched
+// for the first time costs more than reading it (a mapped file's pages
+// are mostly 4 KB).  Without large pages, the file is mapped.
+struct InputText {
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+    const char* data = nullptr;
+    void* mapped = MAP_FAILED;
+    std::size_t mappedSize = 0;
+
+    InputText() = default;
+    InputText(const InputText&) = delete;
+    InputText& operator=(const InputText&) = delete;
+    ~InputText() {
+        if (mapped != MAP_FAILED) ::munmap(mapped, mappedSize);
+    }
+
+    bool read(int fd, std::size_t size) {
+        if (size == 0) return true;
+        if (size >= kLargePage && largePagesOnRequest() && readIntoLargePages(fd, size)) return true;
+        mappedSize = size;
+        mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        data = static_cast<const char*>(mapped);
+        return mapped != MAP_FAILED;
+    }
+
+private:
+    bool readIntoLargePages(int fd, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+        // Room to align the start to a large page.
+        const std::size_t rounded = (size + kLargePage - 1) / kLargePage * kLargePage;
+        mappedSize = rounded + kLargePage;
+        mapped = ::mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return false;
+        const auto at = (reinterpret_cast<std::uintptr_t>(mapped) + kLargePage - 1) & ~(kLargePage - 1);
+        char* const buffer = reinterpret_cast<char*>(at);
+        std::size_t got = 0;
+        if (::madvise(buffer, rounded, MADV_HUGEPAGE) == 0) {
+            while (got < size) {
+                const ssize_t n = ::pread(fd, buffer + got, size - got, static_cast<off_t>(got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+        }
+        if (got == size) {
+            data = buffer;
+            return true;
+        }
+        ::munmap(mapped, mappedSize);
+        mapped = MAP_FAILED;
+#endif
+        (void)fd;
+        (void)size;
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const char* input = nullptr;
@@ -45,7 +119,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kvt_convert <master.sgm> [<output>] [--french] [--repeat N]\n");
         return 1;
     }
-    // The master is mapped, read in one go, as a reader of whole files would.
+    // The master is read in one go, as a reader of whole files would.
     const int fd = ::open(input, O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
@@ -53,18 +127,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::size_t size = static_cast<std::size_t>(st.st_size);
-    void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
+    InputText text;
+    const bool read = text.read(fd, size);
     ::close(fd);
-    if (size > 0 && mapped == MAP_FAILED) {
+    if (!read) {
         std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
         return 1;
     }
-    const std::string_view master(static_cast<const char*>(mapped), size);
+    const std::string_view master(text.data, size);
     // The text goes to the file piece by piece as it is made: a large
-    // output never sits in memory whole.
+    // output never sits in memory whole.  An existing file is written over
+    // and cut to the new length at the end: emptying it first would free
+    // its cached pages only to allocate them again, and the file system
+    // flushes a file emptied and rewritten when it is closed.
     int out = -1;
     if (output != nullptr) {
-        out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        out = ::open(output, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (out < 0) {
             std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
             return 1;
@@ -86,8 +164,9 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < repeat; ++i) {
         written = 0;
-        if (out >= 0 && i > 0 && (::ftruncate(out, 0) != 0 || ::lseek(out, 0, SEEK_SET) != 0)) failed = true;
+        if (out >= 0 && i > 0 && ::lseek(out, 0, SEEK_SET) != 0) failed = true;
         convertMasterTextInPieces(master, french, 0, 0, piece);
+        if (out >= 0 && !failed && ::ftruncate(out, static_cast<off_t>(written)) != 0) failed = true;
     }
     if (out >= 0 && ::close(out) != 0) failed = true;
     if (failed) {
@@ -95,6 +174,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "%zu bytes in, %zu bytes out\n", master.size(), written);
-    if (size > 0) ::munmap(mapped, size);
     return 0;
 }

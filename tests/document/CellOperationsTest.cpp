@@ -126,4 +126,26 @@ TEST(CellOperations, PackSplitAndReplaceKeepCharactersAndAttributes) {
     EXPECT_EQ(text, "ab");
 }
 
+// The inline copies take whole steps of eight cells and overlap the last
+// one: every length and offset near a step, nothing written outside.
+TEST(CellOperations, InlineCopyAndPackWriteExactlyTheCellsGiven) {
+    std::string text;
+    for (int i = 0; i < 64; ++i) text += static_cast<char>(i == 5 ? 0 : 'A' + i % 50);
+    const std::vector<Cell> src = cells(text, 0x91);
+    for (int from = 0; from < 9; ++from) {
+        for (int n = 0; n <= 40; ++n) {
+            std::vector<Cell> copied(60, Cell{'#', 1});
+            copyCellsApart(copied.data() + from + 3, src.data() + from, n);
+            std::vector<Cell> packed(60, Cell{'#', 1});
+            packCellsInline(packed.data() + from + 3, text.data() + from, 0x91, n);
+            for (int i = 0; i < 60; ++i) {
+                const int k = i - from - 3;
+                const Cell want = k >= 0 && k < n ? src[static_cast<std::size_t>(from + k)] : Cell{'#', 1};
+                ASSERT_EQ(copied[static_cast<std::size_t>(i)], want) << from << "/" << n << " at " << i;
+                ASSERT_EQ(packed[static_cast<std::size_t>(i)], want) << from << "/" << n << " at " << i;
+            }
+        }
+    }
+}
+
 }  // namespace

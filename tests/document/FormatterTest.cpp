@@ -301,6 +301,18 @@ TEST(LineBufferTest, EmptiedAndReusedLinesAreBlank) {
     EXPECT_EQ(line.used, 0);
     EXPECT_EQ(line.extra.count, 0);
     EXPECT_TRUE(allBlank(line));
+
+    // Emptied eight cells a step: also lines of any width, used to the end.
+    for (int capacity = 1; capacity <= 20; ++capacity) {
+        for (int used = 0; used <= capacity; ++used) {
+            LineBuffer small(capacity);
+            fillCells(small.cells.data(), 'x', 0x10, used);
+            small.used = used;
+            small.clearUsed();
+            EXPECT_TRUE(allBlank(small)) << capacity << "/" << used;
+            EXPECT_EQ(small.capacity(), capacity);
+        }
+    }
 }
 
 TEST(MergeExtraLines, CopiesNearestToNearestAtTheColumnAndStopsAtThirtyTwoLines) {

@@ -122,6 +122,31 @@ TEST_F(WriterTest, RulerLineStopsAtItsNulAndKeepsItsTrailingBlanks) {
     EXPECT_EQ(written, "\x00"s + text.substr(0, 45) + "\r\n");
 }
 
+// The formatter hands most lines over as their blank lead and their text:
+// written as the whole line would be, levels, marks, NUL and fillers alike.
+TEST_F(WriterTest, ALineGivenAsBlankLeadAndTextIsWrittenAsTheWholeLine) {
+    std::vector<std::vector<Cell>> texts = {{}, cells("x"), cells("Title  ab", 0x90), cells("   a b  "),
+                                            cells(std::string("ab\0cd", 5)), cells("under", 0x80)};
+    std::vector<Cell> marked = cells("Title" + std::string(18, ' ') + "ab");
+    for (int i = 2; i < 25; i += 3) marked[static_cast<std::size_t>(i)].attr = 0x90;
+    texts.push_back(marked);
+    std::vector<Cell> filled = cells("rule", 0x80);
+    filled.insert(filled.end(), 30, Cell{0xB6, 0x80});
+    texts.push_back(filled);
+    std::vector<Cell> nulMarked = cells(std::string("a\0b", 3), 0x80);
+    texts.push_back(nulMarked);
+    for (const auto& text : texts) {
+        for (int lead : {0, 1, 5, 20, 21, 25, 26, 45, 51, 63, 64, 65, 70, 100}) {
+            std::vector<Cell> whole(static_cast<std::size_t>(lead), Cell{});
+            whole.insert(whole.end(), text.begin(), text.end());
+            const std::string expected = write(whole);
+            const std::size_t before = writers.target().buffer().size();
+            EXPECT_TRUE(sink.formattedText(0, lead, text, 1));
+            EXPECT_EQ(writers.target().buffer().substr(before), expected) << lead << " + " << text.size();
+        }
+    }
+}
+
 TEST_F(WriterTest, LinesAreDroppedWithoutABufferAndGoToAnOpenFileFirst) {
     writers.target().dropBuffer();
     EXPECT_EQ(sink.formattedLine(0, cells("lost"), 0, 4, 1), 1);
