@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "document/ByteScan.h"
 #include "document/ConversionLogSink.h"
 #include "document/NewInputStream.h"
 #include "document/PackedKeyIndex.h"
@@ -31,6 +32,11 @@ constexpr std::string_view kPopTextPrefix = "            text='";
 constexpr std::size_t kPopTextLine = 120;
 
 constexpr std::size_t npos = std::string::npos;
+
+// A read's first run is copied as this many characters (at least a read).
+constexpr std::size_t kFixedCopy = bytescan::stepped(TagServr::kReadLength);
+// It fits in the region after the longest rest and carry.
+static_assert(TagServr::kMiddle + TagServr::kMaxCarry + kFixedCopy <= TagServr::kRegionSize);
 
 char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -119,10 +125,23 @@ constexpr std::array<bool, 256> kEndsTagName = [] {
     name.erase(n);  // sets the length and the end mark inline
 }
 
-std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
-    if (from >= to) return npos;
-    const void* hit = std::memchr(region + from, c, to - from);
-    return hit == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(hit) - region);
+// The first c in region[from, to), npos when none.  Ranges are short (a
+// line at most): scanned inline, sixteen characters a step, as a region is
+// followed by sixteen readable ones.
+[[gnu::always_inline]] inline std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
+    return bytescan::find(region, from, to, c);
+}
+
+// The first "</standref>" (any letter case) in region[from, end), npos when none.
+std::size_t findCloseTagIn(const char* region, std::size_t from, std::size_t end) {
+    if (end < kCloseTag.size()) return npos;
+    const std::size_t last = end - kCloseTag.size();  // the last place it may start
+    for (std::size_t q = from; q <= last; ++q) {
+        q = findIn(region, q, last + 1, '<');
+        if (q == npos) return npos;
+        if (equalsNoCase(std::string_view(region + q, kCloseTag.size()), kCloseTag)) return q;
+    }
+    return npos;
 }
 
 // Drive and folder of a path as written ("sub\x.sgm" -> "sub\").
@@ -317,10 +336,10 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
 void TagServr::leaveLevel() {
     logFormat("   WARNING - Pop: pending text size=%d, atr size=%d, map_size=%d.", static_cast<int>(text_.size()),
                attributeCount_, declaredEntityCount());
-    if (!text_.empty() && text_ != " ") {
+    if (!text_.empty() && text_.view() != " ") {
         const std::size_t room = kPopTextLine - kPopTextPrefix.size() - 1;
         const std::size_t n = std::min(room, text_.size());
-        logFormat("            text='%.*s'", static_cast<int>(n), text_.data() + text_.size() - n);
+        logFormat("            text='%.*s'", static_cast<int>(n), text_.view().data() + text_.size() - n);
     }
     Level& l = levels_[static_cast<std::size_t>(level_)];
     l.stream.reset();
@@ -437,7 +456,12 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
                 l.memoryStopKnown = true;
             }
             const std::size_t k = std::min(max - n, l.memoryStop - p);
-            std::memcpy(out + n, s + p, k);
+            // The first run of a read is copied as a fixed block where the
+            // text goes on that far: the region has room past any read.
+            if (n == 0 && length - p >= kFixedCopy)
+                bytescan::copyFixed<kFixedCopy>(out, s + p);
+            else
+                std::memcpy(out + n, s + p, k);
             n += k;
             p += k;
             if (n >= max || p >= length) break;
@@ -677,7 +701,13 @@ void TagServr::readEntityDeclaration(const Level& l, std::size_t from, std::size
     if (!name.empty()) entityMap_[name] = std::move(path);
 }
 
-void TagServr::appendText(std::string_view piece) { text_.append(piece); }
+void TagServr::TokenText::grow(std::size_t n) { buffer_.resize(std::max(2 * buffer_.size(), n + kSlack)); }
+
+void TagServr::TokenText::appendStepped(const char* from, std::size_t n) {
+    ensure(size_ + bytescan::stepped(n));
+    bytescan::copy(buffer_.data() + size_, from, n);
+    size_ += n;
+}
 
 // ---------------------------------------------------------------- tokens
 
@@ -860,9 +890,9 @@ int TagServr::getTag(int& kind, std::string& name) {
                 }
                 if (atLineStart && equalsNoCase(name, "empty")) {
                     if (text_.empty())
-                        appendText(std::string_view(&kLineStartMark, 1));
+                        text_.push_back(kLineStartMark);
                     else if (text_.back() != ' ')
-                        appendText(" ");
+                        text_.push_back(' ');
                 }
                 return 1;
             }
@@ -960,12 +990,12 @@ int TagServr::getTag(int& kind, std::string& name) {
         if (stop > l.pos) {
             if (lineStart) {
                 if (!text_.empty()) {
-                    if (text_.back() != ' ') appendText(" ");
+                    if (text_.back() != ' ') text_.push_back(' ');
                 } else if (r[l.pos] != ' ') {
-                    appendText(std::string_view(&kLineStartMark, 1));
+                    text_.push_back(kLineStartMark);
                 }
             }
-            appendText(std::string_view(r + l.pos, stop - l.pos));
+            appendText(r + l.pos, stop - l.pos);
             lineStart = false;
         }
         continuesText = heldForRead || stop >= l.end || r[stop] == '\n';
@@ -1008,7 +1038,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
                 markup = nextMarkupStart(l, markup + 1, l.end);
                 if (markup == npos) markup = l.end;
             }
-            if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
+            if (markup < l.end && findCloseTagIn(r, markup, l.end) != npos) return 0;
         }
         // Nothing is held back once no further input can complete it.
         if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);
