@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -493,6 +494,9 @@ TagServr::Fill TagServr::refill(Level& l) {
     // A rest known to hold no line end keeps that knowledge: a piece holds
     // none either, so only carried text can bring one.
     const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
+    // A line end known within the rest moves with it; what is read goes after it.
+    std::size_t restBreak = l.knownLineEnd();
+    if (restBreak == rest) restBreak = npos;
     l.regionChanged();
     // The unread rest ends just before the middle, the new piece follows:
     // the window slides to it while the store has room, else the rest moves
@@ -506,6 +510,7 @@ TagServr::Fill TagServr::refill(Level& l) {
     }
     l.pos = kMiddle - rest;
     l.end = kMiddle;
+    l.setKnownLineEnd(restBreak);
     const bool carried = !carry_.empty();
     if (carried) std::memcpy(l.region() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
@@ -551,7 +556,10 @@ TagServr::Fill TagServr::refill(Level& l) {
 std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
     // Asked again from a later position on the same line, the answer stands
     // while the region is unchanged.
-    if (from >= l.breakFrom && from <= l.breakAt) return l.breakAt;
+    if (from >= l.breakFrom && from <= l.breakAt) {
+        assert(l.breakAt == std::min(findIn(l.region(), from, l.end, '\n'), l.end));  // what is kept holds
+        return l.breakAt;
+    }
     return findLineEnd(l, from);
 }
 
@@ -976,8 +984,11 @@ int TagServr::getTag(int& kind, std::string& name) {
                 const std::size_t n = static_cast<std::size_t>(-inserted);
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
+                    // A line end known before the held-back tail stays; one in it or none: the new end.
+                    const std::size_t known = l.knownLineEnd();
                     l.end -= n;
                     l.regionChanged();
+                    if (known != npos) l.setKnownLineEnd(std::min(known, l.end - l.pos));
                     stop = npos;
                 }
             }
@@ -1062,22 +1073,30 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
         const std::string_view tag(buffer.data(), length);
         // Room for the closing tag is kept, so that an opened element is always closed.
         std::size_t at = a;
+        const std::size_t known = l.knownLineEnd();
         if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
             pieceStop = npos;  // the region may have moved
             logFormat("ERROR: Overflow inserting OPENING <standref> tag by %d.",
                        static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        r = l.region();
-        a = at;
-        l.regionChanged();
-        std::memmove(r + a + tag.size(), r + a, l.end - a);
-        std::memcpy(r + a, tag.data(), tag.size());
-        l.end += tag.size();
+        insertInRegion(l, at, tag, known);
         ++pendingAutoStandrefs_;
         pieceStop = npos;
         return static_cast<int>(tag.size());
     }
+}
+
+// Puts `text` into the region at `at`, at or after the read position.  A
+// line end known before (`known`, as from knownLineEnd, which makeRoom's
+// move leaves as it is) stays known: at or after `at` it moves on.
+void TagServr::insertInRegion(Level& l, std::size_t at, std::string_view text, std::size_t known) {
+    char* r = l.region();
+    l.regionChanged();
+    std::memmove(r + at + text.size(), r + at, l.end - at);
+    std::memcpy(r + at, text.data(), text.size());
+    l.end += text.size();
+    if (known != npos) l.setKnownLineEnd(l.pos + known >= at ? known + text.size() : known);
 }
 
 // Makes room for `extra` more characters by moving the unread text to the
@@ -1107,15 +1126,13 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
         int length = standardNumberLength(k, after, StandardMode::Sgml);
         trimStandardNumber(after, &length);
         std::size_t at = l.pos + static_cast<std::size_t>(length);
+        const std::size_t known = l.knownLineEnd();
         if (!makeRoom(l, kCloseTag.size(), at)) {
             logFormat("ERROR: Overflow inserting CLOSING </standref> tag by %d.",
                        static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        l.regionChanged();
-        std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
-        std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
-        l.end += kCloseTag.size();
+        insertInRegion(l, at, kCloseTag, known);
         l.closeAt = l.base + at;
         return static_cast<int>(kCloseTag.size());
     }

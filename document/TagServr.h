@@ -182,6 +182,17 @@ private:
             breakFrom = std::string::npos;
             markupAt = std::string::npos;
         }
+        // The first line end at or after the read position as an offset
+        // from it (the unread length when none), npos when not known.
+        std::size_t knownLineEnd() const {
+            return breakFrom <= pos && pos <= breakAt ? breakAt - pos : std::string::npos;
+        }
+        // The same made known again after the region changed.
+        void setKnownLineEnd(std::size_t offset) {
+            if (offset == std::string::npos) return;
+            breakFrom = pos;
+            breakAt = pos + offset;
+        }
     };
 
     // Input of a level.
@@ -217,6 +228,7 @@ private:
     void appendText(const char* piece, std::size_t n) { text_.appendStepped(piece, n); }
 
     bool makeRoom(Level& level, std::size_t extra, std::size_t& anchor);
+    void insertInRegion(Level& level, std::size_t at, std::string_view text, std::size_t known);
     // pieceStop: where the piece at the read position ends, npos when the
     // region was changed; lineStop: the end of the line at the read position.
     int insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop);
