@@ -209,6 +209,7 @@ void TagServr::resetInput() {
         l.pos = l.end = 0;
         l.base = 0;
         l.regionChanged();
+        l.openFrom = npos;
     }
 }
 
@@ -331,6 +332,7 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.pos = l.end = 0;
     l.base = 0;
     l.regionChanged();
+    l.openFrom = npos;
     carry_.clear();
 }
 
@@ -348,6 +350,7 @@ void TagServr::leaveLevel() {
     l.pos = l.end = 0;
     l.base = 0;
     l.regionChanged();
+    l.openFrom = npos;
     --level_;
     flushLog();
     text_.clear();
@@ -493,10 +496,13 @@ TagServr::Fill TagServr::refill(Level& l) {
     }
     // A rest known to hold no line end keeps that knowledge: a piece holds
     // none either, so only carried text can bring one.
-    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
+    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0 || l.openFrom <= l.pos;
+    assert(!restOpen || findIn(l.region(), l.pos, l.end, '\n') == npos);
     // A line end known within the rest moves with it; what is read goes after it.
     std::size_t restBreak = l.knownLineEnd();
     if (restBreak == rest) restBreak = npos;
+    // So does the open end of the rest.
+    const std::size_t restOpenFrom = restOpen ? 0 : (l.openFrom == npos ? npos : l.openFrom - l.pos);
     l.regionChanged();
     // The unread rest ends just before the middle, the new piece follows:
     // the window slides to it while the store has room, else the rest moves
@@ -511,7 +517,9 @@ TagServr::Fill TagServr::refill(Level& l) {
     l.pos = kMiddle - rest;
     l.end = kMiddle;
     l.setKnownLineEnd(restBreak);
+    l.openFrom = restOpenFrom == npos ? npos : l.pos + restOpenFrom;
     const bool carried = !carry_.empty();
+    if (carried && std::memchr(carry_.data(), '\n', carry_.size()) != nullptr) l.openFrom = npos;
     if (carried) std::memcpy(l.region() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
@@ -520,6 +528,7 @@ TagServr::Fill TagServr::refill(Level& l) {
         // Only the line end is there to read: as below, without the piece.
         ++l.memoryPos;
         l.region()[l.end++] = '\n';
+        l.openFrom = l.end;
         if (restOpen && !carried) {
             l.breakFrom = l.pos;
             l.breakAt = l.end - 1;
@@ -538,9 +547,10 @@ TagServr::Fill TagServr::refill(Level& l) {
     if (inputFailed(l)) return Fill::Error;
     if (n == 0) {
         const int c = getByte(l);
-        if (c == '\n')
+        if (c == '\n') {
             l.region()[l.end++] = '\n';
-        else if (c != EOF)
+            l.openFrom = l.end;
+        } else if (c != EOF)
             logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
         if (restOpen && !carried) {
@@ -564,8 +574,14 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
 }
 
 std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
-    const std::size_t mark = findIn(l.region(), from, l.end, '\n');
     l.breakFrom = from;
+    if (l.openFrom <= from) {
+        assert(findIn(l.region(), from, l.end, '\n') == npos);
+        l.breakAt = l.end;
+        return l.end;
+    }
+    const std::size_t mark = findIn(l.region(), from, l.end, '\n');
+    if (mark == npos) l.openFrom = from;
     l.breakAt = mark == npos ? l.end : mark;
     return l.breakAt;
 }
@@ -988,6 +1004,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                     const std::size_t known = l.knownLineEnd();
                     l.end -= n;
                     l.regionChanged();
+                    l.openFrom = std::min(l.openFrom, l.end);
                     if (known != npos) l.setKnownLineEnd(std::min(known, l.end - l.pos));
                     stop = npos;
                 }
@@ -1096,6 +1113,8 @@ void TagServr::insertInRegion(Level& l, std::size_t at, std::string_view text, s
     std::memmove(r + at + text.size(), r + at, l.end - at);
     std::memcpy(r + at, text.data(), text.size());
     l.end += text.size();
+    // The text holds no line end: an open end at or after it moves on.
+    if (l.openFrom != npos && l.openFrom >= at) l.openFrom += text.size();
     if (known != npos) l.setKnownLineEnd(l.pos + known >= at ? known + text.size() : known);
 }
 
@@ -1110,6 +1129,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     std::memmove(l.region(), l.region() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
+    if (l.openFrom != npos) l.openFrom = l.openFrom >= shift ? l.openFrom - shift : 0;
     anchor -= shift;
     return l.end + extra <= kTextLimit;
 }
