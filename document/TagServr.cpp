@@ -496,28 +496,28 @@ TagServr::Fill TagServr::refill(Level& l) {
     }
     // A rest known to hold no line end keeps that knowledge: a piece holds
     // none either, so only carried text can bring one.
-    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0 || l.openFrom <= l.pos;
+    const std::size_t restAt = l.base + l.pos;
+    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0 || l.openFrom <= restAt;
     assert(!restOpen || findIn(l.region(), l.pos, l.end, '\n') == npos);
     // A line end known within the rest moves with it; what is read goes after it.
     std::size_t restBreak = l.knownLineEnd();
     if (restBreak == rest) restBreak = npos;
-    // So does the open end of the rest.
-    const std::size_t restOpenFrom = restOpen ? 0 : (l.openFrom == npos ? npos : l.openFrom - l.pos);
+    // So does an open rest: a store position, it stands while the window slides.
+    if (restOpen) l.openFrom = restAt;
     l.regionChanged();
     // The unread rest ends just before the middle, the new piece follows:
     // the window slides to it while the store has room, else the rest moves
     // to the store's start.
-    const std::size_t restAt = l.base + l.pos;
     if (restAt + rest >= kMiddle && restAt + rest - kMiddle + kRegionSize <= kStoreSize) {
         l.base = restAt + rest - kMiddle;
     } else {
         std::memmove(l.store.data() + kMiddle - rest, l.store.data() + restAt, rest);
         l.base = 0;
+        if (l.openFrom != npos) l.openFrom = l.openFrom - restAt + (kMiddle - rest);
     }
     l.pos = kMiddle - rest;
     l.end = kMiddle;
     l.setKnownLineEnd(restBreak);
-    l.openFrom = restOpenFrom == npos ? npos : l.pos + restOpenFrom;
     const bool carried = !carry_.empty();
     if (carried && std::memchr(carry_.data(), '\n', carry_.size()) != nullptr) l.openFrom = npos;
     if (carried) std::memcpy(l.region() + l.end, carry_.data(), carry_.size());
@@ -528,7 +528,7 @@ TagServr::Fill TagServr::refill(Level& l) {
         // Only the line end is there to read: as below, without the piece.
         ++l.memoryPos;
         l.region()[l.end++] = '\n';
-        l.openFrom = l.end;
+        l.openFrom = l.base + l.end;
         if (restOpen && !carried) {
             l.breakFrom = l.pos;
             l.breakAt = l.end - 1;
@@ -549,7 +549,7 @@ TagServr::Fill TagServr::refill(Level& l) {
         const int c = getByte(l);
         if (c == '\n') {
             l.region()[l.end++] = '\n';
-            l.openFrom = l.end;
+            l.openFrom = l.base + l.end;
         } else if (c != EOF)
             logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
@@ -575,13 +575,13 @@ std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
 
 std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
     l.breakFrom = from;
-    if (l.openFrom <= from) {
+    if (l.openFrom <= l.base + from) {
         assert(findIn(l.region(), from, l.end, '\n') == npos);
         l.breakAt = l.end;
         return l.end;
     }
     const std::size_t mark = findIn(l.region(), from, l.end, '\n');
-    if (mark == npos) l.openFrom = from;
+    if (mark == npos) l.openFrom = l.base + from;
     l.breakAt = mark == npos ? l.end : mark;
     return l.breakAt;
 }
@@ -1004,7 +1004,7 @@ int TagServr::getTag(int& kind, std::string& name) {
                     const std::size_t known = l.knownLineEnd();
                     l.end -= n;
                     l.regionChanged();
-                    l.openFrom = std::min(l.openFrom, l.end);
+                    l.openFrom = std::min(l.openFrom, l.base + l.end);
                     if (known != npos) l.setKnownLineEnd(std::min(known, l.end - l.pos));
                     stop = npos;
                 }
@@ -1114,7 +1114,7 @@ void TagServr::insertInRegion(Level& l, std::size_t at, std::string_view text, s
     std::memcpy(r + at, text.data(), text.size());
     l.end += text.size();
     // The text holds no line end: an open end at or after it moves on.
-    if (l.openFrom != npos && l.openFrom >= at) l.openFrom += text.size();
+    if (l.openFrom != npos && l.openFrom >= l.base + at) l.openFrom += text.size();
     if (known != npos) l.setKnownLineEnd(l.pos + known >= at ? known + text.size() : known);
 }
 
@@ -1129,7 +1129,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     std::memmove(l.region(), l.region() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
-    if (l.openFrom != npos) l.openFrom = l.openFrom >= shift ? l.openFrom - shift : 0;
+    if (l.openFrom != npos) l.openFrom = l.openFrom >= l.base + shift ? l.openFrom - shift : l.base;
     anchor -= shift;
     return l.end + extra <= kTextLimit;
 }

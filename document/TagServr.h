@@ -171,8 +171,9 @@ private:
         // when none); breakFrom is npos when the region changed since.
         mutable std::size_t breakFrom = std::string::npos;
         mutable std::size_t breakAt = 0;
-        // No line end lies in [openFrom, end); npos when not known.  Kept
-        // through every change of the region.
+        // No line end lies in the store from openFrom to the region's end;
+        // npos when not known.  A store position, so that it stands while
+        // the window slides; kept through every change of the region.
         mutable std::size_t openFrom = std::string::npos;
         // The markup start last found by a scan and where its name ends,
         // so that the token read there does not look at it again.
