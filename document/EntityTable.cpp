@@ -1,6 +1,7 @@
 #include "document/EntityTable.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -119,13 +120,35 @@ int EntityTable::findKey(std::string_view key) const {
 }
 
 int EntityTable::findName(std::string_view name) const {
-    char key[kKeySize] = {'[', ' ', ' ', ' ', ' ', ' ', ' ', ']'};
-    if (name.size() >= kMaxName) {
-        std::memcpy(key + 1, name.data(), kMaxName);
-    } else {
-        for (std::size_t i = 0; i < name.size(); ++i) key[1 + i] = name[i];
+    // The key is put together in a register from two loads that may
+    // overlap: bytes stored one by one and read back as one word would
+    // wait for each other.
+    const char* p = name.data();
+    const std::size_t n = name.size() < kMaxName ? name.size() : kMaxName;
+    std::uint64_t bytes = 0;
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        bytes = first | static_cast<std::uint64_t>(last) << (8 * (n - 4));
+    } else if (n >= 2) {
+        std::uint16_t first, last;
+        std::memcpy(&first, p, 2);
+        std::memcpy(&last, p + n - 2, 2);
+        bytes = first | static_cast<std::uint64_t>(last) << (8 * (n - 2));
+    } else if (n == 1) {
+        bytes = static_cast<unsigned char>(p[0]);
     }
-    return index_.find(PackedKeyIndex::pack(key));
+    if constexpr (std::endian::native != std::endian::little) {
+        char key[kKeySize] = {'[', ' ', ' ', ' ', ' ', ' ', ' ', ']'};
+        std::memcpy(key + 1, p, n);
+        return index_.find(PackedKeyIndex::pack(key));
+    }
+    // Bytes 1 to 6 hold the name, blanks after it; "[" and "]" around.
+    const std::uint64_t used = (std::uint64_t{1} << (8 * n)) - 1;
+    const std::uint64_t blanks = 0x202020202020ull & ~used;
+    const std::uint64_t key = 0x5Bull | ((bytes & used) | blanks) << 8 | 0x5Dull << 56;
+    return index_.find(key);
 }
 
 int EntityTable::findTextChar(std::uint8_t c) const {

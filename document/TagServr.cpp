@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "document/ByteScan.h"
 #include "document/ConversionLogSink.h"
 #include "document/NewInputStream.h"
 #include "document/PackedKeyIndex.h"
@@ -31,6 +33,11 @@ constexpr std::string_view kPopTextPrefix = "            text='";
 constexpr std::size_t kPopTextLine = 120;
 
 constexpr std::size_t npos = std::string::npos;
+
+// A read's first run is copied as this many characters (at least a read).
+constexpr std::size_t kFixedCopy = bytescan::stepped(TagServr::kReadLength);
+// It fits in the region after the longest rest and carry.
+static_assert(TagServr::kMiddle + TagServr::kMaxCarry + kFixedCopy <= TagServr::kRegionSize);
 
 char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -119,10 +126,23 @@ constexpr std::array<bool, 256> kEndsTagName = [] {
     name.erase(n);  // sets the length and the end mark inline
 }
 
-std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
-    if (from >= to) return npos;
-    const void* hit = std::memchr(region + from, c, to - from);
-    return hit == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(hit) - region);
+// The first c in region[from, to), npos when none.  Ranges are short (a
+// line at most): scanned inline, sixteen characters a step, as a region is
+// followed by sixteen readable ones.
+[[gnu::always_inline]] inline std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
+    return bytescan::find(region, from, to, c);
+}
+
+// The first "</standref>" (any letter case) in region[from, end), npos when none.
+std::size_t findCloseTagIn(const char* region, std::size_t from, std::size_t end) {
+    if (end < kCloseTag.size()) return npos;
+    const std::size_t last = end - kCloseTag.size();  // the last place it may start
+    for (std::size_t q = from; q <= last; ++q) {
+        q = findIn(region, q, last + 1, '<');
+        if (q == npos) return npos;
+        if (equalsNoCase(std::string_view(region + q, kCloseTag.size()), kCloseTag)) return q;
+    }
+    return npos;
 }
 
 // Drive and folder of a path as written ("sub\x.sgm" -> "sub\").
@@ -189,6 +209,7 @@ void TagServr::resetInput() {
         l.pos = l.end = 0;
         l.base = 0;
         l.regionChanged();
+        l.openFrom = npos;
     }
 }
 
@@ -311,16 +332,17 @@ void TagServr::enterLevel(std::unique_ptr<std::istream> stream, bool memory, std
     l.pos = l.end = 0;
     l.base = 0;
     l.regionChanged();
+    l.openFrom = npos;
     carry_.clear();
 }
 
 void TagServr::leaveLevel() {
     logFormat("   WARNING - Pop: pending text size=%d, atr size=%d, map_size=%d.", static_cast<int>(text_.size()),
                attributeCount_, declaredEntityCount());
-    if (!text_.empty() && text_ != " ") {
+    if (!text_.empty() && text_.view() != " ") {
         const std::size_t room = kPopTextLine - kPopTextPrefix.size() - 1;
         const std::size_t n = std::min(room, text_.size());
-        logFormat("            text='%.*s'", static_cast<int>(n), text_.data() + text_.size() - n);
+        logFormat("            text='%.*s'", static_cast<int>(n), text_.view().data() + text_.size() - n);
     }
     Level& l = levels_[static_cast<std::size_t>(level_)];
     l.stream.reset();
@@ -328,6 +350,7 @@ void TagServr::leaveLevel() {
     l.pos = l.end = 0;
     l.base = 0;
     l.regionChanged();
+    l.openFrom = npos;
     --level_;
     flushLog();
     text_.clear();
@@ -437,7 +460,12 @@ bool TagServr::inputFailed(const Level& l) const { return !l.memory && l.stream 
                 l.memoryStopKnown = true;
             }
             const std::size_t k = std::min(max - n, l.memoryStop - p);
-            std::memcpy(out + n, s + p, k);
+            // The first run of a read is copied as a fixed block where the
+            // text goes on that far: the region has room past any read.
+            if (n == 0 && length - p >= kFixedCopy)
+                bytescan::copyFixed<kFixedCopy>(out, s + p);
+            else
+                std::memcpy(out + n, s + p, k);
             n += k;
             p += k;
             if (n >= max || p >= length) break;
@@ -468,21 +496,30 @@ TagServr::Fill TagServr::refill(Level& l) {
     }
     // A rest known to hold no line end keeps that knowledge: a piece holds
     // none either, so only carried text can bring one.
-    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0;
+    const std::size_t restAt = l.base + l.pos;
+    const bool restOpen = (l.breakFrom <= l.pos && l.breakAt == l.end) || rest == 0 || l.openFrom <= restAt;
+    assert(!restOpen || findIn(l.region(), l.pos, l.end, '\n') == npos);
+    // A line end known within the rest moves with it; what is read goes after it.
+    std::size_t restBreak = l.knownLineEnd();
+    if (restBreak == rest) restBreak = npos;
+    // So does an open rest: a store position, it stands while the window slides.
+    if (restOpen) l.openFrom = restAt;
     l.regionChanged();
     // The unread rest ends just before the middle, the new piece follows:
     // the window slides to it while the store has room, else the rest moves
     // to the store's start.
-    const std::size_t restAt = l.base + l.pos;
     if (restAt + rest >= kMiddle && restAt + rest - kMiddle + kRegionSize <= kStoreSize) {
         l.base = restAt + rest - kMiddle;
     } else {
         std::memmove(l.store.data() + kMiddle - rest, l.store.data() + restAt, rest);
         l.base = 0;
+        if (l.openFrom != npos) l.openFrom = l.openFrom - restAt + (kMiddle - rest);
     }
     l.pos = kMiddle - rest;
     l.end = kMiddle;
+    l.setKnownLineEnd(restBreak);
     const bool carried = !carry_.empty();
+    if (carried && std::memchr(carry_.data(), '\n', carry_.size()) != nullptr) l.openFrom = npos;
     if (carried) std::memcpy(l.region() + l.end, carry_.data(), carry_.size());
     l.end += carry_.size();
     const std::size_t max = kReadLength - carry_.size();
@@ -491,6 +528,7 @@ TagServr::Fill TagServr::refill(Level& l) {
         // Only the line end is there to read: as below, without the piece.
         ++l.memoryPos;
         l.region()[l.end++] = '\n';
+        l.openFrom = l.base + l.end;
         if (restOpen && !carried) {
             l.breakFrom = l.pos;
             l.breakAt = l.end - 1;
@@ -509,9 +547,10 @@ TagServr::Fill TagServr::refill(Level& l) {
     if (inputFailed(l)) return Fill::Error;
     if (n == 0) {
         const int c = getByte(l);
-        if (c == '\n')
+        if (c == '\n') {
             l.region()[l.end++] = '\n';
-        else if (c != EOF)
+            l.openFrom = l.base + l.end;
+        } else if (c != EOF)
             logFormat("   WARNING - getTag: read single character hex '%X'.", static_cast<unsigned>(c));
         if (inputFailed(l)) return Fill::Error;
         if (restOpen && !carried) {
@@ -527,13 +566,22 @@ TagServr::Fill TagServr::refill(Level& l) {
 std::size_t TagServr::lineEnd(const Level& l, std::size_t from) const {
     // Asked again from a later position on the same line, the answer stands
     // while the region is unchanged.
-    if (from >= l.breakFrom && from <= l.breakAt) return l.breakAt;
+    if (from >= l.breakFrom && from <= l.breakAt) {
+        assert(l.breakAt == std::min(findIn(l.region(), from, l.end, '\n'), l.end));  // what is kept holds
+        return l.breakAt;
+    }
     return findLineEnd(l, from);
 }
 
 std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
-    const std::size_t mark = findIn(l.region(), from, l.end, '\n');
     l.breakFrom = from;
+    if (l.openFrom <= l.base + from) {
+        assert(findIn(l.region(), from, l.end, '\n') == npos);
+        l.breakAt = l.end;
+        return l.end;
+    }
+    const std::size_t mark = findIn(l.region(), from, l.end, '\n');
+    if (mark == npos) l.openFrom = l.base + from;
     l.breakAt = mark == npos ? l.end : mark;
     return l.breakAt;
 }
@@ -677,7 +725,13 @@ void TagServr::readEntityDeclaration(const Level& l, std::size_t from, std::size
     if (!name.empty()) entityMap_[name] = std::move(path);
 }
 
-void TagServr::appendText(std::string_view piece) { text_.append(piece); }
+void TagServr::TokenText::grow(std::size_t n) { buffer_.resize(std::max(2 * buffer_.size(), n + kSlack)); }
+
+void TagServr::TokenText::appendStepped(const char* from, std::size_t n) {
+    ensure(size_ + bytescan::stepped(n));
+    bytescan::copy(buffer_.data() + size_, from, n);
+    size_ += n;
+}
 
 // ---------------------------------------------------------------- tokens
 
@@ -860,9 +914,9 @@ int TagServr::getTag(int& kind, std::string& name) {
                 }
                 if (atLineStart && equalsNoCase(name, "empty")) {
                     if (text_.empty())
-                        appendText(std::string_view(&kLineStartMark, 1));
+                        text_.push_back(kLineStartMark);
                     else if (text_.back() != ' ')
-                        appendText(" ");
+                        text_.push_back(' ');
                 }
                 return 1;
             }
@@ -946,8 +1000,12 @@ int TagServr::getTag(int& kind, std::string& name) {
                 const std::size_t n = static_cast<std::size_t>(-inserted);
                 if (carry_.size() + n <= kMaxCarry) {
                     carry_.assign(r + l.end - n, n);
+                    // A line end known before the held-back tail stays; one in it or none: the new end.
+                    const std::size_t known = l.knownLineEnd();
                     l.end -= n;
                     l.regionChanged();
+                    l.openFrom = std::min(l.openFrom, l.base + l.end);
+                    if (known != npos) l.setKnownLineEnd(std::min(known, l.end - l.pos));
                     stop = npos;
                 }
             }
@@ -960,12 +1018,12 @@ int TagServr::getTag(int& kind, std::string& name) {
         if (stop > l.pos) {
             if (lineStart) {
                 if (!text_.empty()) {
-                    if (text_.back() != ' ') appendText(" ");
+                    if (text_.back() != ' ') text_.push_back(' ');
                 } else if (r[l.pos] != ' ') {
-                    appendText(std::string_view(&kLineStartMark, 1));
+                    text_.push_back(kLineStartMark);
                 }
             }
-            appendText(std::string_view(r + l.pos, stop - l.pos));
+            appendText(r + l.pos, stop - l.pos);
             lineStart = false;
         }
         continuesText = heldForRead || stop >= l.end || r[stop] == '\n';
@@ -1008,7 +1066,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
                 markup = nextMarkupStart(l, markup + 1, l.end);
                 if (markup == npos) markup = l.end;
             }
-            if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
+            if (markup < l.end && findCloseTagIn(r, markup, l.end) != npos) return 0;
         }
         // Nothing is held back once no further input can complete it.
         if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);
@@ -1032,22 +1090,32 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
         const std::string_view tag(buffer.data(), length);
         // Room for the closing tag is kept, so that an opened element is always closed.
         std::size_t at = a;
+        const std::size_t known = l.knownLineEnd();
         if (!makeRoom(l, tag.size() + kCloseTag.size(), at)) {
             pieceStop = npos;  // the region may have moved
             logFormat("ERROR: Overflow inserting OPENING <standref> tag by %d.",
                        static_cast<int>(l.end + tag.size() + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        r = l.region();
-        a = at;
-        l.regionChanged();
-        std::memmove(r + a + tag.size(), r + a, l.end - a);
-        std::memcpy(r + a, tag.data(), tag.size());
-        l.end += tag.size();
+        insertInRegion(l, at, tag, known);
         ++pendingAutoStandrefs_;
         pieceStop = npos;
         return static_cast<int>(tag.size());
     }
+}
+
+// Puts `text` into the region at `at`, at or after the read position.  A
+// line end known before (`known`, as from knownLineEnd, which makeRoom's
+// move leaves as it is) stays known: at or after `at` it moves on.
+void TagServr::insertInRegion(Level& l, std::size_t at, std::string_view text, std::size_t known) {
+    char* r = l.region();
+    l.regionChanged();
+    std::memmove(r + at + text.size(), r + at, l.end - at);
+    std::memcpy(r + at, text.data(), text.size());
+    l.end += text.size();
+    // The text holds no line end: an open end at or after it moves on.
+    if (l.openFrom != npos && l.openFrom >= l.base + at) l.openFrom += text.size();
+    if (known != npos) l.setKnownLineEnd(l.pos + known >= at ? known + text.size() : known);
 }
 
 // Makes room for `extra` more characters by moving the unread text to the
@@ -1061,6 +1129,7 @@ bool TagServr::makeRoom(Level& l, std::size_t extra, std::size_t& anchor) {
     std::memmove(l.region(), l.region() + shift, l.end - shift);
     l.end -= shift;
     l.pos = 0;
+    if (l.openFrom != npos) l.openFrom = l.openFrom >= l.base + shift ? l.openFrom - shift : l.base;
     anchor -= shift;
     return l.end + extra <= kTextLimit;
 }
@@ -1077,15 +1146,13 @@ int TagServr::insertStandardRefClose(std::size_t /*restLength*/, std::string_vie
         int length = standardNumberLength(k, after, StandardMode::Sgml);
         trimStandardNumber(after, &length);
         std::size_t at = l.pos + static_cast<std::size_t>(length);
+        const std::size_t known = l.knownLineEnd();
         if (!makeRoom(l, kCloseTag.size(), at)) {
             logFormat("ERROR: Overflow inserting CLOSING </standref> tag by %d.",
                        static_cast<int>(l.end + kCloseTag.size() - kTextLimit));
             return 0;
         }
-        l.regionChanged();
-        std::memmove(r + at + kCloseTag.size(), r + at, l.end - at);
-        std::memcpy(r + at, kCloseTag.data(), kCloseTag.size());
-        l.end += kCloseTag.size();
+        insertInRegion(l, at, kCloseTag, known);
         l.closeAt = l.base + at;
         return static_cast<int>(kCloseTag.size());
     }

@@ -91,7 +91,7 @@ public:
     // the next call.
     int findElementText(std::string_view name, std::string_view& text, int windowLength);
 
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return text_.view(); }
     int attributeCount() const { return attributeCount_; }
     std::string_view attributeName(int i) const;   // 0-based
     std::string_view attributeValue(int i) const;
@@ -115,6 +115,34 @@ public:
 private:
     enum class Fill { Ok, Nothing, EndOfLevel, Error };
     enum class Mode { Normal, Tag, Comment };
+
+    // The character data of a token.  Its buffer is kept longer than the
+    // text, so that pieces from a region are copied in whole sixteen-byte
+    // steps; it grows as needed.
+    class TokenText {
+    public:
+        std::string_view view() const { return std::string_view(buffer_.data(), size_); }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        char back() const { return buffer_[size_ - 1]; }
+        void clear() { size_ = 0; }
+        void reserve(std::size_t n) { ensure(n); }
+        void push_back(char c) {
+            ensure(size_ + 1);
+            buffer_[size_++] = c;
+        }
+        // `from` is followed by sixteen readable characters past n.
+        void appendStepped(const char* from, std::size_t n);
+
+    private:
+        void ensure(std::size_t n) {
+            if (n + kSlack > buffer_.size()) grow(n);
+        }
+        void grow(std::size_t n);
+        static constexpr std::size_t kSlack = 16;
+        std::string buffer_;
+        std::size_t size_ = 0;
+    };
 
     struct Attribute {
         std::string name;
@@ -143,6 +171,10 @@ private:
         // when none); breakFrom is npos when the region changed since.
         mutable std::size_t breakFrom = std::string::npos;
         mutable std::size_t breakAt = 0;
+        // No line end lies in the store from openFrom to the region's end;
+        // npos when not known.  A store position, so that it stands while
+        // the window slides; kept through every change of the region.
+        mutable std::size_t openFrom = std::string::npos;
         // The markup start last found by a scan and where its name ends,
         // so that the token read there does not look at it again.
         mutable std::size_t markupAt = std::string::npos;
@@ -153,6 +185,17 @@ private:
         void regionChanged() {
             breakFrom = std::string::npos;
             markupAt = std::string::npos;
+        }
+        // The first line end at or after the read position as an offset
+        // from it (the unread length when none), npos when not known.
+        std::size_t knownLineEnd() const {
+            return breakFrom <= pos && pos <= breakAt ? breakAt - pos : std::string::npos;
+        }
+        // The same made known again after the region changed.
+        void setKnownLineEnd(std::size_t offset) {
+            if (offset == std::string::npos) return;
+            breakFrom = pos;
+            breakAt = pos + offset;
         }
     };
 
@@ -184,9 +227,12 @@ private:
     std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
     void addAttribute(std::string_view name, std::string_view value);
     void readEntityDeclaration(const Level& level, std::size_t from, std::size_t to);
-    void appendText(std::string_view piece);
+    // A piece of the region at the read level (followed by sixteen
+    // readable characters).
+    void appendText(const char* piece, std::size_t n) { text_.appendStepped(piece, n); }
 
     bool makeRoom(Level& level, std::size_t extra, std::size_t& anchor);
+    void insertInRegion(Level& level, std::size_t at, std::string_view text, std::size_t known);
     // pieceStop: where the piece at the read position ends, npos when the
     // region was changed; lineStop: the end of the line at the read position.
     int insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop);
@@ -195,7 +241,7 @@ private:
     void vlog(const char* format, va_list args);
     void writeLog(std::string line);
 
-    std::string text_;
+    TokenText text_;
     int attributeCount_ = 0;
     std::array<Attribute, kMaxAttributes> attributes_;
     bool attributesEnded_ = false;

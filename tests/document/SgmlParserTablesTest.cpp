@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ParserTestSupport.h"
+#include "document/EntityTable.h"
 #include "document/PackedKeyIndex.h"
 #include "document/SGMLParser.h"
 #include "document/TagNameTable.h"
@@ -157,6 +160,30 @@ TEST_F(EntityTest, DecodingCases) {
     }
     EXPECT_TRUE(log.contains("WARNING: System data entity '[xyz   ]' not defined."));
     EXPECT_TRUE(log.contains("NOTE: Found angle bracket entity '<' may be incorrect."));
+}
+
+// A name's lookup agrees with the lookup of its built key for every entry,
+// at every length from nothing to past the six characters that count, and
+// for names that are none (an entry's name with one character changed).
+TEST_F(EntityTest, NameLookupAgreesWithItsKey) {
+    const EntityTable& entities = sgmlParser().entities();
+    for (int entry = 0; entry < EntityTable::kCount; ++entry) {
+        const std::string name(entities.name(entry));
+        for (const std::string& base : {name, name + "xyz", "q" + name}) {
+            for (std::size_t n = 0; n <= base.size(); ++n) {
+                // In a block of exactly its size, so that a read past it shows.
+                const std::unique_ptr<char[]> exact(new char[n + (n == 0)]);
+                std::memcpy(exact.get(), base.data(), n);
+                const std::string_view part(exact.get(), n);
+                ASSERT_EQ(entities.findName(part), entities.findKey(EntityTable::makeKey(part))) << part;
+            }
+        }
+        EXPECT_LE(entities.findName(name), entry) << name;
+        EXPECT_EQ(entities.textChar(entities.findName(name)), entities.textChar(entities.findKey(EntityTable::makeKey(name))));
+    }
+    EXPECT_EQ(entities.findName("eacute"), entities.findName("eacutes"));
+    EXPECT_EQ(entities.findName(""), -1);
+    EXPECT_EQ(entities.findName("a"), -1);
 }
 
 TEST_F(EntityTest, EncodingWritesReferencesAndDropsGraphics) {

@@ -1,0 +1,69 @@
+#include "document/ByteScan.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// Every range [from, to) of a 48-byte buffer (sixteen more readable after
+// it), with the wanted byte at every place inside, before and after the
+// range, and with look-alikes past its end: the first one inside is found.
+TEST(ByteScanTest, FindsFirstByteInsideRangeOnly) {
+    std::array<char, 48 + bytescan::kStep> buffer{};
+    for (std::size_t from = 0; from <= 40; ++from)
+        for (std::size_t to = from; to <= 48; ++to) {
+            buffer.fill('a');
+            EXPECT_EQ(bytescan::find(buffer.data(), from, to, '<'), bytescan::npos) << from << " " << to;
+            for (std::size_t at = 0; at < buffer.size(); ++at) {
+                buffer.fill('a');
+                buffer[at] = '<';
+                const std::size_t want = (at >= from && at < to) ? at : bytescan::npos;
+                ASSERT_EQ(bytescan::find(buffer.data(), from, to, '<'), want) << from << " " << to << " " << at;
+                // A second one later changes nothing; one past the end neither.
+                if (at + 1 < buffer.size()) {
+                    buffer[at + 1] = '<';
+                    const std::size_t want2 = want != bytescan::npos ? want : (at + 1 >= from && at + 1 < to ? at + 1 : bytescan::npos);
+                    ASSERT_EQ(bytescan::find(buffer.data(), from, to, '<'), want2) << from << " " << to << " " << at;
+                }
+            }
+        }
+}
+
+TEST(ByteScanTest, FindsBytesWithTheHighBitSet) {
+    std::array<char, 40> buffer{};
+    buffer.fill(static_cast<char>(0xB6));
+    buffer[17] = static_cast<char>(0xB7);
+    EXPECT_EQ(bytescan::find(buffer.data(), 0, 24, static_cast<char>(0xB7)), 17u);
+    EXPECT_EQ(bytescan::find(buffer.data(), 3, 24, static_cast<char>(0xB6)), 3u);
+    EXPECT_EQ(bytescan::find(buffer.data(), 18, 24, static_cast<char>(0xB7)), bytescan::npos);
+}
+
+// Copies of every length near a step: the n bytes arrive, nothing before the
+// target is touched, and nothing past the rounded-up length.
+TEST(ByteScanTest, CopiesEveryLengthInWholeSteps) {
+    std::array<char, 96> source{};
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i % 50);
+    for (std::size_t n = 0; n <= 64; ++n) {
+        std::array<char, 100> target{};
+        target.fill('.');
+        bytescan::copy(target.data() + 2, source.data() + 1, n);
+        EXPECT_EQ(std::memcmp(target.data() + 2, source.data() + 1, n), 0) << n;
+        EXPECT_EQ(target[0], '.');
+        EXPECT_EQ(target[1], '.');
+        EXPECT_EQ(bytescan::stepped(n) % bytescan::kStep, 0u);
+        EXPECT_GE(bytescan::stepped(n), n);
+        EXPECT_LT(bytescan::stepped(n), n + bytescan::kStep);
+        for (std::size_t i = 2 + bytescan::stepped(n); i < target.size(); ++i) ASSERT_EQ(target[i], '.') << n << " " << i;
+    }
+    std::array<char, 90> target{};
+    target.fill('.');
+    bytescan::copyFixed<80>(target.data() + 3, source.data() + 5);
+    EXPECT_EQ(std::memcmp(target.data() + 3, source.data() + 5, 80), 0);
+    EXPECT_EQ(std::string_view(target.data(), 3), "...");
+    EXPECT_EQ(std::string_view(target.data() + 83, 7), ".......");
+}
+
+}  // namespace
