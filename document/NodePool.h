@@ -44,6 +44,9 @@ public:
             FreeBlock*& head = free_[(size - 1) / kGrain];
             if (FreeBlock* block = head) {
                 head = block->next;
+                // The next block of this size is handed out some tokens
+                // later: its link (read then) is fetched now, not waited for.
+                __builtin_prefetch(head, 1);
                 return block;
             }
         }
