@@ -165,7 +165,7 @@ private:
     // The next token that is not a comment; the text before comments is
     // kept.  0 at the end of the input.
     int readToken(int& kind, std::string& name);
-    void appendText(std::string_view raw);
+    void appendText(std::string_view raw, bool borrow = false);
     void selectBuffer();
 
     std::unique_ptr<TagServr> lexer_;

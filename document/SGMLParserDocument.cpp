@@ -137,6 +137,7 @@ void SGMLParser::readSectionHeader() {
     clearText();
 
     std::string_view date;
+    pending_.own();
     if (lexer_->findElementText("APRVLDT", date, kApprovalDateWindow))
         revisionLabel(header_.approvalDate, date.substr(0, SectionHeaderFields::kMaxApprovalDate), -1);
 }
