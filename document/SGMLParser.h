@@ -180,7 +180,7 @@ private:
         int number = 0;
         bool empty = false;
     };
-    static constexpr int kNameSlotShift = 58;  // 64 slots
+    static constexpr int kNameSlotShift = 56;  // 256 slots
     std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
     // lookupTagName, inline in nextTag: a name in its slot is found there.
     [[gnu::always_inline]] inline int findTagName(std::string_view name, bool& empty);
