@@ -35,7 +35,7 @@ void Action::captureTitle() {
     Para* para = enclosingParaOf(*this);
     if (!para || !children_ || !para->sectionRefPending()) return;
     auto* text = asText(children_->tail());
-    CListRefIDElement& references = para->referenceList();
+    Para::ReferenceList& references = para->referenceList();
     if (!text || references.empty()) return;
 
     // "01 33 00 - Submittal Procedures": the title follows the hyphen.

@@ -16,6 +16,7 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
 
     BackList() = default;
+    ~BackList() { clear(); }
     BackList(const BackList&) = delete;
     BackList& operator=(const BackList&) = delete;
 
@@ -25,8 +26,13 @@ public:
         if (items_.capacity() == 0) items_.reserve(kFirstRoom);
         items_.push_back(std::move(item));
     }
-    // Deletes every entry.
-    void clear() { items_.clear(); }
+    // Deletes every entry, in order.  A tree is freed whole after its
+    // output, cold in the cache: the entries are fetched all at once before
+    // they are deleted one by one.
+    void clear() {
+        for (const auto& item : items_) __builtin_prefetch(item.get());
+        items_.clear();
+    }
     // Takes the entry out of the list and hands it over; null when it is
     // not there.
     std::unique_ptr<CObject> remove(const CObject* item);

@@ -62,7 +62,7 @@ EFText::EFText(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseO
             addChildCounts(&made);
             added = 1;
             if (para && capture != Capture::Done) {
-                CListRefIDElement& references = para->referenceList();
+                Para::ReferenceList& references = para->referenceList();
                 RefIDElem* last = references.empty() ? nullptr : references.at(references.size() - 1);
                 if (para->sectionRefPending()) {
                     if (capture == Capture::Idle && last && last->title.empty()) capture = Capture::Armed;

@@ -1,13 +1,17 @@
 #pragma once
 // Memory for the nodes of document trees.  A tree is built and freed whole
-// for every section, thousands of small blocks of a few sizes: freed
-// blocks are kept on a free list per size and handed out again, so that
-// building and freeing a tree does not go through the general heap for
-// each of them.  Blocks come from chunks that are kept for the life of the
-// program.  One pool per thread (nodepool_detail::pool()); a block may be freed on
-// another thread than the one it came from.
+// for every section, thousands of small blocks of a few sizes.  Blocks are
+// cut one after another from chunks kept for the life of the program;
+// freed blocks go on a free list per size and are handed out again.  When
+// every block of a pool is back (a section's tree freed whole), the pool
+// starts over at its first chunk: the next tree is laid out in the order
+// it is built, with no free list to follow through cold memory.  One pool
+// per thread (nodepool_detail::pool()).  A block freed on another thread
+// than the one it came from is not used again (its pool then no longer
+// starts over).
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -29,7 +33,9 @@ public:
     // Sizes above this come from the general heap.
     static constexpr std::size_t kMaxPooled = 1024;
     static constexpr std::size_t kGrain = 16;
+    // Chunks are aligned to their size; each starts with its pool's address.
     static constexpr std::size_t kChunk = 64 * 1024;
+    static constexpr std::size_t kChunkHeader = 16;
 
     NodePool() = default;
     ~NodePool();
@@ -37,13 +43,25 @@ public:
     NodePool& operator=(const NodePool&) = delete;
 
     // 16-byte aligned room for `size` bytes.  Inline: a tree takes and gives
-    // back hundreds of thousands of blocks, nearly all from a free list.
+    // back hundreds of thousands of blocks.
     void* allocate(std::size_t size) {
         // Size 0 wraps around and takes the slow way.
         if (size - 1 < kMaxPooled) {
-            FreeBlock*& head = free_[(size - 1) / kGrain];
+            const std::size_t c = (size - 1) / kGrain;
+            FreeBlock*& head = free_[c];
             if (FreeBlock* block = head) {
                 head = block->next;
+                // The next block of this size is handed out some tokens
+                // later: its link (read then) is fetched now, not waited for.
+                __builtin_prefetch(head, 1);
+                ++live_;
+                return block;
+            }
+            const std::size_t bytes = (c + 1) * kGrain;
+            if (static_cast<std::size_t>(end_ - next_) >= bytes) {
+                void* block = next_;
+                next_ += bytes;
+                ++live_;
                 return block;
             }
         }
@@ -51,7 +69,11 @@ public:
     }
     // Gives back a block of this pool's kind with the size it was asked for.
     void release(void* block, std::size_t size) noexcept {
-        if (block != nullptr && size - 1 < kMaxPooled) {
+        if (block != nullptr && size - 1 < kMaxPooled && ownerOf(block) == this) {
+            if (--live_ == 0) [[unlikely]] {
+                startOver();
+                return;
+            }
             FreeBlock*& head = free_[(size - 1) / kGrain];
             auto* b = static_cast<FreeBlock*>(block);
             b->next = head;
@@ -63,6 +85,8 @@ public:
 
     // Chunks taken so far (for tests).
     std::size_t chunkCount() const { return chunks_.size(); }
+    // Blocks handed out and not given back (for tests).
+    std::size_t liveCount() const { return live_; }
 
 private:
     struct FreeBlock {
@@ -70,12 +94,22 @@ private:
     };
     static constexpr std::size_t kClasses = kMaxPooled / kGrain;
 
+    static NodePool* ownerOf(const void* block) {
+        const auto chunk = reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t{kChunk - 1};
+        return *reinterpret_cast<NodePool* const*>(chunk);
+    }
     void* allocateSlow(std::size_t size);
     void releaseSlow(void* block, std::size_t size) noexcept;
+    // Every block is back: empty free lists, cutting from the first chunk.
+    void startOver() noexcept;
+    // Cutting goes on in the next chunk, a new one after the last.
+    void nextChunk();
 
     FreeBlock* free_[kClasses] = {};
     char* next_ = nullptr;
     char* end_ = nullptr;
+    std::size_t live_ = 0;
+    std::size_t chunk_ = 0;  // index of the chunk blocks are cut from
     std::vector<void*> chunks_;
 };
 
@@ -104,7 +138,6 @@ inline void releaseTreeNode(void* block, std::size_t size) noexcept { nodepool_d
 inline void* allocateTreeNode(std::size_t size) { return ::operator new(size); }
 inline void releaseTreeNode(void* block, std::size_t) noexcept { ::operator delete(block); }
 #endif
-
 // For the containers inside tree nodes (child lists, texts, attributes).
 template <class T>
 struct TreeAllocator {

@@ -19,7 +19,8 @@
 #include "document/StatsKindRecord.h"
 #include "document/Tag.h"
 #include "document/Text.h"
-#include "text/CListRefIDElement.h"
+#include "text/ItemElementList.h"
+#include "text/RefIDElem.h"
 
 class CMapStringToReferenceID;
 class CMapStringToStandSummary;
@@ -27,6 +28,8 @@ class RefIDElem;
 
 class Para : public Tag {
 public:
+    // The section references met inside, in order (not owned).
+    using ReferenceList = ItemElementList<RefIDElem>;
     // English, French, and a third that the section content leaves null.
     using ReferenceMaps = std::array<CMapStringToReferenceID*, 3>;
 
@@ -79,7 +82,7 @@ public:
     const StatsKindRecord& stats() const { return stats_; }
     std::vector<std::int32_t>& standardRefEntries() { return standardRefEntries_; }
     CMapStringToStandSummary* standardsMap() const { return standards_; }
-    CListRefIDElement& referenceList() { return references_; }
+    ReferenceList& referenceList() { return references_; }
     // Reference map 0 (English), 1 (French) or 2; null outside.
     CMapStringToReferenceID* referenceMap(int index) const;
 
@@ -133,7 +136,8 @@ private:
     CMapStringToStandSummary* standards_ = nullptr;
     int language_ = kNoLanguage;
     std::uint8_t flags_ = 0;
-    CListRefIDElement references_;
+    // A plain list: a paragraph has no number or title pair of its own.
+    ReferenceList references_;
     ReferenceMaps referenceMaps_{};
     std::unique_ptr<BackList> titleElements_;
     std::vector<std::size_t> titlePositions_;  // child index each title element stood before

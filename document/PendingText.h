@@ -20,12 +20,37 @@ public:
 
     PendingText();
 
-    std::string_view text() const { return text_; }
-    std::size_t length() const { return text_.size(); }
-    void appendText(std::string_view text) { text_.append(text); }
+    std::string_view text() const { return borrowed_.empty() ? std::string_view(text_) : borrowed_; }
+    std::size_t length() const { return text_.size() + borrowed_.size(); }
+    void appendText(std::string_view text) {
+        own();
+        text_.append(text);
+    }
+    // As appendText, but an empty text only refers to `text`, without a
+    // copy: most character data goes into the tree once and is cleared.
+    // The caller keeps `text` unchanged until own() or clearText().
+    void appendTextView(std::string_view text) {
+        if (text_.empty() && borrowed_.empty())
+            borrowed_ = text;
+        else
+            appendText(text);
+    }
+    // Copies a text referred to into the text's own storage.
+    void own() {
+        if (!borrowed_.empty()) [[unlikely]] {
+            text_.assign(borrowed_);
+            borrowed_ = {};
+        }
+    }
     // The text itself, for appending to in place.
-    std::string& buffer() { return text_; }
-    void clearText() { text_.clear(); }
+    std::string& buffer() {
+        own();
+        return text_;
+    }
+    void clearText() {
+        text_.clear();
+        borrowed_ = {};
+    }
 
     std::span<const AttributePair> attributes() const { return attributes_; }
     int attributeCount() const { return static_cast<int>(attributes_.size()); }
@@ -44,5 +69,7 @@ public:
 
 private:
     std::string text_;
+    // Set only while text_ is empty (see appendTextView).
+    std::string_view borrowed_;
     std::vector<AttributePair> attributes_;
 };

@@ -1,5 +1,6 @@
 #include "document/SGMLParser.h"
 #include "document/FormatText.h"
+#include "document/ByteScan.h"
 
 #include <algorithm>
 #include <array>
@@ -97,7 +98,10 @@ int SGMLParser::openInput(int language) {
     return 0;
 }
 
-void SGMLParser::closeInput() { lexer_->closeInputs(); }
+void SGMLParser::closeInput() {
+    pending_.own();
+    lexer_->closeInputs();
+}
 
 void SGMLParser::resetTables() {
     filter_.clear();
@@ -114,15 +118,20 @@ void SGMLParser::resetTables() {
 // ---------------------------------------------------------------- tokens
 
 // Inline in the token reads: once or twice per token.
-[[gnu::always_inline]] inline void SGMLParser::appendText(std::string_view raw) {
+// `borrow`: the pending text may refer to `raw` (the lexer's text, unchanged
+// until its next token) instead of copying it.
+[[gnu::always_inline]] inline void SGMLParser::appendText(std::string_view raw, bool borrow) {
     if (raw.empty()) return;
     // Without an ampersand decoding would copy the text unchanged.
-    const void* amp = std::memchr(raw.data(), '&', raw.size());
+    const char* amp = bytescan::findByte(raw.data(), raw.data() + raw.size(), '&');
     if (amp == nullptr) {
-        pending_.appendText(raw);
+        if (borrow)
+            pending_.appendTextView(raw);
+        else
+            pending_.appendText(raw);
         return;
     }
-    appendDecoded(pending_.buffer(), raw, static_cast<std::size_t>(static_cast<const char*>(amp) - raw.data()));
+    appendDecoded(pending_.buffer(), raw, static_cast<std::size_t>(amp - raw.data()));
 }
 
 // Inline in nextTag, its only caller: one call per token.
@@ -136,6 +145,8 @@ void SGMLParser::resetTables() {
 }
 
 int SGMLParser::nextTag(int& start, int& tagNumber) {
+    // The lexer's next token replaces the text the pending text may refer to.
+    pending_.own();
     if (pushedBack_) {
         pushedBack_ = false;
         start = lastStart_;
@@ -164,7 +175,7 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     }
 
     start = kind == TagServr::kStartTag ? 1 : 0;
-    appendText(lexer_->text());
+    appendText(lexer_->text(), true);
     bool empty = false;
     if (start) {
         for (int i = 0; i < lexer_->attributeCount(); ++i) {
@@ -365,7 +376,7 @@ void appendDecoded(std::string& out, std::string_view in, std::size_t amp) {
         }
         p = semi + 1;
         if (p >= end) break;
-        a = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
+        a = bytescan::findByte(p, end, '&');
         if (a == nullptr) break;
     }
     std::memcpy(w, p, static_cast<std::size_t>(end - p));

@@ -165,7 +165,7 @@ private:
     // The next token that is not a comment; the text before comments is
     // kept.  0 at the end of the input.
     int readToken(int& kind, std::string& name);
-    void appendText(std::string_view raw);
+    void appendText(std::string_view raw, bool borrow = false);
     void selectBuffer();
 
     std::unique_ptr<TagServr> lexer_;
@@ -180,7 +180,7 @@ private:
         int number = 0;
         bool empty = false;
     };
-    static constexpr int kNameSlotShift = 58;  // 64 slots
+    static constexpr int kNameSlotShift = 56;  // 256 slots
     std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
     // lookupTagName, inline in nextTag: a name in its slot is found there.
     [[gnu::always_inline]] inline int findTagName(std::string_view name, bool& empty);

@@ -3,6 +3,7 @@
 // top-level element to its driver.
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -57,31 +58,39 @@ private:
         section_.partOneCount = 0;
         section_.otherCount = 0;
         for (auto& element : section_.elements) {
-            std::string key = element->key();
-            gathered_.push_back({std::move(key), std::move(element)});
+            const std::string key = element->key();
+            gathered_.push_back(
+                {static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()), std::move(element)});
+            keys_.append(key);
         }
         section_.elements.clear();
     }
 
     void finish() {
         take();
+        // The keys side by side in one string: no string per element to
+        // make, move while sorting and free.
+        const auto keyOf = [this](const Entry& e) { return std::string_view(keys_).substr(e.keyStart, e.keyLength); };
         std::stable_sort(gathered_.begin(), gathered_.end(),
-                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+                         [&keyOf](const Entry& a, const Entry& b) { return keyOf(a) < keyOf(b); });
         std::list<std::unique_ptr<ItemElement>> sorted;
         for (Entry& e : gathered_) sorted.push_back(std::move(e.element));
         gathered_.clear();
+        keys_.clear();
         // After the equal ones already there, as they were put in before.
         target_.elements.merge(sorted, [](const std::unique_ptr<ItemElement>& a,
                                           const std::unique_ptr<ItemElement>& b) { return a->key() < b->key(); });
     }
 
     struct Entry {
-        std::string key;
+        std::uint32_t keyStart;
+        std::uint32_t keyLength;
         std::unique_ptr<ItemElement> element;
     };
     SRSummary& target_;
     SRSummary section_;
     std::vector<Entry> gathered_;
+    std::string keys_;
 };
 
 }  // namespace
@@ -137,6 +146,7 @@ void SGMLParser::readSectionHeader() {
     clearText();
 
     std::string_view date;
+    pending_.own();
     if (lexer_->findElementText("APRVLDT", date, kApprovalDateWindow))
         revisionLabel(header_.approvalDate, date.substr(0, SectionHeaderFields::kMaxApprovalDate), -1);
 }

@@ -102,6 +102,45 @@ TEST(NodePoolTest, FreedBlocksComeBackBySizeAndLargeOnesGoToTheHeap) {
     EXPECT_EQ(pool.chunkCount(), before);
 }
 
+// Once every block is back (a tree freed whole) the pool cuts blocks from
+// its first chunk again, in the order asked, without taking new chunks; a
+// block of another pool given back here is never handed out.
+TEST(NodePoolTest, StartsOverAtItsFirstChunkWhenEveryBlockIsBack) {
+    NodePool pool;
+    const auto sizeOf = [](int i) { return static_cast<std::size_t>(16 + (i * 37) % 300); };
+    void* first = pool.allocate(48);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3000; ++i) blocks.push_back(pool.allocate(sizeOf(i)));
+    const std::size_t chunks = pool.chunkCount();
+    EXPECT_GT(chunks, 2u);
+    for (int i = 0; i < 3000; ++i) pool.release(blocks[static_cast<std::size_t>(i)], sizeOf(i));
+    EXPECT_EQ(pool.liveCount(), 1u);
+    // Still one in use: freed blocks come back from the free lists.
+    void* again = pool.allocate(sizeOf(2999));
+    EXPECT_EQ(again, blocks.back());
+    pool.release(again, sizeOf(2999));
+    pool.release(first, 48);
+    EXPECT_EQ(pool.liveCount(), 0u);
+
+    // Every block back: the same layout again, block after block.
+    EXPECT_EQ(pool.allocate(48), first);
+    std::set<void*> seen;
+    for (int i = 0; i < 3000; ++i) {
+        void* p = pool.allocate(sizeOf(i));
+        std::memset(p, 0x5A, sizeOf(i));
+        EXPECT_TRUE(seen.insert(p).second);
+        EXPECT_EQ(p, blocks[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(pool.chunkCount(), chunks);
+
+    NodePool other;
+    void* theirs = other.allocate(32);
+    pool.release(theirs, 32);
+    for (int i = 0; i < 100; ++i) EXPECT_NE(pool.allocate(32), theirs);
+    other.release(theirs, 32);
+    EXPECT_EQ(other.liveCount(), 0u);
+}
+
 TEST(NodeKindTest, TextAndElementsAreToldApart) {
     Text text("run");
     EXPECT_EQ(asText(static_cast<CObject*>(&text)), &text);
