@@ -4,8 +4,6 @@
 
 namespace {
 
-std::size_t sizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / NodePool::kGrain; }
-
 constexpr std::align_val_t kChunkAlignment{NodePool::kChunk};
 
 }  // namespace
@@ -28,22 +26,16 @@ void NodePool::nextChunk() {
     end_ = static_cast<char*>(chunks_[chunk_]) + kChunk;
 }
 
+// Reached only when the inline path cannot answer: a large or empty
+// request, or a full chunk with no free block of the size.
 void* NodePool::allocateSlow(std::size_t size) {
     if (size > kMaxPooled) return ::operator new(size);
-    const std::size_t c = sizeClass(size);
-    if (FreeBlock* block = free_[c]) {
-        free_[c] = block->next;
-        ++live_;
-        return block;
-    }
-    const std::size_t bytes = (c + 1) * kGrain;
-    if (static_cast<std::size_t>(end_ - next_) < bytes) nextChunk();
-    void* block = next_;
-    next_ += bytes;
-    ++live_;
-    return block;
+    if (size == 0) return allocate(1);
+    nextChunk();
+    return allocate(size);  // a fresh chunk holds the largest block
 }
 
+// Reached for null, a large or empty size, or a block of another pool.
 void NodePool::releaseSlow(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     if (size > kMaxPooled) {
@@ -53,14 +45,7 @@ void NodePool::releaseSlow(void* block, std::size_t size) noexcept {
     // A block of another thread's pool stays out of this one: it could be
     // cut again there once that pool starts over.
     if (ownerOf(block) != this) return;
-    if (--live_ == 0) {
-        startOver();
-        return;
-    }
-    const std::size_t c = sizeClass(size);
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = free_[c];
-    free_[c] = b;
+    release(block, 1);  // size 0: it was cut as the smallest block
 }
 
 void NodePool::startOver() noexcept {

@@ -26,11 +26,8 @@ std::string trimBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-void dropFillers(std::string& text, bool leading) {
+void dropTrailingFillers(std::string& text) {
     while (!text.empty() && text.back() == kFiller) text.pop_back();
-    if (!leading) return;
-    const std::size_t first = text.find_first_not_of(kFiller);
-    text.erase(0, first == std::string::npos ? text.size() : first);
 }
 
 // The text without its leading and trailing fillers.
@@ -117,7 +114,7 @@ void Refph::collectSection(Para& para, Tag& reference) {
     rendered.resize(std::min(rendered.size(), kNumberScan));
     std::string number = trimBlanks(rendered);
     replaceAll(number, "&nbsp;", kHardSpace);
-    dropFillers(number, false);
+    dropTrailingFillers(number);
     if (!number.empty() && number.size() <= Para::kMaxSectionNumber) {
         Text* numberNode = reference.children() ? asText(reference.children()->head()) : nullptr;
         if (RefIDElem* element = para.addReferenceId(state, number, numberNode, &reference,

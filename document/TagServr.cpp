@@ -59,9 +59,9 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
     if (!isLetter(what[0])) {
         // Candidates found by their first character, which has no case.
         for (std::size_t i = from; i <= last;) {
-            const void* hit = std::memchr(text.data() + i, what[0], last + 1 - i);
+            const char* hit = bytescan::findByte(text.data() + i, text.data() + last + 1, what[0]);
             if (hit == nullptr) return npos;
-            i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+            i = static_cast<std::size_t>(hit - text.data());
             std::size_t k = 1;
             while (k < what.size() && foldCase(text[i + k]) == foldCase(what[k])) ++k;
             if (k == what.size()) return i;
@@ -131,18 +131,6 @@ constexpr std::array<bool, 256> kEndsTagName = [] {
 // followed by sixteen readable ones.
 [[gnu::always_inline]] inline std::size_t findIn(const char* region, std::size_t from, std::size_t to, char c) {
     return bytescan::find(region, from, to, c);
-}
-
-// The first "</standref>" (any letter case) in region[from, end), npos when none.
-std::size_t findCloseTagIn(const char* region, std::size_t from, std::size_t end) {
-    if (end < kCloseTag.size()) return npos;
-    const std::size_t last = end - kCloseTag.size();  // the last place it may start
-    for (std::size_t q = from; q <= last; ++q) {
-        q = findIn(region, q, last + 1, '<');
-        if (q == npos) return npos;
-        if (equalsNoCase(std::string_view(region + q, kCloseTag.size()), kCloseTag)) return q;
-    }
-    return npos;
 }
 
 // Drive and folder of a path as written ("sub\x.sgm" -> "sub\").
@@ -1066,7 +1054,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
                 markup = nextMarkupStart(l, markup + 1, l.end);
                 if (markup == npos) markup = l.end;
             }
-            if (markup < l.end && findCloseTagIn(r, markup, l.end) != npos) return 0;
+            if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
         }
         // Nothing is held back once no further input can complete it.
         if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);
