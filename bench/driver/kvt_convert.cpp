@@ -25,23 +25,11 @@
 
 namespace {
 
-// Whether the kernel gives 2 MB pages to memory that asks for them.
-bool largePagesOnRequest() {
-    const int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char text[128] = {};
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    return n > 0 && std::strstr(text, "[never]") == nullptr;
-}
-
-// The master's bytes, read into memory of 2 MB pages where the kernel has
-// them: the lexer goes through the text once, and each 4 KB page touched
-// for the first time costs more than reading it (a mapped file's pages
-// are mostly 4 KB).  Without large pages, the file is mapped.
+// The master's bytes, mapped: the lexer reads ahead on a thread of its
+// own, so the first touch of each page costs that thread, not the one that
+// builds and writes the text (reading into fresh memory would cost the
+// zeroing of every page before the conversion starts).
 struct InputText {
-    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
     const char* data = nullptr;
     void* mapped = MAP_FAILED;
     std::size_t mappedSize = 0;
@@ -55,42 +43,12 @@ struct InputText {
 
     bool read(int fd, std::size_t size) {
         if (size == 0) return true;
-        if (size >= kLargePage && largePagesOnRequest() && readIntoLargePages(fd, size)) return true;
         mappedSize = size;
-        mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        data = static_cast<const char*>(mapped);
-        return mapped != MAP_FAILED;
-    }
-
-private:
-    bool readIntoLargePages(int fd, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-        // Room to align the start to a large page.
-        const std::size_t rounded = (size + kLargePage - 1) / kLargePage * kLargePage;
-        mappedSize = rounded + kLargePage;
-        mapped = ::mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (mapped == MAP_FAILED) return false;
-        const auto at = (reinterpret_cast<std::uintptr_t>(mapped) + kLargePage - 1) & ~(kLargePage - 1);
-        char* const buffer = reinterpret_cast<char*>(at);
-        std::size_t got = 0;
-        if (::madvise(buffer, rounded, MADV_HUGEPAGE) == 0) {
-            while (got < size) {
-                const ssize_t n = ::pread(fd, buffer + got, size - got, static_cast<off_t>(got));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                got += static_cast<std::size_t>(n);
-            }
-        }
-        if (got == size) {
-            data = buffer;
-            return true;
-        }
-        ::munmap(mapped, mappedSize);
-        mapped = MAP_FAILED;
-#endif
-        (void)fd;
-        (void)size;
-        return false;
+        ::madvise(mapped, size, MADV_SEQUENTIAL);
+        data = static_cast<const char*>(mapped);
+        return true;
     }
 };
 
