@@ -241,7 +241,10 @@ CMapStringToReferenceID* Para::referenceMap(int index) const {
 // ---------------------------------------------------------------- collections
 
 int Para::addStandardReference(std::string_view designation, std::string_view organisation, int inPartOne) {
-    const int organisationIndex = standardOrganisationIndex(organisation);
+    return addStandardReference(designation, standardOrganisationIndex(organisation), inPartOne);
+}
+
+int Para::addStandardReference(std::string_view designation, int organisationIndex, int inPartOne) {
 
     // A bracketed suffix ("[2004]") that starts more than four characters in.
     std::string suffix;

@@ -1,5 +1,6 @@
 #include "document/Refph.h"
 
+#include "document/Cell.h"
 #include "document/FormatRenderedStandard.h"
 #include "document/Formatter.h"
 #include "document/LineBuffer.h"
@@ -7,11 +8,13 @@
 #include "document/OutputWriters.h"
 #include "document/Para.h"
 #include "document/PlainOptions.h"
+#include "document/PrivacyFilter.h"
 #include "document/RenderApart.h"
 #include "document/SGMLParser.h"
 #include "document/TagNumbers.h"
 #include "document/Text.h"
 #include "text/CMapStringToStandSummary.h"
+#include "text/FormatStandardNumber.h"
 #include "text/RefIDElem.h"
 
 namespace {
@@ -74,25 +77,70 @@ Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, 
 
 Tag* Refph::reference() const { return children_ ? asTag(children_->head()) : nullptr; }
 
-std::string Refph::designation(Tag& reference, std::string_view organisation, int language) {
+std::string Refph::designation(Tag& reference, std::string_view organisation, int organisationIndex, int language) {
     if (organisation.empty()) return {};
+    std::string text;
+    std::string_view chars;
+    if (renderedDirectly(reference, chars)) {
+        // What formatRenderedStandard does with the cells of that rendering.
+        if (!chars.empty() && chars.size() <= static_cast<std::size_t>(kMaxStandardNumberLength))
+            FormatStandardNumber(text, chars, static_cast<int>(chars.size()), organisationIndex);
+        return text;
+    }
+    return renderedDesignation(reference, organisationIndex, language);
+}
+
+std::string Refph::renderedDesignation(Tag& reference, int organisationIndex, int language) {
     LineBuffer line(LineBuffer::kPrivateCells);
     renderApart(reference, line, language, plainOptions());
     std::string text;
-    formatRenderedStandard(text, line, organisation);
+    formatRenderedStandard(text, line, organisationIndex);
     return text;
+}
+
+// Rendering a reference that holds one text apart only copies that text
+// into the private line, without the blanks, line-break marks and the
+// filler a line does not start with.  That holds while no heading is
+// pending (it would be laid out first), a paragraph definition can still
+// be pushed (at the top the current one would be overwritten) and the rest
+// fits the private line whole (no wrapping, no warning).  False where only
+// the formatter can tell; the filter is then not yet asked.
+bool Refph::renderedDirectly(const Tag& reference, std::string_view& chars) {
+    chars = {};
+    const BackList* children = reference.children();
+    if (!children) return true;  // nothing output, the filter not asked
+    const Text* only = nullptr;
+    if (children->size() == 1 && !(only = asText(children->head()))) return false;
+    if (children->size() > 1) return false;
+    Formatter& f = formatter();
+    const PARADEF& current = f.paraDef();
+    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return false;
+    const int room = LineBuffer::kPrivateCells - current.rightMargin;
+    if (room < 1 || room > LineBuffer::kPrivateCells) return false;
+    std::string_view text = only ? only->view() : std::string_view{};
+    std::size_t p = 0;
+    while (p < text.size() && (isBreakBlank(static_cast<std::uint8_t>(text[p])) ||
+                               static_cast<std::uint8_t>(text[p]) == cellchar::kLineBreak))
+        ++p;
+    if (p < text.size() && static_cast<std::uint8_t>(text[p]) == cellchar::kFiller) ++p;
+    text.remove_prefix(p);
+    if (text.size() > static_cast<std::size_t>(room)) return false;
+    if (PrivacyFilter::leftOut(reference)) return true;
+    chars = text;
+    return true;
 }
 
 void Refph::collectStandard(Para& para, Tag& reference, std::string_view organisation) {
     const int state = para.language();
     const CMapStringToStandSummary* standards = para.standardsMap();
     if (standards && state == standards->userValue()) {
-        std::string text = designation(reference, organisation, state);
+        const int organisationIndex = standardOrganisationIndex(organisation);
+        std::string text = designation(reference, organisation, organisationIndex, state);
         // The summary takes it without fillers; the output keeps it whole.
         const std::string_view summarised = withoutFillers(text);
         if (!summarised.empty()) {
             const int entry =
-                para.addStandardReference(summarised, organisation, para.partNumber() == 1 ? 1 : 0);
+                para.addStandardReference(summarised, organisationIndex, para.partNumber() == 1 ? 1 : 0);
             if (entry) para.standardRefEntries().push_back(entry);
         }
         if (state == 0 || textOnly(reference)) {
@@ -157,7 +205,8 @@ void Refph::outputReference(int language, OutputCallback* cb, OutputCallback* fi
             break;
         }
         if (!englishDesignationKnown_) {
-            englishDesignation_ = designation(*ref, ref->attributeText("IDREF"), 0);
+            const std::string_view organisation = ref->attributeText("IDREF");
+            englishDesignation_ = designation(*ref, organisation, standardOrganisationIndex(organisation), 0);
             englishDesignationKnown_ = true;
         }
         const std::string& text = englishDesignation_;
