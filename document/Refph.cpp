@@ -1,6 +1,5 @@
 #include "document/Refph.h"
 
-#include "document/Cell.h"
 #include "document/FormatRenderedStandard.h"
 #include "document/Formatter.h"
 #include "document/LineBuffer.h"
@@ -98,35 +97,17 @@ std::string Refph::renderedDesignation(Tag& reference, int organisationIndex, in
     return text;
 }
 
-// Rendering a reference that holds one text apart only copies that text
-// into the private line, without the blanks, line-break marks and the
-// filler a line does not start with.  That holds while no heading is
-// pending (it would be laid out first), a paragraph definition can still
-// be pushed (at the top the current one would be overwritten) and the rest
-// fits the private line whole (no wrapping, no warning).  False where only
-// the formatter can tell; the filter is then not yet asked.
+// A reference of one text renders as that text alone; the filter is asked
+// only once the rendering is known not to be needed.
 bool Refph::renderedDirectly(const Tag& reference, std::string_view& chars) {
     chars = {};
     const BackList* children = reference.children();
     if (!children) return true;  // nothing output, the filter not asked
     const Text* only = nullptr;
-    if (children->size() == 1 && !(only = asText(children->head()))) return false;
-    if (children->size() > 1) return false;
-    Formatter& f = formatter();
-    const PARADEF& current = f.paraDef();
-    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return false;
-    const int room = LineBuffer::kPrivateCells - current.rightMargin;
-    if (room < 1 || room > LineBuffer::kPrivateCells) return false;
-    std::string_view text = only ? only->view() : std::string_view{};
-    std::size_t p = 0;
-    while (p < text.size() && (isBreakBlank(static_cast<std::uint8_t>(text[p])) ||
-                               static_cast<std::uint8_t>(text[p]) == cellchar::kLineBreak))
-        ++p;
-    if (p < text.size() && static_cast<std::uint8_t>(text[p]) == cellchar::kFiller) ++p;
-    text.remove_prefix(p);
-    if (text.size() > static_cast<std::size_t>(room)) return false;
-    if (PrivacyFilter::leftOut(reference)) return true;
-    chars = text;
+    if (children->size() > 1 || (children->size() == 1 && !(only = asText(children->head())))) return false;
+    std::string_view text;
+    if (!renderedTextDirectly(only ? only->view() : std::string_view{}, text)) return false;
+    if (!PrivacyFilter::leftOut(reference)) chars = text;
     return true;
 }
 
