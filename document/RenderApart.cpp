@@ -42,9 +42,12 @@ std::string renderedChars(const LineBuffer& line) {
     return text;
 }
 
-std::string renderedTitle(const LineBuffer& line) {
+std::string renderedTitle(const LineBuffer& line) { return titleText(renderedChars(line)); }
+
+std::string titleText(std::string_view chars) {
     std::string out;
-    for (char c : renderedChars(line)) {
+    out.reserve(chars.size());
+    for (char c : chars) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
         out.push_back(c);
     }

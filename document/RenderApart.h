@@ -19,6 +19,8 @@ void renderApart(CObject& node, LineBuffer& line, int language, OutputCallback& 
 std::string renderedChars(const LineBuffer& line);
 // The same without leading and trailing blanks, each run of blanks one.
 std::string renderedTitle(const LineBuffer& line);
+// Those rules applied to characters already read.
+std::string titleText(std::string_view chars);
 
 // The characters rendering one text apart would leave in the private line,
 // told without the formatter: the text without the blanks and line-break
