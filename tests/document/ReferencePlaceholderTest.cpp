@@ -37,15 +37,18 @@ protected:
         StandSummElem* e = nullptr;
         return map.lookup(key, e) ? e : nullptr;
     }
-    // The elements of that tag in the subtree, in document order.
-    static void collectTags(Tag& in, int number, std::vector<Tag*>& found) {
-        if (!in.children()) return;
+    // The standard references as written in the subtree, in document order.
+    static std::vector<Tag*> standardReferences(Tag& in) {
+        std::vector<Tag*> found;
+        if (!in.children()) return found;
         for (const auto& node : *in.children()) {
             if (Tag* t = asTag(node.get())) {
-                if (t->tagNumber() == number) found.push_back(t);
-                collectTags(*t, number, found);
+                if (t->tagNumber() == tagnum::kStandref) found.push_back(t);
+                const std::vector<Tag*> inner = standardReferences(*t);
+                found.insert(found.end(), inner.begin(), inner.end());
             }
         }
+        return found;
     }
 };
 
@@ -190,8 +193,7 @@ TEST_F(ReferencePlaceholderTest, DirectDesignationsEqualTheRenderedOnes) {
         "<para><title><eng>T</eng></title><text><eng>To <standref idref=ASTM>ASTM C1396</standref>.</eng>"
         "<fr>Selon <standref idref=CSA>CSA A23.1</standref>.</fr></text></para>");
     ASSERT_TRUE(para);
-    std::vector<Tag*> references;
-    collectTags(*para, tagnum::kStandref, references);
+    const std::vector<Tag*> references = standardReferences(*para);
     ASSERT_EQ(references.size(), 2u);
 
     const std::string texts[] = {
@@ -243,8 +245,7 @@ TEST_F(ReferencePlaceholderTest, DirectDesignationsAreLeftToTheFormatterWhereItM
         "<standref idref=ASTM>ASTM <sup>C</sup>90</standref> and <standref idref=ASTM></standref>.</eng>"
         "</text></para>");
     ASSERT_TRUE(para);
-    std::vector<Tag*> references;
-    collectTags(*para, tagnum::kStandref, references);
+    const std::vector<Tag*> references = standardReferences(*para);
     ASSERT_EQ(references.size(), 3u);
     Tag& plain = *references[0];
     std::string_view chars;
@@ -275,8 +276,7 @@ TEST_F(ReferencePlaceholderTest, DirectDesignationsAskThePrivacyFilterAsRenderin
         "<para><title><eng>T</eng></title><text><eng>To <standref idref=ASTM privpub=private>ASTM C1396</standref>."
         "</eng></text></para>");
     ASSERT_TRUE(para);
-    std::vector<Tag*> references;
-    collectTags(*para, tagnum::kStandref, references);
+    const std::vector<Tag*> references = standardReferences(*para);
     ASSERT_EQ(references.size(), 1u);
     Tag& reference = *references[0];
     ASSERT_EQ(reference.privacy(), Tag::kPrivate);
