@@ -137,9 +137,15 @@ void Refph::collectStandard(Para& para, Tag& reference, std::string_view organis
 void Refph::collectSection(Para& para, Tag& reference) {
     const int state = para.language();
     para.setSectionRefPending();
-    LineBuffer line(LineBuffer::kPrivateCells);
-    renderApart(reference, line, state, plainOptions());
-    std::string rendered = renderedChars(line);
+    std::string rendered;
+    std::string_view chars;
+    if (renderedDirectly(reference, chars)) {
+        rendered.assign(chars.substr(0, kNumberScan));
+    } else {
+        LineBuffer line(LineBuffer::kPrivateCells);
+        renderApart(reference, line, state, plainOptions());
+        rendered = renderedChars(line);
+    }
     rendered.resize(std::min(rendered.size(), kNumberScan));
     std::string number = trimBlanks(rendered);
     replaceAll(number, "&nbsp;", kHardSpace);

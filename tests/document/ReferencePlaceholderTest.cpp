@@ -9,8 +9,11 @@
 #include "EventRecorder.h"
 #include "ParagraphTestSupport.h"
 #include "document/FormatRenderedStandard.h"
+#include "document/LineBuffer.h"
+#include "document/PlainOptions.h"
 #include "document/PrivacyFilter.h"
 #include "document/Refph.h"
+#include "document/RenderApart.h"
 #include "document/SectCon.h"
 #include "document/Text.h"
 #include "text/RefIDElem.h"
@@ -221,6 +224,11 @@ TEST_F(ReferencePlaceholderTest, DirectDesignationsEqualTheRenderedOnes) {
                 std::string_view chars;
                 if (margin == 0 && t.size() <= 640) {
                     EXPECT_TRUE(Refph::renderedDirectly(*reference, chars)) << t;
+                }
+                if (Refph::renderedDirectly(*reference, chars)) {
+                    LineBuffer line(LineBuffer::kPrivateCells);
+                    renderApart(*reference, line, 0, plainOptions());
+                    EXPECT_EQ(chars, renderedChars(line)) << "text '" << t << "' margin " << margin;
                 }
                 for (const char* body : bodies) {
                     const int row = standardOrganisationIndex(body);
