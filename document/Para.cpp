@@ -1,6 +1,7 @@
 #include "document/Para.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "document/EFText.h"
@@ -40,6 +41,12 @@ std::string upperCase(std::string_view text) {
 }
 
 void logLine(const std::string& line) { outputWriters().logLine(line); }
+
+// The number in decimal, as std::to_string writes it, without a string of its own.
+void appendNumber(std::string& buffer, int n) {
+    char digits[16];
+    buffer.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
 
 // The characters rendering a title apart in `language` leaves in the
 // private line, where they can be told without the formatter: a title of
@@ -235,13 +242,18 @@ int Para::numberText(std::string& buffer) const {
     for (int d = 0; d <= depth; ++d) {
         if (d > 0) buffer += '.';
         const int n = numbering_.at(d);
-        buffer += n > kMaxShownNumber ? std::string("XX") : std::to_string(n);
+        if (n > kMaxShownNumber) {
+            buffer += "XX";
+        } else {
+            appendNumber(buffer, n);
+        }
     }
     return static_cast<int>(buffer.size());
 }
 
 void Para::label(std::string& buffer) const {
-    buffer = "." + std::to_string(std::min(numbering_.own(), kMaxShownNumber));
+    buffer.assign(1, '.');
+    appendNumber(buffer, std::min(numbering_.own(), kMaxShownNumber));
     if (buffer.size() < static_cast<std::size_t>(kLabelWidth)) buffer.resize(kLabelWidth, ' ');
 }
 
