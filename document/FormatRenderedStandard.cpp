@@ -13,11 +13,15 @@ int standardOrganisationIndex(std::string_view organisation) {
 }
 
 int formatRenderedStandard(std::string& text, const LineBuffer& rendered, std::string_view organisation) {
+    return formatRenderedStandard(text, rendered, standardOrganisationIndex(organisation));
+}
+
+int formatRenderedStandard(std::string& text, const LineBuffer& rendered, int organisationIndex) {
     if (rendered.used < 1 || rendered.used > kMaxStandardNumberLength) return 0;
     // At most 84 characters: read on the stack.
     char chars[kMaxStandardNumberLength];
     const int used = std::min(rendered.used, rendered.capacity());
     unpackCellChars(chars, rendered.cells.data(), used);
     return FormatStandardNumber(text, std::string_view(chars, static_cast<std::size_t>(used)), used,
-                                standardOrganisationIndex(organisation));
+                                organisationIndex);
 }

@@ -14,3 +14,5 @@ int standardOrganisationIndex(std::string_view organisation);
 // for the body named by `organisation`: the result of FormatStandardNumber,
 // 0 (text untouched) for an empty or longer rendering.
 int formatRenderedStandard(std::string& text, const LineBuffer& rendered, std::string_view organisation);
+// The same with the body's row (standardOrganisationIndex) known.
+int formatRenderedStandard(std::string& text, const LineBuffer& rendered, int organisationIndex);

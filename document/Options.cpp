@@ -10,6 +10,7 @@
 #include "document/PlainOptions.h"
 #include "document/PrivacyFilter.h"
 #include "document/RenderApart.h"
+#include "document/Text.h"
 
 namespace {
 
@@ -59,9 +60,15 @@ void Options::outputOptions(int language, OutputCallback& cb, OutputCallback* fl
         ++depth;
         for (const auto& node : *children_) {
             if (const auto* tag = asTag(node.get()); tag && PrivacyFilter::leftOut(*tag)) continue;
-            LineBuffer line(LineBuffer::kPrivateCells);
-            renderApart(*node, line, language, plainOptions());
-            std::string piece = renderedChars(line);
+            std::string piece;
+            std::string_view chars;
+            if (const Text* text = asText(node.get()); text && renderedTextDirectly(text->view(), chars)) {
+                piece.assign(chars);
+            } else {
+                LineBuffer line(LineBuffer::kPrivateCells);
+                renderApart(*node, line, language, plainOptions());
+                piece = renderedChars(line);
+            }
             trim(piece, ' ', true, true);
             if (!piece.empty()) pieces.push_back(std::move(piece));
         }

@@ -1,8 +1,10 @@
 #include "document/Para.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
+#include "document/EFText.h"
 #include "document/FlatKindRecord.h"
 #include "document/Formatter.h"
 #include "document/FormatRenderedStandard.h"
@@ -16,6 +18,7 @@
 #include "document/TGroup.h"
 #include "document/Table.h"
 #include "document/TagNumbers.h"
+#include "document/Text.h"
 #include "text/CMapStringToReferenceID.h"
 #include "text/CMapStringToStandSummary.h"
 #include "text/RefIDElem.h"
@@ -38,6 +41,57 @@ std::string upperCase(std::string_view text) {
 }
 
 void logLine(const std::string& line) { outputWriters().logLine(line); }
+
+// The number in decimal, as std::to_string writes it, without a string of its own.
+void appendNumber(std::string& buffer, int n) {
+    char digits[16];
+    buffer.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// The characters rendering a title apart in `language` leaves in the
+// private line, where they can be told without the formatter: a title of
+// language runs that hold texts only, at most one of them output.  The
+// privacy filter is then asked as the rendering asks it: the title, then
+// each element in it (a run it lets through it lets through again).
+bool titleRenderedDirectly(const Tag& title, int language, std::string_view& chars) {
+    chars = {};
+    const BackList* children = title.children();
+    if (!children) return true;
+    const auto inLanguage = [language](const Tag& run) {
+        return (run.tagNumber() == tagnum::kFr ? EFText::kFrench : EFText::kEnglish) == language && run.children();
+    };
+    const Text* shown = nullptr;
+    int runs = 0;
+    for (const auto& node : *children) {
+        if (const Text* text = asText(node.get())) {
+            shown = text;
+            ++runs;
+            continue;
+        }
+        const Tag* tag = asTag(node.get());
+        if (!tag || (tag->tagNumber() != tagnum::kEng && tag->tagNumber() != tagnum::kFr)) return false;
+        if (!inLanguage(*tag)) continue;
+        for (const auto& inner : *tag->children()) {
+            if (!(shown = asText(inner.get()))) return false;
+            ++runs;
+        }
+    }
+    std::string_view text;
+    if (runs > 1 || !renderedTextDirectly(shown ? shown->view() : std::string_view{}, text)) return false;
+    if (PrivacyFilter::leftOut(title)) return true;
+    bool output = false;
+    for (const auto& node : *children) {
+        if (asText(node.get())) {
+            output = true;
+            continue;
+        }
+        const Tag& tag = *asTag(node.get());
+        if (PrivacyFilter::leftOut(tag) || !inLanguage(tag)) continue;
+        if (!tag.children()->empty()) output = true;
+    }
+    if (output) chars = text;
+    return true;
+}
 
 }  // namespace
 
@@ -139,9 +193,15 @@ void Para::readParaChildren() {
 int Para::readTitle(int tagNumber) {
     auto title = std::make_unique<Tag>(tagNumber, nullptr, false);
     for (int language = 0; language < 2; ++language) {
-        LineBuffer line(LineBuffer::kPrivateCells);
-        renderApart(*title, line, language, plainOptions());
-        std::string text = renderedTitle(line);
+        std::string text;
+        std::string_view chars;
+        if (titleRenderedDirectly(*title, language, chars)) {
+            text = titleText(chars);
+        } else {
+            LineBuffer line(LineBuffer::kPrivateCells);
+            renderApart(*title, line, language, plainOptions());
+            text = renderedTitle(line);
+        }
         if (text.empty()) continue;
         (language == 0 ? englishTitle_ : frenchTitle_) = std::make_unique<Text>(text);
     }
@@ -182,13 +242,18 @@ int Para::numberText(std::string& buffer) const {
     for (int d = 0; d <= depth; ++d) {
         if (d > 0) buffer += '.';
         const int n = numbering_.at(d);
-        buffer += n > kMaxShownNumber ? std::string("XX") : std::to_string(n);
+        if (n > kMaxShownNumber) {
+            buffer += "XX";
+        } else {
+            appendNumber(buffer, n);
+        }
     }
     return static_cast<int>(buffer.size());
 }
 
 void Para::label(std::string& buffer) const {
-    buffer = "." + std::to_string(std::min(numbering_.own(), kMaxShownNumber));
+    buffer.assign(1, '.');
+    appendNumber(buffer, std::min(numbering_.own(), kMaxShownNumber));
     if (buffer.size() < static_cast<std::size_t>(kLabelWidth)) buffer.resize(kLabelWidth, ' ');
 }
 
@@ -241,7 +306,10 @@ CMapStringToReferenceID* Para::referenceMap(int index) const {
 // ---------------------------------------------------------------- collections
 
 int Para::addStandardReference(std::string_view designation, std::string_view organisation, int inPartOne) {
-    const int organisationIndex = standardOrganisationIndex(organisation);
+    return addStandardReference(designation, standardOrganisationIndex(organisation), inPartOne);
+}
+
+int Para::addStandardReference(std::string_view designation, int organisationIndex, int inPartOne) {
 
     // A bracketed suffix ("[2004]") that starts more than four characters in.
     std::string suffix;

@@ -90,6 +90,8 @@ public:
     // map, under its upper-case text without the bracketed suffix.
     // Nonzero whenever there is a map.
     int addStandardReference(std::string_view designation, std::string_view organisation, int inPartOne);
+    // The same with the issuing body's row (standardOrganisationIndex) known.
+    int addStandardReference(std::string_view designation, int organisationIndex, int inPartOne);
     // Records an occurrence of a referenced section in the reference map of
     // that index, located by this paragraph's number; the map's element,
     // or null without a map.  The caller appends it to referenceList().

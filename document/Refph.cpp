@@ -7,11 +7,13 @@
 #include "document/OutputWriters.h"
 #include "document/Para.h"
 #include "document/PlainOptions.h"
+#include "document/PrivacyFilter.h"
 #include "document/RenderApart.h"
 #include "document/SGMLParser.h"
 #include "document/TagNumbers.h"
 #include "document/Text.h"
 #include "text/CMapStringToStandSummary.h"
+#include "text/FormatStandardNumber.h"
 #include "text/RefIDElem.h"
 
 namespace {
@@ -74,25 +76,52 @@ Refph::Refph(int tagNumber, Tag* parent) : Tag(tagnum::kPARENTrf, parent, true, 
 
 Tag* Refph::reference() const { return children_ ? asTag(children_->head()) : nullptr; }
 
-std::string Refph::designation(Tag& reference, std::string_view organisation, int language) {
+std::string Refph::designation(Tag& reference, std::string_view organisation, int organisationIndex, int language) {
     if (organisation.empty()) return {};
+    std::string text;
+    std::string_view chars;
+    if (renderedDirectly(reference, chars)) {
+        // What formatRenderedStandard does with the cells of that rendering.
+        if (!chars.empty() && chars.size() <= static_cast<std::size_t>(kMaxStandardNumberLength))
+            FormatStandardNumber(text, chars, static_cast<int>(chars.size()), organisationIndex);
+        return text;
+    }
+    return renderedDesignation(reference, organisationIndex, language);
+}
+
+std::string Refph::renderedDesignation(Tag& reference, int organisationIndex, int language) {
     LineBuffer line(LineBuffer::kPrivateCells);
     renderApart(reference, line, language, plainOptions());
     std::string text;
-    formatRenderedStandard(text, line, organisation);
+    formatRenderedStandard(text, line, organisationIndex);
     return text;
+}
+
+// A reference of one text renders as that text alone; the filter is asked
+// only once the rendering is known not to be needed.
+bool Refph::renderedDirectly(const Tag& reference, std::string_view& chars) {
+    chars = {};
+    const BackList* children = reference.children();
+    if (!children) return true;  // nothing output, the filter not asked
+    const Text* only = nullptr;
+    if (children->size() > 1 || (children->size() == 1 && !(only = asText(children->head())))) return false;
+    std::string_view text;
+    if (!renderedTextDirectly(only ? only->view() : std::string_view{}, text)) return false;
+    if (!PrivacyFilter::leftOut(reference)) chars = text;
+    return true;
 }
 
 void Refph::collectStandard(Para& para, Tag& reference, std::string_view organisation) {
     const int state = para.language();
     const CMapStringToStandSummary* standards = para.standardsMap();
     if (standards && state == standards->userValue()) {
-        std::string text = designation(reference, organisation, state);
+        const int organisationIndex = standardOrganisationIndex(organisation);
+        std::string text = designation(reference, organisation, organisationIndex, state);
         // The summary takes it without fillers; the output keeps it whole.
         const std::string_view summarised = withoutFillers(text);
         if (!summarised.empty()) {
             const int entry =
-                para.addStandardReference(summarised, organisation, para.partNumber() == 1 ? 1 : 0);
+                para.addStandardReference(summarised, organisationIndex, para.partNumber() == 1 ? 1 : 0);
             if (entry) para.standardRefEntries().push_back(entry);
         }
         if (state == 0 || textOnly(reference)) {
@@ -108,9 +137,15 @@ void Refph::collectStandard(Para& para, Tag& reference, std::string_view organis
 void Refph::collectSection(Para& para, Tag& reference) {
     const int state = para.language();
     para.setSectionRefPending();
-    LineBuffer line(LineBuffer::kPrivateCells);
-    renderApart(reference, line, state, plainOptions());
-    std::string rendered = renderedChars(line);
+    std::string rendered;
+    std::string_view chars;
+    if (renderedDirectly(reference, chars)) {
+        rendered.assign(chars.substr(0, kNumberScan));
+    } else {
+        LineBuffer line(LineBuffer::kPrivateCells);
+        renderApart(reference, line, state, plainOptions());
+        rendered = renderedChars(line);
+    }
     rendered.resize(std::min(rendered.size(), kNumberScan));
     std::string number = trimBlanks(rendered);
     replaceAll(number, "&nbsp;", kHardSpace);
@@ -157,7 +192,8 @@ void Refph::outputReference(int language, OutputCallback* cb, OutputCallback* fi
             break;
         }
         if (!englishDesignationKnown_) {
-            englishDesignation_ = designation(*ref, ref->attributeText("IDREF"), 0);
+            const std::string_view organisation = ref->attributeText("IDREF");
+            englishDesignation_ = designation(*ref, organisation, standardOrganisationIndex(organisation), 0);
             englishDesignationKnown_ = true;
         }
         const std::string& text = englishDesignation_;

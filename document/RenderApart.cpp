@@ -18,15 +18,36 @@ void renderApart(CObject& node, LineBuffer& line, int language, OutputCallback& 
     });
 }
 
+bool renderedTextDirectly(std::string_view text, std::string_view& chars) {
+    Formatter& f = formatter();
+    const PARADEF& current = f.paraDef();
+    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return false;
+    // The pushed definition keeps the right margin; the left one is 0, no indent.
+    const int room = LineBuffer::kPrivateCells - current.rightMargin;
+    if (room < 1 || room > LineBuffer::kPrivateCells) return false;
+    std::size_t p = 0;
+    while (p < text.size() && (isBreakBlank(static_cast<std::uint8_t>(text[p])) ||
+                               static_cast<std::uint8_t>(text[p]) == cellchar::kLineBreak))
+        ++p;
+    if (p < text.size() && static_cast<std::uint8_t>(text[p]) == cellchar::kFiller) ++p;
+    text.remove_prefix(p);
+    if (text.size() > static_cast<std::size_t>(room)) return false;
+    chars = text;
+    return true;
+}
+
 std::string renderedChars(const LineBuffer& line) {
     std::string text;
     cellsToString(text, line.cells.data(), std::clamp(line.used, 0, line.capacity()));
     return text;
 }
 
-std::string renderedTitle(const LineBuffer& line) {
+std::string renderedTitle(const LineBuffer& line) { return titleText(renderedChars(line)); }
+
+std::string titleText(std::string_view chars) {
     std::string out;
-    for (char c : renderedChars(line)) {
+    out.reserve(chars.size());
+    for (char c : chars) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
         out.push_back(c);
     }

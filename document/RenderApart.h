@@ -5,6 +5,7 @@
 // back as it was.
 
 #include <string>
+#include <string_view>
 
 class CObject;
 class OutputCallback;
@@ -18,3 +19,13 @@ void renderApart(CObject& node, LineBuffer& line, int language, OutputCallback& 
 std::string renderedChars(const LineBuffer& line);
 // The same without leading and trailing blanks, each run of blanks one.
 std::string renderedTitle(const LineBuffer& line);
+// Those rules applied to characters already read.
+std::string titleText(std::string_view chars);
+
+// The characters rendering one text apart would leave in the private line,
+// told without the formatter: the text without the blanks and line-break
+// marks a line does not start with, and one filler after them.  False
+// where only the formatter can tell: a heading pending (laid out first),
+// the definition stack full (the current record would be overwritten), or
+// the rest wider than the line's room (wrapped, or a warning logged).
+bool renderedTextDirectly(std::string_view text, std::string_view& chars);

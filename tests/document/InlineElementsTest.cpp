@@ -231,6 +231,53 @@ TEST_F(InlineElementsTest, HeaderNumbersByLengthAndMode) {
     }
 }
 
+// Where a text's rendering apart is told without the formatter (option
+// pieces, designations), it must be what the formatter leaves in the line.
+TEST_F(InlineElementsTest, TextsRenderedDirectlyEqualTheirRendering) {
+    open("");
+    const std::string texts[] = {
+        "12,7 mm", "  red  ", "\xFA\xFA" "x", "\xB7" "x y", " \xB7 \xFA" "x", "\xB6\xB6" "x", " \xB6" "x",
+        "x\xB6", "a\xB7" "b", "", "   ", "\xB6", " \xB7\xB6", std::string("a\0b", 3), std::string(72, 'A'),
+        std::string(73, 'A'), std::string(639, 'B'), std::string(640, 'B'), " " + std::string(640, 'B'),
+        std::string(641, 'B'), "a" + std::string(700, ' ') + "b",
+    };
+    const int margins[] = {0, 5, 600, 630, 639, 640, 700, -1, -40};
+    Formatter& f = formatter();
+    RecordingCallback out;
+    // Inside a running paragraph, as options are output.
+    f.beginTextRun("abc", f.textAttr(), nullptr, 0, out);
+    int direct = 0;
+    for (const int margin : margins) {
+        const int saved = f.paraDef().rightMargin;
+        f.paraDef().rightMargin = margin;
+        for (const std::string& t : texts) {
+            std::string_view chars;
+            if (!renderedTextDirectly(t, chars)) {
+                EXPECT_FALSE(margin == 0 && t.size() <= 640) << t;
+                continue;
+            }
+            ++direct;
+            Text text(t);
+            LineBuffer line(LineBuffer::kPrivateCells);
+            renderApart(text, line, 0, plainOptions());
+            EXPECT_EQ(chars, renderedChars(line)) << "text '" << t << "' margin " << margin;
+        }
+        f.paraDef().rightMargin = saved;
+    }
+    EXPECT_GT(direct, 50);
+    // A pending heading is laid out first; at the top of the definition
+    // stack the rendering overwrites the current record.
+    std::string_view chars;
+    f.paraDef().headingPending = 1;
+    EXPECT_FALSE(renderedTextDirectly("x", chars));
+    f.paraDef().headingPending = 0;
+    const int depth = f.paraDefDepth();
+    while (f.paraDefDepth() + 1 < ParaDefStack::kLevels) f.pushParaDef();
+    EXPECT_FALSE(renderedTextDirectly("x", chars));
+    while (f.paraDefDepth() > depth) f.popParaDef();
+    EXPECT_TRUE(renderedTextDirectly("x", chars));
+}
+
 TEST_F(InlineElementsTest, RenderedStandardsGetTheirHardSpaces) {
     open("");
     LineBuffer line(LineBuffer::kPrivateCells);

@@ -10,7 +10,9 @@
 #include "ParagraphTestSupport.h"
 #include "RecordingOutput.h"
 #include "document/FormatRenderedStandard.h"
+#include "document/PlainOptions.h"
 #include "document/PrivacyFilter.h"
+#include "document/RenderApart.h"
 #include "text/RefIDElem.h"
 #include "text/RefIDItemInstance.h"
 #include "text/StandSummElem.h"
@@ -166,6 +168,52 @@ TEST_F(ParagraphElementsTest, TitlesAreRenderedPerLanguageTrimmedAndSqueezed) {
     EXPECT_EQ(note->englishTitle()->view(), "SPEC NOTE");
     EXPECT_EQ(note->frenchTitle()->view(), "Note");
     EXPECT_EQ(dynamic_cast<SpecNote*>(note.get())->noteKind(), SpecNote::kEnvironmental);
+}
+
+// Titles of one text per language are read without rendering them apart;
+// whatever way a title is read, it is what rendering its element gives,
+// and the privacy filter is asked as often.
+TEST_F(ParagraphElementsTest, TitlesReadDirectlyEqualTheirRendering) {
+    const std::string titles[] = {
+        "<eng>Finishing</eng><fr>Finition</fr>",
+        "<eng>  Two   words  </eng><fr></fr>",
+        "<fr>Seulement</fr>",
+        "plain text",
+        "plain <eng>and English</eng>",
+        "<eng>A</eng><eng>B</eng><fr>C</fr>",
+        "<eng>A <sup>2</sup></eng><fr>x</fr>",
+        "<eng>\xB7 line \xB6" "filler\xB6</eng><fr>\xFA\xFA" "dur</fr>",
+        "<eng privpub=private>Private</eng><fr privpub=public>Public</fr>",
+        "<eng privpub=public>Public</eng><eng privpub=private>Private</eng>",
+        "<eng></eng><fr>x</fr>",
+        "",
+        "<eng>" + std::string(700, 'W') + "</eng><fr>" + std::string(639, 'w') + "</fr>",
+    };
+    for (const std::string& title : titles) {
+        for (const std::string& mark : {std::string(), std::string(" privpub=private")}) {
+            for (const int privacy : {0, Tag::kPrivate, Tag::kPublic}) {
+                const std::string sgml =
+                    "<para><title" + mark + ">" + title + "</title><text><eng>x</eng></text></para>";
+                auto& skipped = sgmlParser().options().skipped;
+                const auto para = readPara(sgml, privacy);  // opening counts from 0
+                const std::remove_reference_t<decltype(skipped)> before{};
+                ASSERT_TRUE(para) << sgml;
+                const auto whileRead = skipped;
+                ASSERT_TRUE(para->titleElements() && para->titleElements()->size() == 1u) << sgml;
+                CObject& element = *para->titleElements()->head();
+                for (const int language : {0, 1}) {
+                    LineBuffer line(LineBuffer::kPrivateCells);
+                    renderApart(element, line, language, plainOptions());
+                    const Text* read = para->titleFor(language);
+                    EXPECT_EQ(read ? std::string(read->view()) : std::string(), renderedTitle(line))
+                        << sgml << " language " << language << " privacy " << privacy;
+                }
+                for (std::size_t i = 0; i < skipped.size(); ++i)
+                    EXPECT_EQ(skipped[i] - whileRead[i], whileRead[i] - before[i]) << sgml << " privacy " << privacy;
+            }
+        }
+    }
+    sgmlParser().options().privacy = 0;
 }
 
 TEST_F(ParagraphElementsTest, ArticleHeadingRunsIntoItsFirstSubparagraph) {

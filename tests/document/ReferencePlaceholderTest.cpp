@@ -9,7 +9,13 @@
 #include "EventRecorder.h"
 #include "ParagraphTestSupport.h"
 #include "document/FormatRenderedStandard.h"
+#include "document/LineBuffer.h"
+#include "document/PlainOptions.h"
+#include "document/PrivacyFilter.h"
+#include "document/Refph.h"
+#include "document/RenderApart.h"
 #include "document/SectCon.h"
+#include "document/Text.h"
 #include "text/RefIDElem.h"
 #include "text/RefIDItemInstance.h"
 #include "text/StandSummElem.h"
@@ -33,6 +39,19 @@ protected:
     static StandSummElem* standard(CMapStringToStandSummary& map, const std::string& key) {
         StandSummElem* e = nullptr;
         return map.lookup(key, e) ? e : nullptr;
+    }
+    // The standard references as written in the subtree, in document order.
+    static std::vector<Tag*> standardReferences(Tag& in) {
+        std::vector<Tag*> found;
+        if (!in.children()) return found;
+        for (const auto& node : *in.children()) {
+            if (Tag* t = asTag(node.get())) {
+                if (t->tagNumber() == tagnum::kStandref) found.push_back(t);
+                const std::vector<Tag*> inner = standardReferences(*t);
+                found.insert(found.end(), inner.begin(), inner.end());
+            }
+        }
+        return found;
     }
 };
 
@@ -167,6 +186,121 @@ TEST_F(ReferencePlaceholderTest, OutputsShowTheReferenceAsWritten) {
     text->writeSgmlTo(sgml, false);
     EXPECT_EQ(sgml.all,
               "<46><55>'See '<49 rid=S092900>'09 29 00'</49>', '<50 rid=T1>'board'</50>' to ''ASTM C1396''.'</55></46>");
+}
+
+// Designations are told from the reference's text where rendering it would
+// only copy that text; wherever the direct form is taken it must equal the
+// rendered one, in either language, for any issuing body and margin.
+TEST_F(ReferencePlaceholderTest, DirectDesignationsEqualTheRenderedOnes) {
+    const auto para = readPara(
+        "<para><title><eng>T</eng></title><text><eng>To <standref idref=ASTM>ASTM C1396</standref>.</eng>"
+        "<fr>Selon <standref idref=CSA>CSA A23.1</standref>.</fr></text></para>");
+    ASSERT_TRUE(para);
+    const std::vector<Tag*> references = standardReferences(*para);
+    ASSERT_EQ(references.size(), 2u);
+
+    const std::string texts[] = {
+        "ASTM C1396", "ASTM A123/A123M", "CAN/CSA-A23.1-04", "CAN/ULC-S102", "CSA No. 123", "ANSI/NEMA WD 1",
+        "ASTM C 90 [2004]", "  ASTM C 90  ", "\xFA\xFA" "ASTM C90", "\xB7" "ASTM C90", " \xB7 \xFA" "ASTM C90",
+        "\xB6\xB6" "ASTM C90", " \xB6" "ASTM C90", "ASTM C90\xB6", "ASTM\xB7" "C90", "ASTM\xB0" "C90", "",
+        "   ", "\xB6", " \xB7\xB6", std::string("ASTM\0C90", 8), std::string(83, 'A'), std::string(84, 'A'),
+        std::string(85, 'A'), " " + std::string(84, 'A'), std::string(640, 'B'), " " + std::string(640, 'B'),
+        std::string(641, 'B'), "ASTM" + std::string(700, ' ') + "C90",
+    };
+    const char* bodies[] = {"ASTM", "CAN/CSA", "CSA", "ULC", "OTHR", "XYZ", "astm"};
+    const int margins[] = {0, 5, 600, 630, 639, 640, 700, -1, -40};
+
+    Formatter& f = formatter();
+    int direct = 0;
+    for (Tag* reference : references) {
+        ASSERT_TRUE(reference->children() && reference->children()->size() == 1u);
+        Text* text = asText(reference->children()->head());
+        ASSERT_TRUE(text);
+        for (const int margin : margins) {
+            const int saved = f.paraDef().rightMargin;
+            f.paraDef().rightMargin = margin;
+            for (const std::string& t : texts) {
+                text->assign(t);
+                std::string_view chars;
+                if (margin == 0 && t.size() <= 640) {
+                    EXPECT_TRUE(Refph::renderedDirectly(*reference, chars)) << t;
+                }
+                if (Refph::renderedDirectly(*reference, chars)) {
+                    LineBuffer line(LineBuffer::kPrivateCells);
+                    renderApart(*reference, line, 0, plainOptions());
+                    EXPECT_EQ(chars, renderedChars(line)) << "text '" << t << "' margin " << margin;
+                }
+                for (const char* body : bodies) {
+                    const int row = standardOrganisationIndex(body);
+                    for (const int language : {0, 1}) {
+                        if (Refph::renderedDirectly(*reference, chars)) ++direct;
+                        EXPECT_EQ(Refph::designation(*reference, body, row, language),
+                                  Refph::renderedDesignation(*reference, row, language))
+                            << "text '" << t << "' body " << body << " margin " << margin;
+                    }
+                }
+            }
+            f.paraDef().rightMargin = saved;
+        }
+    }
+    EXPECT_GT(direct, 0);
+    EXPECT_EQ(f.paraDefDepth(), 0);
+}
+
+TEST_F(ReferencePlaceholderTest, DirectDesignationsAreLeftToTheFormatterWhereItMightDiffer) {
+    const auto para = readPara(
+        "<para><title><eng>T</eng></title><text><eng>To <standref idref=ASTM>ASTM C1396</standref>, "
+        "<standref idref=ASTM>ASTM <sup>C</sup>90</standref> and <standref idref=ASTM></standref>.</eng>"
+        "</text></para>");
+    ASSERT_TRUE(para);
+    const std::vector<Tag*> references = standardReferences(*para);
+    ASSERT_EQ(references.size(), 3u);
+    Tag& plain = *references[0];
+    std::string_view chars;
+    ASSERT_TRUE(Refph::renderedDirectly(plain, chars));
+    EXPECT_EQ(chars, "ASTM C1396");
+    // More than one text: the seams between runs are the formatter's.
+    EXPECT_FALSE(Refph::renderedDirectly(*references[1], chars));
+    // Nothing written: nothing rendered either.
+    EXPECT_TRUE(Refph::renderedDirectly(*references[2], chars));
+    EXPECT_EQ(chars, "");
+
+    Formatter& f = formatter();
+    // A pending heading would be laid out into the private line first.
+    f.paraDef().headingPending = 1;
+    EXPECT_FALSE(Refph::renderedDirectly(plain, chars));
+    f.paraDef().headingPending = 0;
+    // At the top of the definition stack the rendering overwrites the current one.
+    while (f.paraDefDepth() + 1 < ParaDefStack::kLevels) f.pushParaDef();
+    EXPECT_FALSE(Refph::renderedDirectly(plain, chars));
+    while (f.paraDefDepth() > 0) f.popParaDef();
+    EXPECT_TRUE(Refph::renderedDirectly(plain, chars));
+}
+
+// The privacy filter is asked once either way, and a reference it leaves
+// out gives no designation.
+TEST_F(ReferencePlaceholderTest, DirectDesignationsAskThePrivacyFilterAsRenderingDoes) {
+    const auto para = readPara(
+        "<para><title><eng>T</eng></title><text><eng>To <standref idref=ASTM privpub=private>ASTM C1396</standref>."
+        "</eng></text></para>");
+    ASSERT_TRUE(para);
+    const std::vector<Tag*> references = standardReferences(*para);
+    ASSERT_EQ(references.size(), 1u);
+    Tag& reference = *references[0];
+    ASSERT_EQ(reference.privacy(), Tag::kPrivate);
+    ParseOptions& options = sgmlParser().options();
+    const int row = standardOrganisationIndex("ASTM");
+    for (const int selection : {0, Tag::kPrivate, Tag::kPublic}) {
+        options.privacy = selection;
+        const auto skipped = [&] { return options.skipped[PrivacyFilter::kSkippedOther]; };
+        const int before = skipped();
+        const std::string rendered = Refph::renderedDesignation(reference, row, 0);
+        const int afterRendered = skipped();
+        EXPECT_EQ(Refph::designation(reference, "ASTM", row, 0), rendered) << selection;
+        EXPECT_EQ(skipped() - afterRendered, afterRendered - before) << selection;
+        EXPECT_EQ(rendered.empty(), selection == Tag::kPublic) << selection;
+    }
+    options.privacy = 0;
 }
 
 TEST_F(ReferencePlaceholderTest, SectionContentTotalsAndMapsHoldTheReferences) {
