@@ -285,8 +285,9 @@ private:
     int level_ = 0;
     std::array<Level, kMaxLevel + 1> levels_;  // [0] unused
 
-    // Below this size a thread costs more than it saves.
-    std::size_t readAheadFrom_ = kReadAheadFrom;
+    // Below this size a thread costs more than it saves.  Read by the
+    // caller's thread for every token: kept off the lines the lexer writes.
+    alignas(64) std::size_t readAheadFrom_ = kReadAheadFrom;
     std::unique_ptr<TokenPipe> pipe_;
     const TokenPipe::Token* taken_ = nullptr;  // while reading ahead
 };

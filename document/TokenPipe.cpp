@@ -83,8 +83,7 @@ std::unique_ptr<TokenPipe::Chunk> TokenPipe::newChunk(std::size_t capacity) {
 
 // ---------------------------------------------------------------- producer
 
-bool TokenPipe::reserve(std::size_t n) {
-    if (writing_->capacity - writing_->used >= n) return true;
+bool TokenPipe::nextChunk(std::size_t n) {
     publish();
     std::unique_lock lock(mutex_);
     if (n > kChunkSize) {
@@ -94,8 +93,13 @@ bool TokenPipe::reserve(std::size_t n) {
         writing_ = newChunk(n);
         return true;
     }
-    if (free_.empty() && chunkCount_ >= kMaxChunks)
-        freed_.wait(lock, [&] { return stopping_ || !free_.empty(); });
+    if (free_.empty() && chunkCount_ >= kMaxChunks) {
+        // Woken only once several chunks are back: waking a thread costs
+        // more than filling a chunk.
+        producerWaiting_ = true;
+        freed_.wait(lock, [&] { return stopping_ || free_.size() >= kWakeProducer; });
+        producerWaiting_ = false;
+    }
     if (stopping_) return false;
     if (!free_.empty()) {
         writing_ = std::move(free_.back());
@@ -152,7 +156,7 @@ bool TokenPipe::putToken(int result, int kind, int level, std::string_view name,
     }
     writing_->used = static_cast<std::size_t>(at - writing_->bytes.get());
     if (result != 1) publish();  // the end: the consumer may be waiting for it
-    return !stopping_.load(std::memory_order_relaxed);
+    return true;
 }
 
 void TokenPipe::finish() {
@@ -168,11 +172,13 @@ void TokenPipe::finish() {
 
 void TokenPipe::recycle(std::unique_ptr<Chunk> chunk) {
     if (chunk == nullptr) return;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (chunk->capacity == kChunkSize) free_.push_back(std::move(chunk));
+        wake = producerWaiting_ && free_.size() >= kWakeProducer;
     }
-    freed_.notify_one();
+    if (wake) freed_.notify_one();
 }
 
 TokenPipe::Item TokenPipe::next() {

@@ -52,7 +52,8 @@ public:
     // ---- the producer's side
     bool onProducerThread() const { return producing == this; }
     void putLogLine(std::string_view line);
-    // False once the consumer has stopped taking tokens.
+    // False once the consumer has stopped taking tokens (noticed when the
+    // producer needs another chunk).
     bool putToken(int result, int kind, int level, std::string_view name, std::string_view text,
                   int attributeCount, const std::string_view* names, const std::string_view* values);
     // Hands the last chunk over: nothing follows.
@@ -66,20 +67,25 @@ public:
     const Token& token() const { return token_; }
 
 private:
-    struct Chunk {
+    // A line of its own: one chunk's size is written while another's is read.
+    struct alignas(64) Chunk {
         std::unique_ptr<char[]> bytes;
         std::size_t capacity = 0;
         std::size_t used = 0;
     };
 
     // Large enough for hundreds of tokens, small enough to stay in cache.
-    static constexpr std::size_t kChunkSize = std::size_t{64} << 10;
+    static constexpr std::size_t kChunkSize = std::size_t{128} << 10;
     static constexpr std::size_t kMaxChunks = 8;
+    static constexpr std::size_t kWakeProducer = kMaxChunks / 2;
     // Readable bytes after every text, as after the lexer's own.
     static constexpr std::size_t kSlack = 16;
 
     // Room for `n` more bytes in the producer's chunk; false when stopped.
-    bool reserve(std::size_t n);
+    bool reserve(std::size_t n) {
+        return writing_->capacity - writing_->used >= n || nextChunk(n);
+    }
+    bool nextChunk(std::size_t n);
     void publish();
     std::unique_ptr<Chunk> newChunk(std::size_t capacity);
     void recycle(std::unique_ptr<Chunk> chunk);
@@ -89,6 +95,7 @@ private:
 
     std::thread thread_;
 
+    // What both threads use, under the lock.
     std::mutex mutex_;
     std::condition_variable filled_;
     std::condition_variable freed_;
@@ -97,13 +104,18 @@ private:
     std::vector<std::unique_ptr<Chunk>> free_;
     std::size_t chunkCount_ = 0;  // standard chunks in existence
     bool finished_ = false;
-    // Read by the producer after every token without the lock; set under it.
+    bool producerWaiting_ = false;
+    // Read by the producer when it needs a chunk; set under the lock.
     std::atomic<bool> stopping_{false};
 
-    std::unique_ptr<Chunk> writing_;  // the producer's
-    std::unique_ptr<Chunk> reading_;  // the consumer's
+    // Each thread's own fields on cache lines of their own: a field one
+    // thread writes for every token must not share a line the other reads.
+    alignas(64) std::unique_ptr<Chunk> writing_;  // the producer's
+
+    alignas(64) std::unique_ptr<Chunk> reading_;  // the consumer's
     std::size_t readAt_ = 0;
     Token token_;
     std::string_view logLine_;
     bool ended_ = false;
 };
+
