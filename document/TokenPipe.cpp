@@ -84,6 +84,7 @@ std::unique_ptr<TokenPipe::Chunk> TokenPipe::newChunk(std::size_t capacity) {
 // ---------------------------------------------------------------- producer
 
 bool TokenPipe::nextChunk(std::size_t n) {
+    if (stopping_.load(std::memory_order_relaxed)) return false;
     publish();
     std::unique_lock lock(mutex_);
     if (n > kChunkSize) {

@@ -81,9 +81,10 @@ private:
     // Readable bytes after every text, as after the lexer's own.
     static constexpr std::size_t kSlack = 16;
 
-    // Room for `n` more bytes in the producer's chunk; false when stopped.
+    // Room for `n` more bytes in the producer's chunk; false when stopped
+    // (the producer then has no chunk, and every later record is dropped).
     bool reserve(std::size_t n) {
-        return writing_->capacity - writing_->used >= n || nextChunk(n);
+        return (writing_ != nullptr && writing_->capacity - writing_->used >= n) || nextChunk(n);
     }
     bool nextChunk(std::size_t n);
     void publish();
