@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -763,8 +764,10 @@ void TagServr::produceTokens() {
         int result = 0;
         try {
             result = readTag(kind, name);
-        } catch (const std::bad_alloc&) {
-            // As a failed read: the parser sees the end of the input.
+        } catch (...) {
+            // Nothing may leave this thread: the caller's thread throws it
+            // again where it takes the end that follows.
+            readFailure_ = std::current_exception();
             level_ = 0;
             name.clear();
             text_.clear();
@@ -783,6 +786,8 @@ void TagServr::produceTokens() {
 
 int TagServr::takeTag(int& kind, std::string& name) {
     while (pipe_->next() == TokenPipe::Item::LogLine) writeLog(std::string(pipe_->logLine()));
+    // Handed over with the end token, under the pipe's lock.
+    if (taken_->result != 1 && readFailure_) std::rethrow_exception(std::exchange(readFailure_, nullptr));
     kind = taken_->kind;
     name.assign(taken_->name);
     return taken_->result;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstddef>
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -290,4 +291,5 @@ private:
     alignas(64) std::size_t readAheadFrom_ = kReadAheadFrom;
     std::unique_ptr<TokenPipe> pipe_;
     const TokenPipe::Token* taken_ = nullptr;  // while reading ahead
+    std::exception_ptr readFailure_;  // thrown on the lexer's thread
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Tokens read ahead on a second thread.  The lexer's thread writes each
-// token, and the log lines written while reading it, into chunks of a few
-// tens of kilobytes; the parser's thread takes them in the same order.
+// token, and the log lines written while reading it, into chunks of 128 KB;
+// the parser's thread takes them in the same order.
 // Reading a large text then overlaps building and formatting its elements,
 // and what the parser sees is exactly what it would have read itself.
 //

@@ -170,7 +170,9 @@ TEST_F(ConversionPiecesTest, PiecesJoinToTheWholeTextInOrder) {
                                                     pieceBytes),
                           0);
                 EXPECT_EQ(joined, whole) << name << " " << pieceBytes;
-                if (pieceBytes == 4096) EXPECT_GE(pieces, whole.size() / 8192) << name;
+                if (pieceBytes == 4096) {
+                    EXPECT_GE(pieces, whole.size() / 8192) << name;
+                }
             }
             // Pieces do not stay on: the next conversion gathers the whole text again.
             std::string again;
