@@ -68,7 +68,6 @@ void TokenPipe::stop() {
     freed_.notify_all();
     thread_.join();
     full_.clear();
-    fullFront_ = 0;
     reading_.reset();
     ended_ = true;
 }
@@ -156,7 +155,6 @@ bool TokenPipe::putToken(int result, int kind, int level, std::string_view name,
         putBytes(at, values[i]);
     }
     writing_->used = static_cast<std::size_t>(at - writing_->bytes.get());
-    if (result != 1) publish();  // the end: the consumer may be waiting for it
     return true;
 }
 
@@ -191,16 +189,13 @@ TokenPipe::Item TokenPipe::next() {
         if (reading_ != nullptr && readAt_ < reading_->used) break;
         recycle(std::move(reading_));
         std::unique_lock lock(mutex_);
-        filled_.wait(lock, [&] { return fullFront_ < full_.size() || finished_; });
-        if (fullFront_ == full_.size()) {
+        filled_.wait(lock, [&] { return !full_.empty() || finished_; });
+        if (full_.empty()) {
             ended_ = true;  // the producer stopped without an end token
             continue;
         }
-        reading_ = std::move(full_[fullFront_++]);
-        if (fullFront_ == full_.size()) {
-            full_.clear();
-            fullFront_ = 0;
-        }
+        reading_ = std::move(full_.front());
+        full_.pop_front();
         readAt_ = 0;
     }
     const char* at = reading_->bytes.get() + readAt_;

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -100,8 +101,7 @@ private:
     std::mutex mutex_;
     std::condition_variable filled_;
     std::condition_variable freed_;
-    std::vector<std::unique_ptr<Chunk>> full_;   // in order, taken from the front
-    std::size_t fullFront_ = 0;
+    std::deque<std::unique_ptr<Chunk>> full_;  // in the order written
     std::vector<std::unique_ptr<Chunk>> free_;
     std::size_t chunkCount_ = 0;  // standard chunks in existence
     bool finished_ = false;
