@@ -182,15 +182,14 @@ bool ProjectDocumentLogic::saveTo(const std::string& path) {
     const std::int32_t type = pio_.slotAt(projectSlot)->header->projectType;
     lastResult = pio_.saveProjectAs(projectSlot, path, newSlot, type);
     lastFailed = lastResult != rc::OK;
-    if (lastResult == rc::FILE_IN_USE) {
-        say(MessageTexts::current().format(3209, "The file %1 is in use by another program and cannot be replaced.",
-                                           {path}));
-        return false;
-    }
     if (lastFailed) {
-        report(projectKind == 5 ? "Create KVT-2 Project: Unable to save the new project; error="
-                                : "KVT-3 Project: Unable to save the new project; error=",
-               lastResult);
+        if (lastResult == rc::FILE_IN_USE)
+            say(MessageTexts::current().format(3209, "The file %1 is in use by another program and cannot be replaced.",
+                                               {path}));
+        else
+            report(projectKind == 5 ? "Create KVT-2 Project: Unable to save the new project; error="
+                                    : "KVT-3 Project: Unable to save the new project; error=",
+                   lastResult);
         // The project stays open under its old slot and is saved in place.
         if (pio_.checkSlot(projectSlot) == rc::OK && !isTemporary()) saveInPlace(false);
         return false;
