@@ -270,4 +270,27 @@ TEST_F(DurableSaveTest, TheNextSaveRemovesLeftoversOfStoppedSaves) {
     EXPECT_EQ(store->closeProject(slot), rc::OK);
 }
 
+// A journal whose close fails is not trusted to be whole: the save fails
+// before the project file is touched, and a later save goes through.
+TEST_F(DurableSaveTest, AJournalThatFailsToCloseStopsTheSaveFirst) {
+    fixture::writeFile(path("p.spp"), smallProject());
+    const fixture::Bytes original = fixture::readFile(path("p.spp"));
+    openP();
+    const codenum code = makeCode(slot, 1, 1);
+    retitle(code, "CHANGED");
+    const FileOperationHook previous = setFileOperationHook([](const FileOperation& op) {
+        return op.kind == FileOperationKind::Close && op.path.find("-journal.") != std::string::npos ? EIO : 0;
+    });
+    EXPECT_EQ(store->saveSection(code), rc::WRITE_FAILED);
+    setFileOperationHook(previous);
+    EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+    EXPECT_FALSE(fs::exists(journal()));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("-journal."), std::string::npos) << e.path();
+    ASSERT_EQ(store->checkSlot(slot), rc::OK);
+    EXPECT_EQ(store->saveSection(code), rc::OK);
+    EXPECT_EQ(store->closeProject(slot), rc::OK);
+    EXPECT_NE(fixture::readFile(path("p.spp")), original);
+}
+
 }  // namespace
