@@ -177,6 +177,7 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
                                number, c.width, g, w));
         }
     }
+    if (w != -g) w = widenUndeclaredColumns(language, g);
     const int cols = columnCount();
     logLine(formatText("   Table number %s: cols=%d width=%d", numberText.c_str(), cols, w));
     int m = kMinWidth;
@@ -292,6 +293,44 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
     return w;
 }
 
+// Columns without a width (COLS counts more columns than the colspecs
+// declare, or a width below one character) beside columns with one would
+// lie outside the table's width: each takes its natural width, within the
+// room the declared columns leave (the narrowest first, the others
+// sharing the rest).  When no room is left they take their natural widths
+// whole and the group is fitted as one that is too wide.  The table width.
+int TGroup::widenUndeclaredColumns(int language, int g) {
+    int w = -g;
+    std::vector<std::size_t> undeclared;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].width > 0) {
+            w += columns_[i].width + g;
+        } else {
+            undeclared.push_back(i);
+        }
+    }
+    if (undeclared.empty()) return w;
+    const auto natural = [&](std::size_t i) {
+        const int c = static_cast<int>(i) + 1;
+        return std::max(c <= NaturalWidths::kColumns ? widths_.width(language, c) : 0, 1);
+    };
+    std::stable_sort(undeclared.begin(), undeclared.end(),
+                     [&](std::size_t a, std::size_t b) { return natural(a) < natural(b); });
+    int left = kLineWidth - w - static_cast<int>(undeclared.size()) * g;
+    const bool room = left >= static_cast<int>(undeclared.size());
+    int k = static_cast<int>(undeclared.size());
+    for (std::size_t i : undeclared) {
+        const int width = room ? std::min(natural(i), left / k) : natural(i);
+        left -= width;
+        --k;
+        columns_[i].width = width;
+        w += width + g;
+        logLine(formatText("     Note - col_cnt=%d - no width declared: colwidth (%d) + inter_col_space (%d) = %d",
+                           static_cast<int>(i) + 1, width, g, w));
+    }
+    return w;
+}
+
 // ---------------------------------------------------------------- layout
 
 int TGroup::columnNamed(const std::string& name, bool anyCase, int from) const {
@@ -384,17 +423,13 @@ void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, Table
         return std::string_view(reinterpret_cast<const char*>(chars.data()), ExtraLines::kLineChars);
     };
 
+    // The row grows as long as the entry needs: nothing of it is left out.
     int row = 0;
-    bool full = false;
-    for (int i = stacked - 1; i >= stacked - above && !full; --i) full = !rows.write(row++, s, e, stackedChars(i));
+    for (int i = stacked - 1; i >= stacked - above; --i) rows.write(row++, s, e, stackedChars(i));
 
     int pos = 0;
     do {
-        std::string* line = full ? nullptr : rows.line(row);
-        if (!line) {
-            full = true;
-            break;
-        }
+        std::string* line = rows.line(row);
         while (pos <= last && isBreakBlank(cells[pos].ch)) ++pos;
         if (pos <= last) {
             int limit = e - s;
@@ -403,11 +438,7 @@ void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, Table
         ++row;
     } while (pos <= last);
 
-    for (int i = stacked - above - 1; i >= 0 && !full; --i) full = !rows.write(row++, s, e, stackedChars(i));
-    if (full) {
-        logLine(formatText("WARNING: TGroup::layEntryLines - Entry needs more than %d row lines, the rest left out.",
-                           TableRowLines::kMaxLines));
-    }
+    for (int i = stacked - above - 1; i >= 0; --i) rows.write(row++, s, e, stackedChars(i));
 }
 
 // ---------------------------------------------------------------- output

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 std::string* TableRowLines::line(int i) {
-    if (i < 0 || i >= kMaxLines) return nullptr;
+    if (i < 0) return nullptr;
     while (count() <= i) lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
     return &lines_[static_cast<std::size_t>(i)];
 }
