@@ -659,7 +659,7 @@ Formatter::Apart Formatter::beginApart(LineBuffer& privateLine, FormatterState& 
     endParagraph(cb);
     pushParaDef();
     paraDef().leftMargin = 0;
-    privateState.lineWidth = LineBuffer::kPrivateCells;
+    privateState.lineWidth = privateLine.capacity();  // 640, or longer for a table entry
     privateState.paragraphMode = 0;
     return apart;
 }

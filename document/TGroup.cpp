@@ -1,6 +1,8 @@
 #include "document/TGroup.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "document/CalsAttributes.h"
@@ -29,7 +31,20 @@ constexpr int kLastMinWidth = 5;
 constexpr int kNoWidth = 9999;
 constexpr char kDetailMark[] = "\xCD\xCD\xCD";
 
+constexpr int kMaxEntryCells = 1 << 22;  // an entry's text rendered on one line, at most
+
 void logLine(const std::string& line) { outputWriters().logLine(line); }
+
+// Drops the lines of a rendering apart, as plainOptions does, and notes
+// whether one of them was broken by wrapping: the text did not fit the line.
+class WrapWatch : public PlainOptions {
+public:
+    int formattedLine(int, std::span<const Cell>, int, int, int endFlag) override {
+        if (endFlag == 0) wrapped = true;
+        return 1;
+    }
+    bool wrapped = false;
+};
 
 // n / l rounded to the nearest integer (a remainder above half rounds up).
 int quotient(int n, int l) {
@@ -523,8 +538,20 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     const auto* entry = dynamic_cast<const TEntry*>(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
                     if (cb) f.endParagraph(*cb);
-                    LineBuffer rendered(LineBuffer::kPrivateCells);
-                    renderApart(*element, rendered, language, plainOptions());
+                    LineBuffer line(LineBuffer::kPrivateCells);
+                    WrapWatch watch;
+                    renderApart(*element, line, language, watch);
+                    // An entry longer than the private line would lose the
+                    // lines it wrapped into: it is rendered again on a line
+                    // long enough for it.
+                    std::optional<LineBuffer> longer;
+                    for (int cells = 4 * LineBuffer::kPrivateCells; watch.wrapped && cells <= kMaxEntryCells;
+                         cells *= 4) {
+                        longer.emplace(cells);
+                        watch.wrapped = false;
+                        renderApart(*element, *longer, language, watch);
+                    }
+                    const LineBuffer& rendered = longer ? *longer : line;
                     if (cb) {
                         placeEntry(position, rendered, entry, rows);
                     } else {

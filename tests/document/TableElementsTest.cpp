@@ -368,28 +368,35 @@ TEST_F(TableElementsTest, ColumnsWithoutAWidthStayInsideTheTable) {
 }
 
 TEST_F(TableElementsTest, TallEntriesGrowTheirRowAndKeepEveryWord) {
-    // 41 words in a column of 24 points (2 characters): far more than 32
-    // row lines, cut into pieces of two.
-    std::string body;
-    std::string chars;
-    for (int i = 0; i < 41; ++i) {
-        body += "w" + std::to_string(i) + " ";
-        chars += "w" + std::to_string(i);
+    // Words in a column of 24 points (2 characters), cut into pieces of two:
+    // 41 words need far more than 32 row lines; 300 words are also longer
+    // than the line an entry is first rendered on (640 cells).
+    for (const int count : {41, 300}) {
+        std::string body;
+        std::string chars;
+        for (int i = 0; i < count; ++i) {
+            body += "w" + std::to_string(i) + " ";
+            chars += "w" + std::to_string(i);
+        }
+        text = "<para><title><eng>T</eng></title><table><tgroup cols=2><colspec colwidth=120pt>"
+               "<colspec colwidth=24pt><tbody><row><entry><eng>a</eng></entry><entry><eng>" + body +
+               "</eng></entry></row></tbody></tgroup></table></para>";
+        ASSERT_TRUE(table());
+        const std::vector<RecordedLine> lines = tableLines(*para);
+        ASSERT_FALSE(lines.empty());
+        const std::size_t column = lines[0].chars.find('a') + 12;  // widths 10 and 2, gap 2
+        std::string got;
+        for (const RecordedLine& l : lines) {
+            if (l.chars.size() > column) got += l.chars.substr(column, 2);
+        }
+        got.erase(std::remove(got.begin(), got.end(), ' '), got.end());
+        EXPECT_EQ(got, chars) << count;
+        EXPECT_GT(lines.size(), 32u) << count;
+        // The flat record holds the whole entry too.
+        EventRecorder flat;
+        para->flatOutputTo(0, &flat, nullptr);
+        EXPECT_NE(flat.all.find(body.substr(0, body.size() - 1)), std::string::npos) << count;
     }
-    text = "<para><title><eng>T</eng></title><table><tgroup cols=2><colspec colwidth=120pt><colspec colwidth=24pt>"
-           "<tbody><row><entry><eng>a</eng></entry><entry><eng>" + body +
-           "</eng></entry></row></tbody></tgroup></table></para>";
-    ASSERT_TRUE(table());
-    const std::vector<RecordedLine> lines = tableLines(*para);
-    ASSERT_FALSE(lines.empty());
-    const std::size_t column = lines[0].chars.find('a') + 12;  // widths 10 and 2, gap 2
-    std::string got;
-    for (const RecordedLine& l : lines) {
-        if (l.chars.size() > column) got += l.chars.substr(column, 2);
-    }
-    got.erase(std::remove(got.begin(), got.end(), ' '), got.end());
-    EXPECT_EQ(got, chars);
-    EXPECT_GT(lines.size(), 32u);
 }
 
 // ---------------------------------------------------------------- flat and SGML
