@@ -511,6 +511,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     Formatter& f = formatter();
     bool ruled = false;
     TableRowLines rows;
+    std::vector<Cell> cells;  // one row line at a time, its storage kept
     for (const auto& node : *children_) {
         const auto* part = dynamic_cast<const TPart*>(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
@@ -569,10 +570,10 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 const bool firstRule = ((head && l == lastLine) || (!head && l == 0)) && !ruled;
                 const bool closingRule = !head && i == lastRow && l == lastLine;
                 const bool rule = firstRule || closingRule;
-                std::vector<Cell> cells(static_cast<std::size_t>(std::max(p.leftMargin, 0)),
-                                        Cell{cellchar::kBlank, cellattr::kText});
-                cells.insert(cells.end(), static_cast<std::size_t>(std::max(p.firstIndent, 0)),
-                             Cell{p.firstFill, cellattr::kText});
+                const std::size_t margin = static_cast<std::size_t>(std::max(p.leftMargin, 0));
+                const std::size_t indent = static_cast<std::size_t>(std::max(p.firstIndent, 0));
+                cells.assign(margin, Cell{cellchar::kBlank, cellattr::kText});
+                cells.resize(margin + indent, Cell{p.firstFill, cellattr::kText});
                 const std::string& chars = rows.at(l);
                 int n = 0;
                 if (rule) {
@@ -581,10 +582,10 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 } else {
                     n = static_cast<int>(chars.find_last_not_of(' ') + 1);  // npos + 1 is 0
                 }
-                for (int k = 0; k < n; ++k) {
-                    cells.push_back(Cell{static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]),
-                                         rule ? cellattr::kUnderline : cellattr::kText});
-                }
+                cells.resize(margin + indent + static_cast<std::size_t>(n));
+                Cell* const to = cells.data() + margin + indent;
+                const std::uint8_t attr = rule ? cellattr::kUnderline : cellattr::kText;
+                for (int k = 0; k < n; ++k) to[k] = Cell{static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]), attr};
                 cb->formattedLine(0, cells, 0, static_cast<int>(cells.size()), 1);
             }
         }

@@ -11,8 +11,9 @@ class TableRowLines {
 public:
     static constexpr int kLineChars = 200;
 
-    void clear() { lines_.clear(); }
-    int count() const { return static_cast<int>(lines_.size()); }
+    // The lines' storage is kept for the next row.
+    void clear() { count_ = 0; }
+    int count() const { return count_; }
     // Line i, added (with the lines before it) when missing; null for a
     // negative index.
     std::string* line(int i);
@@ -22,5 +23,6 @@ public:
     bool write(int i, int from, int to, std::string_view chars);
 
 private:
-    std::vector<std::string> lines_;
+    std::vector<std::string> lines_;  // the first count_ are the row's
+    int count_ = 0;
 };
