@@ -32,4 +32,5 @@ inline constexpr int NOT_REMOVED = -58;           // temp or target not removed
 inline constexpr int BAD_ARGUMENT = -59;
 inline constexpr int DAMAGED_DIVISIONS = -64;     // opened with damaged division data
 inline constexpr int TEXT_TOO_SHORT = -73;        // text too short for a master
+inline constexpr int REFUSED_TOLD = -90;          // not stored; the user was told why or chose so
 }  // namespace rc
