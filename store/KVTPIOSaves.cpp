@@ -2,9 +2,9 @@
 // nothing, through a SaveTransaction and the rollback journal beside the
 // file.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 #include <string>
 
