@@ -170,6 +170,10 @@ public:
                                        HeaderLayout* layoutUsed, bool useProjectLayout);
     // language 1 English, 2 French, 3 either.
     bool sectionMatchesLanguage(codenum code, int language);
+    // Whether a version is French as the project list shows it: its
+    // language mark (bit 0 of bytes 48 and 49) when it has one, else the
+    // French bit of a valid format. Every new version takes it over.
+    static bool isFrenchVersion(const SectionRecord& record);
 
     // --- Section versions: add, open, close --------------------------------
     // Appends a new section version at the end of the last division (a new
@@ -423,6 +427,9 @@ private:
     // committed length, or through the archive of Save As).
     int storeWrite(ProjectSlot& slot, std::uint64_t offset, const void* bytes, std::size_t count,
                    bool wholeRecord);
+    // Puts a private copy of a read-only project's file in its place, so that
+    // its edits can be appended (they are never saved to the file).
+    int useScratchCopy(ProjectSlot& slot);
     // Cuts off what was appended after the last commit and releases the slot.
     void releaseAfterWriteFailure(int slot);
     // The result of a whole-record write: a failure releases the slot (when

@@ -2,8 +2,10 @@
 // nothing, through a SaveTransaction and the rollback journal beside the
 // file.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/MessageSink.h"
@@ -63,8 +65,40 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
     return r;
 }
 
+int KVTPIO::useScratchCopy(ProjectSlot& s) {
+    if (!s.file || s.openMode != 1 || !s.scratchCopy.empty()) return rc::OK;
+    const std::string name = makeTempFileName("prj", ".spp");
+    const std::string local = name.empty() ? std::string() : localPath(name);
+    if (local.empty()) return rc::WRITE_FAILED;
+    auto copy = std::make_unique<FileHandle>();
+    if (copy->open(local, FileHandle::modeCreate | FileHandle::modeReadWrite | FileHandle::shareExclusive |
+                              FileHandle::typeBinary) != 0) {
+        deleteFile(local);
+        return rc::WRITE_FAILED;
+    }
+    std::uint64_t length = 0;
+    int r = fileLength(*s.file, length);
+    std::string chunk;
+    for (std::uint64_t at = 0; r == rc::OK && at < length; at += chunk.size()) {
+        chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length - at, 1u << 20)));
+        r = readAt(*s.file, at, chunk.data(), chunk.size());
+        if (r == rc::OK) r = writeAt(*copy, at, chunk.data(), chunk.size());
+    }
+    if (r != rc::OK) {
+        copy.reset();
+        deleteFile(local);
+        return rc::WRITE_FAILED;
+    }
+    s.file = std::move(copy);
+    s.scratchCopy = local;
+    return rc::OK;
+}
+
 int KVTPIO::storeWrite(ProjectSlot& s, std::uint64_t offset, const void* bytes, std::size_t count,
                        bool wholeRecord) {
+    // A read-only project's edits are kept with the project (Save As takes
+    // them to a new file), never written to its own file.
+    if (const int r = useScratchCopy(s); r != rc::OK) return r;
     if (s.file && s.save) {
         s.save->add(offset, bytes, count, wholeRecord);
         return rc::OK;
