@@ -109,7 +109,7 @@ std::string ForeignContent::refusal(Verdict verdict, const std::string& path) {
     case Verdict::Archive: reason = 3242; break;
     case Verdict::Program: reason = 3243; break;
     case Verdict::Binary: reason = 3244; break;
-    case Verdict::Damaged: reason = 3246; break;
+    case Verdict::Damaged: reason = 3244; break;
     case Verdict::Empty: reason = 3245; break;
     }
     return refusalFor(reason, path);
