@@ -7,7 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -59,7 +59,7 @@ std::string headerNumberText() {
 }
 std::string g_shownNumber;
 
-long rowCount() { return projectFrame() ? projectFrame()->list()->GetItemCount() : 0; }
+long rowCount() { return projectFrame() ? projectFrame()->rowCount() : 0; }
 
 std::string home() { return std::getenv("HOME"); }
 
@@ -279,12 +279,7 @@ KVT_GUI_SCENARIO(range_print_one_by_one) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const SectionRecord* r = rows[i].summary ? nullptr : g_kvtpio->getSectionRecord(rows[i].code);
             if (!r || fixedText(r->number) != "081100") continue;
-            wxListCtrl* list = projectFrame()->list();
-            list->SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-            e.SetEventObject(list);
-            e.m_itemIndex = static_cast<long>(i);
-            list->GetEventHandler()->ProcessEvent(e);
+            projectFrame()->clickRow(static_cast<long>(i), true);
             g_section = rows[i].code;
         }
     });
