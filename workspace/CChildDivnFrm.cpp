@@ -1,9 +1,12 @@
 #include "workspace/CChildDivnFrm.h"
 
+#include <algorithm>
+
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "platform/MessageSink.h"
 #include "workspace/DivisionTitlesList.h"
@@ -12,11 +15,9 @@ CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* pa
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, fromAnsi(DivisionTitlesList::windowTitle(french)),
                          wxDefaultPosition, wxSize(600, 460)) {
     panel_ = new wxPanel(this);
-    radio2004_ = new wxRadioButton(panel_, 1204, fromAnsi(french ? "MasterFormat 2004 (6 chiffres)"
-                                                                 : "MasterFormat 2004 (6 digits)"),
+    radio2004_ = new wxRadioButton(panel_, 1204, uiLabel("divn.2004", "MasterFormat 2004 (6 digits)"),
                                    wxPoint(10, 10), wxDefaultSize, wxRB_GROUP);
-    radio1995_ = new wxRadioButton(panel_, 1205, fromAnsi(french ? "MasterFormat 1995 (5 chiffres)"
-                                                                 : "MasterFormat 1995 (5 digits)"),
+    radio1995_ = new wxRadioButton(panel_, 1205, uiLabel("divn.1995", "MasterFormat 1995 (5 digits)"),
                                    wxPoint(290, 10));
     radio2004_->SetValue(true);
     list_ = new wxListCtrl(panel_, 1001, wxPoint(10, 40), wxDefaultSize,
@@ -24,11 +25,16 @@ CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* pa
     static const wxListColumnFormat kAlign[] = {wxLIST_FORMAT_CENTRE, wxLIST_FORMAT_LEFT, wxLIST_FORMAT_LEFT};
     static const int kWidths[] = {50, 250, 250};
     static const char* const kFailed[] = {"Division", "English Title", "French Title"};
-    for (int c = 0; c < 3; ++c)
-        if (list_->InsertColumn(c, fromAnsi(DivisionTitlesList::columnTitle(c, french)), kAlign[c], kWidths[c]) < 0)
+    static const char* const kKeys[] = {"divn.division", "divn.english", "divn.french"};
+    for (int c = 0; c < 3; ++c) {
+        const wxString title = uiLabel(kKeys[c], DivisionTitlesList::columnTitle(c, false));
+        // Never narrower than the title with the header's padding.
+        const int width = std::max(kWidths[c], list_->GetTextExtent(title).x + 24);
+        if (list_->InsertColumn(c, title, kAlign[c], width) < 0)
             MessageSink::current().show(std::string("CDAODivisionView: Unable to format ListBox '") + kFailed[c] +
                                             "' column.",
                                         kProgramTitle, MessageIcon::Warning);
+    }
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         placeList();

@@ -5,6 +5,7 @@
 
 #include <wx/docmdi.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,7 @@ private:
     void selectItem(long row);
     // Item data (indexes into the binder's rows) of the selected list rows.
     std::vector<int> selectedRows() const;
+    std::array<int, 8> leastColumnWidths() const;
     void setColumnWidths(int width);
     CKVT2000Prj* projectDocument() const;
 

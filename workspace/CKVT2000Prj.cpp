@@ -6,6 +6,7 @@
 #include "app/CKVT2000App.h"
 #include "app/Prompter.h"
 #include "app/WxText.h"
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 
@@ -130,7 +131,7 @@ void CKVT2000Prj::Modify(bool modified) {
 bool CKVT2000Prj::OnSaveModified() {
     syncSlot();
     const auto ask = [this]() {
-        const std::string text = "Save changes to " + toAnsi(GetUserReadableName()) + "?";
+        const std::string text = MessageTexts::current().format(kAskToSave, "Save changes to %1?", {toAnsi(GetUserReadableName())});
         switch (MessageSink::current().show(text, kProgramTitle, MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes: return ProjectDocumentLogic::Answer::Yes;
         case MessageAnswer::No: return ProjectDocumentLogic::Answer::No;
