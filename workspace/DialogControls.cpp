@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "app/CKVT2000App.h"
+#include "app/StorableFields.h"
 #include "app/UiText.h"
 #include "app/WxText.h"
 
@@ -104,6 +105,8 @@ void okCancel(wxDialog* dialog, wxSizer* sizer) {
     wxSizer* buttons = dialog->CreateButtonSizer(wxOK | wxCANCEL);
     applyStockLabels(dialog);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    // The dialogs' texts are kept in Windows-1252.
+    guardStorableFields(dialog, CodePage::Windows1252);
 }
 
 }  // namespace dialogctl

@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/StorableFields.h"
 #include "app/UiText.h"
 #include "app/WxText.h"
 #include "headers/DivisionTitleSet.h"
@@ -27,6 +28,8 @@ daoEditTitle::daoEditTitle(wxWindow* parent, const DivisionTitleEdit& edit, bool
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     applyStockLabels(this);
     SetSizerAndFit(sizer);
+    // Division titles are kept in Windows-1252.
+    guardStorableFields(this, CodePage::Windows1252);
     english_->SetFocus();
 }
 
