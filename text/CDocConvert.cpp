@@ -7,6 +7,7 @@
 #include "platform/MessageSink.h"
 #include "text/CConverter.h"
 #include "text/DocumentTypes.h"
+#include "text/ForeignContent.h"
 
 ImportResults& importResults() {
     static ImportResults results;
@@ -74,14 +75,29 @@ std::unique_ptr<CTrackFile> CDocConvert::openTypedFile(int type, const std::stri
     return file;
 }
 
+void CDocConvert::refuse(const std::string& message) {
+    refused = true;
+    MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+}
+
 int CDocConvert::loadForeignFile(const std::string& path) {
     int err = 0;
     type = detectDocumentType(path, &err);
     buffer.clear();
     bufferLength = 0;
     wholeDocument = false;
+    refused = false;
     if (type < 0) {
         MessageSink::current().show(importMessage(0xF101, path), kProgramTitle, MessageIcon::Warning);
+        return 0;
+    }
+    // What no reader should store is refused before any reader runs: a
+    // .docx, another archive, a program, bytes no text holds, a Word file
+    // that does not open, an empty file.
+    if (const ForeignContent::Verdict verdict = ForeignContent::examineFile(
+            path, false, type == kTypePlainText || type == kTypeOemText);
+        verdict != ForeignContent::Verdict::Readable) {
+        refuse(ForeignContent::refusal(verdict, path));
         return 0;
     }
     disableMissingConverters();
@@ -101,7 +117,10 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     while (total < kBufferSize) {
         int got = file->Read(buffer.data() + total, kBufferSize - total);
         if (got < 0) {
-            reportLoadException(path, EIO, false, 0xF101);
+            if (documentTypes()[static_cast<std::size_t>(type)].converter)
+                refuse(ForeignContent::refusalFor(3246, path));
+            else
+                reportLoadException(path, EIO, false, 0xF101);
             buffer.clear();
             return 0;
         }
@@ -110,6 +129,11 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     }
     bufferLength = total;
     buffer.resize(static_cast<std::size_t>(total));
+    if (total == 0) {
+        // a converter that ran and gave nothing
+        refuse(ForeignContent::refusalFor(3247, path));
+        return 0;
+    }
     wholeDocument = true;
     // Run the converter to its end; what lies past the buffer is dropped.
     if (total == kBufferSize) {

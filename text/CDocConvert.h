@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "text/CTrackFile.h"
 
@@ -15,6 +16,9 @@ struct ImportResults {
     std::string importText;
     int importTextLength = 0;
     int importLineCount = 0;
+    // Characters of the document that Windows-1252 cannot hold (each
+    // became a question mark in importText).
+    std::vector<char32_t> unstorable;
 };
 ImportResults& importResults();
 
@@ -34,10 +38,15 @@ public:
                                                      StatusSink* frame, int* errnoOut);
     // Shows the message that fits the failure's system cause.
     static void reportLoadException(const std::string& path, int cause, bool saving, int defaultId);
+    // Shows why the file is not added and marks it refused.
+    void refuse(const std::string& message);
 
     int type = -1;
     StatusSink* frame = nullptr;
     std::string buffer;
     int bufferLength = 0;
     bool wholeDocument = false;  // buffer holds all of the RTF
+    // The file was refused with a message that says why (not a document
+    // this program reads, damaged, or nothing in it).
+    bool refused = false;
 };

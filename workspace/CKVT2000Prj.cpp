@@ -4,6 +4,8 @@
 
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
+#include "app/EditSessionRuntime.h"
+#include "app/SessionDocuments.h"
 #include "app/Prompter.h"
 #include "app/WxText.h"
 #include "store/KVTPIO.h"
@@ -127,8 +129,16 @@ void CKVT2000Prj::Modify(bool modified) {
     wxDocument::Modify(modified);
 }
 
+void CKVT2000Prj::closeOpenEditors() {
+    // Each session ends first, as at Exit: the editor is told (advise stop,
+    // /CMDSHUTDOWN, disconnect) and the session's result is stored or
+    // dropped, before the question whether to save.
+    if (g_editSessions && projectSlot != 0) g_editSessions->documents().closeSlot(projectSlot);
+}
+
 bool CKVT2000Prj::OnSaveModified() {
     syncSlot();
+    closeOpenEditors();
     const auto ask = [this]() {
         const std::string text = "Save changes to " + toAnsi(GetUserReadableName()) + "?";
         switch (MessageSink::current().show(text, kProgramTitle, MessageIcon::Question, MessageButtons::YesNoCancel)) {

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "app/CKVT2000App.h"
+#include "app/StorableFields.h"
 #include "app/WxText.h"
 
 namespace dialogctl {
@@ -94,6 +95,8 @@ void helpOnF1(wxDialog* dialog, int context) {
 
 void okCancel(wxDialog* dialog, wxSizer* sizer) {
     sizer->Add(dialog->CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    // The dialogs' texts are kept in Windows-1252.
+    guardStorableFields(dialog, CodePage::Windows1252);
 }
 
 }  // namespace dialogctl

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "app/CKVT2000App.h"
+#include "app/StorableFields.h"
 #include "app/WxText.h"
 #include "platform/MessageSink.h"
 #include "store/SYSIO.h"
@@ -263,6 +264,7 @@ void ProjectPropertySheet::onPageChanged(wxBookCtrlEvent& event) {
 }
 
 void ProjectPropertySheet::onOk(wxCommandEvent&) {
+    if (!confirmStorableFields(this, CodePage::Windows1252)) return;
     readPages();
     if (const std::optional<std::string> problem = model_->check()) {
         MessageSink::current().show(*problem, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);

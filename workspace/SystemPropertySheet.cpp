@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "app/CKVT2000App.h"
+#include "app/StorableFields.h"
 #include "app/WxText.h"
 #include "store/SYSIO.h"
 #include "workspace/ProjectSheetHost.h"
@@ -120,6 +121,7 @@ SheetPage* SystemPropertySheet::addPage(const char* key, const char* english) {
 }
 
 void SystemPropertySheet::onOk(wxCommandEvent&) {
+    if (!confirmStorableFields(this, CodePage::Windows1252)) return;
     for (SheetPage* page : pages_) page->fromControls();
     EndModal(wxID_OK);
 }

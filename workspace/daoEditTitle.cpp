@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/StorableFields.h"
 #include "app/WxText.h"
 #include "headers/DivisionTitleSet.h"
 
@@ -25,6 +26,8 @@ daoEditTitle::daoEditTitle(wxWindow* parent, const DivisionTitleEdit& edit, bool
     sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
+    // Division titles are kept in Windows-1252.
+    guardStorableFields(this, CodePage::Windows1252);
     english_->SetFocus();
 }
 
