@@ -124,6 +124,18 @@ std::vector<long> legacyRows(CChildPFrm* f) {
     return out;
 }
 
+// Legacy rows whose section has no earlier version: copying one adds one
+// section, so the status bar's count is the selection's.
+std::vector<long> singleVersionLegacyRows(CChildPFrm* f) {
+    std::vector<long> out;
+    for (long row : legacyRows(f)) {
+        std::uint16_t previous = 0;
+        if (!g_kvtpio->getPreviousVersion(f->viewers().rows()[static_cast<std::size_t>(row)].code, false, previous))
+            out.push_back(row);
+    }
+    return out;
+}
+
 wxDialog* shownDialog(int templateId) {
     for (wxWindow* w : wxTopLevelWindows)
         if (w->IsShown() && w->GetId() == templateId) return dynamic_cast<wxDialog*>(w);
@@ -211,7 +223,7 @@ KVT_GUI_SCENARIO(section_copy_to_new_project) {
     s.then("select three legacy sections", [] {
         CChildPFrm* f = sampleFrame();
         g_framesBefore = projectFrames().size();
-        for (long row : legacyRows(f)) {
+        for (long row : singleVersionLegacyRows(f)) {
             if (g_copied.size() == 3) break;
             selectRow(f, row);
             g_copied.push_back(f->viewers().rows()[static_cast<std::size_t>(row)].code);
@@ -256,7 +268,7 @@ long g_sourceRows = 0;
 void startDrag() {
     CChildPFrm* f = sampleFrame();
     f->selectRowByCode(kNoSection);
-    const auto legacy = legacyRows(f);
+    const auto legacy = singleVersionLegacyRows(f);
     selectRow(f, legacy[0]);
     selectRow(f, legacy[1]);
     command(f, 32830);
