@@ -77,6 +77,9 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
 
     // The old bytes of the committed part each write covers, read before
     // anything is written; entryOf[i] names write i's entry, or none.
+    // The file written: a read-only project's edits go to its scratch copy,
+    // and so does their journal, never beside the project's own file.
+    const std::string writtenFile = slot.scratchCopy.empty() ? localPath(slot.path) : slot.scratchCopy;
     std::vector<RollbackJournal::Entry> entries;
     std::vector<int> entryOf(writes_.size(), -1);
     for (std::size_t i = 0; i < writes_.size(); ++i) {
@@ -93,7 +96,7 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
     }
     std::string journal;
     if (!entries.empty()) {
-        journal = RollbackJournal::pathFor(localPath(slot.path));
+        journal = RollbackJournal::pathFor(writtenFile);
         if (const int r = RollbackJournal::write(journal, file, slot.committedLength, entries, &journalError_);
             r != rc::OK) {
             journalPath_ = journal;
@@ -124,6 +127,6 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
         return rollBack(writes_.size(), rc::WRITE_FAILED);
     outcome = Outcome::Committed;
     // What an earlier save of this project left when it was stopped.
-    if (!journal.empty()) RollbackJournal::removeLeftovers(localPath(slot.path));
+    if (!journal.empty()) RollbackJournal::removeLeftovers(writtenFile);
     return rc::OK;
 }
