@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "text/CConverter.h"
 #include "text/DocumentTypes.h"
 #include "text/ForeignContent.h"
@@ -15,36 +16,34 @@ ImportResults& importResults() {
 }
 
 std::string importMessage(int id, const std::string& arg) {
-    const char* format;
+    // Fallback wording for a table that lacks the number.
+    const char* fallback;
     switch (id) {
-    case 179: format = "Documents of the type '%s' cannot be read: the converter is not installed."; break;
-    case 180: format = "Too many files are open; '%s' cannot be opened."; break;
-    case 181: format = "The folder is full; '%s' cannot be opened."; break;
-    case 182: format = "'%s' is in use by another program."; break;
-    case 192: format = "'%s' is on a write-protected disk."; break;
-    case 0xF101: format = "Failed to open the document '%s'."; break;
-    case 0xF121: format = "'%s' was not found, or its path is not valid."; break;
-    case 0xF122: format = "The disk is full; '%s' cannot be saved."; break;
-    case 0xF123: format = "Access to '%s' was denied."; break;
-    case 0xF124: format = "'%s' cannot be saved: access denied."; break;
-    case 0xF125: format = "An unexpected error occurred while reading '%s'."; break;
-    case 0xF126: format = "An unexpected error occurred while saving '%s'."; break;
-    default: format = "'%s' cannot be read."; break;
+    case kMsgConverterMissing: fallback = "Documents of the type '%1' cannot be read: the converter is not installed."; break;
+    case kMsgTooManyFiles: fallback = "Too many files are open; '%1' cannot be opened."; break;
+    case kMsgFolderFull: fallback = "The folder is full; '%1' cannot be opened."; break;
+    case kMsgSharingViolation: fallback = "'%1' is in use by another program."; break;
+    case kMsgWriteProtected: fallback = "'%1' is on a write-protected disk."; break;
+    case 0xF101: fallback = "Failed to open the document '%1'."; break;
+    case 0xF121: fallback = "'%1' was not found, or its path is not valid."; break;
+    case 0xF122: fallback = "The disk is full; '%1' cannot be saved."; break;
+    case 0xF123: fallback = "Access to '%1' was denied."; break;
+    case 0xF124: fallback = "'%1' cannot be saved: access denied."; break;
+    case 0xF125: fallback = "An unexpected error occurred while reading '%1'."; break;
+    case 0xF126: fallback = "An unexpected error occurred while saving '%1'."; break;
+    default: return MessageTexts::current().format(0xF101, "Failed to open the document '%1'.", {arg});
     }
-    std::string f(format), out;
-    auto at = f.find("%s");
-    out = f.substr(0, at) + arg + f.substr(at + 2);
-    return out;
+    return MessageTexts::current().format(id, fallback, {arg});
 }
 
 void CDocConvert::reportLoadException(const std::string& path, int cause, bool saving, int defaultId) {
     int id;
     switch (cause) {
     case ENOENT: case ENOTDIR: case ENAMETOOLONG: case EISDIR: id = 0xF121; break;
-    case EMFILE: case ENFILE: id = 180; break;
-    case EROFS: id = 192; break;
+    case EMFILE: case ENFILE: id = kMsgTooManyFiles; break;
+    case EROFS: id = kMsgWriteProtected; break;
     case EACCES: case EPERM: id = saving ? 0xF124 : 0xF123; break;
-    case EBUSY: case ETXTBSY: id = 182; break;
+    case EBUSY: case ETXTBSY: id = kMsgSharingViolation; break;
     case ENOSPC: case EDQUOT: id = 0xF122; break;
     case EIO: case EINVAL: id = saving ? 0xF126 : 0xF125; break;
     default: id = defaultId; break;
@@ -102,7 +101,7 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     }
     disableMissingConverters();
     if (!documentTypes()[static_cast<std::size_t>(type)].canRead) {
-        MessageSink::current().show(importMessage(179, documentTypeName(type)), kProgramTitle,
+        MessageSink::current().show(importMessage(kMsgConverterMissing, documentTypeName(type)), kProgramTitle,
                                     MessageIcon::Information);
         return 0;
     }

@@ -22,7 +22,18 @@ struct ImportResults {
 };
 ImportResults& importResults();
 
-// The message shown for a message id of the import (the path fills %s).
+// The numbered texts of the import's messages (string tables); the
+// cause-specific ones of the class library keep their numbers 0xF101 and
+// 0xF121-0xF126.  179-182 and 192 belong to the renumbering texts, so the
+// converter's messages have numbers of their own.
+inline constexpr int kMsgConverterMissing = 3179;
+inline constexpr int kMsgTooManyFiles = 3180;
+inline constexpr int kMsgFolderFull = 3181;
+inline constexpr int kMsgSharingViolation = 3182;
+inline constexpr int kMsgWriteProtected = 3192;
+
+// The message shown for a message number of the import (the path fills %1);
+// an unknown number gives the open failure 0xF101.
 std::string importMessage(int id, const std::string& argument);
 
 class CDocConvert {

@@ -39,7 +39,7 @@ ProjectPropertySheet::ProjectPropertySheet(wxWindow* parent, KVTPIO& pio, int sl
     setSheetButtonCaptions(this, french_);
     LayoutDialog();
     // Wide enough for every tab: the toolkit's notebook has one row of tabs.
-    SetSize(wxSize(std::max(GetSize().x, FromDIP(720)), GetSize().y));
+    SetSize(wxSize(std::max({GetSize().x, FromDIP(720), allTabsWidth(GetBookCtrl())}), GetSize().y));
     CentreOnParent();
     Bind(wxEVT_BUTTON, &ProjectPropertySheet::onOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &ProjectPropertySheet::onHelp, this, wxID_HELP);

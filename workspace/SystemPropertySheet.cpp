@@ -10,6 +10,7 @@
 
 #include "app/CKVT2000App.h"
 #include "app/StorableFields.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "store/SYSIO.h"
 #include "workspace/ProjectSheetHost.h"
@@ -106,7 +107,7 @@ SystemPropertySheet::SystemPropertySheet(wxWindow* parent, SYSIO& sysio, Project
     setSheetButtonCaptions(this, french_);
     LayoutDialog();
     // Wide enough for every tab: the toolkit's notebook has one row of tabs.
-    SetSize(wxSize(std::max(GetSize().x, FromDIP(860)), GetSize().y));
+    SetSize(wxSize(std::max({GetSize().x, FromDIP(860), allTabsWidth(GetBookCtrl())}), GetSize().y));
     CentreOnParent();
     Bind(wxEVT_BUTTON, &SystemPropertySheet::onOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { wxGetApp().showHelp(SystemPreferencesModel::kHelpContext); }, wxID_HELP);
@@ -143,5 +144,6 @@ InfoHeaderSectionFormat::InfoHeaderSectionFormat(wxWindow* parent)
                                                  "number item widened to fit the longer numbers.")),
                0, wxALL, 10);
     sizer->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
+    applyStockLabels(this);
     SetSizerAndFit(sizer);
 }

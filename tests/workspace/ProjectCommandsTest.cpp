@@ -316,6 +316,15 @@ TEST(CombinedPrintFileTest, LayoutWithAnEmptySectionAndAFailingWrite) {
     EXPECT_EQ(word(4), 12u);
     EXPECT_EQ(word(8), 0u);
     EXPECT_EQ(bytes.substr(12), "kept");
+
+    // A close that fails is reported: the print would miss what did not land.
+    {
+        CombinedPrintFile file;
+        ASSERT_EQ(file.create(path, 1), rc::OK);
+        setFileOperationHook([](const FileOperation& op) { return op.kind == FileOperationKind::Close ? EIO : 0; });
+        EXPECT_EQ(file.close(), EIO);
+        setFileOperationHook({});
+    }
     deleteFile(path);
 }
 

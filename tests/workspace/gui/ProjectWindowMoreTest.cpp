@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/dataview.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
@@ -37,6 +38,7 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CDAODivisionDoc.h"
 #include "workspace/ImageLst.h"
+#include "workspace/SectionListModel.h"
 #include "workspace/daoEditTitle.h"
 
 namespace fs = std::filesystem;
@@ -68,12 +70,13 @@ void waitForStart(gui::Scenario& s) {
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
 }
 
+// The image the list shows in a row, -1 when it shows none.
 int listImageOf(long row) {
-    wxListItem item;
-    item.SetId(row);
-    item.SetMask(wxLIST_MASK_IMAGE);
-    projectFrame()->list()->GetItem(item);
-    return item.GetImage();
+    wxVariant value;
+    projectFrame()->listModel()->GetValueByRow(value, static_cast<unsigned>(row), 0);
+    wxDataViewIconText cell;
+    cell << value;
+    return cell.GetBitmapBundle().IsOk() ? projectFrame()->listModel()->rowIcon(static_cast<unsigned>(row)) : -1;
 }
 
 std::vector<wxTreeItemId> treeItems() { return treeItemsInOrder(projectFrame()->tree()); }
@@ -106,15 +109,15 @@ daoEditTitle* titleDialog() {
 KVT_GUI_SCENARIO(project_window_icons) {
     waitForStart(s);
     s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
     enlarge(s);
     s.expect("every row shows its state icon", [] {
         const auto& rows = projectFrame()->viewers().rows();
-        for (long i = 0; i < projectFrame()->list()->GetItemCount(); ++i) {
-            const ListRow& row = rows[static_cast<std::size_t>(projectFrame()->list()->GetItemData(i))];
+        for (long i = 0; i < projectFrame()->rowCount(); ++i) {
+            const ListRow& row = rows[static_cast<std::size_t>(i)];
             if (row.icon <= 0 || listImageOf(i) != ImageLst::listImage(row.icon, row.marked)) return false;
         }
-        return projectFrame()->list()->GetImageList(wxIMAGE_LIST_SMALL) != nullptr;
+        return true;
     });
     s.then("mark a section for a multi-section operation", [] {
         g_markedRow = 1;
@@ -159,9 +162,15 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
         g_sysio->settings.TrackTreeToList = 1;
         frame()->GetDocumentManager()->CreateDocument(fromUtf8(path), wxDOC_SILENT);
     });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() == 3; });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() == 3; });
     enlarge(s);
-    s.then("rebuild the version links", [] { gui::postCommand(32839); });
+    // Run at once: a refill after the family is selected would take the
+    // selection away from it.
+    s.then("rebuild the version links", [] {
+        wxCommandEvent e(wxEVT_MENU, cmd::toWxId(32839));
+        e.SetEventObject(frame());
+        frame()->GetEventHandler()->ProcessEvent(e);
+    });
     s.step("tree has the family", [] { return projectFrame()->viewers().nodes().size() >= 2; });
     s.then("show markup and select the family", [] {
         projectFrame()->markupCheck()->SetValue(true);
@@ -216,7 +225,7 @@ KVT_GUI_SCENARIO(division_titles_window) {
     s.step("window open on the 2004 catalog", [] {
         auto* w = activeChild<CChildDivnFrm>();
         return w && w->IsShown() && w->list()->GetItemCount() > 16 && w->radio2004()->GetValue() &&
-               w->list()->GetItemState(0, wxLIST_STATE_SELECTED) != 0 && w->list()->GetItemText(0) == "00";
+               w->list()->IsRowSelected(0) && w->list()->GetTextValue(0, 0) == "00";
     });
     s.expect("titled", [] { return activeChild<CChildDivnFrm>()->GetTitle() == "Division Titles"; });
     s.screenshot("division-titles-2004");
@@ -228,21 +237,19 @@ KVT_GUI_SCENARIO(division_titles_window) {
         radio->GetEventHandler()->ProcessEvent(e);
     });
     s.expect("only catalog 1", [] {
-        wxListCtrl* list = activeChild<CChildDivnFrm>()->list();
-        return list->GetItemCount() == 16 && list->GetItemText(7) == "08" &&
-               list->GetItemText(7, 1) == "Doors and Windows";
+        wxDataViewListCtrl* list = activeChild<CChildDivnFrm>()->list();
+        return list->GetItemCount() == 16 && list->GetTextValue(7, 0) == "08" &&
+               list->GetTextValue(7, 1) == "Doors and Windows";
     });
     s.screenshot("division-titles-1995");
     s.then("the command again", [] { gui::postCommand(cmd::ID_DIVISION_TITLES); });
     s.step("still one window", [] { return divisionFrames() == 1 && CDAODivisionDoc::openCount() == 1; });
     s.then("double-click division 08", [] {
-        wxListCtrl* list = activeChild<CChildDivnFrm>()->list();
-        list->SetItemState(7, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        wxDataViewListCtrl* list = activeChild<CChildDivnFrm>()->list();
+        list->SelectRow(7);
+        list->SetCurrentItem(list->RowToItem(7));
         wxTheApp->CallAfter([list] {
-            wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-            e.SetEventObject(list);
-            e.m_itemIndex = 7;
+            wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, list->RowToItem(7));
             list->GetEventHandler()->ProcessEvent(e);
         });
     });
@@ -254,14 +261,13 @@ KVT_GUI_SCENARIO(division_titles_window) {
     s.screenshot("division-titles-edit");
     s.then("OK", [] { titleDialog()->EndModal(wxID_OK); });
     s.step("written and shown, the row still selected", [] {
-        wxListCtrl* list = activeChild<CChildDivnFrm>() ? activeChild<CChildDivnFrm>()->list() : nullptr;
+        wxDataViewListCtrl* list = activeChild<CChildDivnFrm>() ? activeChild<CChildDivnFrm>()->list() : nullptr;
         if (!list || titleDialog()) return false;
         std::vector<DivisionTitleSet::Row> rows;
         DivisionTitleSet(g_database).readCatalog(1, rows);
         return rows.size() == 16 && rows[7].frenchTitle == "Portes, fen\xEAtres et vitrages" &&
                rows[7].englishTitle == "Doors and Windows" &&
-               toAnsi(list->GetItemText(7, 2)) == "Portes, fen\xEAtres et vitrages" &&
-               list->GetItemState(7, wxLIST_STATE_SELECTED) != 0;
+               toAnsi(list->GetTextValue(7, 2)) == "Portes, fen\xEAtres et vitrages" && list->IsRowSelected(7);
     });
     s.screenshot("division-titles-corrected");
     s.then("close the window", [] { activeChild<CChildDivnFrm>()->Close(); });
