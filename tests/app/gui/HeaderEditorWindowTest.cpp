@@ -298,8 +298,14 @@ KVT_GUI_SCENARIO(header_editor_change_and_rows) {
     s.closeMainWindow();
 }
 
+void pressNow(wxButton* button) {
+    wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+}
+
 // A character the section's code page cannot hold: the project line is not
-// stored empty (nor "ÎLE" as "îLE"); the user is told which characters, may
+// stored empty, nor a capital I circumflex turned lower-case; the user is told which characters, may
 // go back and change them, or has them stored as question marks.
 KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
     s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
@@ -314,12 +320,14 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
         wxTextCtrl* project = editor()->headerArea()->itemPane(HeaderLayout::ItemP);
         project->SetFocus();
         project->SelectAll();
-        project->WriteText(wxString::FromUTF8("RÃ©sistance 10 Î©, ÃLE"));
+        project->WriteText(wxString::FromUTF8("R\xC3\xA9sistance 10 \xCE\xA9, \xC3\x8E" "LE"));
     });
-    pressButton(s, "OK", changeButton, [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
+    // The press comes back only when the question is answered: from the
+    // event loop, so the scenario's steps go on inside the box.
+    s.then("press OK", [] { wxTheApp->CallAfter([] { pressNow(changeButton()); }); });
     s.step("the message names both characters", [] {
         auto* box = static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
-        return box && box->GetMessage().Contains("U+03A9") && box->GetMessage().Contains(wxString::FromUTF8("Ã (U+00CE)"));
+        return box && box->GetMessage().Contains("U+03A9") && box->GetMessage().Contains(wxString::FromUTF8("\xC3\x8E (U+00CE)"));
     });
     s.screenshot("header-editor-unstorable-character");
     s.then("No: change the text", [] {
@@ -328,9 +336,10 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
     s.step("still changing, nothing sent, the typed text kept", [] {
         return gui::findShownDialog("wxGenericMessageDialog") == nullptr &&
                editor()->controller().mode() == StdHeadSplit::Change && g_host->events.empty() &&
-               editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue().Contains(wxString::FromUTF8("Î©"));
+               editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue().Contains(wxString::FromUTF8("\xCE\xA9"));
     });
-    pressButton(s, "OK again", changeButton, [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
+    s.then("press OK again", [] { wxTheApp->CallAfter([] { pressNow(changeButton()); }); });
+    s.step("asked again", [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
     s.then("Yes: store question marks", [] {
         static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_YES);
     });

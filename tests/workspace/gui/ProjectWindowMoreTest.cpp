@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/dataview.h>
 #include <wx/listctrl.h>
@@ -331,9 +332,9 @@ KVT_GUI_SCENARIO(division_title_character_outside_the_code_page) {
         auto* french = static_cast<wxTextCtrl*>(titleDialog()->FindWindow(1004));
         french->SetFocus();
         french->SelectAll();
-        french->WriteText(wxString::FromUTF8("Portes Î©"));
+        french->WriteText(wxString::FromUTF8("Portes \xCE\xA9"));
     });
-    s.then("OK", [] { wxTheApp->CallAfter(pressTitleOk); });
+    s.then("OK", [] { wxTheApp->CallAfter([] { pressTitleOk(); }); });
     s.step("the message names the omega", [] { return messageBox() && messageBox()->GetMessage().Contains("U+03A9"); });
     s.screenshot("division-title-unstorable-character");
     s.then("No: change it", [] { messageBox()->EndModal(wxID_NO); });
@@ -342,7 +343,7 @@ KVT_GUI_SCENARIO(division_title_character_outside_the_code_page) {
         return !messageBox() && french && french->GetValue() == wxString::FromUTF8("Portes \xCE\xA9") &&
                storedFrenchTitle() == g_titleBefore;
     });
-    s.then("OK again", [] { wxTheApp->CallAfter(pressTitleOk); });
+    s.then("OK again", [] { wxTheApp->CallAfter([] { pressTitleOk(); }); });
     s.step("asked again", [] { return messageBox() != nullptr; });
     s.then("Yes: a question mark in its place", [] { messageBox()->EndModal(wxID_YES); });
     s.step("stored with the question mark, not empty", [] {
