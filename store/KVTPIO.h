@@ -312,7 +312,14 @@ public:
     // mode 1 read only, 2 write (rc::OPENED_READ_ONLY for a file marked
     // read-only, rc::OPEN_FAILED while another writer holds it), 3 write
     // when possible, else read only with rc::OPENED_READ_ONLY.
+    // A journal of an unfinished save that cannot be trusted (damaged, of
+    // another owner, not a plain file) refuses modes 2 and 3 with
+    // rc::JOURNAL_UNTRUSTED (journalProblem() says why); mode 1 reads the
+    // file as it stands and leaves the journal.
     int openProject(const std::string& path, int mode, int& slot);
+    // Why the last openProject found its journal untrusted: a clause for
+    // the message that offers read-only opening; empty when it did not.
+    const std::string& journalProblem() const { return journalProblem_; }
     // rc::DAMAGED_DIVISIONS keeps the project open with the divisions read.
     int loadProjectIndex(int slot);
     int saveProject(int slot);
@@ -437,4 +444,5 @@ private:
                          bool withCounts);
 
     std::array<ProjectSlot, kSlots> slots_;
+    std::string journalProblem_;
 };

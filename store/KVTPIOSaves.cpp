@@ -3,10 +3,13 @@
 // file.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
@@ -36,6 +39,20 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
     const int r = save->commit(*s, durable, outcome);
     if (r == rc::OK) return rc::OK;
     save->restoreMarks(*s);
+    if (r == rc::JOURNAL_BLOCKED) {
+        // Nothing was written: the project stays open with its changes.
+        const MessageTexts& t = MessageTexts::current();
+        const int error = save->journalError();
+        const std::string reason = error == EEXIST ? t.format(3206, "a file, folder or link of that name is in the way")
+                                   : error == EACCES || error == EPERM ? t.format(3207, "permission denied")
+                                                                       : std::string(std::strerror(error));
+        const std::string text = t.format(3205,
+                                          "The project %1 was not saved: its save journal %2 cannot be created (%3). "
+                                          "Nothing was written; the project stays open with its changes.",
+                                          {s->path, save->journalPath(), reason});
+        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        return r;
+    }
     if (outcome == SaveTransaction::Outcome::Hot) {
         const std::string text = "The project " + s->path +
                                  " could not be saved, and the changes already written could not be taken back. "
@@ -111,6 +128,8 @@ void KVTPIO::releaseAfterWriteFailure(int slot) {
 
 int KVTPIO::wholeRecordResult(int slot, int result) {
     if (result == rc::OK) return rc::OK;
+    // Refused before anything was written; the marks are back.
+    if (result == rc::JOURNAL_BLOCKED) return result;
     releaseAfterWriteFailure(slot);
     return rc::WRITE_FAILED;
 }

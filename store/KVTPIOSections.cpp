@@ -281,11 +281,6 @@ int KVTPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool use
         hasLeading = header.leadingLength > 0;
     }
 
-    if (old.record->state == SectionEntry::kStateOpen) {
-        old.record->state = SectionEntry::kStateSuperseded;
-        old.markChanged();
-    }
-
     SectionEntry entry = *old.record;
     if (entry.kind == SectionEntry::kKindMaster || entry.kind == SectionEntry::kKindBothLanguages)
         entry.kind = SectionEntry::kKindOrdinary;
@@ -328,6 +323,12 @@ int KVTPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool use
                                : addSection(slot, entry, &open, made, leadingString, pendingFormat);
     if (added != rc::OK) return added;
     newCode = made;
+    // Superseded only once the new version exists: a failed add (no room, a
+    // failed append) leaves the old version current and open.
+    if (old.record->state == SectionEntry::kStateOpen) {
+        old.record->state = SectionEntry::kStateSuperseded;
+        old.markChanged();
+    }
 
     // The old version gives up its open state; what it held is ours now.
     OpenSectionParts parts;

@@ -8,6 +8,7 @@
 #include "app/SessionDocuments.h"
 #include "app/Prompter.h"
 #include "app/WxText.h"
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 
@@ -140,7 +141,7 @@ bool CKVT2000Prj::OnSaveModified() {
     syncSlot();
     closeOpenEditors();
     const auto ask = [this]() {
-        const std::string text = "Save changes to " + toAnsi(GetUserReadableName()) + "?";
+        const std::string text = MessageTexts::current().format(kAskToSave, "Save changes to %1?", {toAnsi(GetUserReadableName())});
         switch (MessageSink::current().show(text, kProgramTitle, MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes: return ProjectDocumentLogic::Answer::Yes;
         case MessageAnswer::No: return ProjectDocumentLogic::Answer::No;

@@ -5,7 +5,7 @@
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/button.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/generic/msgdlgg.h>
@@ -48,7 +48,7 @@ void waitForStart(gui::Scenario& s) {
 
 void openSample(gui::Scenario& s) {
     s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
 }
 
 void press(wxWindow* dialog, int id) {
