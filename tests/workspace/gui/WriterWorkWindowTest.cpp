@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/generic/msgdlgg.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
-#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +38,7 @@
 #include "platform/RegistryFile.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
+#include "store/SYSIO.h"
 #include "store/SectionRecord.h"
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
@@ -45,7 +46,11 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/PFileViewers.h"
 #include "workspace/SectionCommandRules.h"
+
+// Last: its macros would rename what the headers above declare.
+#include <X11/Xlib.h>
 
 namespace fs = std::filesystem;
 
@@ -149,12 +154,19 @@ std::vector<codenum> madeSince(const std::vector<codenum>& before) {
     return out;
 }
 
+// The language letter of the list: from the row when the version is listed,
+// else as the list would show it (a superseded version is not listed).
+std::string letterOf(codenum c) {
+    if (rowOf(c) >= 0) return rowText(c, 1);
+    return PFileViewers::languageLetter(*g_kvtpio->getSectionRecord(c), g_sysio->settings.InterfaceFrench != 0);
+}
+
 bool allListedFrench(const std::vector<codenum>& codes) {
     if (codes.empty()) return false;
     for (codenum c : codes)
-        if (rowText(c, 1) != "F") {
+        if (letterOf(c) != "F") {
             std::fprintf(stderr, "[gui] %s lists as \"%s\"\n", g_kvtpio->formatSectionNumber(c).c_str(),
-                         rowText(c, 1).c_str());
+                         letterOf(c).c_str());
             return false;
         }
     return true;
@@ -215,6 +227,43 @@ KVT_GUI_SCENARIO(french_sections_stay_french) {
         frame()->switchboard().optionsChanged(4, 1);
     });
     s.step("they list as French", [] { return allListedFrench(legacySections(true)); });
+    s.then("header Change: a new project line, OK", [] {
+        g.before = legacySections(false);
+        selectRow(rowOf(legacySections(true).front()));
+        gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN);
+    });
+    s.step("the header window is open", [] { return projectView()->headerFrame() != nullptr; });
+    s.then("Change, a new project line, OK", [] {
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandChange);
+        header->headerArea()->itemPane(HeaderLayout::ItemP)->SetValue("Projet du port");
+        wxGetApp().CallAfter([] { projectView()->headerFrame()->controller().onHeaderCommand(StdHeadSplit::kCommandOk); });
+    });
+    s.step("every legacy section has a new version, without a message", [] {
+        if (box()) std::fprintf(stderr, "[gui] message: %s\n", boxText().c_str());
+        return !box() && madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.expect("every changed version lists as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.screenshot("french-after-header-change");
+
+    s.then("header Resize, OK", [] {
+        g.before = legacySections(false);
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandResize);
+        wxGetApp().CallAfter([] { projectView()->headerFrame()->controller().onHeaderCommand(StdHeadSplit::kCommandOk); });
+    });
+    s.step("every legacy section has a new version, without a message", [] {
+        if (box()) std::fprintf(stderr, "[gui] message: %s\n", boxText().c_str());
+        return !box() && madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.expect("every resized version lists as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.expect("and so does every version the program made, retired ones included", [] {
+        return allListedFrench(legacySections(false));
+    });
+    s.screenshot("french-after-header-resize");
+    s.then("close the header window", [] { projectView()->headerFrame()->Close(true); });
+    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
+    // Last: the stand-in editor's text has no page header for a later header change.
     s.then("double-click one", [] {
         g.before = legacySections(false);
         g.code = legacySections(true).front();
@@ -226,42 +275,11 @@ KVT_GUI_SCENARIO(french_sections_stay_french) {
            15000);
     s.expect("both edited versions list as French", [] { return allListedFrench(madeSince(g.before)); });
     s.screenshot("french-after-edit");
-
-    s.then("header Change: a new project line, OK", [] {
-        g.before = legacySections(false);
-        selectRow(rowOf(legacySections(true).front()));
-        gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN);
-    });
-    s.step("the header window is open", [] { return projectView()->headerFrame() != nullptr; });
-    s.then("Change, a new project line, OK", [] {
-        CChildHeaderFrm* header = projectView()->headerFrame();
-        header->controller().onHeaderCommand(StdHeadSplit::kCommandChange);
-        header->headerArea()->itemPane(HeaderLayout::ItemP)->SetValue("Projet du port");
-        header->controller().onHeaderCommand(StdHeadSplit::kCommandOk);
-    });
-    s.step("every legacy section has a new version", [] {
-        return madeSince(g.before).size() == legacySections(true).size();
-    });
-    s.expect("every changed version lists as French", [] { return allListedFrench(madeSince(g.before)); });
-    s.screenshot("french-after-header-change");
-
-    s.then("header Resize, OK", [] {
-        g.before = legacySections(false);
-        CChildHeaderFrm* header = projectView()->headerFrame();
-        header->controller().onHeaderCommand(StdHeadSplit::kCommandResize);
-        header->controller().onHeaderCommand(StdHeadSplit::kCommandOk);
-    });
-    s.step("every legacy section has a new version", [] {
-        return madeSince(g.before).size() == legacySections(true).size();
-    });
-    s.expect("every resized version lists as French", [] { return allListedFrench(madeSince(g.before)); });
-    s.expect("and so does every version the program made, retired ones included", [] {
-        return allListedFrench(legacySections(false));
-    });
-    s.screenshot("french-after-header-resize");
-    s.then("close the header window", [] { projectView()->headerFrame()->Close(true); });
-    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
-    s.closeMainWindow();
+    s.then("close the main window", [] { wxGetApp().CallAfter([] { frame()->Close(); }); });
+    s.step("asked to save the changed project", [] { return box() != nullptr; });
+    s.then("do not save", [] { box()->EndModal(wxID_NO); });
+    s.step("asked about the unsaved section changes", [] { return box() != nullptr; });
+    s.then("discard them (Ignore)", [] { box()->EndModal(wxID_NO); });
 }
 
 // --- File > Close during an edit ---------------------------------------------------
@@ -277,21 +295,17 @@ KVT_GUI_SCENARIO(close_project_during_edit) {
     s.step("a session runs and its first save is a new version",
            [] { return sessionOpen() && madeSince(g.before).size() == 1; });
     s.then("File > Close", [] { wxGetApp().CallAfter([] { gui::postCommand(cmd::ID_FILE_CLOSE); }); });
-    s.step("the question whether to save", [] { return box() != nullptr; });
-    s.expect("the session ended before the question", [] { return !sessionOpen(); });
+    // The edits were saved as they came (auto-save): nothing to ask.
+    s.step("the project window is closed", [] {
+        return box() == nullptr && frame()->GetDocumentManager()->GetDocumentsVector().size() == g.documents - 1;
+    });
+    s.expect("no session was left behind", [] { return !sessionOpen(); });
     s.step("the editor was told: advise stop, /CMDSHUTDOWN, disconnect", [] {
         const std::string log = editorLog();
         return log.find("ADVSTOP") != std::string::npos && log.find("/CMDSHUTDOWN") != std::string::npos &&
                log.find("DISCONNECT") != std::string::npos;
     });
-    s.screenshot("close-during-edit-question");
-    s.then("do not save", [] { box()->EndModal(wxID_NO); });
-    s.step("asked about the unsaved section changes", [] { return box() != nullptr; });
-    s.then("discard them (Ignore)", [] { box()->EndModal(wxID_NO); });
-    s.step("the project window is closed", [] {
-        return frame()->GetDocumentManager()->GetDocumentsVector().size() == g.documents - 1;
-    });
-    s.expect("no session was left behind", [] { return !sessionOpen(); });
+    s.screenshot("close-during-edit-closed");
     s.closeMainWindow();
 }
 
@@ -386,7 +400,12 @@ KVT_GUI_SCENARIO(read_only_folder_header_change) {
     });
     s.screenshot("read-only-save-refused");
     s.then("OK", [] { box()->EndModal(wxID_OK); });
-    s.closeMainWindow();
+    s.step("answered", [] { return box() == nullptr; });
+    s.then("close the main window", [] { wxGetApp().CallAfter([] { frame()->Close(); }); });
+    s.step("asked to save the changed project", [] { return box() != nullptr; });
+    s.then("do not save", [] { box()->EndModal(wxID_NO); });
+    s.step("asked about the unsaved section changes", [] { return box() != nullptr; });
+    s.then("discard them (Ignore)", [] { box()->EndModal(wxID_NO); });
 }
 
 namespace {
