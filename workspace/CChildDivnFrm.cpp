@@ -1,9 +1,12 @@
 #include "workspace/CChildDivnFrm.h"
 
+#include <algorithm>
+
 #include <wx/dataview.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "platform/MessageSink.h"
 #include "workspace/DivisionTitlesList.h"
@@ -12,11 +15,9 @@ CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* pa
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, fromAnsi(DivisionTitlesList::windowTitle(french)),
                          wxDefaultPosition, wxSize(600, 460)) {
     panel_ = new wxPanel(this);
-    radio2004_ = new wxRadioButton(panel_, 1204, fromAnsi(french ? "MasterFormat 2004 (6 chiffres)"
-                                                                 : "MasterFormat 2004 (6 digits)"),
+    radio2004_ = new wxRadioButton(panel_, 1204, uiLabel("divn.2004", "MasterFormat 2004 (6 digits)"),
                                    wxPoint(10, 10), wxDefaultSize, wxRB_GROUP);
-    radio1995_ = new wxRadioButton(panel_, 1205, fromAnsi(french ? "MasterFormat 1995 (5 chiffres)"
-                                                                 : "MasterFormat 1995 (5 digits)"),
+    radio1995_ = new wxRadioButton(panel_, 1205, uiLabel("divn.1995", "MasterFormat 1995 (5 digits)"),
                                    wxPoint(290, 10));
     radio2004_->SetValue(true);
     // Its columns are reordered by dragging their headers.
@@ -25,12 +26,17 @@ CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* pa
     static const wxAlignment kAlign[] = {wxALIGN_CENTER, wxALIGN_LEFT, wxALIGN_LEFT};
     static const int kWidths[] = {50, 250, 250};
     static const char* const kFailed[] = {"Division", "English Title", "French Title"};
-    for (int c = 0; c < 3; ++c)
-        if (!list_->AppendTextColumn(fromAnsi(DivisionTitlesList::columnTitle(c, french)), wxDATAVIEW_CELL_INERT,
-                                     kWidths[c], kAlign[c], wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE))
+    static const char* const kKeys[] = {"divn.division", "divn.english", "divn.french"};
+    for (int c = 0; c < 3; ++c) {
+        const wxString title = uiLabel(kKeys[c], DivisionTitlesList::columnTitle(c, false));
+        // Never narrower than the title with the header's padding.
+        const int width = std::max(kWidths[c], list_->GetTextExtent(title).x + 24);
+        if (!list_->AppendTextColumn(title, wxDATAVIEW_CELL_INERT, width, kAlign[c],
+                                     wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE))
             MessageSink::current().show(std::string("CDAODivisionView: Unable to format ListBox '") + kFailed[c] +
                                             "' column.",
                                         kProgramTitle, MessageIcon::Warning);
+    }
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         placeList();

@@ -244,11 +244,25 @@ std::array<int, 8> CChildPFrm::shownColumnOrder() const {
     return shown;
 }
 
+std::array<int, 8> CChildPFrm::leastColumnWidths() const {
+    // The header draws its title with some padding on either side.
+    constexpr int kPadding = 20;
+    const bool fr = g_frenchInterface != 0;
+    std::array<int, 8> least{};
+    for (std::size_t c = 0; c < 8; ++c)
+        least[c] = list_->GetTextExtent(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c])).x + kPadding;
+    // The history column's longest texts, in either language.
+    for (const char* text : {"Structured", "Imported", "External", "Deletion", "Removed", "Sauvegard\xE9",
+                             "Externale", "Import\xE9", "Enlev\xE9"})
+        least[2] = std::max(least[2], list_->GetTextExtent(fromAnsi(text)).x + kPadding);
+    return least;
+}
+
 void CChildPFrm::setColumnWidths(int width) {
     lastListWidth_ = width;
     auto widths = ProjectPaneRules::columnWidths(
         width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
-        viewers_->totals().count[2] + viewers_->totals().count[5] > 0);
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, leastColumnWidths());
     // The row's icon is drawn inside the "Section" column: that column
     // gets the icon's room, taken from the title.
     {
@@ -503,19 +517,19 @@ wxMenu* CChildPFrm::contextMenu() const {
     auto* menu = new wxMenu;
     const int image = facts.rowImage;
     const bool editable = image == 1 || (image >= 6 && image <= 15);
-    menu->Append(cmd::toWxId(32812), fromAnsi(editable ? texts.namedOr("32788", "&Edit Section")
-                                                       : texts.namedOr("32812", "&Open Section")));
+    const auto string = [&texts](int number, const char* english) { return fromAnsi(texts.text(number).value_or(english)); };
+    menu->Append(cmd::toWxId(32812), editable ? string(32788, "&Edit Section") : string(32812, "Section &Properties..."));
     // Only a structured master offers a copy in the project's language.
     const int slot = viewers_->slot();
     if (image == 7 && g_kvtpio->checkSlot(slot) == 0) {
         const bool projectFrench = g_kvtpio->slotAt(slot)->header->language != 0;
-        menu->Append(cmd::toWxId(32821),
-                     fromAnsi(projectFrench ? texts.namedOr("32789", "Make a &French Copy")
-                                            : texts.namedOr("32790", "Make an &English Copy")));
+        menu->Append(cmd::toWxId(32821), projectFrench ? string(32789, "Make a &French Copy")
+                                                       : string(32790, "Make an &English Copy"));
     }
-    menu->Append(cmd::toWxId(32823), fromAnsi(facts.isNotOpen && !facts.isCurrentVersion
-                                                  ? texts.namedOr("32793", "&Restore This Version")
-                                                  : texts.namedOr("32823", "Section &Properties...")));
+    // 32823 retires a current version and restores a retired one.
+    menu->Append(cmd::toWxId(32823), facts.isNotOpen && !facts.isCurrentVersion
+                                         ? string(32793, "Re&store This Version")
+                                         : string(32823, "Re&tire Section"));
     if (view && view->sectionCommands()) view->sectionCommands()->appendMenuItems(*menu);
     appendOverrideMenus(*menu, viewers_->frenchInterface());
     return menu;

@@ -115,6 +115,7 @@ private:
     void selectItem(long row);
     // Item data (indexes into the binder's rows) of the selected list rows.
     std::vector<int> selectedRows() const;
+    std::array<int, 8> leastColumnWidths() const;
     void setColumnWidths(int width);
     CKVT2000Prj* projectDocument() const;
 

@@ -23,9 +23,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string fixedText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
-bool isFrenchRecord(const SectionRecord& r) {
-    return (r.format.flags & SectionFormat::kValid) && (r.format.flags & SectionFormat::kFrench);
-}
+// The language the list shows, counted the same way in the totals.
+bool isFrenchRecord(const SectionRecord& r) { return KVTPIO::isFrenchVersion(r); }
 
 SectionCriteria fillCriteria() {
     SectionCriteria c;

@@ -217,14 +217,14 @@ void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
     menu.Append(cmd::toWxId(R::kRenumberSection),
                 text(R::kRenumberSection, "&Renumber to MasterFormat 2004", "&Renum\xE9roter en MasterFormat 2004"));
     menu.Append(cmd::toWxId(R::kRenumberProject),
-                text(R::kRenumberProject, "Renumber the &Project to MasterFormat 2004",
-                     "Renum\xE9roter le &projet en MasterFormat 2004"));
+                text(R::kRenumberProject, "Renumber the Pro&ject to MasterFormat 2004",
+                     "Renum\xE9roter le pro&jet en MasterFormat 2004"));
 
     auto* prints = new wxMenu;
     prints->Append(cmd::toWxId(R::kPrint), text(R::kPrint, "&Print", "&Imprimer"));
     prints->Append(cmd::toWxId(R::kPrintFirstPage),
                    text(R::kPrintFirstPage, "&First Page", "&Premi\xE8re page"));
-    prints->Append(cmd::toWxId(R::kPrintPages), text(R::kPrintPages, "Page &Range...", "&Pages..."));
+    prints->Append(cmd::toWxId(R::kPrintPages), text(R::kPrintPages, "Page &Range...", "Pa&ges..."));
     menu.AppendSubMenu(prints, text(32801, "&Print", "&Imprimer"));
 
     static const char* const kRunModeNames[] = {"Replace",        "Update Standards", "Spelling",
@@ -235,7 +235,7 @@ void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
     for (std::size_t i = 0; i < std::size(kRunModeIds); ++i)
         tools->Append(cmd::toWxId(kRunModeIds[i]), text(kRunModeIds[i], kRunModeNames[i], kRunModeNames[i]));
     // The pop-up headed by DROPSPEC is greyed as a whole.
-    wxMenuItem* toolsItem = menu.AppendSubMenu(tools, text(32802, "Editor &Tools", "&Outils de l'\xE9" "diteur"));
+    wxMenuItem* toolsItem = menu.AppendSubMenu(tools, text(32802, "E&ditor Tools", "&Outils de l'\xE9" "diteur"));
     toolsItem->Enable(R::runModeEnabled(32802));
 }
 

@@ -260,6 +260,9 @@ TEST(ProjectPaneRulesTest, ColumnWidths) {
     EXPECT_EQ(ProjectPaneRules::columnWidths(1000, 5, true, true, true)[0], 128);
     EXPECT_EQ(ProjectPaneRules::columnWidths(1000, 5, true, true, false)[0], 112);
     EXPECT_EQ(ProjectPaneRules::columnWidths(0, 1, false, false, false)[0], 0);
+    // Wider texts widen their columns (the first keeps its rule); the title takes the rest.
+    EXPECT_EQ(ProjectPaneRules::columnWidths(700, 1, false, false, false, 0, {90, 10, 80, 0, 160, 0, 90, 0}),
+              (W{52, 21, 80, 42, 160, 42, 90, 213}));
 }
 
 TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {

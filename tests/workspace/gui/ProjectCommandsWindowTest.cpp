@@ -430,13 +430,12 @@ namespace {
 struct EditorEnvironment {
     explicit EditorEnvironment(const gui::RunEnvironment& env) {
         const std::string folder = env.homeDir + "/editor";
-        fs::create_directories(folder + "/endpoint");
-        fs::permissions(folder + "/endpoint", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(folder);
         const std::string log = folder + "/editor.log";
         const std::string script = folder + "/script.txt";
         std::ofstream(script) << "on EXEC /PRINT do disconnect\n";
         ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
-        ::setenv("KVT_EDITOR_ENDPOINT_DIR", (folder + "/endpoint").c_str(), 1);
+        ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
         ::setenv("KVT_SECTION_EDITOR",
                  (std::string(KVT_EDITOR_STANDIN) + " --log " + log + " --lifetime 8000 --script " + script).c_str(),
                  1);
@@ -446,6 +445,7 @@ struct EditorEnvironment {
         ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");
         ::unsetenv("KVT_TEST_EDITOR_LOG");
     }
+    const gui::SocketFolder endpoint;
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/dataview.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -270,6 +272,92 @@ KVT_GUI_SCENARIO(division_titles_window) {
     s.then("close the window", [] { activeChild<CChildDivnFrm>()->Close(); });
     s.step("closed and uncounted", [] { return divisionFrames() == 0 && CDAODivisionDoc::openCount() == 0; });
     s.closeMainWindow();
+}
+
+namespace {
+std::string g_titleBefore;
+wxGenericMessageDialog* messageBox() {
+    return static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
+}
+void pressTitleOk() {
+    wxWindow* ok = titleDialog()->FindWindow(wxID_OK);
+    wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+    press.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(press);
+}
+std::string storedFrenchTitle() {
+    std::vector<DivisionTitleSet::Row> rows;
+    DivisionTitleSet(g_database).readCatalog(1, rows);
+    return rows.size() > 7 ? rows[7].frenchTitle : std::string("(missing)");
+}
+}  // namespace
+
+// Typing a character the titles' code page has no place for: named, never
+// stored as an empty title; the user changes it or has a question mark.
+KVT_GUI_SCENARIO(division_title_character_outside_the_code_page) {
+    waitForStart(s);
+    s.then("a private copy of the titles database", [] {
+        g_database = (fs::path(getenv("HOME")) / "DivnTitl.mdb").string();
+        fs::copy_file(std::string(KVT_DATABASE_DIR) + "/DivnTitl.mdb", g_database, fs::copy_options::overwrite_existing);
+        DivisionTitleTable::instance().setDatabasePath(g_database);
+        gui::postCommand(cmd::ID_DIVISION_TITLES);
+    });
+    s.step("window open", [] {
+        auto* w = activeChild<CChildDivnFrm>();
+        return w && w->IsShown() && w->list()->GetItemCount() > 16;
+    });
+    s.then("choose the 1995 catalog", [] {
+        wxRadioButton* radio = activeChild<CChildDivnFrm>()->radio1995();
+        radio->SetValue(true);
+        wxCommandEvent e(wxEVT_RADIOBUTTON, radio->GetId());
+        e.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(e);
+    });
+    s.step("only catalog 1", [] { return activeChild<CChildDivnFrm>()->list()->GetItemCount() == 16; });
+    s.then("double-click division 08", [] {
+        wxListCtrl* list = activeChild<CChildDivnFrm>()->list();
+        list->SetItemState(7, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        wxTheApp->CallAfter([list] {
+            wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+            e.SetEventObject(list);
+            e.m_itemIndex = 7;
+            list->GetEventHandler()->ProcessEvent(e);
+        });
+    });
+    s.step("title dialog shown", [] { return titleDialog() != nullptr; });
+    s.then("type an omega into the French title", [] {
+        g_titleBefore = storedFrenchTitle();
+        auto* french = static_cast<wxTextCtrl*>(titleDialog()->FindWindow(1004));
+        french->SetFocus();
+        french->SelectAll();
+        french->WriteText(wxString::FromUTF8("Portes Î©"));
+    });
+    s.then("OK", [] { wxTheApp->CallAfter(pressTitleOk); });
+    s.step("the message names the omega", [] { return messageBox() && messageBox()->GetMessage().Contains("U+03A9"); });
+    s.screenshot("division-title-unstorable-character");
+    s.then("No: change it", [] { messageBox()->EndModal(wxID_NO); });
+    s.step("the dialog stays, the text as typed, nothing stored", [] {
+        auto* french = titleDialog() ? static_cast<wxTextCtrl*>(titleDialog()->FindWindow(1004)) : nullptr;
+        return !messageBox() && french && french->GetValue() == wxString::FromUTF8("Portes \xCE\xA9") &&
+               storedFrenchTitle() == g_titleBefore;
+    });
+    s.then("OK again", [] { wxTheApp->CallAfter(pressTitleOk); });
+    s.step("asked again", [] { return messageBox() != nullptr; });
+    s.then("Yes: a question mark in its place", [] { messageBox()->EndModal(wxID_YES); });
+    s.step("stored with the question mark, not empty", [] {
+        return !titleDialog() && !messageBox() && storedFrenchTitle() == "Portes ?";
+    });
+    s.screenshot("division-title-substituted");
+    s.then("close the window", [] { activeChild<CChildDivnFrm>()->Close(); });
+    s.step("closed", [] { return divisionFrames() == 0; });
+    s.closeMainWindow();
+}
+
+TEST(ProjectWindowMore, DivisionTitleOutsideTheCodePage) {
+    EXPECT_EQ(gui::runScenario("division_title_character_outside_the_code_page", {},
+                               gui::freshEnvironment("division-title-unstorable"), 120),
+              0);
 }
 
 TEST(ProjectWindowMore, StateIconsInListAndTree) {

@@ -367,11 +367,12 @@ KVT_GUI_SCENARIO(section_renumber_project) {
 TEST(SectionCommandsWindow, EditOnARunningSessionClosesIt) {
     const auto env = gui::freshEnvironment("sc-edit");
     const std::string folder = env.homeDir + "/session";
-    fs::create_directories(folder + "/endpoint");
-    fs::permissions(folder + "/endpoint", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(folder);
+    const gui::SocketFolder endpoint;
+    ASSERT_FALSE(endpoint.path().empty());
     const std::string project = folder + "/Demo.spp";
     fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
-    ::setenv("KVT_EDITOR_ENDPOINT_DIR", (folder + "/endpoint").c_str(), 1);
+    ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
     ::setenv("KVT_SECTION_EDITOR",
              (std::string(KVT_EDITOR_STANDIN) + " --log " + folder + "/editor.log --lifetime 30000").c_str(), 1);
     EXPECT_EQ(gui::runScenario("section_edit_closes_session", {project}, env, 120), 0);

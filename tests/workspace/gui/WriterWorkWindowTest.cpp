@@ -1,0 +1,466 @@
+// A writer's work through the project window is never lost or silently
+// changed: French sections stay French through every new version, closing
+// a project during an edit ends the session first, a renumbered section is
+// listed by its new title, and a project in a read-only folder is edited in
+// memory with only its saves refused.
+
+#include <gtest/gtest.h>
+
+#include <wx/generic/msgdlgg.h>
+#include <wx/listctrl.h>
+
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/CChildHeaderFrm.h"
+#include "app/CKVT2000App.h"
+#include "app/CKVT2000Doc.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "app/EditSessionRuntime.h"
+#include "app/KVTHeaderItem.h"
+#include "app/KVTSplit.h"
+#include "app/StdHeadSplit.h"
+#include "app/WxText.h"
+#include "headers/HeaderLayout.h"
+#include "platform/FileHandle.h"
+#include "platform/RegistryFile.h"
+#include "store/DivisionTable.h"
+#include "store/KVTPIO.h"
+#include "store/SectionRecord.h"
+#include "store/SectionRef.h"
+#include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ProjectWindows.h"
+#include "workspace/CChildPFrm.h"
+#include "workspace/CKVT2000PView.h"
+#include "workspace/CKVT2000Prj.h"
+#include "workspace/SectionCommandRules.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CMainFrame* frame() { return wxGetApp().mainFrame(); }
+
+using gui::projectFrame;
+using gui::projectView;
+
+int slotOfView() { return static_cast<CKVT2000Prj*>(projectView()->GetDocument())->projectSlot; }
+
+SectionCriteria all() {
+    SectionCriteria c;
+    c.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
+    return c;
+}
+
+int versions() {
+    int n = 0;
+    for (codenum c = g_kvtpio->firstSection(slotOfView(), false, all()); !isNoSection(c);
+         c = g_kvtpio->nextSection(c, false, all()))
+        ++n;
+    return n;
+}
+
+std::vector<codenum> legacySections(bool currentOnly) {
+    std::vector<codenum> out;
+    for (codenum c = g_kvtpio->firstSection(slotOfView(), currentOnly, all()); !isNoSection(c);
+         c = g_kvtpio->nextSection(c, currentOnly, all())) {
+        const SectionRecord* r = g_kvtpio->getSectionRecord(c);
+        if (r->entryType == 0 && r->kind == SectionEntry::kKindOrdinary) out.push_back(c);
+    }
+    return out;
+}
+
+// The list row of a section, -1 when it is not listed.
+long rowOf(codenum code) {
+    const auto& rows = projectFrame()->viewers().rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].code == code) return static_cast<long>(i);
+    return -1;
+}
+
+std::string rowText(codenum code, int column) {
+    const long row = rowOf(code);
+    return row < 0 ? std::string("(not listed)")
+                   : projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].text[static_cast<std::size_t>(column)];
+}
+
+void selectRow(long row) { gui::selectListRow(projectFrame(), row); }
+
+void doubleClick(long row) {
+    selectRow(row);
+    wxListCtrl* list = projectFrame()->list();
+    wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+    e.SetEventObject(list);
+    e.m_itemIndex = row;
+    list->GetEventHandler()->ProcessEvent(e);
+}
+
+bool sessionOpen() { return g_editSessions && g_editSessions->documents().size() > 0; }
+
+wxGenericMessageDialog* box() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxGenericMessageDialog*>(w); d && d->IsShown()) return d;
+    return nullptr;
+}
+
+std::string boxText() { return box() ? toAnsi(box()->GetMessage()) : std::string(); }
+
+void deactivateMainWindow() {
+    wxActivateEvent e(wxEVT_ACTIVATE, false, frame()->GetId());
+    e.SetEventObject(frame());
+    frame()->GetEventHandler()->ProcessEvent(e);
+}
+
+std::string editorLog() {
+    std::ifstream in(std::string(std::getenv("KVT_TEST_EDITOR_LOG")), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void waitForProject(gui::Scenario& s) {
+    s.step("main window shown", [] { return frame() && frame()->IsShown() && g_editSessions; });
+    s.step("project window filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+}
+
+struct State {
+    codenum code = kNoSection;
+    int versionsBefore = 0;
+    std::vector<codenum> before;
+    std::size_t documents = 0;
+};
+State g;
+
+// Every legacy version made since `before` was taken.
+std::vector<codenum> madeSince(const std::vector<codenum>& before) {
+    std::vector<codenum> out;
+    for (codenum c : legacySections(false))
+        if (std::find(before.begin(), before.end(), c) == before.end()) out.push_back(c);
+    return out;
+}
+
+bool allListedFrench(const std::vector<codenum>& codes) {
+    if (codes.empty()) return false;
+    for (codenum c : codes)
+        if (rowText(c, 1) != "F") {
+            std::fprintf(stderr, "[gui] %s lists as \"%s\"\n", g_kvtpio->formatSectionNumber(c).c_str(),
+                         rowText(c, 1).c_str());
+            return false;
+        }
+    return true;
+}
+
+// Whether the message box stands above the main window on the display: the
+// shown top-level windows in stacking order, bottom first; the box is the
+// smaller one.
+bool boxAboveMainWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int mainAt = -1, boxAt = -1, mainArea = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        const wxSize boxSize = box() ? box()->GetSize() : wxSize();
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable || a.override_redirect)
+                continue;
+            if (a.width * a.height > mainArea) {
+                mainArea = a.width * a.height;
+                mainAt = static_cast<int>(i);
+            }
+            if (a.width == boxSize.x && a.height == boxSize.y) boxAt = static_cast<int>(i);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    std::fprintf(stderr, "[gui] stacking: main window %d, box %d\n", mainAt, boxAt);
+    return boxAt >= 0 && mainAt >= 0 && boxAt > mainAt;
+}
+
+}  // namespace
+
+// --- Messages in front --------------------------------------------------------------
+
+KVT_GUI_SCENARIO(bad_file_message_in_front) {
+    s.step("the failure is shown", [] { return box() != nullptr && box()->IsShownOnScreen(); });
+    s.step("in front of the main window", [] { return frame() && frame()->IsShown() && boxAboveMainWindow(); });
+    s.screenshot("bad-file-message-in-front");
+    s.then("answer OK", [] { box()->EndModal(wxID_OK); });
+    // The program then ends by itself.
+}
+
+// --- French sections stay French ---------------------------------------------------
+
+KVT_GUI_SCENARIO(french_sections_stay_french) {
+    waitForProject(s);
+    s.then("the project's legacy sections are French as the samples mark them, retired ones shown", [] {
+        for (codenum c : legacySections(false)) {
+            SectionRecord* r = g_kvtpio->getSectionRecord(c);
+            r->languageMask |= 0x01;
+            r->languageValue |= 0x01;
+            r->format.flags = static_cast<std::uint8_t>(r->format.flags & ~SectionFormat::kFrench);
+        }
+        frame()->switchboard().optionsChanged(4, 1);
+    });
+    s.step("they list as French", [] { return allListedFrench(legacySections(true)); });
+    s.then("double-click one", [] {
+        g.before = legacySections(false);
+        g.code = legacySections(true).front();
+        doubleClick(rowOf(g.code));
+    });
+    s.step("the editor's save arrives as a new version", [] { return madeSince(g.before).size() == 1; });
+    s.then("the main window is deactivated (the editor then saves and exits)", [] { deactivateMainWindow(); });
+    s.step("the second new version, the session over", [] { return madeSince(g.before).size() == 2 && !sessionOpen(); },
+           15000);
+    s.expect("both edited versions list as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.screenshot("french-after-edit");
+
+    s.then("header Change: a new project line, OK", [] {
+        g.before = legacySections(false);
+        selectRow(rowOf(legacySections(true).front()));
+        gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN);
+    });
+    s.step("the header window is open", [] { return projectView()->headerFrame() != nullptr; });
+    s.then("Change, a new project line, OK", [] {
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandChange);
+        header->headerArea()->itemPane(HeaderLayout::ItemP)->SetValue("Projet du port");
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandOk);
+    });
+    s.step("every legacy section has a new version", [] {
+        return madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.expect("every changed version lists as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.screenshot("french-after-header-change");
+
+    s.then("header Resize, OK", [] {
+        g.before = legacySections(false);
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandResize);
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandOk);
+    });
+    s.step("every legacy section has a new version", [] {
+        return madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.expect("every resized version lists as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.expect("and so does every version the program made, retired ones included", [] {
+        return allListedFrench(legacySections(false));
+    });
+    s.screenshot("french-after-header-resize");
+    s.then("close the header window", [] { projectView()->headerFrame()->Close(true); });
+    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
+    s.closeMainWindow();
+}
+
+// --- File > Close during an edit ---------------------------------------------------
+
+KVT_GUI_SCENARIO(close_project_during_edit) {
+    waitForProject(s);
+    s.then("double-click a legacy section", [] {
+        g.before = legacySections(false);
+        g.code = legacySections(true).front();
+        g.documents = frame()->GetDocumentManager()->GetDocumentsVector().size();
+        doubleClick(rowOf(g.code));
+    });
+    s.step("a session runs and its first save is a new version",
+           [] { return sessionOpen() && madeSince(g.before).size() == 1; });
+    s.then("File > Close", [] { wxGetApp().CallAfter([] { gui::postCommand(cmd::ID_FILE_CLOSE); }); });
+    s.step("the question whether to save", [] { return box() != nullptr; });
+    s.expect("the session ended before the question", [] { return !sessionOpen(); });
+    s.step("the editor was told: advise stop, /CMDSHUTDOWN, disconnect", [] {
+        const std::string log = editorLog();
+        return log.find("ADVSTOP") != std::string::npos && log.find("/CMDSHUTDOWN") != std::string::npos &&
+               log.find("DISCONNECT") != std::string::npos;
+    });
+    s.screenshot("close-during-edit-question");
+    s.then("do not save", [] { box()->EndModal(wxID_NO); });
+    s.step("asked about the unsaved section changes", [] { return box() != nullptr; });
+    s.then("discard them (Ignore)", [] { box()->EndModal(wxID_NO); });
+    s.step("the project window is closed", [] {
+        return frame()->GetDocumentManager()->GetDocumentsVector().size() == g.documents - 1;
+    });
+    s.expect("no session was left behind", [] { return !sessionOpen(); });
+    s.closeMainWindow();
+}
+
+// --- Renumbering to MasterFormat 2004 ----------------------------------------------
+
+KVT_GUI_SCENARIO(renumber_lists_the_new_title) {
+    waitForProject(s);
+    s.then("a MasterFormat 1995 section like the others of the project", [] {
+        auto padded = [](std::string t, std::size_t n) {
+            t.resize(std::max(t.size(), n), ' ');
+            return t;
+        };
+        auto line = [](const std::string& t) { return std::string(1, '\0') + t + "\r\n"; };
+        const std::string text = std::string("\x00\x03!!6 6;@EJOTY^chhhhhh!! ! ! #!", 31) + std::string(15, ' ') +
+                                 "\r\n" + line(padded("Sample Project", 26) + padded("PAINTING", 30) + "Section 09900") +
+                                 line(padded("Master Specification", 56) + "Page 1") + line(padded("", 56) + "2007-01-15") +
+                                 line("") + line("PART 1 GENERAL") + line("") + line("1.1  Paint the walls.");
+        SectionEntry e;
+        e.state = SectionEntry::kStateNormal;
+        e.parseNumber("09900");
+        std::snprintf(e.title.data(), e.title.size(), "%s", "PAINTING");
+        codenum code = kNoSection;
+        g_kvtpio->addSectionBuffer(slotOfView(), e, nullptr, code, text);
+        g.code = code;
+        projectFrame()->refreshListAndTree();
+    });
+    s.step("listed", [] { return !isNoSection(g.code) && rowOf(g.code) >= 0; });
+    s.then("select section 09900 and renumber it", [] {
+        g.before = legacySections(false);
+        selectRow(rowOf(g.code));
+        wxGetApp().CallAfter([] {
+            wxCommandEvent e(wxEVT_MENU, cmd::toWxId(SectionCommandRules::kRenumberSection));
+            projectFrame()->GetEventHandler()->ProcessEvent(e);
+        });
+    });
+    s.step("the renumbering is reported", [] { return box() != nullptr; });
+    s.then("OK", [] { box()->EndModal(wxID_OK); });
+    s.step("a new version", [] { return madeSince(g.before).size() == 1; });
+    s.expect("listed by its 2004 number and the title its header gives", [] {
+        const codenum made = madeSince(g.before).front();
+        std::fprintf(stderr, "[gui] renumbered: \"%s\" \"%s\"\n", rowText(made, 0).c_str(), rowText(made, 7).c_str());
+        return rowText(made, 0) == "09 90 00" && rowText(made, 7) == "Painting and Coating";
+    });
+    s.screenshot("renumbered-title");
+    s.closeMainWindow();
+}
+
+// --- A project in a read-only folder -----------------------------------------------
+
+KVT_GUI_SCENARIO(read_only_folder_header_change) {
+    s.step("told the project is read-only", [] { return box() != nullptr; });
+    s.expect("with the read-only text", [] {
+        return boxText() == "KVT-3 Project: Project file is on a read-only drive; edits will be discarded.";
+    });
+    s.then("OK", [] { box()->EndModal(wxID_OK); });
+    waitForProject(s);
+    s.then("header Change: a new project line, OK", [] {
+        g.before = legacySections(false);
+        selectRow(rowOf(legacySections(true).front()));
+        gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN);
+    });
+    s.step("the header window is open", [] { return projectView()->headerFrame() != nullptr; });
+    s.then("Change, a new project line, OK", [] {
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandChange);
+        header->headerArea()->itemPane(HeaderLayout::ItemP)->SetValue("Harbour Tower Renewal");
+        wxGetApp().CallAfter([] { projectView()->headerFrame()->controller().onHeaderCommand(StdHeadSplit::kCommandOk); });
+    });
+    s.step("every legacy section has a new version, without a message", [] {
+        if (box()) {
+            std::fprintf(stderr, "[gui] message: %s\n", boxText().c_str());
+            return false;
+        }
+        return !madeSince(g.before).empty() && madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.screenshot("read-only-header-changed");
+    s.then("Resize, OK", [] {
+        g.before = legacySections(false);
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandResize);
+        wxGetApp().CallAfter([] { projectView()->headerFrame()->controller().onHeaderCommand(StdHeadSplit::kCommandOk); });
+    });
+    s.step("every legacy section has a new version again, without a message", [] {
+        if (box()) return false;
+        return !madeSince(g.before).empty() && madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.then("close the header window", [] { projectView()->headerFrame()->Close(true); });
+    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
+    s.then("File > Save", [] { wxGetApp().CallAfter([] { gui::postCommand(cmd::ID_FILE_SAVE); }); });
+    s.step("the save is refused with the read-only text", [] {
+        return boxText() == "Project is read-only; no changes were saved.\nSaveAs to a new project to make changes.";
+    });
+    s.screenshot("read-only-save-refused");
+    s.then("OK", [] { box()->EndModal(wxID_OK); });
+    s.closeMainWindow();
+}
+
+namespace {
+
+class WriterWork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env = gui::freshEnvironment(std::string("writer-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = env.homeDir + "/work";
+        fs::create_directories(folder);
+        char endpointTemplate[] = "/tmp/kvt-wa-XXXXXX";
+        endpoint = ::mkdtemp(endpointTemplate);
+        project = folder + "/Demo.spp";
+        fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
+        const std::string log = folder + "/editor.log";
+        const std::string script = folder + "/script.txt";
+        // One save when the file is opened; save and exit when the main
+        // window (which the editor follows) is deactivated.
+        std::ofstream(script) << "on EXEC /FILEOPEN do write-filespec first edit; advise /DOSAVE 0012066011\n"
+                                 "on EXEC /RETINACTIVEWINDOW do write-filespec second edit; advise /DOSAVEEXIT 0013; disconnect\n";
+        ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
+        ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.c_str(), 1);
+        ::setenv("KVT_SECTION_EDITOR",
+                 (std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --log " + log +
+                  " --lifetime 40000 --script " + script)
+                     .c_str(),
+                 1);
+    }
+    void TearDown() override {
+        ::unsetenv("KVT_SECTION_EDITOR");
+        ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");
+        ::unsetenv("KVT_TEST_EDITOR_LOG");
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(endpoint, ignored);
+    }
+    gui::RunEnvironment env;
+    std::string folder;
+    std::string project;
+    std::string endpoint;
+};
+
+}  // namespace
+
+TEST_F(WriterWork, FrenchSectionsStayFrenchThroughEditAndHeaderChanges) {
+    EXPECT_EQ(gui::runScenario("french_sections_stay_french", {"/f", project}, env, 180), 0);
+}
+
+TEST_F(WriterWork, FileCloseDuringAnEditEndsTheSessionFirst) {
+    EXPECT_EQ(gui::runScenario("close_project_during_edit", {project}, env, 120), 0);
+}
+
+TEST_F(WriterWork, RenumberingListsTheTitleTheHeaderGives) {
+    EXPECT_EQ(gui::runScenario("renumber_lists_the_new_title", {project}, env, 120), 0);
+}
+
+TEST_F(WriterWork, AProjectInAReadOnlyFolderIsEditedInMemory) {
+    ::chmod(project.c_str(), 0444);
+    ::chmod(folder.c_str(), 0555);
+    // Another writer holds the file, so that it opens read-only also for a
+    // user whom permissions do not stop.
+    FileHandle writer;
+    ASSERT_EQ(writer.open(project, FileHandle::modeRead | FileHandle::shareExclusive), 0);
+    const auto size = fs::file_size(project);
+    EXPECT_EQ(gui::runScenario("read_only_folder_header_change", {project}, env, 180), 0);
+    EXPECT_EQ(fs::file_size(project), size);
+}
+
+
+TEST_F(WriterWork, AMessageAboutABadFileOnTheCommandLineIsInFront) {
+    RegistryFile user(env.registryDir + "/user.reg", false);
+    ASSERT_EQ(user.setDword("Software\\ZEB\\KVT-Edit Professional\\Settings", "WindowMaximised", 1), 0);
+    const std::string bad = folder + "/Bad.spp";
+    std::ofstream(bad, std::ios::binary) << std::string(600, 'x');
+    // The program ends once the failure is answered.
+    EXPECT_EQ(gui::runScenario("bad_file_message_in_front", {bad}, env, 120), gui::kStartupFailed);
+}
