@@ -180,7 +180,7 @@ KVT_GUI_SCENARIO(every_window_fits) {
     s.step("main window shown", [] { return frame() && frame()->IsShown(); });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
     s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return gui::projectFrame() && gui::projectFrame()->list()->GetItemCount() > 3; });
+    s.step("list filled", [] { return gui::projectFrame() && gui::projectFrame()->rowCount() > 3; });
     s.expect("menu accelerators are unique", [] { return menuBarUnique(frame()->GetMenuBar()); });
     s.expect("the section list's headers are whole", [] { return fits(gui::projectFrame()->list(), "section list"); });
     s.then("select a section", [] { gui::selectListRow(gui::projectFrame(), 1); });
