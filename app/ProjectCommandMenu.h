@@ -5,4 +5,8 @@
 class ResourceLibrary;
 class wxMenu;
 
+#include <vector>
+
 wxMenu* makeProjectCommandMenu(const ResourceLibrary& texts);
+// The command ids of that menu.
+const std::vector<int>& projectCommandMenuIds();

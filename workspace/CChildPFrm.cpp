@@ -406,23 +406,21 @@ wxMenu* CChildPFrm::contextMenu() const {
         return menu;
     }
     if (facts.rowImage == 0) return nullptr;
+    // Every label is the language's own text of its number.
     const ResourceLibrary& texts = wxGetApp().texts();
+    const auto label = [&](int number) { return fromAnsi(texts.string(number)); };
     auto* menu = new wxMenu;
     const int image = facts.rowImage;
     const bool editable = image == 1 || (image >= 6 && image <= 15);
-    menu->Append(cmd::toWxId(32812), fromAnsi(editable ? texts.namedOr("32788", "&Edit Section")
-                                                       : texts.namedOr("32812", "&Open Section")));
+    menu->Append(cmd::toWxId(32812), label(editable ? 32788 : 32812));
     // Only a structured master offers a copy in the project's language.
     const int slot = viewers_->slot();
     if (image == 7 && g_kvtpio->checkSlot(slot) == 0) {
         const bool projectFrench = g_kvtpio->slotAt(slot)->header->language != 0;
-        menu->Append(cmd::toWxId(32821),
-                     fromAnsi(projectFrench ? texts.namedOr("32789", "Make a &French Copy")
-                                            : texts.namedOr("32790", "Make an &English Copy")));
+        menu->Append(cmd::toWxId(32821), label(projectFrench ? 32789 : 32790));
     }
-    menu->Append(cmd::toWxId(32823), fromAnsi(facts.isNotOpen && !facts.isCurrentVersion
-                                                  ? texts.namedOr("32793", "&Restore This Version")
-                                                  : texts.namedOr("32823", "Section &Properties...")));
+    // Retire a current version, restore a retired one.
+    menu->Append(cmd::toWxId(32823), label(facts.isNotOpen && !facts.isCurrentVersion ? 32793 : 32823));
     if (view && view->sectionCommands()) view->sectionCommands()->appendMenuItems(*menu);
     appendOverrideMenus(*menu, viewers_->frenchInterface());
     return menu;
