@@ -13,6 +13,9 @@ namespace {
 constexpr int kItems[] = {32775, 0,     32780, 32895, 32896, 32781, 32897, 32898, 0,     32785, 32890,
                           32891, 0,     32837, 32838, 0,     32776, 32822, 0,     32850, 32777, 32842};
 
+constexpr int kHeaderToggle = 32850;
+constexpr int kOpenHeaderWindow = 32832;
+
 }  // namespace
 
 wxMenu* makeProjectCommandMenu(const ResourceLibrary& texts) {
@@ -21,7 +24,9 @@ wxMenu* makeProjectCommandMenu(const ResourceLibrary& texts) {
         if (id == 0)
             menu->AppendSeparator();
         else
-            menu->Append(cmd::toWxId(id), fromAnsi(texts.string(id)));
+            // The header window's command is retitled open or close by its
+            // update; it starts as "open" (string 32832).
+            menu->Append(cmd::toWxId(id), fromAnsi(texts.string(id == kHeaderToggle ? kOpenHeaderWindow : id)));
     }
     return menu;
 }

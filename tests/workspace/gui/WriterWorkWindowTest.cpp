@@ -224,9 +224,12 @@ std::vector<std::string> g_strays;
 void collectStrays(const wxMenu& menu, const std::set<std::string>& texts) {
     for (const wxMenuItem* item : menu.GetMenuItems()) {
         if (item->IsSeparator()) continue;
-        // The recent files and the toolkit's own window list name files and windows.
+        // The recent files and the toolkit's own window list name files and
+        // windows; the export pop-up's information lines show a setting.
         const int id = cmd::fromWxId(item->GetId());
+        if (id == 32884 || id == 32887 || id == 32899 || id == 32900) continue;
         if ((id >= cmd::ID_FILE_MRU_FIRST && id < cmd::ID_FILE_MRU_FIRST + 8) ||
+            (item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9) ||
             (item->GetId() >= wxID_MDI_WINDOW_FIRST && item->GetId() <= wxID_MDI_WINDOW_LAST))
             continue;
         const std::string label = item->GetItemLabel().BeforeFirst('\t').utf8_string();
