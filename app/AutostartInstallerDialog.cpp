@@ -158,7 +158,22 @@ void AutostartInstallerDialog::setFolderText(int editId, const std::string& text
 }
 
 void AutostartInstallerDialog::setControlText(int id, const std::string& text) {
-    if (wxWindow* w = FindWindow(id)) w->SetLabel(fromAnsi(text));
+    wxWindow* w = FindWindow(id);
+    if (!w) return;
+    const wxString label = fromAnsi(text);
+    if (w->GetLabel() == label) return;
+    w->SetLabel(label);
+    // A longer text ("Parcourir anglais") widens its control and, when need
+    // be, the dialog: nothing is cut.
+    if (dynamic_cast<wxButton*>(w) || dynamic_cast<wxCheckBox*>(w)) {
+        w->SetMinSize(wxDefaultSize);
+        w->SetInitialSize();
+        if (wxSizer* sizer = GetSizer()) {
+            const wxSize needs = sizer->GetMinSize();
+            if (GetClientSize().x < needs.x) SetClientSize(needs.x, GetClientSize().y);
+            Layout();
+        }
+    }
 }
 
 void AutostartInstallerDialog::enableControl(int id, bool enabled) {

@@ -74,7 +74,7 @@ CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPI
     SetSizer(column);
 
     measure(font);
-    controls()->state().french = settings.InterfaceFrench != 0;
+    controls()->setFrench(settings.InterfaceFrench != 0);
     controls()->state().sectionLayoutView = controller_.sectionLayoutView();
     area_->onHeightChanged = [this] { fitToHeader(); };
     controller_.redrawItems(-1);  // the width marks show before any text is laid in

@@ -371,6 +371,15 @@ void CKVT2000App::onSplashTimer(wxTimerEvent&) {
     else splashWake_.StartOnce(50);
 }
 
+const ResourceLibrary& CKVT2000App::texts(bool french) {
+    if (french == (g_frenchInterface != 0) || !g_sysio) return texts_;
+    if (!otherTexts_.loaded()) {
+        const std::string library = StartupPlan::resourceLibraryName(g_sysio->settings.ProgramFileName, french);
+        if (!otherTexts_.load(dataFolder_ + "/" + library + ".txt")) return texts_;
+    }
+    return otherTexts_;
+}
+
 int CKVT2000App::FilterEvent(wxEvent& event) {
     if (splash_) {
         const wxEventType t = event.GetEventType();

@@ -40,6 +40,9 @@ public:
     void setPrompter(std::unique_ptr<Prompter> prompter);
     Prompter& prompter() { return *prompter_; }
     const ResourceLibrary& texts() const { return texts_; }
+    // The tables of a language: the interface's own, or the other one, read
+    // when first asked (a sheet opened after the language setting changed).
+    const ResourceLibrary& texts(bool french);
     CMainFrame* mainFrame() const { return mainFrame_; }
     Splash* splash() const { return splash_; }
     const std::string& dataFolder() const { return dataFolder_; }
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<MessageSink> messageSink_;
     std::unique_ptr<ShellCommands> commands_;
     ResourceLibrary texts_;
+    ResourceLibrary otherTexts_;
     KVTCmdLn commandLine_;
     SlotGenerations generations_;
     wxDocManager* docManager_ = nullptr;

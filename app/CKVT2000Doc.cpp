@@ -7,6 +7,7 @@
 #include "app/SessionTextHandles.h"
 #include "app/SwitchboardPorts.h"
 #include "document/FormatText.h"
+#include "platform/MessageTexts.h"
 #include "platform/MessageSink.h"
 #include "store/ResultCodes.h"
 
@@ -97,7 +98,7 @@ std::string CKVT2000Doc::promptName(std::string_view title) {
 
 bool CKVT2000Doc::saveModified() {
     if (!modified) return true;
-    const std::string text = "Save changes to " + promptName(title) + "?";
+    const std::string text = MessageTexts::current().format(kAskToSave, "Save changes to %1?", {promptName(title)});
     switch (MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes:
         storeOnClose();

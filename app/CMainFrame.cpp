@@ -123,12 +123,14 @@ void CMainFrame::buildMenus() {
     bar->Append(makeProjectCommandMenu(texts_), fromAnsi(texts_.namedOr("menu.project", "&Project")));
     // The project window's view enables these for its project; reaching the
     // main window, they have no project to act on unless one is active.
-    for (int id : projectCommandMenuIds())
+    for (int id : projectCommandMenuItems()) {
+        if (id == 0) continue;
         Bind(wxEVT_UPDATE_UI,
              [](wxUpdateUIEvent& e) {
                  e.Enable(wxGetApp().snapshot().activeView == AppStateSnapshot::ActiveView::ProjectList);
              },
              cmd::toWxId(id));
+    }
     bar->Append(view, fromAnsi(texts_.namedOr("menu.view", "&View")));
     bar->Append(options, fromAnsi(texts_.namedOr("menu.options", "&Options")));
     bar->Append(help, fromAnsi(texts_.namedOr("menu.help", "&Help")));

@@ -19,9 +19,14 @@ void HeaderControlsState::onResizeButton() {
     resizeOrCancel();
 }
 
+void HeaderControlsState::setFrench(bool isFrench) {
+    french = isFrench;
+    if (mode_ == 0) leaveMode();
+}
+
 void HeaderControlsState::enterMode(int mode, int commandId) {
     changeCaption_ = "OK";
-    resizeCaption_ = "Cancel";
+    resizeCaption_ = french ? "Annuler" : "Cancel";
     mode_ = mode;
     if (command) command(commandId);
 }

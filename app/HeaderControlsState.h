@@ -15,6 +15,9 @@ public:
     bool french = false;
     bool sectionLayoutView = false;  // the section's own layout is shown read only
 
+    // The interface language; between modes the captions follow it at once.
+    void setFrench(bool isFrench);
+
     int mode() const { return mode_; }
     const std::string& changeCaption() const { return changeCaption_; }
     const std::string& resizeCaption() const { return resizeCaption_; }

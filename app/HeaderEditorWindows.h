@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 // The window side of the header layout editor as its controller drives it.
@@ -14,4 +15,8 @@ public:
     virtual void showRowRuler(int /*rows*/) {}
     // What the item's pane holds now (the user may have typed).
     virtual std::string paneText(int /*item*/) { return {}; }
+    // The same as the window holds it (UTF-8), when there is a window: its
+    // characters are checked against the section's code page before they
+    // are stored.
+    virtual std::optional<std::string> paneTextUtf8(int /*item*/) { return std::nullopt; }
 };

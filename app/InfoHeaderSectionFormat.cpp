@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 
 #include "app/CKVT2000App.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "resources/ResourceLibrary.h"
 
@@ -26,5 +27,6 @@ InfoHeaderSectionFormat::InfoHeaderSectionFormat(wxWindow* parent)
                                       "number item widened to fit the longer numbers.")),
                0, wxALL, 10);
     sizer->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
+    applyStockLabels(this);
     SetSizerAndFit(sizer);
 }

@@ -35,6 +35,12 @@ KVTHeaderControls::KVTHeaderControls(wxWindow* parent, const wxFont& font)
     });
 }
 
+void KVTHeaderControls::setFrench(bool french) {
+    state_.setFrench(french);
+    updateCaptions();
+    Layout();
+}
+
 void KVTHeaderControls::changeOrCommit() {
     state_.changeOrCommit();
     updateCaptions();

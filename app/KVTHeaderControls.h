@@ -16,6 +16,8 @@ public:
     // The ruler for n rows, one header column wide.
     void showRowRuler(int rows, int charWidth);
     // Also the project window's commands (the buttons' own presses).
+    // The buttons' captions in the interface language, from the start.
+    void setFrench(bool french);
     void changeOrCommit();
     void resizeOrCancel();
 

@@ -7,6 +7,7 @@
 
 #include "app/KVTHeaderControls.h"
 #include "app/KVTHeaderItem.h"
+#include "app/WxText.h"
 #include "headers/HeaderLayout.h"
 
 KVTSplit::KVTSplit(wxWindow* parent, StdHeadSplit& controller, const wxFont& font)
@@ -146,6 +147,11 @@ void KVTSplit::showRowRuler(int rows) { controls_->showRowRuler(rows, controller
 std::string KVTSplit::paneText(int item) {
     if (item < 1 || item > controller_.paneCount()) return {};
     return itemPane(item)->currentText();
+}
+
+std::optional<std::string> KVTSplit::paneTextUtf8(int item) {
+    if (item < 1 || item > controller_.paneCount()) return std::nullopt;
+    return toUtf8(itemPane(item)->GetValue());
 }
 
 void KVTSplit::onPaint(wxPaintEvent&) {

@@ -30,6 +30,7 @@ public:
     void applySizes() override;
     void showRowRuler(int rows) override;
     std::string paneText(int item) override;
+    std::optional<std::string> paneTextUtf8(int item) override;
 
     KVTHeaderItem* itemPane(int item) const { return panes_[static_cast<std::size_t>(item - 1)]; }
     KVTHeaderControls* controls() const { return controls_; }

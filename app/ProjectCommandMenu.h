@@ -2,11 +2,16 @@
 // The menu of the project window's adding, list-of-contents and output
 // commands; the project list view enables and retitles its entries.
 
+#include <span>
+
 class ResourceLibrary;
 class wxMenu;
 
-#include <vector>
-
 wxMenu* makeProjectCommandMenu(const ResourceLibrary& texts);
-// The command ids of that menu.
-const std::vector<int>& projectCommandMenuIds();
+
+// The menu's command numbers in order; 0 separates groups.
+std::span<const int> projectCommandMenuItems();
+// The string number an entry is labelled with when the menu is made: the
+// header window toggle (32850) starts as "Open Header Window" (32832), as
+// no header window is open yet.
+int projectCommandMenuLabel(int commandId);

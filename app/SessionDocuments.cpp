@@ -63,3 +63,14 @@ void SessionDocuments::close(CKVT2000Doc* document) {
 void SessionDocuments::closeAll() {
     while (!documents_.empty()) close(documents_.back().get());
 }
+
+void SessionDocuments::closeSlot(int slot) {
+    const auto ofSlot = [slot](const std::unique_ptr<CKVT2000Doc>& d) {
+        return (!isNoSection(d->openedCode) && codeSlot(d->openedCode) == slot) ||
+               (!isNoSection(d->currentCode) && codeSlot(d->currentCode) == slot);
+    };
+    // Each close takes its document out of the list first.
+    for (auto found = std::find_if(documents_.begin(), documents_.end(), ofSlot); found != documents_.end();
+         found = std::find_if(documents_.begin(), documents_.end(), ofSlot))
+        close(found->get());
+}

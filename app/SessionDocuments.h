@@ -35,6 +35,8 @@ public:
     // Ends the session and deletes the document; unknown ones are ignored.
     void close(CKVT2000Doc* document);
     void closeAll();
+    // Closes every session of a project's sections, as closeAll does.
+    void closeSlot(int slot);
 
     bool contains(const CKVT2000Doc* document) const;
     std::size_t size() const { return documents_.size(); }

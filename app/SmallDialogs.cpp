@@ -6,6 +6,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "resources/ResourceLibrary.h"
 #include "resources/icons/kvt-edit.xpm"
@@ -28,6 +29,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const ResourceLibrary& texts)
     row->Add(new wxStaticText(this, wxID_ANY, named(texts, "about.text")), 1, wxALL, 12);
     top->Add(row, 1, wxEXPAND);
     top->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 8);
+    applyStockLabels(this, texts);
     SetSizerAndFit(top);
     CentreOnParent();
 }
@@ -37,6 +39,7 @@ SysPrefsReset::SysPrefsReset(wxWindow* parent, const ResourceLibrary& texts)
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, named(texts, "reset.text")), 1, wxALL, 12);
     top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    applyStockLabels(this, texts);
     SetSizerAndFit(top);
     CentreOnParent();
 }
@@ -63,6 +66,7 @@ Titles2Uppercase::Titles2Uppercase(int initialChoice, wxWindow* parent, const Re
     if (start >= 0) buttons_[static_cast<std::size_t>(start)]->SetValue(true);
     else none->SetValue(true);
     top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    applyStockLabels(this, texts);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &Titles2Uppercase::onOk, this, wxID_OK);
     CentreOnParent();

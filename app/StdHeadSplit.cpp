@@ -6,6 +6,7 @@
 #include "app/HeaderEditorTexts.h"
 #include "app/HeaderEditorWindows.h"
 #include "app/HeaderEventSink.h"
+#include "app/StorableText.h"
 #include "headers/HdrData.h"
 #include "headers/StoredHeaderLayouts.h"
 #include "platform/MessageSink.h"
@@ -16,6 +17,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "text/ANSI_OEM_Cnvrt.h"
 
 namespace {
 
@@ -309,7 +311,8 @@ int StdHeadSplit::onHeaderCommand(int command) {
             }
             commitResize();
         } else if (mode_ == Change) {
-            commitTexts();
+            // A text the user goes back to change keeps Change.
+            if (!commitTexts()) return 0;
         }
         mode_ = Display;
         break;
@@ -330,7 +333,7 @@ void StdHeadSplit::commitResize() {
     if (binder_ != nullptr) binder_->onHeaderEditorEvent(nullptr, HeaderEventSink::kEventResized);
 }
 
-void StdHeadSplit::commitTexts() {
+bool StdHeadSplit::commitTexts() {
     struct Text {
         int item;
         std::string text;
@@ -342,7 +345,15 @@ void StdHeadSplit::commitTexts() {
     for (Text& t : texts) {
         if (t.item == HeaderLayout::ItemP2 && layoutType_ != 2) continue;
         const HeaderItemText& p = pane(t.item);
-        const std::string shown = windows_ != nullptr ? windows_->paneText(t.item) : p.displayText();
+        std::string shown = windows_ != nullptr ? windows_->paneText(t.item) : p.displayText();
+        // The header texts end in the section's code page: a character it
+        // cannot hold is named, and stored as a substitute only when asked.
+        if (const std::optional<std::string> typed = windows_ != nullptr ? windows_->paneTextUtf8(t.item)
+                                                                          : std::nullopt) {
+            const std::optional<std::string> oem = StorableText::fromUtf8(*typed, CodePage::Oem437);
+            if (!oem) return false;
+            shown = ANSI_OEM_Cnvrt::shared().toAnsiText(*oem);
+        }
         t.changed = p.readText(shown, t.text);
         // No more than the header field holds.
         t.text.resize(std::min<std::size_t>(t.text.size(), static_cast<std::size_t>(HdrData::capacity(t.item))));
@@ -351,14 +362,15 @@ void StdHeadSplit::commitTexts() {
     }
     if (!any) {
         MessageSink::current().show(headerEditorMessage(231), kProgramTitle, MessageIcon::Information);
-        return;
+        return true;
     }
-    if (binder_ == nullptr) return;
+    if (binder_ == nullptr) return true;
     binder_->onHeaderEditorEvent(nullptr, HeaderEventSink::kEventBegin);
     for (const Text& t : texts)
         binder_->onHeaderEditorEvent(&t.text, static_cast<std::uint32_t>(t.item) |
                                                    static_cast<std::uint32_t>(t.changed) << 16);
     binder_->onHeaderEditorEvent(nullptr, HeaderEventSink::kEventEnd);
+    return true;
 }
 
 void StdHeadSplit::tellPanes(int /*command*/) {

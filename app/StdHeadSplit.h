@@ -108,7 +108,8 @@ private:
     void buildTree();
     void stackBands(int band);
     void commitResize();
-    void commitTexts();
+    // False when a text cannot be stored as typed and the user changes it.
+    bool commitTexts();
     void tellPanes(int command);
     void show(int item);
     HeaderSplitSnap makeSnap(std::function<void(std::uint32_t)> operation) const;

@@ -5,16 +5,30 @@
 #include <memory>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "store/ResultCodes.h"
+#include "text/CodePageText.h"
 #include "text/DocImprt.h"
 #include "text/KVTEditExport.h"
 #include "text/WordImportMeta.h"
+
+bool WordDocumentImport::confirmSubstitutes(const std::string& path, const std::vector<char32_t>& characters) {
+    const std::string text = MessageTexts::current().format(
+        3248,
+        "Some characters of '%1' cannot be stored in a section: %2.\n\nAdd the document with a question mark "
+        "in their place?",
+        {path, CodePageText::describe(characters)});
+    return MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::YesNo) ==
+           MessageAnswer::Yes;
+}
 
 WordDocumentImport::Importer WordDocumentImport::standard() {
     return [](const std::string& path, std::string& text) {
         text.clear();
         WordImportMeta meta(path, std::make_unique<DocImprt>(), 0);
         if (const int r = meta.importDocument(); r != 0) return r;
+        if (!meta.converted()) return rc::REFUSED_TOLD;
+        if (!meta.unstorable().empty() && !confirmSubstitutes(path, meta.unstorable())) return rc::REFUSED_TOLD;
         KVTEditExport out(meta.metaList());
         out.run(0, 1);
         return out.toSectionText(text);
@@ -38,6 +52,7 @@ int WordDocumentImport::addFiles(const std::vector<std::string>& files, std::str
     for (const std::string& path : files) {
         std::string text;
         const int r = importer(path, text);
+        if (r == rc::REFUSED_TOLD) continue;
         if (r != rc::OK) {
             std::snprintf(message, sizeof message, "KVTPView: Unable to import the document '%s', rc=%d.", path.c_str(), r);
             MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);

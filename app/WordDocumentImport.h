@@ -25,8 +25,13 @@ public:
     // becomes '!' when the text (less its first byte) holds "QEL".
     static std::string sectionBuffer(std::string_view ruler, std::string_view text);
 
+    // Characters of the document that a section cannot hold: true when the
+    // user has it added with question marks in their place (message 3248).
+    static bool confirmSubstitutes(const std::string& path, const std::vector<char32_t>& characters);
+
     // Imports and adds every file in order; a file that fails or gives no
-    // text is reported by name and left out.  The number of sections added.
+    // text is reported by name and left out (a refused one was reported by
+    // the import).  The number of sections added.
     static int addFiles(const std::vector<std::string>& files, std::string_view ruler, const Importer& importer,
                         const Adder& adder);
 };

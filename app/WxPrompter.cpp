@@ -7,6 +7,7 @@
 #include <wx/generic/msgdlgg.h>
 
 #include "app/SmallDialogs.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "resources/ResourceLibrary.h"
 
@@ -47,9 +48,24 @@ MessageAnswer WxPrompter::message(std::string_view text, std::string_view title,
     }
     // The toolkit's own box, so that window tests can find and answer it.
     wxGenericMessageDialog box(parent(), fromAnsi(text), fromAnsi(title), style);
-    if (buttons == MessageButtons::RetryCancel) box.SetOKCancelLabels("&Retry", wxID_CANCEL);
+    // Our labels on every button, in the interface language.
+    const auto label = [this](const char* key, const char* english) { return fromAnsi(texts_.namedOr(key, english)); };
+    const wxString ok = fromAnsi(stockLabel(texts_, wxID_OK));
+    const wxString cancel = fromAnsi(stockLabel(texts_, wxID_CANCEL));
+    const wxString yes = fromAnsi(stockLabel(texts_, wxID_YES));
+    const wxString no = fromAnsi(stockLabel(texts_, wxID_NO));
+    switch (buttons) {
+    case MessageButtons::Ok: box.SetOKLabel(ok); break;
+    case MessageButtons::OkCancel: box.SetOKCancelLabels(ok, cancel); break;
+    case MessageButtons::YesNo: box.SetYesNoLabels(yes, no); break;
+    case MessageButtons::YesNoCancel: box.SetYesNoCancelLabels(yes, no, cancel); break;
+    case MessageButtons::RetryCancel: box.SetOKCancelLabels(label("button.retry", "&Retry"), cancel); break;
+    case MessageButtons::AbortRetryIgnore:
+        box.SetYesNoCancelLabels(label("button.retry", "&Retry"), label("button.ignore", "&Ignore"),
+                                 label("button.abort", "&Abort"));
+        break;
+    }
     const bool abortRetryIgnore = buttons == MessageButtons::AbortRetryIgnore;
-    if (abortRetryIgnore) box.SetYesNoCancelLabels("&Retry", "&Ignore", "&Abort");
     const int answer = box.ShowModal();
     switch (answer) {
     case wxID_OK: return buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;

@@ -2,6 +2,8 @@
 
 #include <wx/strconv.h>
 
+#include "text/CodePageText.h"
+
 namespace {
 const wxCSConv& cp1252() {
     static const wxCSConv conv(wxFONTENCODING_CP1252);
@@ -11,19 +13,11 @@ const wxCSConv& cp1252() {
 
 wxString fromAnsi(std::string_view bytes) { return wxString(bytes.data(), cp1252(), bytes.size()); }
 
+// Through the one conversion: a character outside the code page becomes a
+// visible substitute (the toolkit's own conversion would give an empty text).
+// Fields the user stores are checked first (StorableFields), with a word.
 std::string toAnsi(const wxString& text) {
-    const wxCharBuffer buf = text.mb_str(cp1252());
-    if (!buf.data()) {
-        // Characters outside the code page: keep what converts.
-        std::string out;
-        for (wxUniChar c : text) {
-            const wxString one(c);
-            const wxCharBuffer b = one.mb_str(cp1252());
-            out += b.data() && b.length() == 1 ? b.data()[0] : '?';
-        }
-        return out;
-    }
-    return std::string(buf.data(), buf.length());
+    return CodePageText::convert(toUtf8(text), TextSource::Utf8, CodePage::Windows1252).bytes;
 }
 
 wxString fromUtf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }

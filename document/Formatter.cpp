@@ -433,9 +433,16 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             }
         }
 
-        const int room = boundRoom(st.tabColumn ? st.lineWidth - st.rightMargin - st.leftMargin
-                                                : st.lineWidth - st.indent - st.rightMargin - st.leftMargin,
-                                   line, "wrapTextRun");
+        int wanted = st.tabColumn ? st.lineWidth - st.rightMargin - st.leftMargin
+                                  : st.lineWidth - st.indent - st.rightMargin - st.leftMargin;
+        if (!st.tabColumn && st.indentMode != 1 && line.used > 0) {
+            // A line begun by a heading set further in than the text's
+            // indent (a definition list's term at 2, its text from 0) has
+            // that much less room: the text still ends within the line.
+            const int lead = kTextOrigin - st.leftMargin - st.startColumn;
+            if (lead > st.indent) wanted = std::min(wanted, st.lineWidth - lead - st.rightMargin - st.leftMargin);
+        }
+        const int room = boundRoom(wanted, line, "wrapTextRun");
 
         // A word split across runs moves to the next line whole.
         if (line.used > 0 && p <= last && last - p + 1 > room - line.used &&
@@ -652,7 +659,7 @@ Formatter::Apart Formatter::beginApart(LineBuffer& privateLine, FormatterState& 
     endParagraph(cb);
     pushParaDef();
     paraDef().leftMargin = 0;
-    privateState.lineWidth = LineBuffer::kPrivateCells;
+    privateState.lineWidth = privateLine.capacity();  // 640, or longer for a table entry
     privateState.paragraphMode = 0;
     return apart;
 }

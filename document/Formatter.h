@@ -111,7 +111,8 @@ public:
     void separateParagraph(OutputCallback& cb);
 
     // Formats `body` into a private line of up to 640 cells on a fresh
-    // state (line width 640, no paragraph mode), then puts the formatter
+    // state (line width 640, or the private line's length when it is
+    // longer; no paragraph mode), then puts the formatter
     // back as it was (the header buffer's cell count included; its cells
     // are shared).  Lines flushed meanwhile go to cb.
     template <class Body>

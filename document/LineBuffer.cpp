@@ -11,19 +11,31 @@ namespace {
 // more than the formatting.  They come back blank.
 constexpr std::size_t kMaxSpare = 8;
 
-std::vector<std::vector<Cell>>& spareCells() {
-    thread_local std::vector<std::vector<Cell>> spare;
-    return spare;
+// The pool dies with its thread, before the program's static objects: a
+// line destroyed after it (one a static object still holds at exit) frees
+// its cells instead of giving them back.  The flag is trivially destroyed,
+// so it can still be read then.
+thread_local bool spareGone = false;
+
+struct SparePool {
+    std::vector<std::vector<Cell>> cells;
+    ~SparePool() { spareGone = true; }
+};
+
+std::vector<std::vector<Cell>>* spareCells() {
+    if (spareGone) return nullptr;
+    thread_local SparePool pool;
+    return &pool.cells;
 }
 
 }  // namespace
 
 LineBuffer::LineBuffer(int capacity) {
     const std::size_t n = static_cast<std::size_t>(std::max(capacity, 1));
-    std::vector<std::vector<Cell>>& spare = spareCells();
-    if (n == kPrivateCells && !spare.empty()) {
-        cells = std::move(spare.back());
-        spare.pop_back();
+    std::vector<std::vector<Cell>>* spare = n == kPrivateCells ? spareCells() : nullptr;
+    if (spare && !spare->empty()) {
+        cells = std::move(spare->back());
+        spare->pop_back();
     } else {
         cells.assign(n, Cell{});
     }
@@ -31,10 +43,10 @@ LineBuffer::LineBuffer(int capacity) {
 
 LineBuffer::~LineBuffer() {
     if (cells.size() != kPrivateCells) return;
-    std::vector<std::vector<Cell>>& spare = spareCells();
-    if (spare.size() >= kMaxSpare) return;
+    std::vector<std::vector<Cell>>* spare = spareCells();
+    if (!spare || spare->size() >= kMaxSpare) return;
     clearUsed();
-    spare.push_back(std::move(cells));
+    spare->push_back(std::move(cells));
 }
 
 void LineBuffer::clear() {

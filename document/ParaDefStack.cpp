@@ -58,6 +58,10 @@ bool ParaDefStack::pop() {
         return true;
     }
     if (depth_ == 0) return false;
+    // The run-in cells of a list term are a pooled line: the popped record
+    // gives them back now rather than whenever the level is next pushed
+    // (the program's formatter lives until exit).
+    records_[static_cast<std::size_t>(depth_)].runInCells.reset();
     --depth_;
     return true;
 }

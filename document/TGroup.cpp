@@ -1,6 +1,8 @@
 #include "document/TGroup.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "document/CalsAttributes.h"
@@ -29,7 +31,20 @@ constexpr int kLastMinWidth = 5;
 constexpr int kNoWidth = 9999;
 constexpr char kDetailMark[] = "\xCD\xCD\xCD";
 
+constexpr int kMaxEntryCells = 1 << 22;  // an entry's text rendered on one line, at most
+
 void logLine(const std::string& line) { outputWriters().logLine(line); }
+
+// Drops the lines of a rendering apart, as plainOptions does, and notes
+// whether one of them was broken by wrapping: the text did not fit the line.
+class WrapWatch : public PlainOptions {
+public:
+    int formattedLine(int, std::span<const Cell>, int, int, int endFlag) override {
+        if (endFlag == 0) wrapped = true;
+        return 1;
+    }
+    bool wrapped = false;
+};
 
 // n / l rounded to the nearest integer (a remainder above half rounds up).
 int quotient(int n, int l) {
@@ -177,6 +192,7 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
                                number, c.width, g, w));
         }
     }
+    if (w != -g) w = widenUndeclaredColumns(language, g);
     const int cols = columnCount();
     logLine(formatText("   Table number %s: cols=%d width=%d", numberText.c_str(), cols, w));
     int m = kMinWidth;
@@ -292,6 +308,44 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
     return w;
 }
 
+// Columns without a width (COLS counts more columns than the colspecs
+// declare, or a width below one character) beside columns with one would
+// lie outside the table's width: each takes its natural width, within the
+// room the declared columns leave (the narrowest first, the others
+// sharing the rest).  When no room is left they take their natural widths
+// whole and the group is fitted as one that is too wide.  The table width.
+int TGroup::widenUndeclaredColumns(int language, int g) {
+    int w = -g;
+    std::vector<std::size_t> undeclared;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].width > 0) {
+            w += columns_[i].width + g;
+        } else {
+            undeclared.push_back(i);
+        }
+    }
+    if (undeclared.empty()) return w;
+    const auto natural = [&](std::size_t i) {
+        const int c = static_cast<int>(i) + 1;
+        return std::max(c <= NaturalWidths::kColumns ? widths_.width(language, c) : 0, 1);
+    };
+    std::stable_sort(undeclared.begin(), undeclared.end(),
+                     [&](std::size_t a, std::size_t b) { return natural(a) < natural(b); });
+    int left = kLineWidth - w - static_cast<int>(undeclared.size()) * g;
+    const bool room = left >= static_cast<int>(undeclared.size());
+    int k = static_cast<int>(undeclared.size());
+    for (std::size_t i : undeclared) {
+        const int width = room ? std::min(natural(i), left / k) : natural(i);
+        left -= width;
+        --k;
+        columns_[i].width = width;
+        w += width + g;
+        logLine(formatText("     Note - col_cnt=%d - no width declared: colwidth (%d) + inter_col_space (%d) = %d",
+                           static_cast<int>(i) + 1, width, g, w));
+    }
+    return w;
+}
+
 // ---------------------------------------------------------------- layout
 
 int TGroup::columnNamed(const std::string& name, bool anyCase, int from) const {
@@ -384,17 +438,13 @@ void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, Table
         return std::string_view(reinterpret_cast<const char*>(chars.data()), ExtraLines::kLineChars);
     };
 
+    // The row grows as long as the entry needs: nothing of it is left out.
     int row = 0;
-    bool full = false;
-    for (int i = stacked - 1; i >= stacked - above && !full; --i) full = !rows.write(row++, s, e, stackedChars(i));
+    for (int i = stacked - 1; i >= stacked - above; --i) rows.write(row++, s, e, stackedChars(i));
 
     int pos = 0;
     do {
-        std::string* line = full ? nullptr : rows.line(row);
-        if (!line) {
-            full = true;
-            break;
-        }
+        std::string* line = rows.line(row);
         while (pos <= last && isBreakBlank(cells[pos].ch)) ++pos;
         if (pos <= last) {
             int limit = e - s;
@@ -403,11 +453,7 @@ void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, Table
         ++row;
     } while (pos <= last);
 
-    for (int i = stacked - above - 1; i >= 0 && !full; --i) full = !rows.write(row++, s, e, stackedChars(i));
-    if (full) {
-        logLine(formatText("WARNING: TGroup::layEntryLines - Entry needs more than %d row lines, the rest left out.",
-                           TableRowLines::kMaxLines));
-    }
+    for (int i = stacked - above - 1; i >= 0; --i) rows.write(row++, s, e, stackedChars(i));
 }
 
 // ---------------------------------------------------------------- output
@@ -465,6 +511,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     Formatter& f = formatter();
     bool ruled = false;
     TableRowLines rows;
+    std::vector<Cell> cells;  // one row line at a time, its storage kept
     for (const auto& node : *children_) {
         const auto* part = dynamic_cast<const TPart*>(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
@@ -492,8 +539,20 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     const auto* entry = dynamic_cast<const TEntry*>(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
                     if (cb) f.endParagraph(*cb);
-                    LineBuffer rendered(LineBuffer::kPrivateCells);
-                    renderApart(*element, rendered, language, plainOptions());
+                    LineBuffer line(LineBuffer::kPrivateCells);
+                    WrapWatch watch;
+                    renderApart(*element, line, language, watch);
+                    // An entry longer than the private line would lose the
+                    // lines it wrapped into: it is rendered again on a line
+                    // long enough for it.
+                    std::optional<LineBuffer> longer;
+                    for (int cells = 4 * LineBuffer::kPrivateCells; watch.wrapped && cells <= kMaxEntryCells;
+                         cells *= 4) {
+                        longer.emplace(cells);
+                        watch.wrapped = false;
+                        renderApart(*element, *longer, language, watch);
+                    }
+                    const LineBuffer& rendered = longer ? *longer : line;
                     if (cb) {
                         placeEntry(position, rendered, entry, rows);
                     } else {
@@ -511,10 +570,10 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 const bool firstRule = ((head && l == lastLine) || (!head && l == 0)) && !ruled;
                 const bool closingRule = !head && i == lastRow && l == lastLine;
                 const bool rule = firstRule || closingRule;
-                std::vector<Cell> cells(static_cast<std::size_t>(std::max(p.leftMargin, 0)),
-                                        Cell{cellchar::kBlank, cellattr::kText});
-                cells.insert(cells.end(), static_cast<std::size_t>(std::max(p.firstIndent, 0)),
-                             Cell{p.firstFill, cellattr::kText});
+                const std::size_t margin = static_cast<std::size_t>(std::max(p.leftMargin, 0));
+                const std::size_t indent = static_cast<std::size_t>(std::max(p.firstIndent, 0));
+                cells.assign(margin, Cell{cellchar::kBlank, cellattr::kText});
+                cells.resize(margin + indent, Cell{p.firstFill, cellattr::kText});
                 const std::string& chars = rows.at(l);
                 int n = 0;
                 if (rule) {
@@ -523,10 +582,10 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 } else {
                     n = static_cast<int>(chars.find_last_not_of(' ') + 1);  // npos + 1 is 0
                 }
-                for (int k = 0; k < n; ++k) {
-                    cells.push_back(Cell{static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]),
-                                         rule ? cellattr::kUnderline : cellattr::kText});
-                }
+                cells.resize(margin + indent + static_cast<std::size_t>(n));
+                Cell* const to = cells.data() + margin + indent;
+                const std::uint8_t attr = rule ? cellattr::kUnderline : cellattr::kText;
+                for (int k = 0; k < n; ++k) to[k] = Cell{static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]), attr};
                 cb->formattedLine(0, cells, 0, static_cast<int>(cells.size()), 1);
             }
         }

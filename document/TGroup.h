@@ -75,6 +75,8 @@ private:
     void columnExtent(int column, int spanWidth, int& start, int& end) const;
     void layEntryLines(int start, int end, const LineBuffer& rendered, TableRowLines& rows) const;
     int columnNamed(const std::string& name, bool anyCase, int from) const;
+    // Gives the columns without a width theirs; the table width.
+    int widenUndeclaredColumns(int language, int g);
 
     std::optional<GroupSpec> groupSpec_;
     std::vector<SpanRecord> spans_;

@@ -3,8 +3,16 @@
 #include <algorithm>
 
 std::string* TableRowLines::line(int i) {
-    if (i < 0 || i >= kMaxLines) return nullptr;
-    while (count() <= i) lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
+    if (i < 0) return nullptr;
+    while (count_ <= i) {
+        const std::size_t next = static_cast<std::size_t>(count_);
+        if (next < lines_.size()) {
+            lines_[next].assign(static_cast<std::size_t>(kLineChars), ' ');  // in the storage it has
+        } else {
+            lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
+        }
+        ++count_;
+    }
     return &lines_[static_cast<std::size_t>(i)];
 }
 

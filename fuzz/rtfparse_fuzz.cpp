@@ -1,12 +1,17 @@
-// The readers of an imported document: the RTF header tokenizer, the plain
-// text taken from RTF and the paragraph parser over that text.
+// The readers of an imported document: the recognition of what a file
+// holds, the conversion of its text to the section's code page, the RTF
+// header tokenizer, the plain text taken from RTF and the paragraph parser
+// over that text.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/MessageSink.h"
+#include "text/CodePageText.h"
+#include "text/ForeignContent.h"
 #include "text/PARParse.h"
 #include "text/RTFParse.h"
 #include "text/RichTextPlain.h"
@@ -29,6 +34,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QuietSink quiet;
     MessageSink::setCurrent(&quiet);
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    // Recognition: a verdict for any bytes, text only where no reader claims them.
+    for (bool asText : {false, true}) {
+        const ForeignContent::Verdict v = ForeignContent::examine(input, asText);
+        if (v == ForeignContent::Verdict::Readable && asText) require(ForeignContent::isText(input));
+        if (v != ForeignContent::Verdict::Readable) require(!ForeignContent::refusal(v, "f").empty());
+    }
+    // The conversion: one byte for each character, every lost one named.
+    for (TextSource source : {TextSource::Utf8, TextSource::Windows1252, TextSource::Guess}) {
+        for (CodePage target : {CodePage::Oem437, CodePage::Windows1252}) {
+            const CodePageConversion c = CodePageText::convert(input, source, target);
+            require(c.bytes.size() <= size);
+            if (source == TextSource::Windows1252) require(c.bytes.size() == size);
+            if (c.complete())
+                require(std::count(c.bytes.begin(), c.bytes.end(), CodePageText::kSubstitute) ==
+                        std::count(input.begin(), input.end(), CodePageText::kSubstitute));
+        }
+    }
+    require(!CodePageText::isUtf8(input) || CodePageText::convert(input, TextSource::Guess, CodePage::Windows1252)
+                                                   .bytes.size() < size);
 
     RTFParse tokens(input, 8);
     for (std::size_t i = 0; i <= size + 1; ++i) {

@@ -22,10 +22,7 @@ bool loadLegacyHeader(HDRUtils& hdr, const HeaderLayout& layout, std::string_vie
     return hdr.loaded();
 }
 
-bool isFrenchSection(const SectionRecord& record) {
-    return (record.format.flags & (SectionFormat::kValid | SectionFormat::kFrench)) ==
-           (SectionFormat::kValid | SectionFormat::kFrench);
-}
+bool isFrenchSection(const SectionRecord& record) { return KVTPIO::isFrenchVersion(record); }
 
 std::unique_ptr<DocExportMeta> parseLegacySection(const std::string& text, bool french) {
     auto parser = std::make_unique<DocExportMeta>(0, french ? 1 : 0);

@@ -20,7 +20,7 @@ struct SectionRecord;
 // (language 2: both); true when one was read.
 bool loadLegacyHeader(HDRUtils& hdr, const HeaderLayout& layout, std::string_view text, bool keepBreaks = false);
 
-// True for a section whose format flags are valid and French.
+// True for a French section (its language mark, else a valid format's French bit).
 bool isFrenchSection(const SectionRecord& record);
 
 // The text parsed into its element list (none when it has no line).

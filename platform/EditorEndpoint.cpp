@@ -15,6 +15,11 @@
 
 namespace {
 
+bool serviceIsPlainName(std::string_view service) {
+    return !service.empty() && service != "." && service != ".." &&
+           service.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 bool fillAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
@@ -51,12 +56,19 @@ int EditorEndpoint::prepareFolder(std::string& folder) {
 }
 
 std::string EditorEndpoint::socketPath(const std::string& folder, std::string_view service) {
-    if (service.empty() || service == "." || service == ".." ||
-        service.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
-        return {};
+    if (!serviceIsPlainName(service)) return {};
     std::string path = folder + "/" + std::string(service);
     sockaddr_un address;
     return fillAddress(path, address) ? path : std::string();
+}
+
+std::string EditorEndpoint::socketPathProblem(const std::string& folder, std::string_view service) {
+    const std::string path = folder + "/" + std::string(service);
+    if (!serviceIsPlainName(service)) return path + ": the service name \"" + std::string(service) + "\" is not a plain file name";
+    sockaddr_un address;
+    if (fillAddress(path, address)) return {};
+    return path + ": the path is " + std::to_string(path.size()) + " bytes long; a Unix socket address holds at most " +
+           std::to_string(sizeof address.sun_path - 1) + " (use a shorter endpoint folder)";
 }
 
 std::string EditorEndpoint::editorProgram() {
@@ -93,7 +105,10 @@ int EditorEndpoint::connectTo(const std::string& path) {
 int EditorEndpoint::listenAt(const std::string& path, bool& busy) {
     busy = false;
     sockaddr_un address;
-    if (!fillAddress(path, address)) return -1;
+    if (!fillAddress(path, address)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -113,7 +128,9 @@ int EditorEndpoint::listenAt(const std::string& path, bool& busy) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || ::unlink(path.c_str()) != 0) break;
     }
+    const int why = busy ? EADDRINUSE : errno;
     ::close(fd);
+    errno = why;
     return -1;
 }
 

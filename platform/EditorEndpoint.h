@@ -27,6 +27,9 @@ public:
     // folder + "/" + service; empty when the service is not a plain name or
     // the path is too long for a socket address.
     static std::string socketPath(const std::string& folder, std::string_view service);
+    // Why socketPath gives nothing for these (the path and the reason, to
+    // be shown); empty when it gives a path.
+    static std::string socketPathProblem(const std::string& folder, std::string_view service);
 
     // The program to start as the section editor ($KVT_SECTION_EDITOR), or
     // empty: the index file is opened with the desktop's opener.
@@ -38,8 +41,9 @@ public:
 
     // A connected non-blocking socket to path, or -1.
     static int connectTo(const std::string& path);
-    // A listening non-blocking socket at path, or -1.  A stale socket file
-    // is replaced; busy is set when a live peer already serves the path.
+    // A listening non-blocking socket at path, or -1 with errno telling why.
+    // A stale socket file is replaced; busy is set when a live peer already
+    // serves the path.
     static int listenAt(const std::string& path, bool& busy);
 
     // Writes all bytes to a non-blocking socket before the deadline.

@@ -102,12 +102,17 @@ int FileHandle::open(const std::string& localPath, std::uint32_t flags) {
     return 0;
 }
 
-void FileHandle::close() {
+int FileHandle::close() {
+    int result = 0;
     if (fd_ >= 0) {
-        ::close(fd_);  // releases the lock
+        result = checkFileOperation(FileOperationKind::Close, path_);
+        // Closed whatever happens (EINTR included: the descriptor is gone);
+        // this releases the lock.
+        if (::close(fd_) != 0 && result == 0 && errno != EINTR) result = errno;
         fd_ = -1;
     }
     path_.clear();
+    return result;
 }
 
 int FileHandle::read(void* buffer, std::size_t count, std::size_t& got) {
@@ -203,6 +208,23 @@ int FileHandle::rename(const std::string& oldPath, const std::string& newPath) {
     if (const int injected = checkFileOperation(FileOperationKind::Rename, oldPath))
         return injected;
     return ::rename(oldPath.c_str(), newPath.c_str()) == 0 ? 0 : errno;
+}
+
+int FileHandle::renameExclusive(const std::string& oldPath, const std::string& newPath) {
+    if (const int injected = checkFileOperation(FileOperationKind::Rename, oldPath))
+        return injected;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, oldPath.c_str(), AT_FDCWD, newPath.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+#endif
+    // Where the file system cannot rename without replacing: a hard link
+    // is made only at a free name.
+    if (::link(oldPath.c_str(), newPath.c_str()) != 0)
+        return errno;
+    ::unlink(oldPath.c_str());
+    return 0;
 }
 
 int FileHandle::remove(const std::string& path) {

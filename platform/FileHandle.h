@@ -16,7 +16,8 @@
 // open never damages the file another opener holds.
 //
 // Results are 0 or the errno value of the failure.  Writes, flushes,
-// truncations, renames and removals pass the file-operation hook
+// truncations, renames, removals and closes of an open file pass the
+// file-operation hook
 // (platform/FileOperationHook.h) first.
 
 #include <cstddef>
@@ -50,7 +51,9 @@ public:
     // (EISDIR), pipes and sockets too (EINVAL).  A lock held by another
     // opener gives EWOULDBLOCK.
     int open(const std::string& localPath, std::uint32_t flags);
-    void close();
+    // Closes (always); the result is what the system reports, as a close
+    // can be the first to tell that written data did not reach the file.
+    int close();
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
@@ -68,6 +71,9 @@ public:
 
     // Renames a file, replacing what the new name held.
     static int rename(const std::string& oldPath, const std::string& newPath);
+    // Renames only when nothing at all (file, folder, link) has the new
+    // name (EEXIST otherwise); a link at the name is never followed.
+    static int renameExclusive(const std::string& oldPath, const std::string& newPath);
     static int remove(const std::string& path);
     // Makes the folder's entries (files created, renamed or removed in it)
     // durable.

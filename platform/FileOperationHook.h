@@ -1,6 +1,6 @@
 #pragma once
-// A seam under FileHandle: every write, flush, truncate, rename and remove
-// of a file passes it first. Tests set a hook to make one operation fail as
+// A seam under FileHandle: every write, flush, truncate, rename, remove and
+// close of a file passes it first. Tests set a hook to make one operation fail as
 // a full disk or a failing device would, or to count what is written; the
 // program never sets one.
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-enum class FileOperationKind { Write, Flush, Truncate, Rename, Remove };
+enum class FileOperationKind { Write, Flush, Truncate, Rename, Remove, Close };
 
 struct FileOperation {
     FileOperationKind kind;

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+// The class library's question before a changed document is closed
+// ("Save changes to %1?").
+inline constexpr int kAskToSave = 0xF103;
+
 class MessageTexts {
 public:
     virtual ~MessageTexts();

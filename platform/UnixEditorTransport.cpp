@@ -141,7 +141,12 @@ EditorTransport::Conversation UnixEditorTransport::connect(std::string_view serv
         return 0;
     }
     const std::string path = EditorEndpoint::socketPath(folder_, service);
-    if (path.empty()) return 0;
+    if (path.empty()) {
+        // Said once: the caller tries again and again.
+        if (unreachable_.insert(std::string(service)).second)
+            log("cannot reach the editor at " + EditorEndpoint::socketPathProblem(folder_, service));
+        return 0;
+    }
     const int fd = EditorEndpoint::connectTo(path);
     if (fd < 0) return 0;  // no editor yet: the caller tries again
     if (!EditorEndpoint::peerIsThisUser(fd, peerUid_)) {

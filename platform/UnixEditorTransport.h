@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/EditorEndpoint.h"
@@ -71,6 +72,7 @@ private:
     void log(const std::string& line);
 
     std::string folder_;
+    std::set<std::string> unreachable_;  // services whose socket path cannot be an address
     int connectTimeoutMs_;
     int epoll_ = -1;
     int wake_ = -1;

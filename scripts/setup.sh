@@ -41,7 +41,9 @@ kvt_build() {
     export CCACHE_BASEDIR="$KVT_ROOT" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S "$KVT_ROOT" -B "$KVT_BUILD" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" "$@"
+  # KVT_BUILD_TYPE: Debug unless asked (scripts/run and scripts/test's
+  # second build ask for the optimised build users get).
+  cmake -S "$KVT_ROOT" -B "$KVT_BUILD" -DCMAKE_BUILD_TYPE="${KVT_BUILD_TYPE:-Debug}" "${launcher[@]}" "$@"
   # KVT_TARGET: build only that target (scripts/run builds the program).
   cmake --build "$KVT_BUILD" -j "$KVT_JOBS" ${KVT_TARGET:+--target "$KVT_TARGET"}
 }

@@ -45,6 +45,9 @@ int writeBytes(const std::string& path, std::string_view data, std::uint32_t ope
     }
     if (file.write(data.data(), data.size()) != 0)
         return rc::WRITE_FAILED;
+    // A close can be the first to report that the data did not land.
+    if (file.close() != 0)
+        return rc::WRITE_FAILED;
     return rc::OK;
 }
 
@@ -324,9 +327,19 @@ int writeWholeFile(const std::string& path, std::string_view data, bool replace)
         if (!fileExists(candidate)) temporary = std::move(candidate);
     }
     if (temporary.empty()) return rc::NO_TEMP_NAME;
-    if (const int r = writeBufferToFile(temporary, data); r != rc::OK) {
-        deleteFile(temporary);
-        return r;
+    // Durable before it takes the name: after a power loss the name shows
+    // the old file or the whole new one, never an empty one.
+    {
+        FileHandle file;
+        if (const int error = file.open(temporary, FileHandle::modeCreate | FileHandle::modeReadWrite |
+                                                        FileHandle::shareExclusive | FileHandle::typeBinary);
+            error != 0)
+            return error == ENOENT || error == ENOTDIR ? rc::FOLDER_NOT_FOUND : rc::OPEN_FAILED;
+        const bool written = file.write(data.data(), data.size()) == 0 && file.flush() == 0;
+        if (file.close() != 0 || !written) {
+            deleteFile(temporary);
+            return rc::WRITE_FAILED;
+        }
     }
     bool renamed;
     if (replace)
@@ -338,5 +351,10 @@ int writeWholeFile(const std::string& path, std::string_view data, bool replace)
         deleteFile(temporary);
         return exists && !replace ? rc::MISSING_OR_EXISTS : rc::WRITE_FAILED;
     }
+    // The new name is made durable too; folders that cannot be synced at
+    // all (or not by this user) are as durable as they get.
+    const std::size_t cut = target.rfind('/');
+    const int synced = FileHandle::syncFolder(cut == std::string::npos ? std::string(".") : target.substr(0, cut + 1));
+    if (synced != 0 && synced != EINVAL && synced != ENOTSUP && synced != EACCES) return rc::WRITE_FAILED;
     return rc::OK;
 }

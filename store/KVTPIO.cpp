@@ -1,5 +1,6 @@
 #include "store/KVTPIO.h"
 
+#include "store/FileHelpers.h"
 #include "store/ResultCodes.h"
 
 KVTPIO::~KVTPIO() {
@@ -25,7 +26,9 @@ void KVTPIO::releaseSlot(int slot) {
     if (checkSlot(slot) != rc::OK) return;
     // The divisions' states delete the editor data files they still name;
     // the file object closes the file.
+    const std::string scratch = slotAt(slot)->scratchCopy;
     *slotAt(slot) = ProjectSlot{};
+    if (!scratch.empty()) deleteFile(scratch);
 }
 
 int KVTPIO::checkSlot(int slot) const {

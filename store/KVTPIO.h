@@ -170,6 +170,10 @@ public:
                                        HeaderLayout* layoutUsed, bool useProjectLayout);
     // language 1 English, 2 French, 3 either.
     bool sectionMatchesLanguage(codenum code, int language);
+    // Whether a version is French as the project list shows it: its
+    // language mark (bit 0 of bytes 48 and 49) when it has one, else the
+    // French bit of a valid format. Every new version takes it over.
+    static bool isFrenchVersion(const SectionRecord& record);
 
     // --- Section versions: add, open, close --------------------------------
     // Appends a new section version at the end of the last division (a new
@@ -308,7 +312,14 @@ public:
     // mode 1 read only, 2 write (rc::OPENED_READ_ONLY for a file marked
     // read-only, rc::OPEN_FAILED while another writer holds it), 3 write
     // when possible, else read only with rc::OPENED_READ_ONLY.
+    // A journal of an unfinished save that cannot be trusted (damaged, of
+    // another owner, not a plain file) refuses modes 2 and 3 with
+    // rc::JOURNAL_UNTRUSTED (journalProblem() says why); mode 1 reads the
+    // file as it stands and leaves the journal.
     int openProject(const std::string& path, int mode, int& slot);
+    // Why the last openProject found its journal untrusted: a clause for
+    // the message that offers read-only opening; empty when it did not.
+    const std::string& journalProblem() const { return journalProblem_; }
     // rc::DAMAGED_DIVISIONS keeps the project open with the divisions read.
     int loadProjectIndex(int slot);
     int saveProject(int slot);
@@ -416,6 +427,9 @@ private:
     // committed length, or through the archive of Save As).
     int storeWrite(ProjectSlot& slot, std::uint64_t offset, const void* bytes, std::size_t count,
                    bool wholeRecord);
+    // Puts a private copy of a read-only project's file in its place, so that
+    // its edits can be appended (they are never saved to the file).
+    int useScratchCopy(ProjectSlot& slot);
     // Cuts off what was appended after the last commit and releases the slot.
     void releaseAfterWriteFailure(int slot);
     // The result of a whole-record write: a failure releases the slot (when
@@ -430,4 +444,5 @@ private:
                          bool withCounts);
 
     std::array<ProjectSlot, kSlots> slots_;
+    std::string journalProblem_;
 };

@@ -1,6 +1,11 @@
 #include "store/KVTPIO.h"
 #include "store/SectionRef.h"
 
+bool KVTPIO::isFrenchVersion(const SectionRecord& r) {
+    if (r.languageMask & 0x01) return (r.languageValue & 0x01) != 0;
+    return (r.format.flags & SectionFormat::kValid) && (r.format.flags & SectionFormat::kFrench);
+}
+
 bool KVTPIO::sectionMatchesLanguage(codenum code, int language) {
     const SectionRef ref = SectionRef::resolve(*this, code);
     if (!ref) return false;
@@ -13,9 +18,7 @@ bool KVTPIO::sectionMatchesLanguage(codenum code, int language) {
         own = (r.languageValue & 0x01) ? French : English;
     else if (r.kind == SectionEntry::kKindOutsideFile || r.kind == SectionEntry::kKindBothLanguages)
         own = Both;
-    else if ((r.format.flags & SectionFormat::kValid) && (r.format.flags & SectionFormat::kFrench))
-        own = French;
     else
-        own = English;
+        own = isFrenchVersion(r) ? French : English;
     return own == Both || own == language;
 }

@@ -37,6 +37,24 @@ bool sameFile(const FileHandle& file, const std::string& path) {
 // for writing still has its unsaved appends cut off.)
 bool writable(const ProjectSlot& s) { return s.file && s.openMode != 1; }
 
+// Why a journal beside a project is not used, for the question that offers
+// to open the project read-only.
+std::string journalProblemText(const RollbackJournal::Recovery& found) {
+    const MessageTexts& t = MessageTexts::current();
+    switch (found.found) {
+    case RollbackJournal::Found::ForeignOwner:
+        return t.format(3202, "its journal %1 belongs to another user.", {found.journal});
+    case RollbackJournal::Found::NotAFile:
+        return t.format(3203, "the name of its journal, %1, is taken by a link, a folder or another kind of file.",
+                        {found.journal});
+    case RollbackJournal::Found::Foreign:
+        return t.format(3211, "its journal %1 does not belong to this file and could not be kept aside.",
+                        {found.journal});
+    default:
+        return t.format(3201, "its journal %1 is damaged.", {found.journal});
+    }
+}
+
 void reportFileError(const std::string& path) {
     const std::string text = "A file error occurred while accessing " + path + ".";
     MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
@@ -100,12 +118,32 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     const std::string local = localPath(path);
     if (local.empty()) return rc::OPEN_FAILED;
     // A save that did not finish is undone before anything is read.
-    if (const int r = RollbackJournal::recover(local); r != rc::OK) {
-        const std::string text = "The last save of the project " + path +
-                                 " did not finish, and it cannot be undone now: the file is read-only, in use "
-                                 "or cannot be written. The project was not opened.";
+    journalProblem_.clear();
+    RollbackJournal::Recovery found;
+    const int recovered = RollbackJournal::recover(local, found);
+    if (!found.kept.empty()) {
+        const std::string text = MessageTexts::current().format(
+            3204,
+            "A save journal beside the project %1 does not belong to this file, or is of an earlier form that "
+            "cannot tell. The project was left as it is; the journal was kept as %2.",
+            {path, found.kept});
         MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
-        return r;
+    }
+    if (recovered == rc::JOURNAL_UNTRUSTED) {
+        journalProblem_ = journalProblemText(found);
+        // Read as it stands only when asked to read; never written.
+        if (mode == 2 || mode == 3) return recovered;
+    } else if (recovered != rc::OK) {
+        const std::string text =
+            found.busy ? MessageTexts::current().format(
+                             3208, "The project %1 is being saved by another program. Try again in a moment.", {path})
+                       : MessageTexts::current().format(
+                             3210,
+                             "The last save of the project %1 did not finish, and it cannot be undone now: the file "
+                             "is read-only or cannot be written. The project was not opened.",
+                             {path});
+        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        return recovered;
     }
 
     auto file = std::make_unique<FileHandle>();
@@ -194,6 +232,8 @@ int KVTPIO::saveProject(int slot) {
     ProjectSlot& s = *slotAt(slot);
     if (!s.header->readOnly) {
         if (const int r = commitProject(slot); r != rc::OK) {
+            // Nothing written, and the user told why: the project stays open.
+            if (r == rc::JOURNAL_BLOCKED) return r;
             // The file is as it was at the last commit; what was appended
             // since is cut off with the slot.
             releaseAfterWriteFailure(slot);

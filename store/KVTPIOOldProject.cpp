@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "store/ByteOrder.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
@@ -75,10 +76,10 @@ void putField(std::array<char, N>& field, std::string_view text, std::size_t max
     std::copy_n(text.begin(), n, field.begin());
 }
 
-void showFileMessage(const char* format, const std::string& file) {
-    char text[400];
-    std::snprintf(text, sizeof text, format, file.c_str());
-    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+// Messages 165 (file missing) and 166 (file empty or not added).
+void showFileMessage(int number, const char* fallback, const std::string& file) {
+    MessageSink::current().show(MessageTexts::current().format(number, fallback, {file}), kProgramTitle,
+                                MessageIcon::Warning);
 }
 
 }  // namespace
@@ -212,7 +213,7 @@ int KVTPIO::importOldSections(int slot, const std::string& prjFolder, std::strin
                 path = joinPath(prjFolder, fileName);
         }
         if (path.empty()) {
-            showFileMessage("The section file %s could not be found; it is left out.", fileName);
+            showFileMessage(165, "The section file %1 could not be found; it is left out.", fileName);
         } else {
             std::int64_t size = 0;
             codenum made = kNoSection;
@@ -234,7 +235,7 @@ int KVTPIO::importOldSections(int slot, const std::string& prjFolder, std::strin
                         --last.sectionCount;
                     }
                 }
-                showFileMessage("The section file %s is empty or could not be added; it is left out.", fileName);
+                showFileMessage(166, "The section file %1 is empty or could not be added; it is left out.", fileName);
             }
         }
         if (damaged) return rc::DAMAGED_OLD_RECORD;

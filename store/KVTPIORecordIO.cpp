@@ -669,6 +669,8 @@ int KVTPIO::getProjectRuler(int slot, std::string& line) {
     RulerRecord ruler;
     ruler.setDefaults();
     formatToRuler(slotAt(slot)->header->defaultFormat, ruler);
+    // Text brought into a French project is French.
+    if (slotAt(slot)->header->language == 1) ruler.french = kBar;
     ruler.highNibbles[0] = 0;  // no font part: the short line
     ruler.validity = RulerRecord::kValid;
     std::uint8_t bytes[RulerRecord::kSize];

@@ -5,8 +5,10 @@
 // any path) never destroys what is being copied.
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -212,15 +214,21 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
     // Second pass: the file, in the planned order.
     ProjectSlot& to = *slotAt(ns);
     std::string sidePath;
+    std::string folderOfTarget = localTarget.substr(0, localTarget.rfind('/') + 1);
+    FileHandle targetLock;
     if (archive) {
         to.archive = archive;
     } else {
-        // Another writer's project is not replaced under it.
-        const bool ownFile = src.file && sameFile(src.file->fd(), localTarget);
-        if (!ownFile && fileExists(localTarget)) {
-            FileHandle probe;
-            if (probe.open(localTarget, FileHandle::modeRead | FileHandle::shareDenyWrite) != 0)
-                return fail(rc::OPEN_FAILED);
+        // Another writer's project is not replaced under it: a file held for
+        // writing by anyone but this slot is refused, and the shared lock
+        // taken here keeps any writer out until it is replaced.
+        const bool ownWriter = src.file && src.openMode != 1 && sameFile(src.file->fd(), localTarget);
+        struct stat targetStat {};
+        const bool replacing = ::stat(localTarget.c_str(), &targetStat) == 0;
+        if (!ownWriter && replacing) {
+            const int e = targetLock.open(localTarget, FileHandle::modeRead | FileHandle::shareDenyWrite);
+            if (e == EWOULDBLOCK || e == EAGAIN) return fail(rc::FILE_IN_USE);
+            if (e != 0) return fail(rc::OPEN_FAILED);
         }
         std::string folderLocal = localTarget.substr(0, localTarget.rfind('/') + 1);
         std::string pattern = folderLocal + "." + localTarget.substr(folderLocal.size()) + ".XXXXXX";
@@ -234,6 +242,17 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
         if (file->open(sidePath, FileHandle::modeReadWrite | FileHandle::shareExclusive | FileHandle::typeBinary) != 0) {
             ::unlink(sidePath.c_str());
             return fail(rc::OPEN_FAILED);
+        }
+        // The file replaced keeps its mode, group and owner (as far as this
+        // user may give them); a new one gets what the user's umask gives.
+        if (replacing) {
+            (void)::fchown(file->fd(), targetStat.st_uid, targetStat.st_gid);
+            (void)::fchown(file->fd(), static_cast<uid_t>(-1), targetStat.st_gid);
+            (void)::fchmod(file->fd(), targetStat.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            (void)::fchmod(file->fd(), 0666 & ~mask);
         }
         to.file = std::move(file);
     }
@@ -286,6 +305,14 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
         if (RollbackJournal::remove(RollbackJournal::pathFor(localTarget)) != rc::OK)
             return failWriting(rc::NOT_REMOVED);
         if (FileHandle::rename(sidePath, localTarget) != 0) return failWriting(rc::WRITE_FAILED);
+        // Success only once the new name is durable too.
+        if (const int synced = FileHandle::syncFolder(folderOfTarget);
+            synced != 0 && synced != EINVAL && synced != ENOTSUP && synced != EACCES) {
+            releaseSlot(ns);
+            return rc::WRITE_FAILED;
+        }
+        targetLock.close();
+        RollbackJournal::removeLeftovers(localTarget);
         to.openMode = 2;
     } else {
         to.archive = nullptr;

@@ -2,9 +2,14 @@
 // nothing, through a SaveTransaction and the rollback journal beside the
 // file.
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
@@ -34,6 +39,20 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
     const int r = save->commit(*s, durable, outcome);
     if (r == rc::OK) return rc::OK;
     save->restoreMarks(*s);
+    if (r == rc::JOURNAL_BLOCKED) {
+        // Nothing was written: the project stays open with its changes.
+        const MessageTexts& t = MessageTexts::current();
+        const int error = save->journalError();
+        const std::string reason = error == EEXIST ? t.format(3206, "a file, folder or link of that name is in the way")
+                                   : error == EACCES || error == EPERM ? t.format(3207, "permission denied")
+                                                                       : std::string(std::strerror(error));
+        const std::string text = t.format(3205,
+                                          "The project %1 was not saved: its save journal %2 cannot be created (%3). "
+                                          "Nothing was written; the project stays open with its changes.",
+                                          {s->path, save->journalPath(), reason});
+        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        return r;
+    }
     if (outcome == SaveTransaction::Outcome::Hot) {
         const std::string text = "The project " + s->path +
                                  " could not be saved, and the changes already written could not be taken back. "
@@ -46,8 +65,40 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
     return r;
 }
 
+int KVTPIO::useScratchCopy(ProjectSlot& s) {
+    if (!s.file || s.openMode != 1 || !s.scratchCopy.empty()) return rc::OK;
+    const std::string name = makeTempFileName("prj", ".spp");
+    const std::string local = name.empty() ? std::string() : localPath(name);
+    if (local.empty()) return rc::WRITE_FAILED;
+    auto copy = std::make_unique<FileHandle>();
+    if (copy->open(local, FileHandle::modeCreate | FileHandle::modeReadWrite | FileHandle::shareExclusive |
+                              FileHandle::typeBinary) != 0) {
+        deleteFile(local);
+        return rc::WRITE_FAILED;
+    }
+    std::uint64_t length = 0;
+    int r = fileLength(*s.file, length);
+    std::string chunk;
+    for (std::uint64_t at = 0; r == rc::OK && at < length; at += chunk.size()) {
+        chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length - at, 1u << 20)));
+        r = readAt(*s.file, at, chunk.data(), chunk.size());
+        if (r == rc::OK) r = writeAt(*copy, at, chunk.data(), chunk.size());
+    }
+    if (r != rc::OK) {
+        copy.reset();
+        deleteFile(local);
+        return rc::WRITE_FAILED;
+    }
+    s.file = std::move(copy);
+    s.scratchCopy = local;
+    return rc::OK;
+}
+
 int KVTPIO::storeWrite(ProjectSlot& s, std::uint64_t offset, const void* bytes, std::size_t count,
                        bool wholeRecord) {
+    // A read-only project's edits are kept with the project (Save As takes
+    // them to a new file), never written to its own file.
+    if (const int r = useScratchCopy(s); r != rc::OK) return r;
     if (s.file && s.save) {
         s.save->add(offset, bytes, count, wholeRecord);
         return rc::OK;
@@ -77,6 +128,8 @@ void KVTPIO::releaseAfterWriteFailure(int slot) {
 
 int KVTPIO::wholeRecordResult(int slot, int result) {
     if (result == rc::OK) return rc::OK;
+    // Refused before anything was written; the marks are back.
+    if (result == rc::JOURNAL_BLOCKED) return result;
     releaseAfterWriteFailure(slot);
     return rc::WRITE_FAILED;
 }

@@ -115,7 +115,8 @@ int KVTPIO::writeSectionToFile(codenum code, const std::string& path, SectionFor
         state.pendingLayout[i] = std::move(layout);
     }
     if (file.write(text.data(), text.size()) != 0) return rc::WRITE_FAILED;
-    file.close();
+    // The editor must not get a file whose last bytes did not land.
+    if (file.close() != 0) return rc::WRITE_FAILED;
     return rc::OK;
 }
 

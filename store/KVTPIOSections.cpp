@@ -35,19 +35,26 @@ std::uint32_t dataRecordOffset(const SectionRef& ref) {
     return ref.slot->divisions->offset[static_cast<std::size_t>(codeDivision(ref.code) - 1)] + ref.record->dataOffset;
 }
 
+void setFrenchBit(SectionFormat& format, bool french) {
+    if (french)
+        format.flags = static_cast<std::uint8_t>(format.flags | SectionFormat::kFrench);
+    else
+        format.flags = static_cast<std::uint8_t>(format.flags & ~SectionFormat::kFrench);
+}
+
 // The format a section's text is handed out with: the project's defaults
 // overlaid with what the section gives itself; a master's language is the
-// caller's choice.
+// caller's choice. A section marked with a language is handed out in it
+// (the ruler's language byte), whatever its format says, so that the edit
+// comes back in the same language.
 SectionFormat workingFormat(const SectionRef& ref, bool french) {
     SectionFormat format;
     format.setDefaults();
     KVTPIO::effectiveSectionFormat(format, ref.slot->header->defaultFormat, ref.record->format);
-    if (ref.isMaster()) {
-        if (french)
-            format.flags = static_cast<std::uint8_t>(format.flags | SectionFormat::kFrench);
-        else
-            format.flags = static_cast<std::uint8_t>(format.flags & ~SectionFormat::kFrench);
-    }
+    if (ref.isMaster())
+        setFrenchBit(format, french);
+    else if (ref.record->languageMask & 0x01)
+        setFrenchBit(format, (ref.record->languageValue & 0x01) != 0);
     return format;
 }
 
@@ -274,16 +281,13 @@ int KVTPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool use
         hasLeading = header.leadingLength > 0;
     }
 
-    if (old.record->state == SectionEntry::kStateOpen) {
-        old.record->state = SectionEntry::kStateSuperseded;
-        old.markChanged();
-    }
-
     SectionEntry entry = *old.record;
     if (entry.kind == SectionEntry::kKindMaster || entry.kind == SectionEntry::kKindBothLanguages)
         entry.kind = SectionEntry::kKindOrdinary;
     entry.state = keepOpen ? SectionEntry::kStateOpen : SectionEntry::kStateNormal;
-    entry.languageMask &= static_cast<std::uint8_t>(~0x01);
+    // A language mark stays (it is what the list shows); its value is set below.
+    if (old.record->kind == SectionEntry::kKindMaster)
+        entry.languageMask &= static_cast<std::uint8_t>(~0x01);
     entry.flags &= static_cast<std::uint8_t>(~0x03);
     entry.packageMask = 0;
     entry.mark = 0;
@@ -295,7 +299,16 @@ int KVTPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool use
     const std::size_t i = old.index;
     const HeaderLayout* readLayout = old.state->pendingLayout[i].get();
     if (!readLayout) readLayout = useProjectLayout && project.customLayout ? &project.layout : &old.record->layout;
-    const bool french = (old.record->format.flags & SectionFormat::kFrench) != 0;
+    // The language the text was handed out in (a master's is the one asked
+    // for); the new version keeps it.
+    const SectionFormat* handedOut = old.state->pendingFormat[i].get();
+    const bool french =
+        ((handedOut ? *handedOut
+                    : workingFormat(old, (old.record->format.flags & SectionFormat::kFrench) != 0))
+             .flags &
+         SectionFormat::kFrench) != 0;
+    if (entry.languageMask & 0x01)
+        entry.languageValue = static_cast<std::uint8_t>((entry.languageValue & ~0x01) | (french ? 0x01 : 0));
     const std::string& open = *old.state->openBuffer[i];
     const bool inMemory = old.state->openLength[i] != 0;
     if (inMemory)
@@ -310,6 +323,12 @@ int KVTPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool use
                                : addSection(slot, entry, &open, made, leadingString, pendingFormat);
     if (added != rc::OK) return added;
     newCode = made;
+    // Superseded only once the new version exists: a failed add (no room, a
+    // failed append) leaves the old version current and open.
+    if (old.record->state == SectionEntry::kStateOpen) {
+        old.record->state = SectionEntry::kStateSuperseded;
+        old.markChanged();
+    }
 
     // The old version gives up its open state; what it held is ours now.
     OpenSectionParts parts;
@@ -328,6 +347,13 @@ int KVTPIO::closeSection(codenum code, codenum& newCode, bool keepOpen, bool use
     else
         fresh.record->layout = old.record->layout;
     fresh.record->layout.recomputeRows();
+    // The editor may hand back a blank language byte: the language stays.
+    if (fresh.record->format.flags & SectionFormat::kValid)
+        setFrenchBit(fresh.record->format, french);
+    else if (french) {
+        fresh.record->languageMask |= 0x01;
+        fresh.record->languageValue |= 0x01;
+    }
     fresh.markChanged();
 
     if (keepOpen) {

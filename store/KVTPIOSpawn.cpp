@@ -73,8 +73,10 @@ int KVTPIO::spawnFilteredSection(codenum masterCode, codenum& newCode, int numbe
     SectionFormat format;
     format.setDefaults();
     effectiveSectionFormat(format, master.slot->header->defaultFormat, master.record->format);
-    if (isMaster) {
-        if (french)
+    // A master is copied in the language asked for, any other section in its own.
+    const bool inFrench = isMaster ? french : isFrenchVersion(*master.record);
+    if (isMaster || (master.record->languageMask & 0x01)) {
+        if (inFrench)
             format.flags = static_cast<std::uint8_t>(format.flags | SectionFormat::kFrench);
         else
             format.flags = static_cast<std::uint8_t>(format.flags & ~SectionFormat::kFrench);
@@ -129,6 +131,16 @@ int KVTPIO::spawnFilteredSection(codenum masterCode, codenum& newCode, int numbe
     fresh.record->previousVersion = previousLink;
     fresh.state->masterCode[fresh.index] = code12(masterCode);
     fresh.record->layout = layout;
+    // The copy is in the language of its text, also when that text has no ruler.
+    if (fresh.record->format.flags & SectionFormat::kValid) {
+        if (inFrench)
+            fresh.record->format.flags |= SectionFormat::kFrench;
+        else
+            fresh.record->format.flags &= static_cast<std::uint8_t>(~SectionFormat::kFrench);
+    } else if (inFrench) {
+        fresh.record->languageMask |= 0x01;
+        fresh.record->languageValue |= 0x01;
+    }
     fresh.markChanged();
     newCode = made;
     return rc::OK;

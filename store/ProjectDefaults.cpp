@@ -212,39 +212,44 @@ void ReadProjectDefaults(ProjectHeader& h, const SystemDefaultsRecordSet* rows) 
 
 ProjectAttributeValues encodeProjectDefaults(const ProjectHeader& h) {
     ProjectAttributeValues out;
-    const auto flag = [](bool on) { return ProjectAttributeValue(std::int32_t{on ? 1 : 0}); };
-    const auto num = [](int v) { return ProjectAttributeValue(std::int32_t{v}); };
+    // Each value is made in its slot (emplace), never assigned from a
+    // temporary: g++ 12 at -O2 and above lost a number assigned to one slot
+    // when a text made from a temporary list followed (its scheduler moved
+    // the slot's store past the array's clearing).
+    const auto flag = [&out](int column, bool on) { out[column].emplace(std::in_place_index<0>, on ? 1 : 0); };
+    const auto num = [&out](int column, int v) { out[column].emplace(std::in_place_index<0>, std::int32_t{v}); };
+    const auto text = [&out](int column, std::string v) { out[column].emplace(std::in_place_index<1>, std::move(v)); };
 
-    out[pattr::ProjectPFlagsSet] = num(h.printFlagsSet);
-    out[pattr::ProjectPFlagsValues] = num(h.printFlagsValues);
-    out[pattr::ProjectBM] = threeDigitList({h.margins[0], h.margins[1], h.margins[2], h.margins[3]});
+    num(pattr::ProjectPFlagsSet, h.printFlagsSet);
+    num(pattr::ProjectPFlagsValues, h.printFlagsValues);
+    text(pattr::ProjectBM, threeDigitList({h.margins[0], h.margins[1], h.margins[2], h.margins[3]}));
 
     const SectionFormat& sf = h.defaultFormat;
     if (sf.flags & SectionFormat::kJustificationGiven)
-        out[pattr::ProjectSFJust] = flag(sf.flags & SectionFormat::kJustified);
-    if (sf.flags & SectionFormat::kWidthGiven) out[pattr::ProjectSFDocWidth] = num(sf.width & SectionFormat::kWidthMask);
-    if (sf.flags & SectionFormat::kFontGiven) out[pattr::ProjectSFDefFont] = sf.fontNameText();
-    if (sf.flags & SectionFormat::kFontSizeGiven) out[pattr::ProjectSFDefFontSize] = num(sf.fontSize);
-    if (sf.flags & SectionFormat::kIndentsGiven) out[pattr::ProjectSFTIS] = indentTableText(sf.indents);
+        flag(pattr::ProjectSFJust, sf.flags & SectionFormat::kJustified);
+    if (sf.flags & SectionFormat::kWidthGiven) num(pattr::ProjectSFDocWidth, sf.width & SectionFormat::kWidthMask);
+    if (sf.flags & SectionFormat::kFontGiven) text(pattr::ProjectSFDefFont, sf.fontNameText());
+    if (sf.flags & SectionFormat::kFontSizeGiven) num(pattr::ProjectSFDefFontSize, sf.fontSize);
+    if (sf.flags & SectionFormat::kIndentsGiven) text(pattr::ProjectSFTIS, indentTableText(sf.indents));
 
-    out[pattr::ProjectLOCPrintDivTitles] = flag(h.contentsOptions & ProjectHeader::kContentsDivisionTitles);
-    out[pattr::ProjectLOCPrintDivNbrs] = flag(h.contentsOptions & ProjectHeader::kContentsDivisionNumbers);
-    out[pattr::ProjectLOCULDivTitles] = flag(h.contentsOptions & ProjectHeader::kContentsUnderlineTitles);
-    out[pattr::ProjectLOCNumberSuffix] = fixedText(h.contentsNumberSuffix);
+    flag(pattr::ProjectLOCPrintDivTitles, h.contentsOptions & ProjectHeader::kContentsDivisionTitles);
+    flag(pattr::ProjectLOCPrintDivNbrs, h.contentsOptions & ProjectHeader::kContentsDivisionNumbers);
+    flag(pattr::ProjectLOCULDivTitles, h.contentsOptions & ProjectHeader::kContentsUnderlineTitles);
+    text(pattr::ProjectLOCNumberSuffix, fixedText(h.contentsNumberSuffix));
 
     const HeaderLayout& lay = h.layout;
-    out[pattr::ProjectHdrDefaultLayout] = num(h.chosenLayoutType <= 1 ? 1 : 2);
-    out[pattr::ProjectHdrCustom] = flag(h.customLayout != 0);
-    out[pattr::ProjectHdrCustomLayout] = num(lay.layoutType >= 2 ? 2 : lay.layoutType);
-    out[pattr::ProjectHdrCustomUnderlines] = num(kUnderlines[(lay.underlineBits >> 1) & 3]);
+    num(pattr::ProjectHdrDefaultLayout, h.chosenLayoutType <= 1 ? 1 : 2);
+    flag(pattr::ProjectHdrCustom, h.customLayout != 0);
+    num(pattr::ProjectHdrCustomLayout, lay.layoutType >= 2 ? 2 : lay.layoutType);
+    num(pattr::ProjectHdrCustomUnderlines, kUnderlines[(lay.underlineBits >> 1) & 3]);
     const int rows = lay.layoutType >= 2 ? lay.item(6).lastRow - lay.item(5).firstRow + 1
                                          : lay.item(1).lastRow - lay.item(1).firstRow + 1;
-    out[pattr::ProjectHdrCustomLines] = num(rows);
-    out[pattr::ProjectHdrCustomColumns] = num(lay.columnCount);
-    out[pattr::ProjectHdrCustomRevision] = num(lay.reserved7);
-    out[pattr::ProjectHdrCustomItems] = num(lay.itemCount);
+    num(pattr::ProjectHdrCustomLines, rows);
+    num(pattr::ProjectHdrCustomColumns, lay.columnCount);
+    num(pattr::ProjectHdrCustomRevision, lay.reserved7);
+    num(pattr::ProjectHdrCustomItems, lay.itemCount);
     for (int k = 1; k <= HeaderLayout::kSlots && k <= lay.itemCount; ++k)
-        out[pattr::ProjectHdrCustomItem1 + k - 1] = itemText(lay.item(k), k);
+        text(pattr::ProjectHdrCustomItem1 + k - 1, itemText(lay.item(k), k));
     return out;
 }
 

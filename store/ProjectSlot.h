@@ -29,6 +29,10 @@ struct ProjectSlot {
     std::unique_ptr<FileHandle> file;   // null for a project kept only in memory
     FileHandle* archive = nullptr;      // target of Save As while it writes; not owned
     std::string path;
+    // A project whose file cannot be written is edited in memory: what it
+    // appends goes to this private copy of its file (local path), deleted
+    // with the slot. Empty until the first append.
+    std::string scratchCopy;
     std::uint16_t lineBasis = 0;        // editor's characters per line while an edit is stored; 0 = 66
     // The writes of the store operation under way, made all or nothing when
     // its outermost level ends (store/SaveTransaction.h).

@@ -38,8 +38,34 @@ void SaveTransaction::restoreMarks(ProjectSlot& slot) const {
     }
 }
 
+std::vector<SaveTransaction::Write> SaveTransaction::joinedWrites() const {
+    std::vector<std::size_t> order(writes_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return writes_[a].offset < writes_[b].offset; });
+    std::vector<Write> joined;
+    for (std::size_t i : order) {
+        const Write& w = writes_[i];
+        if (!joined.empty() && w.offset < joined.back().offset + joined.back().bytes.size()) {
+            Write& last = joined.back();
+            const std::uint64_t end = std::max<std::uint64_t>(last.offset + last.bytes.size(), w.offset + w.bytes.size());
+            last.bytes.resize(static_cast<std::size_t>(end - last.offset));
+        } else {
+            joined.push_back({w.offset, std::string(w.bytes.size(), '\0')});
+        }
+    }
+    // Every byte of a joined range is covered; the writes land in their order.
+    for (Write& j : joined)
+        for (const Write& w : writes_) {
+            if (w.offset < j.offset || w.offset + w.bytes.size() > j.offset + j.bytes.size()) continue;
+            j.bytes.replace(static_cast<std::size_t>(w.offset - j.offset), w.bytes.size(), w.bytes);
+        }
+    return joined;
+}
+
 int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
     outcome = Outcome::RolledBack;
+    writes_ = joinedWrites();
     FileHandle& file = *slot.file;
     std::uint64_t startLength = 0;
     if (storeio::fileLength(file, startLength) != rc::OK) return rc::SEEK_FAILED;
@@ -60,6 +86,7 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
         RollbackJournal::Entry e;
         e.offset = static_cast<std::uint32_t>(w.offset);
         e.bytes.assign(static_cast<std::size_t>(end - w.offset), '\0');
+        e.after = w.bytes.substr(0, e.bytes.size());
         if (const int r = storeio::readAt(file, w.offset, e.bytes.data(), e.bytes.size()); r != rc::OK) return r;
         entryOf[i] = static_cast<int>(entries.size());
         entries.push_back(std::move(e));
@@ -67,7 +94,11 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
     std::string journal;
     if (!entries.empty()) {
         journal = RollbackJournal::pathFor(localPath(slot.path));
-        if (const int r = RollbackJournal::write(journal, file, slot.committedLength, entries); r != rc::OK) return r;
+        if (const int r = RollbackJournal::write(journal, file, slot.committedLength, entries, &journalError_);
+            r != rc::OK) {
+            journalPath_ = journal;
+            return r;
+        }
     }
 
     // Puts back what the first `attempted` writes touched and what grew.
@@ -92,5 +123,7 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
     if (!journal.empty() && RollbackJournal::remove(journal) != rc::OK)
         return rollBack(writes_.size(), rc::WRITE_FAILED);
     outcome = Outcome::Committed;
+    // What an earlier save of this project left when it was stopped.
+    if (!journal.empty()) RollbackJournal::removeLeftovers(localPath(slot.path));
     return rc::OK;
 }

@@ -37,6 +37,11 @@ public:
     // Marks again what was marked changed when the operation began.
     void restoreMarks(ProjectSlot& slot) const;
 
+    // After rc::JOURNAL_BLOCKED: the journal's path and the errno value that
+    // kept it from being created.
+    const std::string& journalPath() const { return journalPath_; }
+    int journalError() const { return journalError_; }
+
 private:
     struct Write {
         std::uint64_t offset;
@@ -47,7 +52,13 @@ private:
         std::array<std::int32_t, 64> records;
     };
 
+    // The writes with overlapping ones joined, later bytes over earlier,
+    // so that each byte of the file is written once.
+    std::vector<Write> joinedWrites() const;
+
     std::vector<Write> writes_;
+    std::string journalPath_;
+    int journalError_ = 0;
     bool wholeRecord_ = false;
     std::uint8_t headerChanged_ = 0;
     std::vector<std::int32_t> eventsChanged_;

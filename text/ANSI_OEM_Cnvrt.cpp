@@ -14,6 +14,9 @@ constexpr ANSI_OEM_Cnvrt::Pair kPairs[] = {
     {0xAE, 0xAB}, {0xAF, 0xBB}, {0xB0, 0x7E},  // the legacy hard space becomes a tilde
     {0xE0, 0xB0}, {0xE6, 0xB5}, {0xED, 0xD8}, {0xF1, 0xB1}, {0xF8, 0xB0}, {0xFC, 0xB3},
     {0xFD, 0xB2},
+    // The structured form's own pair for the French ligature: without it a
+    // Windows oe (0x9C) arrived unchanged and read as the pound sign.
+    {0xA9, 0x9C},
 };
 
 std::string refusal(unsigned oem, unsigned ansi, unsigned current) {

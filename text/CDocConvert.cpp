@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "text/CConverter.h"
 #include "text/DocumentTypes.h"
+#include "text/ForeignContent.h"
 
 ImportResults& importResults() {
     static ImportResults results;
@@ -14,36 +16,34 @@ ImportResults& importResults() {
 }
 
 std::string importMessage(int id, const std::string& arg) {
-    const char* format;
+    // Fallback wording for a table that lacks the number.
+    const char* fallback;
     switch (id) {
-    case 179: format = "Documents of the type '%s' cannot be read: the converter is not installed."; break;
-    case 180: format = "Too many files are open; '%s' cannot be opened."; break;
-    case 181: format = "The folder is full; '%s' cannot be opened."; break;
-    case 182: format = "'%s' is in use by another program."; break;
-    case 192: format = "'%s' is on a write-protected disk."; break;
-    case 0xF101: format = "Failed to open the document '%s'."; break;
-    case 0xF121: format = "'%s' was not found, or its path is not valid."; break;
-    case 0xF122: format = "The disk is full; '%s' cannot be saved."; break;
-    case 0xF123: format = "Access to '%s' was denied."; break;
-    case 0xF124: format = "'%s' cannot be saved: access denied."; break;
-    case 0xF125: format = "An unexpected error occurred while reading '%s'."; break;
-    case 0xF126: format = "An unexpected error occurred while saving '%s'."; break;
-    default: format = "'%s' cannot be read."; break;
+    case kMsgConverterMissing: fallback = "Documents of the type '%1' cannot be read: the converter is not installed."; break;
+    case kMsgTooManyFiles: fallback = "Too many files are open; '%1' cannot be opened."; break;
+    case kMsgFolderFull: fallback = "The folder is full; '%1' cannot be opened."; break;
+    case kMsgSharingViolation: fallback = "'%1' is in use by another program."; break;
+    case kMsgWriteProtected: fallback = "'%1' is on a write-protected disk."; break;
+    case 0xF101: fallback = "Failed to open the document '%1'."; break;
+    case 0xF121: fallback = "'%1' was not found, or its path is not valid."; break;
+    case 0xF122: fallback = "The disk is full; '%1' cannot be saved."; break;
+    case 0xF123: fallback = "Access to '%1' was denied."; break;
+    case 0xF124: fallback = "'%1' cannot be saved: access denied."; break;
+    case 0xF125: fallback = "An unexpected error occurred while reading '%1'."; break;
+    case 0xF126: fallback = "An unexpected error occurred while saving '%1'."; break;
+    default: return MessageTexts::current().format(0xF101, "Failed to open the document '%1'.", {arg});
     }
-    std::string f(format), out;
-    auto at = f.find("%s");
-    out = f.substr(0, at) + arg + f.substr(at + 2);
-    return out;
+    return MessageTexts::current().format(id, fallback, {arg});
 }
 
 void CDocConvert::reportLoadException(const std::string& path, int cause, bool saving, int defaultId) {
     int id;
     switch (cause) {
     case ENOENT: case ENOTDIR: case ENAMETOOLONG: case EISDIR: id = 0xF121; break;
-    case EMFILE: case ENFILE: id = 180; break;
-    case EROFS: id = 192; break;
+    case EMFILE: case ENFILE: id = kMsgTooManyFiles; break;
+    case EROFS: id = kMsgWriteProtected; break;
     case EACCES: case EPERM: id = saving ? 0xF124 : 0xF123; break;
-    case EBUSY: case ETXTBSY: id = 182; break;
+    case EBUSY: case ETXTBSY: id = kMsgSharingViolation; break;
     case ENOSPC: case EDQUOT: id = 0xF122; break;
     case EIO: case EINVAL: id = saving ? 0xF126 : 0xF125; break;
     default: id = defaultId; break;
@@ -74,19 +74,34 @@ std::unique_ptr<CTrackFile> CDocConvert::openTypedFile(int type, const std::stri
     return file;
 }
 
+void CDocConvert::refuse(const std::string& message) {
+    refused = true;
+    MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+}
+
 int CDocConvert::loadForeignFile(const std::string& path) {
     int err = 0;
     type = detectDocumentType(path, &err);
     buffer.clear();
     bufferLength = 0;
     wholeDocument = false;
+    refused = false;
     if (type < 0) {
         MessageSink::current().show(importMessage(0xF101, path), kProgramTitle, MessageIcon::Warning);
         return 0;
     }
+    // What no reader should store is refused before any reader runs: a
+    // .docx, another archive, a program, bytes no text holds, a Word file
+    // that does not open, an empty file.
+    if (const ForeignContent::Verdict verdict = ForeignContent::examineFile(
+            path, false, type == kTypePlainText || type == kTypeOemText);
+        verdict != ForeignContent::Verdict::Readable) {
+        refuse(ForeignContent::refusal(verdict, path));
+        return 0;
+    }
     disableMissingConverters();
     if (!documentTypes()[static_cast<std::size_t>(type)].canRead) {
-        MessageSink::current().show(importMessage(179, documentTypeName(type)), kProgramTitle,
+        MessageSink::current().show(importMessage(kMsgConverterMissing, documentTypeName(type)), kProgramTitle,
                                     MessageIcon::Information);
         return 0;
     }
@@ -101,7 +116,10 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     while (total < kBufferSize) {
         int got = file->Read(buffer.data() + total, kBufferSize - total);
         if (got < 0) {
-            reportLoadException(path, EIO, false, 0xF101);
+            if (documentTypes()[static_cast<std::size_t>(type)].converter)
+                refuse(ForeignContent::refusalFor(3246, path));
+            else
+                reportLoadException(path, EIO, false, 0xF101);
             buffer.clear();
             return 0;
         }
@@ -110,6 +128,11 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     }
     bufferLength = total;
     buffer.resize(static_cast<std::size_t>(total));
+    if (total == 0) {
+        // a converter that ran and gave nothing
+        refuse(ForeignContent::refusalFor(3247, path));
+        return 0;
+    }
     wholeDocument = true;
     // Run the converter to its end; what lies past the buffer is dropped.
     if (total == kBufferSize) {

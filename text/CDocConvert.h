@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "text/CTrackFile.h"
 
@@ -15,10 +16,24 @@ struct ImportResults {
     std::string importText;
     int importTextLength = 0;
     int importLineCount = 0;
+    // Characters of the document that Windows-1252 cannot hold (each
+    // became a question mark in importText).
+    std::vector<char32_t> unstorable;
 };
 ImportResults& importResults();
 
-// The message shown for a message id of the import (the path fills %s).
+// The numbered texts of the import's messages (string tables); the
+// cause-specific ones of the class library keep their numbers 0xF101 and
+// 0xF121-0xF126.  179-182 and 192 belong to the renumbering texts, so the
+// converter's messages have numbers of their own.
+inline constexpr int kMsgConverterMissing = 3179;
+inline constexpr int kMsgTooManyFiles = 3180;
+inline constexpr int kMsgFolderFull = 3181;
+inline constexpr int kMsgSharingViolation = 3182;
+inline constexpr int kMsgWriteProtected = 3192;
+
+// The message shown for a message number of the import (the path fills %1);
+// an unknown number gives the open failure 0xF101.
 std::string importMessage(int id, const std::string& argument);
 
 class CDocConvert {
@@ -34,10 +49,15 @@ public:
                                                      StatusSink* frame, int* errnoOut);
     // Shows the message that fits the failure's system cause.
     static void reportLoadException(const std::string& path, int cause, bool saving, int defaultId);
+    // Shows why the file is not added and marks it refused.
+    void refuse(const std::string& message);
 
     int type = -1;
     StatusSink* frame = nullptr;
     std::string buffer;
     int bufferLength = 0;
     bool wholeDocument = false;  // buffer holds all of the RTF
+    // The file was refused with a message that says why (not a document
+    // this program reads, damaged, or nothing in it).
+    bool refused = false;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/MessageSink.h"
 #include "text/CDocConvert.h"
+#include "text/CodePageText.h"
 #include "text/DocumentTypes.h"
 #include "text/RichTextPlain.h"
 
@@ -17,7 +18,7 @@ bool CDocImprtDoc::OnOpenDocument(const std::string& path, const CDocConvert* lo
     }
     disableMissingConverters();
     if (!documentTypes()[static_cast<std::size_t>(openType)].canRead) {
-        MessageSink::current().show(importMessage(179, documentTypeName(openType)), kProgramTitle,
+        MessageSink::current().show(importMessage(kMsgConverterMissing, documentTypeName(openType)), kProgramTitle,
                                     MessageIcon::Information);
         return false;
     }
@@ -50,8 +51,21 @@ bool CDocImprtDoc::OnOpenDocument(const std::string& path, const CDocConvert* lo
 void CDocImprtDoc::Serialize(std::string_view content) {
     savedType = openType;
     bool rtf = openType != kTypePlainText && openType != kTypeOemText;
-    PlainText plain = rtf ? richTextToPlain(content) : plainTextLines(content);
+    PlainText plain;
+    if (rtf) {
+        plain = richTextToPlain(content);
+    } else if (openType == kTypePlainText && CodePageText::isUtf8(content)) {
+        // What editors write today: read as UTF-8, into the import's code
+        // page; a byte-order mark is no character of the text.
+        if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+        CodePageConversion ansi = CodePageText::convert(content, TextSource::Utf8, CodePage::Windows1252);
+        plain = plainTextLines(ansi.bytes);
+        plain.unstorable = std::move(ansi.unstorable);
+    } else {
+        plain = plainTextLines(content);
+    }
     auto& results = importResults();
+    for (char32_t c : plain.unstorable) CodePageText::addUnique(results.unstorable, c);
     results.importText = std::move(plain.text);
     results.importTextLength = static_cast<int>(results.importText.size());
     results.importLineCount = plain.lineCount;

@@ -6,6 +6,7 @@
 
 #include "text/CDocImprtDoc.h"
 #include "text/DocumentTypes.h"
+#include "text/ForeignContent.h"
 
 namespace {
 constexpr const char* kPlaceholderHeader[] = {
@@ -20,6 +21,7 @@ DocImprt::DocImprt() : results(importResults()) {
     results.importText.clear();
     results.importTextLength = 0;
     results.importLineCount = 0;
+    results.unstorable.clear();
 }
 
 DocImprt::~DocImprt() { DocClose(); }
@@ -48,6 +50,13 @@ int DocImprt::DocInit(const std::string& path) {
             results.importText.clear();
             results.importTextLength = 0;
             results.importLineCount = 0;
+            results.unstorable.clear();
+            return 0;
+        }
+        // A document whose body has no word is not added as an empty section.
+        if (ForeignContent::isBlank(results.importText)) {
+            converter->refuse(ForeignContent::refusalFor(3245, path));
+            return 0;
         }
     }
     return ok;
@@ -122,6 +131,7 @@ void DocImprt::DocClose() {
     rtfParser.reset();
     paragraphParser.reset();
     batch.reset();
+    results.unstorable.clear();
     results.importText.clear();
     results.importTextLength = 0;
     results.importLineCount = 0;

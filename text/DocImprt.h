@@ -22,6 +22,8 @@ public:
     // Bytes copied (at most size), or -1 at the end.
     int DocBody(int size, char* destination, int& length, int& level);
     void DocClose();
+    // DocInit refused the file and told the user why.
+    bool refused() const { return converter && converter->refused; }
 
     ImportResults& results;
     std::unique_ptr<CDocConvert> converter;

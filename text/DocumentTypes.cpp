@@ -117,9 +117,31 @@ bool converterAccepts(std::string_view library, const std::string& path) {
     return converter.isFormatCorrect(path);
 }
 
-bool hasSummaryStream(const std::string& path) {
+namespace {
+void initGsf() {
     static std::once_flag gsfInit;
     std::call_once(gsfInit, [] { gsf_init(); });
+}
+}  // namespace
+
+bool compoundFileOpens(const std::string& path) {
+    initGsf();
+    GError* err = nullptr;
+    GsfInput* input = gsf_input_stdio_new(path.c_str(), &err);
+    if (!input) {
+        if (err) g_error_free(err);
+        return false;
+    }
+    GsfInfile* ole = gsf_infile_msole_new(input, &err);
+    const bool opens = ole != nullptr;
+    if (ole) g_object_unref(ole);
+    if (err) g_error_free(err);
+    g_object_unref(input);
+    return opens;
+}
+
+bool hasSummaryStream(const std::string& path) {
+    initGsf();
     GError* err = nullptr;
     GsfInput* input = gsf_input_stdio_new(path.c_str(), &err);
     if (!input) {

@@ -39,4 +39,6 @@ int detectDocumentType(const std::string& path, int* errnoOut = nullptr);
 bool converterAccepts(std::string_view library, const std::string& path);
 // True when the compound file holds the summary-information stream.
 bool hasSummaryStream(const std::string& path);
+// True when the file opens as a compound (structured storage) file.
+bool compoundFileOpens(const std::string& path);
 bool fileExists(const std::string& path);

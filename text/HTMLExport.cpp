@@ -44,6 +44,9 @@ Table buildTable() {
                                                              "<sub>3</sub>", "<sub>2</sub>", "<sub>1</sub>",
                                                              "<sub>0</sub>"};
     for (std::size_t i = 0; i < subs.size(); ++i) t[0xA4 + i] = subs[i];
+    // A9 is the French oe ligature, as the tables pair it with Windows 9C;
+    // as a subscript 1 a "main-d'oeuvre" read "main-d'1uvre".
+    t[0xA9] = "&oelig;";
     t[0xAB] = "&frac12;";
     t[0xAC] = "&frac14;";
     t[0xAD] = "<sub>9</sub>";

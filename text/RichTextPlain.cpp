@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "text/CodePageText.h"
+
 namespace {
 struct GroupState {
     bool skip = false;
@@ -178,6 +180,8 @@ PlainText richTextToPlain(std::string_view rtf) {
             stack.back().unicodeSkip = static_cast<int>(std::clamp(param, 0L, 8L));
         } else if (word == "u" && hasParam) {
             int b = unicodeTo1252(param);
+            if (b < 0 && !stack.back().skip)
+                CodePageText::addUnique(out.unstorable, static_cast<char32_t>(param < 0 ? param + 65536 : param));
             emit(b >= 0 ? static_cast<char>(b) : '?');
             pendingSkip = stack.back().unicodeSkip;
         } else if (word == "bin" && hasParam) {

@@ -6,10 +6,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct PlainText {
     std::string text;
     int lineCount = 0;  // lines as the window counts them (paragraph marks + 1)
+    // Characters code page 1252 cannot hold, each once; each became '?'.
+    std::vector<char32_t> unstorable;
 };
 
 PlainText richTextToPlain(std::string_view rtf);

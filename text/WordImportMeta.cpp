@@ -4,6 +4,7 @@
 
 #include "headers/HDRUtils.h"
 #include "platform/MessageSink.h"
+#include "text/CodePageText.h"
 #include "text/DocExport.h"
 #include "text/WordWrap.h"
 
@@ -65,24 +66,21 @@ WordImportMeta::~WordImportMeta() {
     if (imprt_) imprt_->DocClose();
 }
 
-std::string WordImportMeta::ansiToOemText(std::string_view ansi) const {
+// Through the one conversion to the section's code page; what 437 cannot
+// hold becomes a question mark and is kept to be named to the user.
+std::string WordImportMeta::ansiToOemText(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());
     for (char ch : ansi) {
-        auto c = static_cast<std::uint8_t>(ch);
-        std::uint8_t o = toOem(c);
-        if (o == 0 && c != 0) {
-            // typographic marks without an OEM code: their plain forms
-            switch (c) {
-            case 0x91: case 0x92: case 0x82: case 0x8B: case 0x9B: o = '\''; break;
-            case 0x93: case 0x94: case 0x84: o = '"'; break;
-            case 0x96: case 0x97: o = '-'; break;
-            case 0xA0: o = ' '; break;
-            default: o = '?'; break;
-            }
+        const auto c = static_cast<std::uint8_t>(ch);
+        if (c == 0) {
+            out.push_back(' ');  // never the end of the paragraph's text
+            continue;
         }
-        if (c == 0) o = ' ';
-        out.push_back(static_cast<char>(o));
+        const char32_t u = CodePageText::fromWindows1252(c);
+        const int o = CodePageText::toOem(u);
+        if (o < 0) CodePageText::addUnique(unstorable_, u);
+        out.push_back(static_cast<char>(o < 0 ? CodePageText::kSubstitute : o));
     }
     return out;
 }
@@ -212,10 +210,16 @@ void WordImportMeta::addParagraph(int level, bool afterArticle, bool& notePendin
 
 int WordImportMeta::importDocument() {
     if (!metaList_) newMetaList(layout());
-    if (!imprt_->DocInit(sourcePath_)) {
-        std::string message = "KVT file '" + sourcePath_ + "' cannot be converted.\r\n";
-        MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+    unstorable_.clear();
+    converted_ = imprt_->DocInit(sourcePath_) != 0;
+    if (!converted_) {
+        // A refusal has said why already.
+        if (!imprt_->refused()) {
+            std::string message = "KVT file '" + sourcePath_ + "' cannot be converted.\r\n";
+            MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+        }
     } else {
+        unstorable_ = imprt_->results.unstorable;
         importHeader();
         int lastPart = 1, lastArticle = 0;
         bool notePending = false, afterArticle = false, textOpen = false, first = true;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "text/ANSI_OEM_Cnvrt.h"
 #include "text/DocExportMeta.h"
@@ -31,14 +32,22 @@ public:
     void addParagraph(int level, bool afterArticle, bool& notePending);
     void flushBlanks(int n);
     const std::string& copyText() const { return sectionNumber_; }
+    // False when the document could not be read (the user was told): the
+    // element list then holds only its end.
+    bool converted() const { return converted_; }
+    // Characters of the document that the section's code page cannot hold,
+    // each once; each stands as a question mark in the text.
+    const std::vector<char32_t>& unstorable() const { return unstorable_; }
 
 private:
     // ANSI bytes to OEM; a byte without an OEM counterpart never ends the text.
-    std::string ansiToOemText(std::string_view ansi) const;
+    std::string ansiToOemText(std::string_view ansi);
     void setPlainLine(std::string text);
     static std::string wrapSource(const KVTLine& line);
 
     std::string sectionNumber_;
     std::string sourcePath_;
     std::unique_ptr<DocImprt> imprt_;
+    bool converted_ = false;
+    std::vector<char32_t> unstorable_;
 };

@@ -1,9 +1,12 @@
 #include "workspace/CChildDivnFrm.h"
 
-#include <wx/listctrl.h>
+#include <algorithm>
+
+#include <wx/dataview.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "platform/MessageSink.h"
 #include "workspace/DivisionTitlesList.h"
@@ -12,23 +15,28 @@ CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* pa
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, fromAnsi(DivisionTitlesList::windowTitle(french)),
                          wxDefaultPosition, wxSize(600, 460)) {
     panel_ = new wxPanel(this);
-    radio2004_ = new wxRadioButton(panel_, 1204, fromAnsi(french ? "MasterFormat 2004 (6 chiffres)"
-                                                                 : "MasterFormat 2004 (6 digits)"),
+    radio2004_ = new wxRadioButton(panel_, 1204, uiLabel("divn.2004", "MasterFormat 2004 (6 digits)"),
                                    wxPoint(10, 10), wxDefaultSize, wxRB_GROUP);
-    radio1995_ = new wxRadioButton(panel_, 1205, fromAnsi(french ? "MasterFormat 1995 (5 chiffres)"
-                                                                 : "MasterFormat 1995 (5 digits)"),
+    radio1995_ = new wxRadioButton(panel_, 1205, uiLabel("divn.1995", "MasterFormat 1995 (5 digits)"),
                                    wxPoint(290, 10));
     radio2004_->SetValue(true);
-    list_ = new wxListCtrl(panel_, 1001, wxPoint(10, 40), wxDefaultSize,
-                           wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
-    static const wxListColumnFormat kAlign[] = {wxLIST_FORMAT_CENTRE, wxLIST_FORMAT_LEFT, wxLIST_FORMAT_LEFT};
+    // Its columns are reordered by dragging their headers.
+    list_ = new wxDataViewListCtrl(panel_, 1001, wxPoint(10, 40), wxDefaultSize,
+                                   wxDV_SINGLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES | wxBORDER_SUNKEN);
+    static const wxAlignment kAlign[] = {wxALIGN_CENTER, wxALIGN_LEFT, wxALIGN_LEFT};
     static const int kWidths[] = {50, 250, 250};
     static const char* const kFailed[] = {"Division", "English Title", "French Title"};
-    for (int c = 0; c < 3; ++c)
-        if (list_->InsertColumn(c, fromAnsi(DivisionTitlesList::columnTitle(c, french)), kAlign[c], kWidths[c]) < 0)
+    static const char* const kKeys[] = {"divn.division", "divn.english", "divn.french"};
+    for (int c = 0; c < 3; ++c) {
+        const wxString title = uiLabel(kKeys[c], DivisionTitlesList::columnTitle(c, false));
+        // Never narrower than the title with the header's padding.
+        const int width = std::max(kWidths[c], list_->GetTextExtent(title).x + 24);
+        if (!list_->AppendTextColumn(title, wxDATAVIEW_CELL_INERT, width, kAlign[c],
+                                     wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE))
             MessageSink::current().show(std::string("CDAODivisionView: Unable to format ListBox '") + kFailed[c] +
                                             "' column.",
                                         kProgramTitle, MessageIcon::Warning);
+    }
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         placeList();
@@ -45,25 +53,18 @@ void CChildDivnFrm::placeList() {
 void CChildDivnFrm::showRows(const std::vector<DivisionTitleSet::Row>& rows, int selected) {
     list_->Freeze();
     list_->DeleteAllItems();
-    int failedRow = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const long at = static_cast<long>(i);
-        if (list_->InsertItem(at, fromAnsi(rows[i].division)) != at) {
-            if (!failedRow) failedRow = static_cast<int>(i) + 1;
-            continue;
-        }
-        list_->SetItemData(at, at);
-        list_->SetItem(at, 1, fromAnsi(rows[i].englishTitle));
-        list_->SetItem(at, 2, fromAnsi(rows[i].frenchTitle));
+    for (const DivisionTitleSet::Row& row : rows) {
+        wxVector<wxVariant> values;
+        values.push_back(wxVariant(fromAnsi(row.division)));
+        values.push_back(wxVariant(fromAnsi(row.englishTitle)));
+        values.push_back(wxVariant(fromAnsi(row.frenchTitle)));
+        list_->AppendItem(values);
     }
+    // The list keeps every row it is given: no row can fail to go in.
     if (selected >= 0 && selected < list_->GetItemCount()) {
-        list_->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        list_->EnsureVisible(selected);
+        list_->SelectRow(static_cast<unsigned>(selected));
+        list_->SetCurrentItem(list_->RowToItem(selected));
+        list_->EnsureVisible(list_->RowToItem(selected));
     }
     list_->Thaw();
-    // One box for the fill, naming the first row that failed.
-    if (failedRow)
-        MessageSink::current().show("CDAODivisionView: Error inserting item " + std::to_string(failedRow) + ".",
-                                    kProgramTitle, MessageIcon::Warning);
 }

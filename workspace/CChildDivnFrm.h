@@ -8,7 +8,7 @@
 
 #include "headers/DivisionTitleSet.h"
 
-class wxListCtrl;
+class wxDataViewListCtrl;
 class wxPanel;
 class wxRadioButton;
 
@@ -16,7 +16,7 @@ class CChildDivnFrm : public wxDocMDIChildFrame {
 public:
     CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, bool french);
 
-    wxListCtrl* list() const { return list_; }
+    wxDataViewListCtrl* list() const { return list_; }
     wxRadioButton* radio2004() const { return radio2004_; }
     wxRadioButton* radio1995() const { return radio1995_; }
     // Division, English and French title per row; row `selected` selected
@@ -27,7 +27,7 @@ private:
     void placeList();
 
     wxPanel* panel_ = nullptr;
-    wxListCtrl* list_ = nullptr;
+    wxDataViewListCtrl* list_ = nullptr;
     wxRadioButton* radio2004_ = nullptr;
     wxRadioButton* radio1995_ = nullptr;
 };

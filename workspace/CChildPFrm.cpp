@@ -3,7 +3,8 @@
 #include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
+#include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -11,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
 #include <wx/webview.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "workspace/ImageLst.h"
 #include "workspace/ProjectPaneRules.h"
 #include "workspace/SectionHtmlPage.h"
+#include "workspace/SectionListModel.h"
 #include "workspace/SectionOverrideMenu.h"
 
 namespace {
@@ -40,9 +43,8 @@ namespace {
 const char* const kTitlesEn[] = {"Section", "L", "History", "User#", "Last Edited", "Pages", "Hdr Date", "Title"};
 const char* const kTitlesFr[] = {"Section", "L", "Histoire", "Usag\xE9", "Derni\xE8re modification",
                                  "Pages", "Dat en-t\xEAte", "Titre"};
-const wxListColumnFormat kAlign[] = {wxLIST_FORMAT_CENTRE, wxLIST_FORMAT_CENTRE, wxLIST_FORMAT_CENTRE,
-                                     wxLIST_FORMAT_RIGHT,  wxLIST_FORMAT_CENTRE, wxLIST_FORMAT_RIGHT,
-                                     wxLIST_FORMAT_CENTRE, wxLIST_FORMAT_LEFT};
+const wxAlignment kAlign[] = {wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_RIGHT,
+                              wxALIGN_CENTER, wxALIGN_RIGHT,  wxALIGN_CENTER, wxALIGN_LEFT};
 
 SettingsBlock& settings() {
     static SettingsBlock fallback;
@@ -68,6 +70,14 @@ CChildPFrm::CChildPFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, 
     StatusSink::current().showPaneText(3, " ");
     viewers_ = std::make_unique<PFileViewers>(*g_kvtpio, s, &divisionTitles_);
     buildPanes();
+    sortTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (wxGetMouseState().LeftIsDown()) return;
+        sortTimer_.Stop();
+        const int column = pendingSort_;
+        pendingSort_ = -1;
+        if (column >= 0 && shownColumnOrder() == orderAtPress_) sortByColumn(column);
+    }, sortTimer_.GetId());
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         applyWidths(e.GetSize().GetWidth());
@@ -77,6 +87,7 @@ CChildPFrm::CChildPFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, 
 CChildPFrm::~CChildPFrm() {
     if (!shownFile_.empty()) deleteFile(shownFile_);
     // A changed column order goes back to the settings.
+    viewers_->columnOrder = shownColumnOrder();
     for (std::size_t i = 0; i < 8; ++i) settings().FileListColumnOrderIndices[i] = viewers_->columnOrder[i];
     StatusSink::current().showPaneText(2, "");
 }
@@ -111,21 +122,28 @@ void CChildPFrm::buildPanes() {
         refresh(99);
     };
     for (wxCheckBox* c : {structured_, byDivision_, retired_}) c->Bind(wxEVT_CHECKBOX, optionChanged);
-    list_ = new wxListCtrl(listColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                           wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
+    // The list formats only the rows it shows; its columns are reordered
+    // by dragging their headers.
+    list_ = new wxDataViewCtrl(listColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxDV_MULTIPLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES | wxBORDER_SUNKEN);
+    listModel_ = new SectionListModel(*viewers_, ImageLst::loadListIcons());
+    list_->AssociateModel(listModel_);
+    listModel_->DecRef();
     auto* listSizer = new wxBoxSizer(wxVERTICAL);
     listSizer->Add(strip, 0, wxEXPAND | wxALL, 2);
     listSizer->Add(list_, 1, wxEXPAND);
     listColumn->SetSizer(listSizer);
-    list_->AssignImageList(ImageLst::loadListIcons(), wxIMAGE_LIST_SMALL);
     buildColumns();
-    list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CChildPFrm::onRowSelected, this);
-    list_->Bind(wxEVT_LIST_COL_CLICK, &CChildPFrm::onColumnClick, this);
-    list_->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CChildPFrm::onRightClick, this);
-    list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    list_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CChildPFrm::onSelectionChanged, this);
+    list_->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &CChildPFrm::onColumnClick, this);
+    list_->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CChildPFrm::onRightClick, this);
+    // Ctrl+A selects the sections the rules allow, not every row.
+    auto ctrlA = [this](wxKeyEvent& e) {
         if (e.ControlDown() && (e.GetKeyCode() == 'A' || e.GetKeyCode() == 'a')) selectSectionsByKey(-1);
         else e.Skip();
-    });
+    };
+    list_->Bind(wxEVT_KEY_DOWN, ctrlA);
+    list_->Bind(wxEVT_CHAR_HOOK, ctrlA);
 
     // Column 1: an empty strip over the tree.
     auto* treeColumn = new wxPanel(rightSplitter_);
@@ -181,12 +199,26 @@ void CChildPFrm::buildPanes() {
 }
 
 void CChildPFrm::buildColumns() {
-    // The list control of GTK cannot reorder columns by dragging: the kept
-    // order is applied by building the columns in it.
+    // The kept order, when it names each column once; else the columns in
+    // their own order.
+    std::array<int, 8> order = viewers_->columnOrder;
+    std::array<bool, 8> seen{};
+    for (int c : order)
+        if (c >= 0 && c < 8) seen[static_cast<std::size_t>(c)] = true;
+    if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
+        for (int i = 0; i < 8; ++i) order[static_cast<std::size_t>(i)] = i;
+        viewers_->columnOrder = order;
+    }
     const bool fr = g_frenchInterface != 0;
     for (int position = 0; position < 8; ++position) {
-        const int c = viewers_->columnOrder[static_cast<std::size_t>(position)];
-        if (list_->InsertColumn(position, fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c]), kAlign[c]) < 0) {
+        const int c = order[static_cast<std::size_t>(position)];
+        wxDataViewRenderer* renderer = c == 0 ? static_cast<wxDataViewRenderer*>(new wxDataViewIconTextRenderer)
+                                              : new wxDataViewTextRenderer;
+        renderer->SetAlignment(kAlign[c] | wxALIGN_CENTER_VERTICAL);
+        auto* column = new wxDataViewColumn(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c]), renderer,
+                                            static_cast<unsigned>(c), 60, kAlign[c],
+                                            wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE);
+        if (!list_->AppendColumn(column)) {
             static const char* const kFailed[] = {"0", "'Language'", "'History'", "'User ID'",
                                                   "'Edited'", "'Pages'", "'Date'", "'Title'"};
             MessageSink::current().show(std::string("KVTPView: Unable to format ListBox ") +
@@ -196,21 +228,53 @@ void CChildPFrm::buildColumns() {
     }
 }
 
+std::array<int, 8> CChildPFrm::shownColumnOrder() const {
+    std::array<int, 8> order = viewers_->columnOrder;
+    if (!list_ || list_->GetColumnCount() != 8) return order;
+    std::array<int, 8> shown{};
+    std::array<bool, 8> seen{};
+    for (unsigned i = 0; i < 8; ++i) {
+        const wxDataViewColumn* column = list_->GetColumn(i);
+        const int position = list_->GetColumnPosition(column);
+        const unsigned c = column->GetModelColumn();
+        if (position < 0 || position > 7 || c > 7 || seen[c]) return order;
+        seen[c] = true;
+        shown[static_cast<std::size_t>(position)] = static_cast<int>(c);
+    }
+    return shown;
+}
+
+std::array<int, 8> CChildPFrm::leastColumnWidths() const {
+    // The header draws its title with some padding on either side.
+    constexpr int kPadding = 20;
+    const bool fr = g_frenchInterface != 0;
+    std::array<int, 8> least{};
+    for (std::size_t c = 0; c < 8; ++c)
+        least[c] = list_->GetTextExtent(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c])).x + kPadding;
+    // The history column's longest texts, in either language.
+    for (const char* text : {"Structured", "Imported", "External", "Deletion", "Removed", "Sauvegard\xE9",
+                             "Externale", "Import\xE9", "Enlev\xE9"})
+        least[2] = std::max(least[2], list_->GetTextExtent(fromAnsi(text)).x + kPadding);
+    return least;
+}
+
 void CChildPFrm::setColumnWidths(int width) {
     lastListWidth_ = width;
     auto widths = ProjectPaneRules::columnWidths(
         width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
-        viewers_->totals().count[2] + viewers_->totals().count[5] > 0);
-    // The list draws the row's icon inside the first column shown: that
-    // column gets the icon's room, taken from the title.
-    const auto first = static_cast<std::size_t>(viewers_->columnOrder[0]);
-    if (first != 7) {
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, leastColumnWidths());
+    // The row's icon is drawn inside the "Section" column: that column
+    // gets the icon's room, taken from the title.
+    {
         constexpr int kIconRoom = 28;
-        widths[first] += kIconRoom;
+        widths[0] += kIconRoom;
         widths[7] = std::max(widths[7] - kIconRoom, 0);
     }
-    for (int position = 0; position < 8; ++position)
-        list_->SetColumnWidth(position, widths[static_cast<std::size_t>(viewers_->columnOrder[position])]);
+    // A column of width 0 would be hidden for good; keep a sliver.
+    for (unsigned i = 0; i < list_->GetColumnCount(); ++i) {
+        wxDataViewColumn* column = list_->GetColumn(i);
+        column->SetWidth(std::max(widths[std::min<std::size_t>(column->GetModelColumn(), 7)], 1));
+    }
 }
 
 void CChildPFrm::applyWidths(int frameWidth) {
@@ -278,61 +342,46 @@ void CChildPFrm::refresh(int sortColumn) {
 }
 
 void CChildPFrm::fillList() {
-    list_->Freeze();
-    list_->DeleteAllItems();
-    int failed = 0;
+    // One reset: the control asks for the texts of the rows it shows.
+    listModel_->rowsChanged();
+    wxDataViewItemArray selected;
     const auto& rows = viewers_->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ListRow& row = rows[i];
-        const long at = static_cast<long>(i);
-        const int c0 = viewers_->columnOrder[0];
-        std::string first = row.text[static_cast<std::size_t>(c0)];
-        if (c0 == 0) first = std::string(static_cast<std::size_t>(2 * row.indent), ' ') + first;
-        if (list_->InsertItem(at, fromAnsi(first), ImageLst::listImage(row.icon, row.marked)) != at) {
-            ++failed;
-            continue;
-        }
-        list_->SetItemData(at, static_cast<long>(i));
-        for (int position = 1; position < 8; ++position)
-            list_->SetItem(at, position, fromAnsi(row.text[static_cast<std::size_t>(viewers_->columnOrder[position])]));
-        if (row.dimmed) list_->SetItemTextColour(at, *wxLIGHT_GREY);
-        if (row.summary) {
-            wxFont bold = list_->GetFont();
-            bold.MakeBold();
-            list_->SetItemFont(at, bold);
-        }
-        if (row.selected) list_->SetItemState(at, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].selected) selected.push_back(listModel_->GetItem(static_cast<unsigned>(i)));
+    if (!selected.empty()) {
+        list_->SetSelections(selected);
+        list_->SetCurrentItem(selected.front());
     }
-    list_->Thaw();
-    // One message for the whole fill.
-    if (failed)
-        MessageSink::current().show("PFileViewers::drawItemAttributes - Error setting codenum into item " +
-                                        std::to_string(failed) + ".",
-                                    kProgramTitle, MessageIcon::Warning);
 }
 
 void CChildPFrm::fillTree() {
+    // Filled with its updates frozen, each family expanded once.
+    tree_->Freeze();
     tree_->DeleteAllItems();
     treeItems_.clear();
     const auto& nodes = viewers_->nodes();
-    if (nodes.empty()) return;
-    const wxTreeItemId root =
-        tree_->AddRoot(fromAnsi(nodes[0].label), nodes[0].icon, nodes[0].selectedIcon, new NodeData(-1));
-    tree_->SetItemBold(root);
-    treeItems_.push_back(root);
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        const wxTreeItemId parent = treeItems_[static_cast<std::size_t>(nodes[i].parent)];
-        treeItems_.push_back(tree_->AppendItem(parent, fromAnsi(nodes[i].label), nodes[i].icon,
-                                               nodes[i].selectedIcon, new NodeData(static_cast<int>(i))));
+    if (!nodes.empty()) {
+        treeItems_.reserve(nodes.size());
+        const wxTreeItemId root =
+            tree_->AddRoot(fromAnsi(nodes[0].label), nodes[0].icon, nodes[0].selectedIcon, new NodeData(-1));
+        tree_->SetItemBold(root);
+        treeItems_.push_back(root);
+        std::vector<bool> hasVersions(nodes.size(), false);
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            const auto parent = static_cast<std::size_t>(nodes[i].parent);
+            if (nodes[i].kind == TreeNodeKind::Version) hasVersions[parent] = true;
+            treeItems_.push_back(tree_->AppendItem(treeItems_[parent], fromAnsi(nodes[i].label), nodes[i].icon,
+                                                   nodes[i].selectedIcon, new NodeData(static_cast<int>(i))));
+        }
+        tree_->Expand(root);
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (hasVersions[i]) tree_->Expand(treeItems_[i]);
     }
-    tree_->Expand(root);
-    for (std::size_t i = 1; i < nodes.size(); ++i)
-        if (nodes[i].kind == TreeNodeKind::Version) tree_->Expand(treeItems_[static_cast<std::size_t>(nodes[i].parent)]);
+    tree_->Thaw();
 }
 
 void CChildPFrm::selectItem(long row) {
-    if (!viewers_->makeCurrent(static_cast<int>(list_->GetItemData(row)))) {
+    if (!viewers_->makeCurrent(static_cast<int>(row))) {
         viewers_->currentCode = kNoSection;
         return;
     }
@@ -355,15 +404,52 @@ void CChildPFrm::selectItem(long row) {
     if (r && r->state != 7) StatusSink::current().showPaneText(1, HeaderLayoutStatus::summary(*g_kvtpio, settings(), code));
 }
 
-void CChildPFrm::onRowSelected(wxListEvent& e) {
+void CChildPFrm::onSelectionChanged(wxDataViewEvent& e) {
     e.Skip();
     if (filling_) return;
-    selectItem(e.GetIndex());
+    // The row clicked (the control's current row), or the first selected.
+    wxDataViewItem item = list_->GetCurrentItem();
+    if (!item.IsOk() || !list_->IsSelected(item)) item = list_->GetSelection();
+    if (!item.IsOk()) {
+        wxDataViewItemArray items;
+        if (list_->GetSelections(items) > 0) item = items.front();
+    }
+    if (!item.IsOk()) return;
+    selectItem(static_cast<long>(listModel_->GetRow(item)));
     // A division heading row stands for its sections.
     if (viewers_->current.divisionRow >= 0)
         selectSectionsByKey(viewers_->current.divisionRow);
     else
         showSelectionStatus();
+}
+
+long CChildPFrm::rowCount() const { return static_cast<long>(listModel_->GetCount()); }
+
+wxString CChildPFrm::rowText(long row, int column) const {
+    return listModel_->cellText(static_cast<unsigned>(row), static_cast<unsigned>(column));
+}
+
+bool CChildPFrm::isRowSelected(long row) const {
+    return row >= 0 && row < rowCount() && list_->IsSelected(listModel_->GetItem(static_cast<unsigned>(row)));
+}
+
+void CChildPFrm::setRowSelected(long row, bool on) {
+    if (row < 0 || row >= rowCount()) return;
+    const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(row));
+    if (on) list_->Select(item);
+    else list_->Unselect(item);
+}
+
+void CChildPFrm::clickRow(long row, bool extend) {
+    if (row < 0 || row >= rowCount()) return;
+    const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(row));
+    filling_ = true;
+    if (!extend) list_->UnselectAll();
+    list_->Select(item);
+    list_->SetCurrentItem(item);
+    filling_ = false;
+    wxDataViewEvent e(wxEVT_DATAVIEW_SELECTION_CHANGED, list_, item);
+    list_->GetEventHandler()->ProcessEvent(e);
 }
 
 void CChildPFrm::showSelectionStatus() {
@@ -372,24 +458,45 @@ void CChildPFrm::showSelectionStatus() {
     StatusSink::current().showText(text);
 }
 
-void CChildPFrm::onColumnClick(wxListEvent& e) {
-    const int position = e.GetColumn();
-    if (position < 0 || position > 7) return;
+void CChildPFrm::onColumnClick(wxDataViewEvent& e) {
+    const wxDataViewColumn* column = e.GetDataViewColumn();
+    const int logical = column ? static_cast<int>(column->GetModelColumn()) : e.GetColumn();
+    if (logical < 0 || logical > 7) return;
+    if (wxGetMouseState().LeftIsDown()) {
+        pendingSort_ = logical;
+        orderAtPress_ = shownColumnOrder();
+        if (!sortTimer_.IsRunning()) sortTimer_.Start(30);
+        return;
+    }
+    sortByColumn(logical);
+}
+
+void CChildPFrm::sortByColumn(int logical) {
     const std::vector<codenum> selected = selectedCodes();
     const codenum keep = selected.empty() ? kNoSection : selected.front();
     viewers_->selectCode = keep;
-    refresh(viewers_->columnOrder[static_cast<std::size_t>(position)]);
+    refresh(logical);
     if (!isNoSection(keep)) {
         const int row = viewers_->rowOf(keep);
         if (row >= 0) {
-            list_->EnsureVisible(row);
+            list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(row)));
             selectItem(row);
         }
     }
 }
 
-void CChildPFrm::onRightClick(wxListEvent& e) {
-    selectItem(e.GetIndex());
+void CChildPFrm::onRightClick(wxDataViewEvent& e) {
+    if (!e.GetItem().IsOk()) return;  // beside the rows: nothing
+    const long row = static_cast<long>(listModel_->GetRow(e.GetItem()));
+    // The right button selects the row it hits, as the left one does.
+    if (!isRowSelected(row)) {
+        filling_ = true;
+        list_->UnselectAll();
+        setRowSelected(row, true);
+        filling_ = false;
+    }
+    list_->SetCurrentItem(e.GetItem());
+    selectItem(row);
     if (viewers_->current.divisionRow >= 0) selectSectionsByKey(viewers_->current.divisionRow);
     std::unique_ptr<wxMenu> menu(contextMenu());
     if (menu) PopupMenu(menu.get());
@@ -400,27 +507,29 @@ wxMenu* CChildPFrm::contextMenu() const {
     auto* view = dynamic_cast<CKVT2000PView*>(GetView());
     if (isNoSection(viewers_->currentCode)) {
         // A division heading row: the commands that act on its selected rows.
-        if (!view || !view->sectionCommands() || list_->GetSelectedItemCount() == 0) return nullptr;
+        if (!view || !view->sectionCommands() || list_->GetSelectedItemsCount() == 0) return nullptr;
         auto* menu = new wxMenu;
         view->sectionCommands()->appendMenuItems(*menu);
         return menu;
     }
     if (facts.rowImage == 0) return nullptr;
-    // Every label is the language's own text of its number.
     const ResourceLibrary& texts = wxGetApp().texts();
-    const auto label = [&](int number) { return fromAnsi(texts.string(number)); };
     auto* menu = new wxMenu;
     const int image = facts.rowImage;
     const bool editable = image == 1 || (image >= 6 && image <= 15);
-    menu->Append(cmd::toWxId(32812), label(editable ? 32788 : 32812));
+    const auto string = [&texts](int number, const char* english) { return fromAnsi(texts.text(number).value_or(english)); };
+    menu->Append(cmd::toWxId(32812), editable ? string(32788, "&Edit Section") : string(32812, "Section &Properties..."));
     // Only a structured master offers a copy in the project's language.
     const int slot = viewers_->slot();
     if (image == 7 && g_kvtpio->checkSlot(slot) == 0) {
         const bool projectFrench = g_kvtpio->slotAt(slot)->header->language != 0;
-        menu->Append(cmd::toWxId(32821), label(projectFrench ? 32789 : 32790));
+        menu->Append(cmd::toWxId(32821), projectFrench ? string(32789, "Make a &French Copy")
+                                                       : string(32790, "Make an &English Copy"));
     }
-    // Retire a current version, restore a retired one.
-    menu->Append(cmd::toWxId(32823), label(facts.isNotOpen && !facts.isCurrentVersion ? 32793 : 32823));
+    // 32823 retires a current version and restores a retired one.
+    menu->Append(cmd::toWxId(32823), facts.isNotOpen && !facts.isCurrentVersion
+                                         ? string(32793, "Re&store This Version")
+                                         : string(32823, "Re&tire Section"));
     if (view && view->sectionCommands()) view->sectionCommands()->appendMenuItems(*menu);
     appendOverrideMenus(*menu, viewers_->frenchInterface());
     return menu;
@@ -434,12 +543,12 @@ void CChildPFrm::onTreeSelected(wxTreeEvent& e) {
 
 bool CChildPFrm::selectRowByCode(codenum code) {
     if (code == kNoSection) {
-        for (long i = 0; i < list_->GetItemCount(); ++i) list_->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        list_->UnselectAll();
         return true;
     }
     const int row = viewers_->rowOf(code);
     if (row < 0) return false;
-    list_->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    setRowSelected(row, true);
     return true;
 }
 
@@ -447,20 +556,36 @@ void CChildPFrm::selectListRow(codenum code) {
     viewers_->selectCode = code;
     const auto& rows = viewers_->rows();
     filling_ = true;
-    for (long i = 0; i < list_->GetItemCount(); ++i) {
-        const auto index = static_cast<std::size_t>(list_->GetItemData(i));
-        if (index >= rows.size() || rows[index].summary) continue;
-        const bool on = !isNoSection(code) && code12(rows[index].code) == code12(code);
-        list_->SetItemState(i, on ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
-                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    // Heading rows keep their state; the section's rows alone are selected.
+    wxDataViewItemArray keep;
+    wxDataViewItemArray items;
+    list_->GetSelections(items);
+    for (const wxDataViewItem& item : items) {
+        const unsigned row = listModel_->GetRow(item);
+        if (row < rows.size() && rows[row].summary) keep.push_back(item);
     }
+    wxDataViewItem first;
+    if (!isNoSection(code))
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i].summary && code12(rows[i].code) == code12(code)) {
+                keep.push_back(listModel_->GetItem(static_cast<unsigned>(i)));
+                if (!first.IsOk()) first = keep.back();
+            }
+    list_->SetSelections(keep);
+    if (first.IsOk()) list_->SetCurrentItem(first);
     filling_ = false;
 }
 
 void CChildPFrm::selectSectionsByKey(int key) {
     filling_ = true;
-    if (key == -1) selectRowByCode(kNoSection);
-    for (codenum c : viewers_->sectionsByKey(key)) selectRowByCode(c);
+    // One change of the selection for all the sections.
+    wxDataViewItemArray items;
+    if (key != -1) list_->GetSelections(items);
+    for (codenum c : viewers_->sectionsByKey(key)) {
+        const int row = viewers_->rowOf(c);
+        if (row >= 0) items.push_back(listModel_->GetItem(static_cast<unsigned>(row)));
+    }
+    list_->SetSelections(items);
     filling_ = false;
     showSelectionStatus();
 }
@@ -477,10 +602,13 @@ int CChildPFrm::markSelectedSections(int slot, int mode, int allowMasters) {
 }
 
 std::vector<int> CChildPFrm::selectedRows() const {
+    wxDataViewItemArray items;
+    list_->GetSelections(items);
     std::vector<int> rows;
-    for (long i = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-         i = list_->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        rows.push_back(static_cast<int>(list_->GetItemData(i)));
+    rows.reserve(items.size());
+    for (const wxDataViewItem& item : items) rows.push_back(static_cast<int>(listModel_->GetRow(item)));
+    // In the list's order, as the rows show.
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 

@@ -4,7 +4,9 @@
 // fills list and tree.
 
 #include <wx/docmdi.h>
+#include <wx/timer.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +16,9 @@
 #include "workspace/TableDivisionTitles.h"
 
 class wxCheckBox;
-class wxListCtrl;
-class wxListEvent;
+class wxDataViewCtrl;
+class wxDataViewEvent;
+class SectionListModel;
 class wxMenu;
 class wxSplitterWindow;
 class wxStaticText;
@@ -34,7 +37,17 @@ public:
     // Refills list and tree from the store (sortColumn 0-7, 99 section order).
     void refresh(int sortColumn = 99);
     PFileViewers& viewers() { return *viewers_; }
-    wxListCtrl* list() const { return list_; }
+    wxDataViewCtrl* list() const { return list_; }
+    SectionListModel* listModel() const { return listModel_; }
+    // Rows the list shows, and the text of a cell (logical column 0-7).
+    long rowCount() const;
+    wxString rowText(long row, int column) const;
+    bool isRowSelected(long row) const;
+    // A click on a row: it alone is selected (with extend, it is added to
+    // the selection) and becomes current.
+    void clickRow(long row, bool extend = false);
+    // The list's column order as shown (logical column per position).
+    std::array<int, 8> shownColumnOrder() const;
     wxTreeCtrl* tree() const { return tree_; }
     wxWebView* preview() const { return preview_; }
     wxCheckBox* structuredCheck() const { return structured_; }
@@ -92,14 +105,17 @@ private:
     void buildColumns();
     void fillList();
     void fillTree();
-    void onRowSelected(wxListEvent& e);
-    void onColumnClick(wxListEvent& e);
-    void onRightClick(wxListEvent& e);
+    void onSelectionChanged(wxDataViewEvent& e);
+    void onColumnClick(wxDataViewEvent& e);
+    void sortByColumn(int logical);
+    void onRightClick(wxDataViewEvent& e);
+    void setRowSelected(long row, bool on);
     void onTreeSelected(wxTreeEvent& e);
     void navigateToStartPage();
     void selectItem(long row);
     // Item data (indexes into the binder's rows) of the selected list rows.
     std::vector<int> selectedRows() const;
+    std::array<int, 8> leastColumnWidths() const;
     void setColumnWidths(int width);
     CKVT2000Prj* projectDocument() const;
 
@@ -107,7 +123,8 @@ private:
     std::unique_ptr<PFileViewers> viewers_;
     wxSplitterWindow* mainSplitter_ = nullptr;
     wxSplitterWindow* rightSplitter_ = nullptr;
-    wxListCtrl* list_ = nullptr;
+    wxDataViewCtrl* list_ = nullptr;
+    SectionListModel* listModel_ = nullptr;  // owned by the control
     wxTreeCtrl* tree_ = nullptr;
     wxWebView* preview_ = nullptr;
     wxCheckBox* structured_ = nullptr;
@@ -122,4 +139,9 @@ private:
     int lastListWidth_ = 0;
     bool selectingTree_ = false;
     bool filling_ = false;
+    // A header pressed with the mouse sorts when the button comes up, unless
+    // the press dragged the column elsewhere.
+    wxTimer sortTimer_;
+    int pendingSort_ = -1;
+    std::array<int, 8> orderAtPress_{};
 };

@@ -1,7 +1,7 @@
 #include "workspace/CDAODivisionView.h"
 
 #include <wx/docmdi.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/radiobut.h>
 
 #include "app/AppGlobals.h"
@@ -32,9 +32,9 @@ bool CDAODivisionView::OnCreate(wxDocument* doc, long flags) {
     SetFrame(frame_);
     frame_->radio2004()->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { fill(2); });
     frame_->radio1995()->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { fill(1); });
-    frame_->list()->Bind(wxEVT_LIST_ITEM_SELECTED,
-                         [this](wxListEvent& e) { document()->titles().select(static_cast<int>(e.GetData())); });
-    frame_->list()->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { editSelectedRow(); });
+    frame_->list()->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
+                         [this](wxDataViewEvent&) { document()->titles().select(frame_->list()->GetSelectedRow()); });
+    frame_->list()->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent&) { editSelectedRow(); });
     return true;
 }
 
@@ -65,8 +65,8 @@ void CDAODivisionView::fill(int catalog, int select) {
 
 void CDAODivisionView::editSelectedRow() {
     DivisionTitlesList& titles = document()->titles();
-    const long row = frame_->list()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    titles.select(row < 0 ? -1 : static_cast<int>(frame_->list()->GetItemData(row)));
+    const int row = frame_->list()->GetSelectedRow();
+    titles.select(row < 0 ? -1 : row);
     if (titles.editSelected(editPrompt()) != 0) frame_->showRows(titles.rows(), titles.selected());
 }
 

@@ -4,7 +4,7 @@
 #include <wx/docview.h>
 
 #include <algorithm>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/menu.h>
 
 #include "app/AppGlobals.h"
@@ -114,7 +114,7 @@ void CKVT2000PView::bindEditingCommands() {
     editing_->sessions.setMasterAdder([this](const std::string& path) { return addMasterSection(path, 0, nullptr); });
 
     if (frame_ && frame_->list())
-        frame_->list()->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { onListDoubleClick(); });
+        frame_->list()->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent&) { onListDoubleClick(); });
 
     for (int id : SectionOverrideCommands::ids()) {
         Bind(wxEVT_MENU, [this, id](wxCommandEvent&) {

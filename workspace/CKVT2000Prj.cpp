@@ -4,8 +4,11 @@
 
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
+#include "app/EditSessionRuntime.h"
+#include "app/SessionDocuments.h"
 #include "app/Prompter.h"
 #include "app/WxText.h"
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 
@@ -129,10 +132,18 @@ void CKVT2000Prj::Modify(bool modified) {
     wxDocument::Modify(modified);
 }
 
+void CKVT2000Prj::closeOpenEditors() {
+    // Each session ends first, as at Exit: the editor is told (advise stop,
+    // /CMDSHUTDOWN, disconnect) and the session's result is stored or
+    // dropped, before the question whether to save.
+    if (g_editSessions && projectSlot != 0) g_editSessions->documents().closeSlot(projectSlot);
+}
+
 bool CKVT2000Prj::OnSaveModified() {
     syncSlot();
+    closeOpenEditors();
     const auto ask = [this]() {
-        const std::string text = "Save changes to " + toAnsi(GetUserReadableName()) + "?";
+        const std::string text = MessageTexts::current().format(kAskToSave, "Save changes to %1?", {toAnsi(GetUserReadableName())});
         switch (MessageSink::current().show(text, kProgramTitle, MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes: return ProjectDocumentLogic::Answer::Yes;
         case MessageAnswer::No: return ProjectDocumentLogic::Answer::No;

@@ -29,6 +29,8 @@ public:
     // Keeps the shell's slot field in step with the logic's.
     void syncSlot();
     void updateTitle();
+    // Ends the edit sessions of the project's sections.
+    void closeOpenEditors();
 
     // The save file dialog; tests answer it.  Empty on Cancel.
     static std::function<std::string(const FilePromptRequest&)>& saveFilePrompt();

@@ -19,7 +19,8 @@ public:
     // The text of section i (1..n): true when it is in the file.  An empty
     // text adds nothing and leaves the offset 0.
     bool addText(std::uint32_t index, std::string_view text);
-    void close() { file_.close(); }
+    // 0, or the errno value of a close that failed (the file is incomplete).
+    int close() { return file_.close(); }
 
     std::uint32_t runningOffset() const { return offset_; }
 

@@ -4,29 +4,32 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/CKVT2000App.h"
+#include "app/StorableFields.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 
 namespace dialogctl {
 
-void radio(wxWindow* parent, wxSizer* sizer, int id, const char* label, bool groupStart) {
+void radio(wxWindow* parent, wxSizer* sizer, int id, std::string_view label, bool groupStart) {
     sizer->Add(new wxRadioButton(parent, id, fromAnsi(label), wxDefaultPosition, wxDefaultSize,
                                  groupStart ? wxRB_GROUP : 0),
                0, wxALL, 3);
 }
 
-void check(wxWindow* parent, wxSizer* sizer, int id, const char* label) {
+void check(wxWindow* parent, wxSizer* sizer, int id, std::string_view label) {
     sizer->Add(new wxCheckBox(parent, id, fromAnsi(label)), 0, wxALL, 3);
 }
 
-void button(wxWindow* parent, wxSizer* sizer, int id, const char* label) {
+void button(wxWindow* parent, wxSizer* sizer, int id, std::string_view label) {
     sizer->Add(new wxButton(parent, id, fromAnsi(label)), 0, wxALL, 3);
 }
 
-void edit(wxWindow* parent, wxSizer* sizer, int id, const char* caption, int maxLength, int width) {
+void edit(wxWindow* parent, wxSizer* sizer, int id, std::string_view caption, int maxLength, int width) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(parent, wxID_ANY, fromAnsi(caption)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     auto* field = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, -1));
@@ -35,7 +38,7 @@ void edit(wxWindow* parent, wxSizer* sizer, int id, const char* caption, int max
     sizer->Add(row, 0, wxEXPAND | wxALL, 3);
 }
 
-void label(wxWindow* parent, wxSizer* sizer, int id, const char* text) {
+void label(wxWindow* parent, wxSizer* sizer, int id, std::string_view text) {
     sizer->Add(new wxStaticText(parent, id, fromAnsi(text)), 0, wxALL, 3);
 }
 
@@ -92,8 +95,18 @@ void helpOnF1(wxDialog* dialog, int context) {
     });
 }
 
+wxStaticBoxSizer* group(wxWindow* parent, wxSizer* into, std::string_view title, int orient) {
+    auto* box = new wxStaticBoxSizer(orient, parent, fromAnsi(title));
+    into->Add(box, 0, wxEXPAND | wxALL, 4);
+    return box;
+}
+
 void okCancel(wxDialog* dialog, wxSizer* sizer) {
-    sizer->Add(dialog->CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    wxSizer* buttons = dialog->CreateButtonSizer(wxOK | wxCANCEL);
+    applyStockLabels(dialog);
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    // The dialogs' texts are kept in Windows-1252.
+    guardStorableFields(dialog, CodePage::Windows1252);
 }
 
 }  // namespace dialogctl

@@ -8,18 +8,20 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 
 class wxSizer;
+class wxStaticBoxSizer;
 
 namespace dialogctl {
 
 // Controls added to `sizer`, owned by `parent`.
-void radio(wxWindow* parent, wxSizer* sizer, int id, const char* label, bool groupStart);
-void check(wxWindow* parent, wxSizer* sizer, int id, const char* label);
-void button(wxWindow* parent, wxSizer* sizer, int id, const char* label);
+void radio(wxWindow* parent, wxSizer* sizer, int id, std::string_view label, bool groupStart);
+void check(wxWindow* parent, wxSizer* sizer, int id, std::string_view label);
+void button(wxWindow* parent, wxSizer* sizer, int id, std::string_view label);
 // A caption and an edit on one row; maxLength 0 for none.
-void edit(wxWindow* parent, wxSizer* sizer, int id, const char* label, int maxLength = 0, int width = 260);
-void label(wxWindow* parent, wxSizer* sizer, int id, const char* text);
+void edit(wxWindow* parent, wxSizer* sizer, int id, std::string_view label, int maxLength = 0, int width = 260);
+void label(wxWindow* parent, wxSizer* sizer, int id, std::string_view text);
 
 bool checked(wxWindow* dialog, int id);
 void setChecked(wxWindow* dialog, int id, bool value);
@@ -33,7 +35,10 @@ void applyEnabling(wxWindow* dialog, const std::map<int, bool>& enabled);
 // F1 opens the application's help at the context.
 void helpOnF1(wxDialog* dialog, int context);
 
-// The OK and Cancel row.
+// A titled group box added to `into`.
+wxStaticBoxSizer* group(wxWindow* parent, wxSizer* into, std::string_view title, int orient = wxVERTICAL);
+
+// The OK and Cancel row, with our labels.
 void okCancel(wxDialog* dialog, wxSizer* sizer);
 
 }  // namespace dialogctl

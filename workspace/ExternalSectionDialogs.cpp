@@ -5,6 +5,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
+#include "app/UiText.h"
 #include "resources/ResourceLibrary.h"
 #include "workspace/DialogControls.h"
 
@@ -17,38 +18,32 @@ constexpr std::initializer_list<int> kFileKind = {1191, 1192, 1193};
 constexpr std::initializer_list<int> kPathMode = {1205, 1206};
 constexpr int kFileFlagIds[] = {1281, 1282, 1283, 1284};
 
-wxStaticBoxSizer* group(wxWindow* parent, wxSizer* into, const char* title, int orient = wxVERTICAL) {
-    auto* box = new wxStaticBoxSizer(orient, parent, wxString::FromUTF8(title));
-    into->Add(box, 0, wxEXPAND | wxALL, 4);
-    return box;
-}
-
 // The fields both dialogs share: number, title, date, pages, language,
 // flag 0x10 and the deletion entry.
 void sectionFields(wxWindow* d, wxSizer* top) {
-    auto* box = group(d, top, "Section");
-    edit(d, box, 1188, "Number:", 6, 90);
-    edit(d, box, 1189, "Title:", 79);
-    edit(d, box, 1198, "Date:", 15, 120);
-    edit(d, box, 1199, "Pages:", 3, 50);
+    auto* box = group(d, top, uiText("dlg.section", "Section"));
+    edit(d, box, 1188, uiText("dlg.number", "Number:"), 6, 90);
+    edit(d, box, 1189, uiText("dlg.title", "Title:"), 79);
+    edit(d, box, 1198, uiText("dlg.date", "Date:"), 15, 120);
+    edit(d, box, 1199, uiText("dlg.pages", "Pages:"), 3, 50);
     auto* language = new wxBoxSizer(wxHORIZONTAL);
-    radio(d, language, 1082, "No language", true);
-    radio(d, language, 1201, "English", false);
-    radio(d, language, 1202, "French", false);
+    radio(d, language, 1082, uiText("ext.nolanguage", "No language"), true);
+    radio(d, language, 1201, uiText("dlg.english", "English"), false);
+    radio(d, language, 1202, uiText("dlg.french", "French"), false);
     box->Add(language);
-    check(d, box, 1200, "Editor flag");
-    check(d, box, 1203, "Deletion entry");
+    check(d, box, 1200, uiText("ext.flag10", "Editor flag"));
+    check(d, box, 1203, uiText("ext.deletion", "Deletion entry"));
 }
 
 void fileKinds(wxWindow* d, wxSizer* box) {
     auto* kinds = new wxBoxSizer(wxHORIZONTAL);
-    radio(d, kinds, 1191, "Exports only", true);
-    radio(d, kinds, 1192, "Exports, edit and print", false);
-    radio(d, kinds, 1193, "Edit and print only", false);
+    radio(d, kinds, 1191, uiText("ext.kind1", "Exports only"), true);
+    radio(d, kinds, 1192, uiText("ext.kind2", "Exports, edit and print"), false);
+    radio(d, kinds, 1193, uiText("ext.kind3", "Edit and print only"), false);
     box->Add(kinds);
     auto* modes = new wxBoxSizer(wxHORIZONTAL);
-    radio(d, modes, 1205, "Absolute path", true);
-    radio(d, modes, 1206, "Relative path too", false);
+    radio(d, modes, 1205, uiText("dlg.absolute", "Absolute path"), true);
+    radio(d, modes, 1206, uiText("dlg.relative", "Relative path too"), false);
     box->Add(modes);
 }
 
@@ -93,24 +88,24 @@ DialogFileFilters applicationFileFilters() {
 
 AddExternalSection::AddExternalSection(ExternalSectionInfo& info, wxWindow* parent, Prompter& prompter, KVTPIO& pio,
                                        DialogFileFilters filters)
-    : wxDialog(parent, 261, "Add External Section"), model_(info, prompter, pio, std::move(filters)) {
+    : wxDialog(parent, 261, uiLabel("ext.add.title", "Add External Section")), model_(info, prompter, pio, std::move(filters)) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* kinds = group(this, top, "Entry", wxHORIZONTAL);
-    radio(this, kinds, 1182, "Number and title", true);
-    radio(this, kinds, 1183, "Number, title and file", false);
-    check(this, kinds, 1185, "Sections of a list file");
+    auto* kinds = group(this, top, uiText("ext.entry", "Entry"), wxHORIZONTAL);
+    radio(this, kinds, 1182, uiText("ext.numbertitle", "Number and title"), true);
+    radio(this, kinds, 1183, uiText("ext.numbertitlefile", "Number, title and file"), false);
+    check(this, kinds, 1185, uiText("ext.uselist", "Sections of a list file"));
     sectionFields(this, top);
-    auto* file = group(this, top, "External file");
+    auto* file = group(this, top, uiText("ext.file", "External file"));
     auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
-    edit(this, pathRow, 1195, "File:", 0, 300);
-    button(this, pathRow, 1194, "Browse...");
+    edit(this, pathRow, 1195, uiText("dlg.file", "File:"), 0, 300);
+    button(this, pathRow, 1194, uiText("dlg.browse", "Browse..."));
     file->Add(pathRow, 0, wxEXPAND);
     fileKinds(this, file);
-    edit(this, file, 1204, "Relative path:", 0, 300);
-    auto* list = group(this, top, "List file");
+    edit(this, file, 1204, uiText("ext.relativepath", "Relative path:"), 0, 300);
+    auto* list = group(this, top, uiText("ext.list", "List file"));
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
-    edit(this, listRow, 1197, "File:", 0, 300);
-    button(this, listRow, 1196, "Browse...");
+    edit(this, listRow, 1197, uiText("dlg.file", "File:"), 0, 300);
+    button(this, listRow, 1196, uiText("dlg.browse", "Browse..."));
     list->Add(listRow, 0, wxEXPAND);
     okCancel(this, top);
     SetSizerAndFit(top);
@@ -188,20 +183,20 @@ void AddExternalSection::onOk(wxCommandEvent&) {
 
 EditExternalSection::EditExternalSection(ExternalSectionInfo& info, wxWindow* parent, Prompter& prompter,
                                          DialogFileFilters filters)
-    : wxDialog(parent, 268, "External Section"), model_(info, prompter, std::move(filters)) {
+    : wxDialog(parent, 268, uiLabel("ext.edit.title", "External Section")), model_(info, prompter, std::move(filters)) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     sectionFields(this, top);
-    auto* file = group(this, top, "External file");
+    auto* file = group(this, top, uiText("ext.file", "External file"));
     auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
-    edit(this, pathRow, 1195, "File:", 0, 300);
-    button(this, pathRow, 1323, "Another file...");
+    edit(this, pathRow, 1195, uiText("dlg.file", "File:"), 0, 300);
+    button(this, pathRow, 1323, uiText("ext.another", "Another file..."));
     file->Add(pathRow, 0, wxEXPAND);
     fileKinds(this, file);
-    auto* flags = group(this, top, "Installed forms", wxHORIZONTAL);
-    check(this, flags, 1281, "Structured");
-    check(this, flags, 1282, "Word");
-    check(this, flags, 1283, "WordPerfect");
-    check(this, flags, 1284, "Editor");
+    auto* flags = group(this, top, uiText("ext.forms", "Installed forms"), wxHORIZONTAL);
+    check(this, flags, 1281, uiText("ext.form.structured", "Structured"));
+    check(this, flags, 1282, uiText("ext.form.word", "Word"));
+    check(this, flags, 1283, uiText("ext.form.wordperfect", "WordPerfect"));
+    check(this, flags, 1284, uiText("ext.form.editor", "Editor"));
     okCancel(this, top);
     SetSizerAndFit(top);
 

@@ -9,6 +9,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "document/SGMLParser.h"
 #include "store/SYSIO.h"
@@ -23,12 +24,6 @@ constexpr std::initializer_list<int> kExportChoice = {1157, 1158, 1161};
 constexpr std::initializer_list<int> kPrintChoice = {1151, 1152, 1153};
 constexpr std::initializer_list<int> kCombined = {1157, 1159};
 constexpr std::initializer_list<int> kFilter = {1161, 1162, 1163};
-
-wxStaticBoxSizer* group(wxWindow* parent, wxSizer* into, const char* title, int orient = wxVERTICAL) {
-    auto* box = new wxStaticBoxSizer(orient, parent, wxString::FromUTF8(title));
-    into->Add(box, 0, wxEXPAND | wxALL, 4);
-    return box;
-}
 
 template <std::size_t N>
 std::vector<std::vector<std::string>> asRows(const std::vector<std::array<std::string, N>>& rows) {
@@ -54,6 +49,8 @@ void fillReportList(wxListCtrl* list, const std::vector<ListColumn>& columns,
         // The last column takes what the others leave, short of a scroll bar.
         if (width < 0)
             width = std::max(40, list->GetClientSize().GetWidth() - used - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+        // Never narrower than its heading with the header's padding.
+        width = std::max(width, list->GetTextExtent(fromAnsi(c.heading)).x + 16);
         used += width;
         list->InsertColumn(static_cast<long>(i), fromAnsi(c.heading), format, width);
     }
@@ -67,21 +64,21 @@ void fillReportList(wxListCtrl* list, const std::vector<ListColumn>& columns,
 // --- Export -----------------------------------------------------------------------
 
 ProjectExport::ProjectExport(SectionExportOptions& options, wxWindow* parent, bool french)
-    : wxDialog(parent, 224, "Export Sections"), model_(options, french) {
+    : wxDialog(parent, 224, uiLabel("export.title", "Export Sections")), model_(options, french) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* versions = group(this, top, "Versions");
-    radio(this, versions, 1153, "Current versions only", true);
-    radio(this, versions, 1154, "Also the original version", false);
-    radio(this, versions, 1155, "The whole version chain", false);
-    auto* sections = group(this, top, "Sections");
-    radio(this, sections, 1157, "Edited sections only", true);
-    radio(this, sections, 1158, "All sections", false);
-    radio(this, sections, 1161, "Structured sections", false);
+    auto* versions = group(this, top, uiText("dlg.versions", "Versions"));
+    radio(this, versions, 1153, uiText("export.v0", "Current versions only"), true);
+    radio(this, versions, 1154, uiText("export.v1", "Also the original version"), false);
+    radio(this, versions, 1155, uiText("export.v2", "The whole version chain"), false);
+    auto* sections = group(this, top, uiText("dlg.sections", "Sections"));
+    radio(this, sections, 1157, uiText("dlg.edited", "Edited sections only"), true);
+    radio(this, sections, 1158, uiText("dlg.all", "All sections"), false);
+    radio(this, sections, 1161, uiText("dlg.structured", "Structured sections"), false);
     label(this, sections, 1321, "");
     label(this, sections, 1322, "");
-    check(this, top, 1160, "With external-file sections");
-    check(this, top, 1016, "Double-sided margins");
-    check(this, top, 1246, "Numbered paragraphs");
+    check(this, top, 1160, uiText("dlg.withexternal", "With external-file sections"));
+    check(this, top, 1016, uiText("sp.word.doublesided", "Double-sided margins"));
+    check(this, top, 1246, uiText("export.numbered", "Numbered paragraphs"));
     okCancel(this, top);
     SetSizerAndFit(top);
 
@@ -124,30 +121,30 @@ void ProjectExport::fromControls() {
 PrintRange::PrintRange(bool seriesAllowed, EditSessionOptions* options, PrintRequest& request, wxWindow* parent,
                        Prompter& prompter, bool french, bool floatingFooter, bool separatorPages)
     : wxDialog(parent, 221, wxString()),
-      model_(seriesAllowed, options, request, french, french ? "Imprimer une s\xE9rie" : "Print Range",
+      model_(seriesAllowed, options, request, french, uiText("print.title", "Print Range"),
              floatingFooter, separatorPages),
       prompter_(prompter) {
     SetTitle(fromAnsi(model_.title));
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* pages = group(this, top, "Pages");
-    radio(this, pages, 1145, "All pages", true);
-    radio(this, pages, 1146, "Page range", false);
-    edit(this, pages, 1147, "From:", 3, 60);
-    edit(this, pages, 1148, "To:", 3, 60);
-    check(this, top, 1149, "Floating footer");
-    check(this, top, 1150, "Separator pages");
-    auto* sections = group(this, top, "Sections");
-    radio(this, sections, 1151, "Edited sections only", true);
-    radio(this, sections, 1152, "All sections", false);
-    radio(this, sections, 1153, "Structured sections", false);
+    auto* pages = group(this, top, uiText("print.pages", "Pages"));
+    radio(this, pages, 1145, uiText("print.allpages", "All pages"), true);
+    radio(this, pages, 1146, uiText("print.range", "Page range"), false);
+    edit(this, pages, 1147, uiText("print.from", "From:"), 3, 60);
+    edit(this, pages, 1148, uiText("print.to", "To:"), 3, 60);
+    check(this, top, 1149, uiText("print.footer", "Floating footer"));
+    check(this, top, 1150, uiText("print.separators", "Separator pages"));
+    auto* sections = group(this, top, uiText("dlg.sections", "Sections"));
+    radio(this, sections, 1151, uiText("dlg.edited", "Edited sections only"), true);
+    radio(this, sections, 1152, uiText("dlg.all", "All sections"), false);
+    radio(this, sections, 1153, uiText("dlg.structured", "Structured sections"), false);
     label(this, sections, 1319, "");
     label(this, sections, 1320, "");
-    auto* how = group(this, top, "Print");
-    radio(this, how, 1157, "Combined", true);
-    radio(this, how, 1159, "One by one", false);
-    check(this, how, 1155, "With external-file sections");
+    auto* how = group(this, top, uiText("print.how", "Print"));
+    radio(this, how, 1157, uiText("print.combined", "Combined"), true);
+    radio(this, how, 1159, uiText("print.onebyone", "One by one"), false);
+    check(this, how, 1155, uiText("dlg.withexternal", "With external-file sections"));
     auto* delay = new wxBoxSizer(wxHORIZONTAL);
-    delay->Add(new wxStaticText(this, wxID_ANY, "Delay (seconds):"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    delay->Add(new wxStaticText(this, wxID_ANY, uiLabel("print.delay", "Delay (seconds):")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     delay->Add(new wxStaticText(this, 1181, "0", wxDefaultPosition, wxSize(20, -1)), 0,
                wxALIGN_CENTER_VERTICAL | wxALL, 3);
     auto* spin = new wxSpinButton(this, 1179, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
@@ -225,12 +222,12 @@ SectFilter::SectFilter(std::uint8_t& filter, int defaultFilter, SectionCheckFact
       references_(references) {
     SetTitle(fromAnsi(model_.title()));
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* filterBox = group(this, top, french ? "Filtrage" : "Filter to", wxHORIZONTAL);
-    radio(this, filterBox, 1161, french ? "Les deux" : "Both", true);
-    radio(this, filterBox, 1162, french ? "Priv\xE9" : "Private", false);
-    radio(this, filterBox, 1163, "Public", false);
+    auto* filterBox = group(this, top, uiText("check.filter", "Filter to"), wxHORIZONTAL);
+    radio(this, filterBox, 1161, uiText("sp.filter.both", "Both"), true);
+    radio(this, filterBox, 1162, uiText("sp.filter.private", "Private"), false);
+    radio(this, filterBox, 1163, uiText("sp.filter.public", "Public"), false);
     const auto counts = model_.counts();
-    auto row = [&](const char* caption, int a, int b, int cited, int buttonId, const char* buttonText) {
+    auto row = [&](const std::string& caption, int a, int b, int cited, int buttonId, const std::string& buttonText) {
         auto* r = new wxBoxSizer(wxHORIZONTAL);
         r->Add(new wxStaticText(this, wxID_ANY, fromAnsi(caption)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
         for (int id : {a, b, cited})
@@ -239,9 +236,9 @@ SectFilter::SectFilter(std::uint8_t& filter, int defaultFilter, SectionCheckFact
         button(this, r, buttonId, buttonText);
         top->Add(r, 0, wxALL, 2);
     };
-    row(french ? "Normes :" : "Standards:", 1074, 1076, 1075, 3, french ? "Normes..." : "Standards...");
-    row(french ? "R\xE9" "f\xE9rences :" : "References:", 1077, 1079, 1078, 4,
-        french ? "R\xE9" "f\xE9rences..." : "References...");
+    row(uiText("check.standards", "Standards:"), 1074, 1076, 1075, 3, uiText("check.standardsbutton", "Standards..."));
+    row(uiText("check.references", "References:"), 1077, 1079, 1078, 4,
+        uiText("check.referencesbutton", "References..."));
     auto* list = new wxListCtrl(this, 1023, wxDefaultPosition, wxSize(420, 420), wxLC_REPORT | wxLC_SINGLE_SEL);
     top->Add(list, 1, wxEXPAND | wxALL, 4);
     okCancel(this, top);
@@ -277,6 +274,7 @@ void listDialog(wxDialog* dialog, int listId, const std::vector<ListColumn>& col
     auto* list = new wxListCtrl(dialog, listId, wxDefaultPosition, wxSize(360, 260), wxLC_REPORT | wxLC_SINGLE_SEL);
     top->Add(list, 1, wxEXPAND | wxALL, 6);
     top->Add(dialog->CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 6);
+    applyStockLabels(dialog);
     dialog->SetSizerAndFit(top);
     fillReportList(list, columns, rows);
     helpOnF1(dialog, 101);

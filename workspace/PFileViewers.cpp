@@ -23,9 +23,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string fixedText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
-bool isFrenchRecord(const SectionRecord& r) {
-    return (r.format.flags & SectionFormat::kValid) && (r.format.flags & SectionFormat::kFrench);
-}
+// The language the list shows, counted the same way in the totals.
+bool isFrenchRecord(const SectionRecord& r) { return KVTPIO::isFrenchVersion(r); }
 
 SectionCriteria fillCriteria() {
     SectionCriteria c;
@@ -217,6 +216,7 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     if (sortColumn != 0) options_.groupByDivision = false;
     rows_.clear();
     nodes_.clear();
+    indexed_ = false;
     divisionCounts_.fill(0);
     capacityPlaces_ = -1;
     if (pio_.checkSlot(slot_) != 0) return;
@@ -250,8 +250,9 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     depthChanged_ = depth != numberingDepth_;
     numberingDepth_ = depth;
 
-    std::vector<std::string> familyKeys;
-    std::vector<int> familyNodes;
+    // One look-up of the user for the whole fill.
+    userOnComputer_.clear();
+    FamilyIndex families;
     const SectionCriteria criteria = fillCriteria();
     for (codenum x = pio_.firstSection(slot_, skipRetired, criteria); !isNoSection(x);
          x = pio_.nextSection(x, skipRetired, criteria)) {
@@ -262,7 +263,7 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
         const std::uint16_t base = pio_.getBaseCode(x);
         const std::uint16_t master = pio_.getMasterCode(x);
         const RowKey key = makeKey(master, base, x);
-        if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(x, *r, key, familyKeys, familyNodes);
+        if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(x, *r, key, families);
         addRow(x, *r, key);
     }
     if (options_.groupByDivision) {
@@ -360,15 +361,15 @@ std::string PFileViewers::versionLabel(codenum code, const SectionRecord& r, int
             label += ": no filtering";
         }
     } else {
-        label += ": " + GetUserOnComputer();
+        if (userOnComputer_.empty()) userOnComputer_ = GetUserOnComputer();
+        label += ": " + userOnComputer_;
     }
     std::uint16_t previous = 0;
     if (!pio_.getPreviousVersion(code, !settings_.ViewSaveOverSections, previous)) label += " [Not Compared]";
     return label;
 }
 
-void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, std::vector<std::string>& familyKeys,
-                                std::vector<int>& familyNodes) {
+void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, FamilyIndex& families) {
     const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
     const codenum family = base == kNoCode12 || r.kind == 1 ? x : fullCode(base, x);
     const SectionRecord* fr = family == x ? &r : pio_.getSectionRecord(family);
@@ -379,8 +380,8 @@ void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, s
                   static_cast<int>(base));
     if (isRemoved(family) && !settings_.ViewRemovedSections) return;
     int familyNode = -1;
-    const auto found = std::find(familyKeys.begin(), familyKeys.end(), familyKey);
-    if (found == familyKeys.end()) {
+    const auto found = families.find(familyKey);
+    if (found == families.end()) {
         TreeNode node;
         node.kind = TreeNodeKind::Family;
         node.parent = 0;
@@ -394,10 +395,9 @@ void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, s
             node.label += " - " + fixedText(fr->title.data(), fr->title.size());
         familyNode = static_cast<int>(nodes_.size());
         nodes_.push_back(std::move(node));
-        familyKeys.emplace_back(familyKey);
-        familyNodes.push_back(familyNode);
+        families.emplace(familyKey, familyNode);
     } else {
-        familyNode = familyNodes[static_cast<std::size_t>(found - familyKeys.begin())];
+        familyNode = found->second;
     }
     if (letter == (french_ ? "D" : "B")) return;
     TreeNode node;
@@ -415,14 +415,13 @@ void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, s
 void PFileViewers::sortRows(int column) {
     if (column == 99 || column < 0 || column > 7) column = 0;
     sortColumn_ = column;
-    auto sectionString = [&](const ListRow& row, const ListRow& other) {
+    // The section order's text of a row; against a heading row, a section's
+    // blank where the heading has its first one reads as "!" so that a
+    // division's heading sorts ahead of its sections.
+    auto sectionString = [](const ListRow& row, std::size_t headingBlank) {
         std::string text = row.sortKey;
-        if (other.summary && !row.summary) {
-            // A division's heading sorts ahead of its sections: a section's
-            // blank where the heading has its first one reads as "!".
-            const auto blank = other.sortKey.find(' ');
-            if (blank != std::string::npos && blank < text.size() && text[blank] == ' ') text[blank] = '!';
-        }
+        if (headingBlank != std::string::npos && headingBlank < text.size() && text[headingBlank] == ' ')
+            text[headingBlank] = '!';
         const int groupBit = ((row.key >> 16) & 0xFF) == 'y' ? 1 : 0;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%1.1d%-14.14s%3.3X%1.1s%3.3X", groupBit, text.c_str(),
@@ -431,22 +430,49 @@ void PFileViewers::sortRows(int column) {
                       row.summary ? 0u : static_cast<unsigned>((row.key >> 40) & 0xFFF));
         return std::string(buf);
     };
-    auto compareSections = [&](const ListRow& a, const ListRow& b) {
-        const std::string sa = sectionString(a, b), sb = sectionString(b, a);
-        if (sa != sb) return sa < sb ? -1 : 1;
-        const std::string ta = std::to_string(a.indent) + a.text[4], tb = std::to_string(b.indent) + b.text[4];
-        return ta < tb ? -1 : ta == tb ? 0 : 1;
+    // Each row's sort texts are made once, not at every comparison.
+    struct Entry {
+        std::string section;  // the section order's text
+        std::string tie;      // indent and "Last Edited"
+        std::string pages;
+        std::size_t blank = std::string::npos;  // heading rows: the first blank
     };
-    auto compareText = [&](const ListRow& a, const ListRow& b) {
-        const int c = a.text[static_cast<std::size_t>(column)].compare(b.text[static_cast<std::size_t>(column)]);
+    const std::size_t n = rows_.size();
+    std::vector<Entry> entries(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const ListRow& row = rows_[i];
+        Entry& e = entries[i];
+        if (row.summary) e.blank = row.sortKey.find(' ');
+        if (column == 0 || column == 1 || column == 2) {
+            e.section = sectionString(row, std::string::npos);
+            e.tie = std::to_string(row.indent) + row.text[4];
+        } else if (column == 5) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%5.5d", std::atoi(row.text[5].c_str()));
+            e.pages = buf;
+        }
+    }
+    auto compareSections = [&](std::size_t a, std::size_t b) {
+        const ListRow& ra = rows_[a];
+        const ListRow& rb = rows_[b];
+        int c = 0;
+        if (ra.summary == rb.summary) {
+            c = entries[a].section.compare(entries[b].section);
+        } else {
+            const std::string sa = ra.summary ? entries[a].section : sectionString(ra, entries[b].blank);
+            const std::string sb = rb.summary ? entries[b].section : sectionString(rb, entries[a].blank);
+            c = sa.compare(sb);
+        }
+        if (c != 0) return c < 0 ? -1 : 1;
+        c = entries[a].tie.compare(entries[b].tie);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     };
-    auto pages = [](const std::string& s) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%5.5d", std::atoi(s.c_str()));
-        return std::string(buf);
+    const auto col = static_cast<std::size_t>(column);
+    auto compareText = [&](std::size_t a, std::size_t b) {
+        const int c = rows_[a].text[col].compare(rows_[b].text[col]);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
     };
-    auto less = [&](const ListRow& a, const ListRow& b) {
+    auto less = [&](std::size_t a, std::size_t b) {
         switch (column) {
         case 0: return compareSections(a, b) < 0;
         case 1:
@@ -454,34 +480,44 @@ void PFileViewers::sortRows(int column) {
             const int c = compareText(a, b);
             return c != 0 ? c < 0 : compareSections(a, b) < 0;
         }
-        case 5: return pages(a.text[5]) < pages(b.text[5]);
+        case 5: return entries[a].pages < entries[b].pages;
         default: return compareText(a, b) < 0;
         }
     };
-    std::stable_sort(rows_.begin(), rows_.end(), less);
+    indexed_ = false;
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<ListRow> sortedRows;
+    sortedRows.reserve(n);
+    for (std::size_t i : order) sortedRows.push_back(std::move(rows_[i]));
+    rows_ = std::move(sortedRows);
     // Tree: families by label, versions newest first, each family followed
     // by its versions.
     if (nodes_.size() > 1) {
-        std::vector<TreeNode> sorted;
-        sorted.push_back(nodes_[0]);
         std::vector<std::size_t> families;
-        for (std::size_t i = 1; i < nodes_.size(); ++i)
+        std::vector<std::vector<std::size_t>> versionsOf(nodes_.size());
+        for (std::size_t i = 1; i < nodes_.size(); ++i) {
             if (nodes_[i].kind == TreeNodeKind::Family) families.push_back(i);
+            else if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
+                     static_cast<std::size_t>(nodes_[i].parent) < nodes_.size())
+                versionsOf[static_cast<std::size_t>(nodes_[i].parent)].push_back(i);
+        }
         std::stable_sort(families.begin(), families.end(),
                          [&](std::size_t a, std::size_t b) { return nodes_[a].label < nodes_[b].label; });
+        std::vector<TreeNode> sorted;
+        sorted.reserve(nodes_.size());
+        sorted.push_back(std::move(nodes_[0]));
         for (std::size_t f : families) {
             const int familyIndex = static_cast<int>(sorted.size());
-            sorted.push_back(nodes_[f]);
+            sorted.push_back(std::move(nodes_[f]));
             sorted.back().parent = 0;
-            std::vector<std::size_t> versions;
-            for (std::size_t i = 1; i < nodes_.size(); ++i)
-                if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent == static_cast<int>(f))
-                    versions.push_back(i);
+            std::vector<std::size_t>& versions = versionsOf[f];
             std::stable_sort(versions.begin(), versions.end(), [&](std::size_t a, std::size_t b) {
                 return nodes_[a].versionOrder > nodes_[b].versionOrder;
             });
             for (std::size_t v : versions) {
-                sorted.push_back(nodes_[v]);
+                sorted.push_back(std::move(nodes_[v]));
                 sorted.back().parent = familyIndex;
             }
         }
@@ -557,17 +593,25 @@ bool PFileViewers::makeCurrent(int rowIndex) {
 }
 
 int PFileViewers::rowOf(codenum code) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (!rows_[i].summary && code12(rows_[i].code) == code12(code)) return static_cast<int>(i);
-    return -1;
+    if (!indexed_) indexRowsAndNodes();
+    return rowIndex_[code12(code)];
 }
 
 int PFileViewers::nodeOf(codenum code) const {
     if (isNoSection(code)) return -1;
-    for (std::size_t i = 1; i < nodes_.size(); ++i) {
-        if (code12(nodes_[i].code) != code12(code)) continue;
+    if (!indexed_) indexRowsAndNodes();
+    return nodeIndex_[code12(code)];
+}
+
+void PFileViewers::indexRowsAndNodes() const {
+    // The first row and the first node showing each 12-bit code.
+    indexed_ = true;
+    rowIndex_.assign(4096, -1);
+    nodeIndex_.assign(4096, -1);
+    for (std::size_t i = rows_.size(); i-- > 0;)
+        if (!rows_[i].summary) rowIndex_[code12(rows_[i].code)] = static_cast<int>(i);
+    for (std::size_t i = nodes_.size(); i-- > 1;) {
         const bool hasChildren = i + 1 < nodes_.size() && nodes_[i + 1].parent == static_cast<int>(i);
-        if (nodes_[i].kind == TreeNodeKind::Version || !hasChildren) return static_cast<int>(i);
+        if (nodes_[i].kind == TreeNodeKind::Version || !hasChildren) nodeIndex_[code12(nodes_[i].code)] = static_cast<int>(i);
     }
-    return -1;
 }

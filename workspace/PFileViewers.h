@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "store/SectionCode.h"
@@ -154,8 +155,9 @@ private:
     bool isRemoved(codenum code);
     void addRow(codenum code, const SectionRecord& r, RowKey key);
     void addSummaryRow(int bucket, int position);
-    void addTreeNodes(codenum code, const SectionRecord& r, RowKey key, std::vector<std::string>& familyKeys,
-                      std::vector<int>& familyNodes);
+    // Family key -> its node, for the fill's look-ups.
+    using FamilyIndex = std::unordered_map<std::string, int>;
+    void addTreeNodes(codenum code, const SectionRecord& r, RowKey key, FamilyIndex& families);
     std::string versionLabel(codenum code, const SectionRecord& r, int icon);
     std::string numberKey(const SectionRecord& r) const;
 
@@ -175,4 +177,10 @@ private:
     int catalogue_ = 2004;
     int capacityPlaces_ = -1;
     int sortColumn_ = 0;
+    std::string userOnComputer_;  // looked up once per fill
+    // Row and node of each 12-bit code, made when first asked after a sort.
+    void indexRowsAndNodes() const;
+    mutable bool indexed_ = false;
+    mutable std::vector<int> rowIndex_;
+    mutable std::vector<int> nodeIndex_;
 };

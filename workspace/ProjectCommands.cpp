@@ -29,6 +29,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "text/ForeignContent.h"
 #include "workspace/CombinedPrintFile.h"
 #include "workspace/SectionFieldChecks.h"
 #include "workspace/ExternalSectionEntry.h"
@@ -364,6 +365,17 @@ int ProjectCommands::addMasterSection(const std::string& path, int layoutMode, c
         return kHeaderNotDecoded;
     } else if (reader.loaded()) {
         format = reader.format();
+    }
+    // A file of no section format is added only when it is text, and a
+    // Word file only when it opens: a .docx, an archive, a program or a
+    // damaged file is refused with the reason, and nothing is added.
+    if (!buffer && (reader.format() == HDRUtils::FormatUnknown || reader.format() == HDRUtils::FormatCompound)) {
+        const ForeignContent::Verdict verdict = ForeignContent::examineFile(
+            localPath(path), true, reader.format() == HDRUtils::FormatUnknown);
+        if (verdict != ForeignContent::Verdict::Readable) {
+            warnText(ForeignContent::refusal(verdict, path));
+            return rc::REFUSED_TOLD;
+        }
     }
 
     SectionEntry entry;

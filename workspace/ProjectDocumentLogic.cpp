@@ -70,6 +70,17 @@ bool ProjectDocumentLogic::newProject() {
 bool ProjectDocumentLogic::openProject(const std::string& path) {
     int slot = 0;
     lastResult = pio_.openProject(path, 3, slot);
+    if (lastResult == rc::JOURNAL_UNTRUSTED) {
+        // The last save did not finish and its journal cannot be trusted:
+        // the file is never written; reading it as it stands is offered.
+        const std::string text = MessageTexts::current().format(
+            3200,
+            "The last save of the project %1 did not finish, and it cannot be undone automatically: %2 "
+            "The project cannot be opened for changes. Open it read-only?",
+            {path, pio_.journalProblem()});
+        if (say(text, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
+        lastResult = pio_.openProject(path, 1, slot);
+    }
     switch (lastResult) {
     case rc::NEWER_VERSION: say(kNewer); return false;
     case rc::NO_FREE_SLOT: say(kTooMany); return false;
@@ -150,6 +161,8 @@ bool ProjectDocumentLogic::saveInPlace(bool fromFileSave) {
     }
     lastResult = pio_.saveProject(projectSlot);
     lastFailed = lastResult != rc::OK;
+    // The store said why the journal could not be made; the project is open.
+    if (lastResult == rc::JOURNAL_BLOCKED) return false;
     if (lastFailed) {
         report("KVT-3 Project: Unable to save an old project; error=", lastResult);
         return false;
@@ -170,9 +183,13 @@ bool ProjectDocumentLogic::saveTo(const std::string& path) {
     lastResult = pio_.saveProjectAs(projectSlot, path, newSlot, type);
     lastFailed = lastResult != rc::OK;
     if (lastFailed) {
-        report(projectKind == 5 ? "Create KVT-2 Project: Unable to save the new project; error="
-                                : "KVT-3 Project: Unable to save the new project; error=",
-               lastResult);
+        if (lastResult == rc::FILE_IN_USE)
+            say(MessageTexts::current().format(3209, "The file %1 is in use by another program and cannot be replaced.",
+                                               {path}));
+        else
+            report(projectKind == 5 ? "Create KVT-2 Project: Unable to save the new project; error="
+                                    : "KVT-3 Project: Unable to save the new project; error=",
+                   lastResult);
         // The project stays open under its old slot and is saved in place.
         if (pio_.checkSlot(projectSlot) == rc::OK && !isTemporary()) saveInPlace(false);
         return false;

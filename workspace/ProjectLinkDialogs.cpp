@@ -5,6 +5,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
+#include "app/UiText.h"
 #include "workspace/DialogControls.h"
 #include "workspace/ExternalSectionDialogs.h"
 
@@ -19,23 +20,23 @@ constexpr std::initializer_list<int> kLinkMode = {1302, 1303};
 
 AddLinkToProject::AddLinkToProject(ProjectLinkInfo& info, wxWindow* parent, Prompter& prompter,
                                    ProjectProbe& probe, DialogFileFilters filters)
-    : wxDialog(parent, 335, "Link to Another Project"), model_(info, prompter, probe, std::move(filters)) {
+    : wxDialog(parent, 335, uiLabel("link.caption", "Link to Another Project")), model_(info, prompter, probe, std::move(filters)) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
-    edit(this, pathRow, 1297, "Project file:", 0, 320);
-    button(this, pathRow, 1298, "Browse...");
+    edit(this, pathRow, 1297, uiText("link.file", "Project file:"), 0, 320);
+    button(this, pathRow, 1298, uiText("dlg.browse", "Browse..."));
     top->Add(pathRow, 0, wxEXPAND | wxALL, 4);
-    edit(this, top, 1292, "Title:", 80, 360);
+    edit(this, top, 1292, uiText("dlg.title", "Title:"), 80, 360);
     auto* kinds = new wxBoxSizer(wxHORIZONTAL);
-    radio(this, kinds, 1290, "Linked sections", true);
-    radio(this, kinds, 1291, "Linked project", false);
+    radio(this, kinds, 1290, uiText("link.sections", "Linked sections"), true);
+    radio(this, kinds, 1291, uiText("link.project", "Linked project"), false);
     top->Add(kinds, 0, wxALL, 4);
-    check(this, top, 1296, "Keep the link's own header");
+    check(this, top, 1296, uiText("link.header", "Keep the link's own header"));
     auto* modes = new wxBoxSizer(wxHORIZONTAL);
-    radio(this, modes, 1302, "Absolute path", true);
-    radio(this, modes, 1303, "Relative path too", false);
+    radio(this, modes, 1302, uiText("dlg.absolute", "Absolute path"), true);
+    radio(this, modes, 1303, uiText("dlg.relative", "Relative path too"), false);
     top->Add(modes, 0, wxALL, 4);
-    edit(this, top, 1304, "Second path:", 0, 360);
+    edit(this, top, 1304, uiText("link.second", "Second path:"), 0, 360);
     okCancel(this, top);
     SetSizerAndFit(top);
 
@@ -80,25 +81,25 @@ void AddLinkToProject::fromControls() {
     c.secondPath = text(this, 1304);
 }
 
-Copy2Project::Copy2Project(wxWindow* parent) : wxDialog(parent, 219, "Copy Sections to a Project") {
+Copy2Project::Copy2Project(wxWindow* parent) : wxDialog(parent, 219, uiLabel("copy.caption", "Copy Sections to a Project")) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* versions = new wxStaticBoxSizer(wxVERTICAL, this, "Versions");
-    radio(this, versions, 1137, "The selected version only", true);
-    radio(this, versions, 1138, "Also its original version", false);
-    radio(this, versions, 1139, "Its whole version chain", false);
+    auto* versions = new wxStaticBoxSizer(wxVERTICAL, this, uiLabel("dlg.versions", "Versions"));
+    radio(this, versions, 1137, uiText("copy.v0", "The selected version only"), true);
+    radio(this, versions, 1138, uiText("copy.v1", "Also its original version"), false);
+    radio(this, versions, 1139, uiText("copy.v2", "Its whole version chain"), false);
     top->Add(versions, 0, wxEXPAND | wxALL, 4);
-    check(this, top, 1019, "Allow structured sections");
-    auto* target = new wxStaticBoxSizer(wxVERTICAL, this, "Copy into");
-    radio(this, target, 1178, "A new project", true);
-    radio(this, target, 1180, "Another open project", false);
+    check(this, top, 1019, uiText("copy.structured", "Allow structured sections"));
+    auto* target = new wxStaticBoxSizer(wxVERTICAL, this, uiLabel("copy.into", "Copy into"));
+    radio(this, target, 1178, uiText("copy.new", "A new project"), true);
+    radio(this, target, 1180, uiText("copy.open", "Another open project"), false);
     top->Add(target, 0, wxEXPAND | wxALL, 4);
-    auto* header = new wxStaticBoxSizer(wxHORIZONTAL, this, "Differing header layout");
-    radio(this, header, 1177, "Mark as the section's own", true);
-    radio(this, header, 1146, "Do not mark", false);
+    auto* header = new wxStaticBoxSizer(wxHORIZONTAL, this, uiLabel("copy.header", "Differing header layout"));
+    radio(this, header, 1177, uiText("copy.mark", "Mark as the section's own"), true);
+    radio(this, header, 1146, uiText("copy.nomark", "Do not mark"), false);
     top->Add(header, 0, wxEXPAND | wxALL, 4);
-    auto* format = new wxStaticBoxSizer(wxHORIZONTAL, this, "Differing format values");
-    radio(this, format, 1179, "Mark as the section's own", true);
-    radio(this, format, 1147, "Do not mark", false);
+    auto* format = new wxStaticBoxSizer(wxHORIZONTAL, this, uiLabel("copy.format", "Differing format values"));
+    radio(this, format, 1179, uiText("copy.mark", "Mark as the section's own"), true);
+    radio(this, format, 1147, uiText("copy.nomark", "Do not mark"), false);
     top->Add(format, 0, wxEXPAND | wxALL, 4);
     okCancel(this, top);
     SetSizerAndFit(top);

@@ -164,7 +164,10 @@ std::string ProjectCommands::printSectionsCombined(const std::vector<codenum>& c
         if (text && file.addText(static_cast<std::uint32_t>(i + 1), *text)) series.seriesCodes.push_back(codes[i]);
         pio_.resetSection(codes[i]);
     }
-    file.close();
+    if (file.close() != 0) {
+        deleteFile(path);
+        return {};
+    }
 
     SectionEntry entry;
     entry.entryType = external_entry::kCombinedPrintType;

@@ -62,10 +62,10 @@ void ProjectPPPageFormat::load(KVTPIO& pio, int slot, ProjectSheetHost& host, bo
 }
 
 std::optional<std::string> ProjectPPPageFormat::check() const {
-    const std::optional<long> w = hundredths(width, kWidthLimit);
-    if (!w || *w == 0)
-        return MessageTexts::current().format(
-            3101, "The document width must be a number of inches greater than 0 and at most 327.67.");
+    // Only what the stored fields cannot hold is refused: a text that is no
+    // number is stored as 0, as is a width of 0.
+    if (!hundredths(width, kWidthLimit))
+        return MessageTexts::current().format(3101, "The document width must be a number of inches from 0 to 327.67.");
     for (const std::string& m : margins)
         if (!hundredths(m, kMarginLimit))
             return MessageTexts::current().format(3102, "Each margin must be a number of inches from 0 to 655.35.");

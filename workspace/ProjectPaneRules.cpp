@@ -4,6 +4,11 @@
 
 std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                                   int windowsKind) {
+    return columnWidths(W, depth, grouped, showRetired, anyRetired, windowsKind, {});
+}
+
+std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
+                                                  int windowsKind, const std::array<int, 8>& least) {
     const int e = windowsKind == 4 ? 2 : 0;
     int first = 0;
     if (depth < 3) {
@@ -14,7 +19,8 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
         if (grouped) first += 16;
         if (showRetired && anyRetired) first += 16;
     }
-    const std::array<int, 7> limits{first, 21, 61 + e, 42, 118, 42, 66 + e};
+    std::array<int, 7> limits{first, 21, 61 + e, 42, 118, 42, 66 + e};
+    for (std::size_t k = 1; k < 7; ++k) limits[k] = std::max(limits[k], least[k]);
     std::array<int, 8> widths{};
     int left = std::max(W, 0);
     widths[0] = W > 0 ? std::min(first, W) : 0;

@@ -17,6 +17,10 @@ public:
     // Widths of the eight list columns in a total width W.
     static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                            int windowsKind = 0);
+    // The same with each of columns 1 to 6 at least as wide as least[k]
+    // (its title and texts in the window's font), so that none is cut.
+    static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
+                                           int windowsKind, const std::array<int, 8>& least);
     // Frame resize: W at most 596 the narrow rule, else the wide rule.
     static PaneWidths resize(int W, int currentList);
     // The wide rule, also used when the list becomes active.

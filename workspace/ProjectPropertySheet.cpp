@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "app/CKVT2000App.h"
+#include "app/StorableFields.h"
 #include "app/WxText.h"
 #include "platform/MessageSink.h"
 #include "store/SYSIO.h"
@@ -38,7 +39,7 @@ ProjectPropertySheet::ProjectPropertySheet(wxWindow* parent, KVTPIO& pio, int sl
     setSheetButtonCaptions(this, french_);
     LayoutDialog();
     // Wide enough for every tab: the toolkit's notebook has one row of tabs.
-    SetSize(wxSize(std::max(GetSize().x, FromDIP(720)), GetSize().y));
+    SetSize(wxSize(std::max({GetSize().x, FromDIP(720), allTabsWidth(GetBookCtrl())}), GetSize().y));
     CentreOnParent();
     Bind(wxEVT_BUTTON, &ProjectPropertySheet::onOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &ProjectPropertySheet::onHelp, this, wxID_HELP);
@@ -263,6 +264,7 @@ void ProjectPropertySheet::onPageChanged(wxBookCtrlEvent& event) {
 }
 
 void ProjectPropertySheet::onOk(wxCommandEvent&) {
+    if (!confirmStorableFields(this, CodePage::Windows1252)) return;
     readPages();
     if (const std::optional<std::string> problem = model_->check()) {
         MessageSink::current().show(*problem, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);

@@ -1,6 +1,6 @@
 #include "workspace/ProjectSectionCommands.h"
 
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -23,6 +23,8 @@
 #include "workspace/ProjectCommands.h"
 #include "workspace/ProjectLinkDialogs.h"
 #include "workspace/SectionDrag.h"
+#include "workspace/SectionDragImage.h"
+#include "workspace/SectionListModel.h"
 
 namespace R = SectionCommandRules;
 
@@ -91,7 +93,7 @@ ProjectSectionCommands::~ProjectSectionCommands() {
     // A drag from this project ends with its window.
     if (SectionDrag::current().dragging() && SectionDrag::current().sourceSlot() == lastSlot_) {
         SectionDrag::current().sourceClosed(lastSlot_);
-        wxSetCursor(wxNullCursor);
+        SectionDragImage::current().end();
     }
 }
 
@@ -104,10 +106,12 @@ void ProjectSectionCommands::watchList(bool on) {
             w->Bind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
             w->Bind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
             w->Bind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+            w->Bind(wxEVT_MOTION, &ProjectSectionCommands::onRowsMotion, this);
         } else {
             w->Unbind(wxEVT_LEFT_DOWN, &ProjectSectionCommands::onRowsLeftDown, this);
             w->Unbind(wxEVT_RIGHT_DOWN, &ProjectSectionCommands::onRowsRightDown, this);
             w->Unbind(wxEVT_KEY_DOWN, &ProjectSectionCommands::onRowsKeyDown, this);
+            w->Unbind(wxEVT_MOTION, &ProjectSectionCommands::onRowsMotion, this);
         }
     }
 }
@@ -231,18 +235,20 @@ int ProjectSectionCommands::slot() const {
 
 RowFacts ProjectSectionCommands::currentRow() {
     PFileViewers& v = frame_.viewers();
-    wxListCtrl* list = frame_.list();
-    const bool multiple = list->GetSelectedItemCount() >= 2;
+    wxDataViewCtrl* list = frame_.list();
+    const bool multiple = list->GetSelectedItemsCount() >= 2;
     if (!isNoSection(v.currentCode)) {
         const int row = v.rowOf(v.currentCode);
         if (row >= 0) return RowFacts::ofSection(*g_kvtpio, v.currentCode, v.rows()[static_cast<std::size_t>(row)].icon,
                                                  multiple);
     }
-    long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (item < 0 || !list->GetItemState(item, wxLIST_STATE_SELECTED))
-        item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (item >= 0) {
-        const auto index = static_cast<std::size_t>(list->GetItemData(item));
+    wxDataViewItem item = list->GetCurrentItem();
+    if (!item.IsOk() || !list->IsSelected(item)) {
+        wxDataViewItemArray items;
+        item = list->GetSelections(items) > 0 ? items.front() : wxDataViewItem();
+    }
+    if (item.IsOk()) {
+        const auto index = static_cast<std::size_t>(frame_.listModel()->GetRow(item));
         if (index < v.rows().size() && v.rows()[index].summary)
             return RowFacts::ofHeading(v.rows()[index].bucket, v.rows()[index].icon, multiple);
     }
@@ -299,15 +305,16 @@ void ProjectSectionCommands::showCopiedInto(int slot, int count) {
 
 void ProjectSectionCommands::beginDrag(int options, int sourceSlot) {
     SectionDrag::current().begin(options, sourceSlot);
-    // The cursor stands for the drag image until a list is clicked.
-    wxSetCursor(wxCursor(wxCURSOR_HAND));
+    // The drag image follows the pointer over the project lists until one
+    // of them is clicked.
+    SectionDragImage::current().begin(wxGetMousePosition() - wxPoint(8, 8));
 }
 
 void ProjectSectionCommands::onRowsLeftDown(wxMouseEvent& e) {
     e.Skip();
     SectionDrag& drag = SectionDrag::current();
     if (!drag.dragging()) return;
-    wxSetCursor(wxNullCursor);
+    SectionDragImage::current().end();
     const SectionDrag::Drop drop = drag.clickIn(*g_kvtpio, slot());
     if (!drop.copied || drop.result != 0) return;
     if (auto* doc = static_cast<CKVT2000Prj*>(view_.GetDocument())) doc->Modify(true);
@@ -315,11 +322,16 @@ void ProjectSectionCommands::onRowsLeftDown(wxMouseEvent& e) {
     statusText(SectionCommands::copyStatusText(drop.count));
 }
 
+void ProjectSectionCommands::onRowsMotion(wxMouseEvent& e) {
+    if (SectionDrag::current().dragging()) SectionDragImage::current().moveTo(wxGetMousePosition());
+    e.Skip();
+}
+
 void ProjectSectionCommands::onRowsRightDown(wxMouseEvent& e) {
     // A right click only ends the drag.
     if (SectionDrag::current().dragging()) {
         SectionDrag::current().cancel();
-        wxSetCursor(wxNullCursor);
+        SectionDragImage::current().end();
     }
     e.Skip();
 }
@@ -327,7 +339,7 @@ void ProjectSectionCommands::onRowsRightDown(wxMouseEvent& e) {
 void ProjectSectionCommands::onRowsKeyDown(wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_ESCAPE && SectionDrag::current().dragging()) {
         SectionDrag::current().cancel();
-        wxSetCursor(wxNullCursor);
+        SectionDragImage::current().end();
         return;
     }
     e.Skip();

@@ -14,7 +14,7 @@
 class CChildPFrm;
 class CKVT2000PView;
 class wxCommandEvent;
-class wxListCtrl;
+class wxDataViewCtrl;
 class wxMenu;
 class wxMouseEvent;
 class wxKeyEvent;
@@ -80,6 +80,7 @@ private:
     void watchList(bool on);
     void onUpdate(wxUpdateUIEvent& e);
     void onRowsLeftDown(wxMouseEvent& e);
+    void onRowsMotion(wxMouseEvent& e);
     void onRowsRightDown(wxMouseEvent& e);
     void onRowsKeyDown(wxKeyEvent& e);
     // The view's adding and output commands, on this view's project.
@@ -88,6 +89,6 @@ private:
     CKVT2000PView& view_;
     CChildPFrm& frame_;
     SectionCommands commands_;
-    wxListCtrl* list_ = nullptr;  // the view lets go of this object before its frame goes
+    wxDataViewCtrl* list_ = nullptr;  // the view lets go of this object before its frame goes
     mutable int lastSlot_ = 0;
 };

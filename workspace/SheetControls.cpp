@@ -1,5 +1,6 @@
 #include "workspace/SheetControls.h"
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
@@ -9,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "app/CKVT2000App.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 
 SheetPage::SheetPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {}
@@ -92,7 +94,16 @@ void SheetPage::fromControls() {
 }
 
 void setSheetButtonCaptions(wxWindow* sheet, bool french) {
-    if (!french) return;
-    if (auto* cancel = dynamic_cast<wxButton*>(sheet->FindWindow(wxID_CANCEL))) cancel->SetLabel(fromAnsi("Annuler"));
-    if (auto* help = dynamic_cast<wxButton*>(sheet->FindWindow(wxID_HELP))) help->SetLabel(fromAnsi("Aide"));
+    if (wxTheApp) applyStockLabels(sheet, wxGetApp().texts(french));
+}
+
+int allTabsWidth(wxBookCtrlBase* book) {
+    // A tab draws its text between padding and borders; the notebook has a
+    // frame of its own.
+    constexpr int kTabPadding = 40;
+    constexpr int kFrame = 40;
+    int width = kFrame;
+    for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+        width += book->GetTextExtent(book->GetPageText(i)).x + kTabPadding;
+    return width;
 }

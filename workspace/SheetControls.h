@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class wxBookCtrlBase;
 class wxCheckBox;
 class wxFlexGridSizer;
 class wxRadioButton;
@@ -66,3 +67,6 @@ private:
 // "Cancel"/"Annuler" and "Help"/"Aide" on a sheet's buttons, by the
 // interface language setting.
 void setSheetButtonCaptions(wxWindow* sheet, bool french);
+// The width a sheet needs to show every tab of its notebook in one row: the
+// toolkit hides the tabs that do not fit behind scroll arrows.
+int allTabsWidth(wxBookCtrlBase* book);

@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 
 #include "app/CKVT2000App.h"
+#include "app/StorableFields.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "store/SYSIO.h"
 #include "workspace/ProjectSheetHost.h"
@@ -105,7 +107,7 @@ SystemPropertySheet::SystemPropertySheet(wxWindow* parent, SYSIO& sysio, Project
     setSheetButtonCaptions(this, french_);
     LayoutDialog();
     // Wide enough for every tab: the toolkit's notebook has one row of tabs.
-    SetSize(wxSize(std::max(GetSize().x, FromDIP(860)), GetSize().y));
+    SetSize(wxSize(std::max({GetSize().x, FromDIP(860), allTabsWidth(GetBookCtrl())}), GetSize().y));
     CentreOnParent();
     Bind(wxEVT_BUTTON, &SystemPropertySheet::onOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { wxGetApp().showHelp(SystemPreferencesModel::kHelpContext); }, wxID_HELP);
@@ -120,6 +122,7 @@ SheetPage* SystemPropertySheet::addPage(const char* key, const char* english) {
 }
 
 void SystemPropertySheet::onOk(wxCommandEvent&) {
+    if (!confirmStorableFields(this, CodePage::Windows1252)) return;
     for (SheetPage* page : pages_) page->fromControls();
     EndModal(wxID_OK);
 }

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Times the conversion of generated masters into legacy text against
-# OpenSP's "onsgmls -s" parsing the same files with the document type, in
-# one hyperfine run per size, and prints the ratio.
+# OpenSP's "onsgmls -s" parsing the same files with the document type, for
+# every mix of the generator and every size, and prints processor time
+# (user + system, both of the lexer's threads) and elapsed time, medians of
+# the runs, each also as a share of onsgmls -s's.
 #
 #   bench/document/compare_onsgmls.sh [megabytes ...]      (default: 5 20)
 #
-# Builds the command-line driver in a Release build without sanitizers
-# (KVT_RELEASE_BUILD, default <root>/build-rel); installs opensp and
-# hyperfine when they are missing.  Every master is first validated with
-# onsgmls against kvt.dtd; the conversion output is written to a file.
+#   KVT_MIXES    mixes of make_master.py (default: all of them)
+#   KVT_RUNS     timed runs of each command (default 5; one more first, untimed)
+#
+# Two ways of converting are timed: "kvt_convert" (the master mapped, the
+# text written piece by piece as it is made) and "program path" (the master
+# read whole into memory and converted by the library into one text, as the
+# program does).  Builds the command-line driver in a Release build without
+# sanitizers (KVT_RELEASE_BUILD, default <root>/build-rel); installs opensp
+# when missing.  Every master is first validated with onsgmls against
+# kvt.dtd; the conversion output is written to a file.  Exit status 1 when a
+# processor-time share is above the goal of 0.5.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -16,15 +25,14 @@ build=${KVT_RELEASE_BUILD:-$root/build-rel}
 jobs=${KVT_JOBS:-3}
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(5 20)
+mixes=(${KVT_MIXES:-standard paragraphs short tables lists references entities mixed})
+runs=${KVT_RUNS:-5}
 
-missing=()
-command -v onsgmls >/dev/null 2>&1 || missing+=(opensp)
-command -v hyperfine >/dev/null 2>&1 || missing+=(hyperfine)
-if [ ${#missing[@]} -gt 0 ]; then
+if ! command -v onsgmls >/dev/null 2>&1; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends opensp
 fi
 
 launcher=()
@@ -42,24 +50,58 @@ cp "$here/kvt.dtd" "$work/"
 cd "$work"
 
 status=0
+printf '%-11s %4s  %-14s %9s %9s %6s %6s\n' mix MB command "cpu ms" "wall ms" "cpu x" "wall x"
 for mb in "${sizes[@]}"; do
-  master="master-${mb}mb.sgm"
-  python3 "$here/make_master.py" "$mb" "$master"
-  if ! onsgmls -s "$master"; then
-    echo "$master is not valid against kvt.dtd" >&2
-    exit 1
-  fi
-  hyperfine --warmup 2 --min-runs 10 --style basic --export-json "times-$mb.json" \
-    -n conversion "$convert $master out-$mb.txt" \
-    -n "onsgmls -s" "onsgmls -s $master"
-  python3 - "times-$mb.json" "$mb" <<'PY' || status=1
-import json, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-ours, theirs = runs["conversion"]["mean"], runs["onsgmls -s"]["mean"]
-ratio = theirs / ours
-print(f"{sys.argv[2]} MB: conversion {ours*1000:.1f} ms, onsgmls -s {theirs*1000:.1f} ms: "
-      f"conversion is {ratio:.2f}x as fast as onsgmls -s (goal 2.00x)")
-sys.exit(0 if ratio >= 2.0 else 1)
+  for mix in "${mixes[@]}"; do
+    master="master-$mix-${mb}mb.sgm"
+    python3 "$here/make_master.py" "$mb" "$master" --mix "$mix" 2>/dev/null
+    if ! onsgmls -s "$master"; then
+      echo "$master is not valid against kvt.dtd" >&2
+      exit 1
+    fi
+    python3 - "$runs" "$mix" "$mb" "$convert" "$master" <<'PY' || status=1
+import os, statistics, sys, time
+runs, mix, mb, convert, master = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+commands = [
+    ("kvt_convert", [convert, master, "out.txt"]),
+    ("program path", [convert, master, "out-program.txt", "--program"]),
+    ("onsgmls -s", ["onsgmls", "-s", master]),
+]
+null = os.open(os.devnull, os.O_WRONLY)
+
+def once(argv):
+    start = time.perf_counter()
+    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, null, 2)])
+    _, status, usage = os.wait4(pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("%s failed" % " ".join(argv))
+    return usage.ru_utime + usage.ru_stime, wall
+
+times = {name: ([], []) for name, _ in commands}
+for name, argv in commands:
+    once(argv)  # warm the caches
+# The commands take turns, so that a change of load touches them alike.
+for _ in range(runs):
+    for name, argv in commands:
+        cpu, wall = once(argv)
+        times[name][0].append(cpu)
+        times[name][1].append(wall)
+if open("out.txt", "rb").read() != open("out-program.txt", "rb").read():
+    sys.exit("the two conversions differ")
+cpu_ref = statistics.median(times["onsgmls -s"][0])
+wall_ref = statistics.median(times["onsgmls -s"][1])
+worst = 0.0
+for name, _ in commands:
+    cpu, wall = statistics.median(times[name][0]), statistics.median(times[name][1])
+    print("%-11s %4s  %-14s %9.0f %9.0f %6.2f %6.2f" % (mix, mb, name, cpu * 1000, wall * 1000, cpu / cpu_ref,
+                                                        wall / wall_ref))
+    if name != "onsgmls -s":
+        worst = max(worst, cpu / cpu_ref)
+sys.stdout.flush()
+sys.exit(0 if worst <= 0.5 else 1)
 PY
+  done
 done
+echo "cpu x, wall x: share of onsgmls -s's median (goal: cpu x at most 0.50)"
 exit $status

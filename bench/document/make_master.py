@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
 """Writes a large valid structured master for the conversion benchmarks.
 
-    make_master.py <megabytes> <output.sgm> [--seed N] [--reflow long|random] [--crlf]
+    make_master.py <megabytes> <output.sgm> [--seed N] [--mix NAME] [--reflow long|random] [--crlf]
 
 Several sections, each with its header, approval date and the three PARTs;
 titled paragraphs with nested subparagraphs, spec notes, options, fill-ins,
 superscripts, character entities and standard designations, in English and
 French.  Valid against kvt.dtd (beside it); the same seed writes the same
-bytes.  No tables or lists.
+bytes.
+
+--mix chooses what the paragraphs hold (default "standard", the mix above,
+without tables or lists):
+  paragraphs   long paragraphs of several hundred words over many lines
+  short        many short texts: one to four words a subparagraph, short notes
+  tables       a CALS table in every paragraph (title, widths, head, body)
+  lists        ordered, unordered and definition lists (OL, UOL, DL, VARL)
+  references   standard designations, standard, section and term references
+  entities     French-heavy text, a character entity in most words
+  mixed        all of the above, paragraph by paragraph
 
 For reader tests the same text can be laid out otherwise: --reflow long
 joins most lines into lines of several kilobytes, --reflow random breaks
@@ -29,6 +39,11 @@ FRENCH_WORDS = ("fournir installer plaques de pl&acirc;tre montants en acier oss
 STANDARDS = ("ASTM C1396", "ASTM C840", "CAN/CSA-A23.1-04", "CSA G40.21", "CAN/ULC-S102",
              "ASTM C 90", "CAN/CGSB-51.34", "ASTM A653/A653M")
 PARTS = ("general", "products", "execution")
+MIXES = ("standard", "paragraphs", "short", "tables", "lists", "references", "entities", "mixed")
+BODIES = ("ASTM", "CSA", "ULC", "CGSB", "ANSI", "NFPA")
+ENTITY_WORDS = ("&eacute;l&eacute;ment", "&agrave;", "pr&eacute;vu", "fen&ecirc;tre", "fa&ccedil;ade", "o&ugrave;",
+                "tr&egrave;s", "&Eacute;TANCH&Eacute;IT&Eacute;", "ma&icirc;tre", "na&iuml;f", "20&deg;C",
+                "&frac12;", "m&sup2;", "10&nbsp;mm", "&laquo;", "&raquo;", "c&oelig;ur", "No&euml;l")
 
 
 def upper(text):
@@ -37,8 +52,9 @@ def upper(text):
 
 
 class Writer:
-    def __init__(self, rng):
+    def __init__(self, rng, mix="standard"):
         self.rng = rng
+        self.mix = mix
         self.out = []
         self.size = 0
 
@@ -91,8 +107,154 @@ class Writer:
         self.put("<SpecNote>\n<text><eng>" + self.english() + "</eng><fr>" + self.french() + "</fr></text>\n"
                  "</SpecNote>\n")
 
+    # ---------------------------------------------------------------- other mixes
+
+    def reflowed(self, text):
+        """Breaks a long text into lines of about 72 characters, as editors write them."""
+        out, line = [], ""
+        for word in text.split(" "):
+            if line and len(line) + len(word) > 72:
+                out.append(line)
+                line = word
+            else:
+                line = line + " " + word if line else word
+        out.append(line)
+        return "\n".join(out)
+
+    def long_subpara(self):
+        r = self.rng
+        eng = " ".join(self.english() for _ in range(r.randint(8, 20)))
+        fr = " ".join(self.french() for _ in range(r.randint(8, 20)))
+        self.put("<SubPara>\n<text><eng>" + self.reflowed(eng) + "</eng>\n<fr>" + self.reflowed(fr) +
+                 "</fr></text>\n</SubPara>\n")
+
+    def short_subpara(self):
+        r = self.rng
+        self.put("<SubPara><text><eng>" + self.words(ENGLISH_WORDS, r.randint(1, 4)).capitalize() + ".</eng><fr>" +
+                 self.words(FRENCH_WORDS, r.randint(1, 4)).capitalize() + ".</fr></text></SubPara>\n")
+
+    def short_note(self):
+        r = self.rng
+        self.put("<SpecNote><text><eng>" + self.words(ENGLISH_WORDS, r.randint(2, 5)).capitalize() +
+                 ".</eng><fr>" + self.words(FRENCH_WORDS, r.randint(2, 5)).capitalize() + ".</fr></text></SpecNote>\n")
+
+    def cell(self, pool, low, high):
+        return self.words(pool, self.rng.randint(low, high))
+
+    def table(self):
+        r = self.rng
+        cols = r.randint(2, 4)
+        self.put("<table><tblttl><eng>" + self.cell(ENGLISH_WORDS, 1, 3).title() + "</eng><fr>" +
+                 self.cell(FRENCH_WORDS, 1, 3).capitalize() + "</fr></tblttl>\n")
+        self.put('<tgroup cols="%d">\n' % cols)
+        widths = [r.choice((72, 96, 120, 144, 180, 216)) for _ in range(cols)]
+        for c, w in enumerate(widths):
+            self.put('<colspec colname="c%d" colwidth="%dpt">\n' % (c + 1, w))
+        self.put("<thead><row>" + "".join("<entry><eng>" + self.cell(ENGLISH_WORDS, 1, 2).title() + "</eng><fr>" +
+                                          self.cell(FRENCH_WORDS, 1, 2).capitalize() + "</fr></entry>"
+                                          for _ in range(cols)) + "</row></thead>\n<tbody>\n")
+        for _ in range(r.randint(3, 10)):
+            cells = []
+            for c in range(cols):
+                eng = self.cell(ENGLISH_WORDS, 1, 6)
+                if r.random() < 0.15:
+                    eng += " to " + r.choice(STANDARDS)
+                cells.append("<entry><eng>" + eng + "</eng><fr>" + self.cell(FRENCH_WORDS, 1, 6) + "</fr></entry>")
+            self.put("<row>" + "".join(cells) + "</row>\n")
+        self.put("</tbody></tgroup></table>\n")
+
+    def item_text(self, low, high):
+        return ("<eng>" + self.cell(ENGLISH_WORDS, low, high).capitalize() + ".</eng><fr>" +
+                self.cell(FRENCH_WORDS, low, high).capitalize() + ".</fr>")
+
+    def list_block(self):
+        r = self.rng
+        kind = r.choice(("OL", "OL", "UOL", "DL", "DL", "VARL"))
+        self.put("<%s>\n" % kind)
+        for _ in range(r.randint(2, 6)):
+            if kind in ("OL", "UOL"):
+                self.put("<LI>" + self.item_text(3, 25))
+                if kind == "OL" and r.random() < 0.2:
+                    self.put("<OL>" + "".join("<LI>" + self.item_text(2, 10) + "</LI>" for _ in range(2)) + "</OL>")
+                self.put("</LI>\n")
+            else:
+                term = "VAR" if kind == "VARL" else "DT"
+                self.put("<%s>%s</%s><DD>%s</DD>\n" % (term, self.item_text(1, 2), term, self.item_text(4, 30)))
+        self.put("</%s>\n" % kind)
+
+    def list_subpara(self):
+        self.put("<SubPara>\n")
+        self.text()
+        self.list_block()
+        self.put("</SubPara>\n")
+
+    def reference_text(self, words):
+        r = self.rng
+        parts = []
+        for _ in range(r.randint(2, 5)):
+            parts.append(self.words(words, r.randint(2, 6)))
+            pick = r.random()
+            if pick < 0.45:
+                parts.append(r.choice(STANDARDS))
+            elif pick < 0.7:
+                parts.append('<standref idref="%s">%s %d</standref>' % (r.choice(BODIES), r.choice(BODIES),
+                                                                        r.randint(10, 9999)))
+            elif pick < 0.9:
+                number = "%02d %02d %02d" % (r.randint(1, 48), r.randint(0, 99), r.randint(10, 99))
+                parts.append('<sectref rid="S%s">%s</sectref>' % (number.replace(" ", ""), number))
+            else:
+                parts.append('<termref rid="T%d">%s</termref>' % (r.randint(1, 999), r.choice(words)))
+        return " ".join(parts).capitalize() + "."
+
+    def reference_subpara(self):
+        self.put("<SubPara>\n<text><eng>" + self.reference_text(ENGLISH_WORDS) + "</eng>\n<fr>" +
+                 self.reference_text(FRENCH_WORDS) + "</fr></text>\n</SubPara>\n")
+
+    def entity_subpara(self):
+        r = self.rng
+        fr = " ".join(r.choice(ENTITY_WORDS) if r.random() < 0.6 else r.choice(FRENCH_WORDS)
+                      for _ in range(r.randint(10, 40)))
+        eng = self.words(ENGLISH_WORDS, r.randint(5, 15)) + " at 20&deg;C, &frac12; &times; 10&nbsp;mm"
+        self.put("<SubPara>\n<text><eng>" + eng.capitalize() + ".</eng>\n<fr>" + self.reflowed(fr.capitalize()) +
+                 ".</fr></text>\n</SubPara>\n")
+
+    def mixed_para(self, kind):
+        r = self.rng
+        title = self.words(ENGLISH_WORDS, r.randint(1, 3)).upper()
+        self.put("<para>\n<title><eng>" + title + "</eng><fr>" + upper(self.words(FRENCH_WORDS, 2)) +
+                 "</fr></title>\n")
+        if kind == "mixed":
+            kind = r.choice(MIXES[:-1])
+        if kind == "standard":
+            for _ in range(r.randint(2, 5)):
+                self.subpara(1)
+        elif kind == "paragraphs":
+            for _ in range(r.randint(1, 3)):
+                self.long_subpara()
+        elif kind == "short":
+            for _ in range(r.randint(5, 15)):
+                if r.random() < 0.2:
+                    self.short_note()
+                self.short_subpara()
+        elif kind == "tables":
+            self.subpara(3)
+            self.table()
+        elif kind == "lists":
+            for _ in range(r.randint(1, 3)):
+                self.list_subpara()
+        elif kind == "references":
+            for _ in range(r.randint(2, 5)):
+                self.reference_subpara()
+        elif kind == "entities":
+            for _ in range(r.randint(2, 5)):
+                self.entity_subpara()
+        self.put("</para>\n")
+
     def para(self, number):
         r = self.rng
+        if self.mix != "standard":
+            self.mixed_para(self.mix)
+            return
         title = self.words(ENGLISH_WORDS, r.randint(1, 3)).upper()
         self.put("<para>\n<title><eng>" + title + "</eng><fr>" + upper(self.words(FRENCH_WORDS, 2)) +
                  "</fr></title>\n")
@@ -129,7 +291,11 @@ def main(argv):
         return 2
     target = int(float(argv[1]) * 1024 * 1024)
     seed = int(argv[argv.index("--seed") + 1]) if "--seed" in argv else 1
-    w = Writer(random.Random(seed))
+    mix = argv[argv.index("--mix") + 1] if "--mix" in argv else "standard"
+    if mix not in MIXES:
+        sys.stderr.write("unknown mix %s (one of %s)\n" % (mix, ", ".join(MIXES)))
+        return 2
+    w = Writer(random.Random(seed), mix)
     w.put('<!DOCTYPE kvt SYSTEM "kvt.dtd">\n<kvt>\n')
     index = 0
     while w.size < target:

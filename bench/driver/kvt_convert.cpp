@@ -2,10 +2,12 @@
 // masters out: lexing, parsing, formatting and writing the lines.  For
 // timing the conversion against other readers of the same file.
 //
-//   kvt_convert <master.sgm> [<output>] [--french] [--repeat N]
+//   kvt_convert <master.sgm> [<output>] [--french] [--repeat N] [--program]
 //
-// Without an output file the text is only counted.  0 on success, 1 when
-// the input cannot be read or the output cannot be written.
+// Without an output file the text is only counted.  --program takes the
+// program's own path instead: the whole master read into memory, converted
+// by the library into one legacy text, which is then written whole.  0 on
+// success, 1 when the input cannot be read or the output cannot be written.
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +53,51 @@ struct InputText {
     }
 };
 
+// The program's path: the master read whole into memory (as the store
+// hands it over), converted into one text, written whole.
+int convertAsTheProgram(const char* input, const char* output, int french, int repeat) {
+    std::string master;
+    const int fd = ::open(input, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
+        return 1;
+    }
+    master.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < master.size()) {
+        const ssize_t n = ::read(fd, master.data() + got, master.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != master.size()) {
+        std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
+        return 1;
+    }
+    std::string text;
+    for (int i = 0; i < repeat; ++i) convertMasterText(master, french, 0, 0, text);
+    if (output != nullptr) {
+        const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool failed = out < 0;
+        std::string_view rest(text);
+        while (!failed && !rest.empty()) {
+            const ssize_t n = ::write(out, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) failed = true;
+            else rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        if (out >= 0 && ::close(out) != 0) failed = true;
+        if (failed) {
+            std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "%zu bytes in, %zu bytes out\n", master.size(), text.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,9 +105,12 @@ int main(int argc, char** argv) {
     const char* output = nullptr;
     int french = 0;
     int repeat = 1;
+    bool program = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--french") == 0) {
             french = 1;
+        } else if (std::strcmp(argv[i], "--program") == 0) {
+            program = true;
         } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else if (input == nullptr) {
@@ -73,9 +123,10 @@ int main(int argc, char** argv) {
         }
     }
     if (input == nullptr) {
-        std::fprintf(stderr, "usage: kvt_convert <master.sgm> [<output>] [--french] [--repeat N]\n");
+        std::fprintf(stderr, "usage: kvt_convert <master.sgm> [<output>] [--french] [--repeat N] [--program]\n");
         return 1;
     }
+    if (program) return convertAsTheProgram(input, output, french, repeat);
     // The master is read in one go, as a reader of whole files would.
     const int fd = ::open(input, O_RDONLY | O_CLOEXEC);
     struct stat st {};

@@ -114,3 +114,44 @@ TEST(WordDocumentImportTest, PrefixFlagAndFailures) {
     EXPECT_EQ(WordDocumentImport::sectionBuffer(ruler, "").size(), 48u);
     EXPECT_EQ(WordDocumentImport::sectionBuffer(ruler, "Q")[45], 'R');
 }
+
+// Add Word Document through the real import: a refused file says why once
+// and is left out; characters a section cannot hold are named and the user
+// decides; the files beside them are added.
+TEST(WordDocumentImportTest, RefusedFilesAndUnstorableCharacters) {
+    char tmpl[] = "/tmp/kvt-wordadd-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path folder = tmpl;
+    auto write = [&](const char* name, const std::string& bytes) {
+        const auto p = folder / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    };
+    const std::string good = write("good.rtf", "{\\rtf1\\ansi \\pard PART 1 G\\'c9N\\'c9RAL\\par .1 Main-d'\\'9cuvre.\\par}");
+    const std::string docx =
+        write("new.docx", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml" + "xxxx");
+    const std::string omega = write("omega.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
+    for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        RecordingMessageSink sink;
+        sink.answers = {MessageAnswer::Ok, answer};  // the refusal, then the question
+        std::vector<std::string> added;
+        const int count = WordDocumentImport::addFiles(
+            {docx, omega, good}, std::string(48, 'R'), WordDocumentImport::standard(),
+            [&](const std::string& path, const std::string& buffer) {
+                added.push_back(path + ":" + buffer.substr(48));
+                return rc::OK;
+            });
+        ASSERT_EQ(sink.messages.size(), 2u);
+        EXPECT_NE(sink.messages[0].text.find(docx), std::string::npos);
+        EXPECT_NE(sink.messages[0].text.find(".docx"), std::string::npos);
+        EXPECT_NE(sink.messages[1].text.find(omega), std::string::npos);
+        EXPECT_NE(sink.messages[1].text.find("U+03A9"), std::string::npos);
+        EXPECT_EQ(sink.messages[1].buttons, MessageButtons::YesNo);
+        ASSERT_EQ(count, answer == MessageAnswer::Yes ? 2 : 1);
+        EXPECT_NE(added.back().find("Main-d'\xA9uvre."), std::string::npos) << added.back();
+        if (answer == MessageAnswer::Yes) {
+            EXPECT_NE(added.front().find("R\x82sistance 10 ?."), std::string::npos) << added.front();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}

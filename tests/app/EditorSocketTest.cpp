@@ -341,3 +341,19 @@ TEST_F(EditorSocket, NoEditorNoConversation) {
 }
 
 }  // namespace
+
+// From a clone at a long path the stand-in once said "cannot listen at "
+// and nothing more: it names the path and why.
+TEST(EditorStandin, ASocketPathTooLongForAnAddressIsNamedWithTheReason) {
+    ScratchFolder scratch;
+    const std::string deep = scratch.path() + "/" + std::string(110, 'd');
+    const std::string command = std::string(KVT_EDITOR_STANDIN) + " --folder " + deep + " --lifetime 100 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+    EXPECT_NE(::pclose(pipe), 0);
+    EXPECT_NE(said.find("cannot listen at " + deep + "/ZAZO2000: the path is"), std::string::npos) << said;
+    EXPECT_NE(said.find("socket address holds at most"), std::string::npos) << said;
+}

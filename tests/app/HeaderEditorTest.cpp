@@ -402,6 +402,20 @@ TEST_F(HeaderEditorTest, ControlsFollowTheControllerAndRefuseSectionLayouts) {
     EXPECT_EQ(controls.changeCaption(), "Modifier");
 }
 
+TEST(HeaderControlsState, CaptionsSpeakTheInterfaceLanguageFromTheStart) {
+    HeaderControlsState controls;
+    controls.setFrench(true);
+    EXPECT_EQ(controls.resizeCaption(), "Tailler");
+    EXPECT_EQ(controls.changeCaption(), "Modifier");
+    controls.onResizeButton();
+    EXPECT_EQ(controls.resizeCaption(), "Annuler");
+    EXPECT_EQ(controls.changeCaption(), "OK");
+    controls.setFrench(false);  // a mode keeps its captions
+    EXPECT_EQ(controls.resizeCaption(), "Annuler");
+    controls.onResizeButton();
+    EXPECT_EQ(controls.resizeCaption(), "Resize");
+}
+
 TEST_F(HeaderEditorTest, RowDragsMoveTheFollowingRows) {
     open();
     editor.setRowCount(5);  // S# 1, Pg 2-4, Dt 5

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/ProjectCommandMenu.h"
 #include "platform/MessageTexts.h"
 #include "resources/ResourceLibrary.h"
 
@@ -51,6 +52,17 @@ TEST(ResourceLibrary, BothLanguageTablesHoldTheSameKeys) {
         return out;
     };
     EXPECT_EQ(keys(sourceTable("KVTResE.txt")), keys(sourceTable("KVTResF.txt")));
+}
+
+// An entry without a label makes the toolkit assert at every start.
+TEST(ResourceLibrary, EveryProjectMenuEntryHasALabelInBothLanguages) {
+    for (const char* table : {"KVTResE.txt", "KVTResF.txt"}) {
+        ResourceLibrary lib;
+        ASSERT_TRUE(lib.parse(sourceTable(table))) << lib.error();
+        for (int id : projectCommandMenuItems())
+            if (id != 0) EXPECT_FALSE(lib.string(projectCommandMenuLabel(id)).empty()) << table << " " << id;
+    }
+    EXPECT_EQ(projectCommandMenuLabel(32850), 32832);
 }
 
 TEST(MessageTexts, ArgumentsAreFilledByNumberOnly) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -487,6 +488,22 @@ TEST_F(DocumentConversionTest, AParagraphOfAMegabyteKeepsEveryWordInOrder) {
         at = found + word.size() - 1;
     }
     EXPECT_FALSE(log.contains("dropped"));
+}
+
+TEST_F(DocumentConversionTest, ConvertingADefinitionListLeavesACleanExit) {
+    // The program's formatter lives until exit, and the lines of list terms
+    // come from a pool of the thread's: a conversion with a definition list
+    // and then the program's end must destroy nothing out of order.
+    std::string master(kMaster);
+    master.insert(master.find("</products>"),
+                  "<para><title><eng>TERMS</eng><fr>TERMES</fr></title><SubPara><text><eng><DL><DT><eng>Stud</eng>"
+                  "</DT><DD><eng>A vertical member.</eng></DD></DL></eng></text></SubPara></para>\n");
+    EXPECT_EXIT(
+        {
+            const std::string out = convert(master);
+            std::exit(contains(out, "Stud  A vertical member.") ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // ---------------------------------------------------------------- malformed input

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,39 @@ TEST_F(ListElementsTest, ListCommandsStayBalanced) {
     EXPECT_TRUE(out.lines.empty());
     EXPECT_EQ(listState().nesting(), 0);
     EXPECT_TRUE(notes.has("WARNING: writeListCommand - end of a list that was not begun, not written."));
+}
+
+TEST_F(ListElementsTest, DefinitionTextStaysWithinTheLineBesideItsTerm) {
+    // The term stands at indent 2, its definition runs on from it: one-letter
+    // words fill every line to its end, in both languages.
+    std::string eng;
+    std::string fr;
+    for (int i = 0; i < 120; ++i) {
+        eng += std::string(1, static_cast<char>('a' + i % 26)) + " ";
+        fr += std::string(1, static_cast<char>('A' + i % 26)) + " ";
+    }
+    const std::string sgml = "<text><DL><DT><eng>T</eng><fr>Terme</fr></DT><DD><eng>" + eng + "</eng><fr>" + fr +
+                             "</fr></DD><DT><eng>Short</eng><fr>Court</fr></DT><DD><eng>Fits.</eng><fr>Tient.</fr>"
+                             "</DD></DL></text>";
+    for (int language : {0, 1}) {
+        const std::vector<std::string> lines = body(sgml, language);
+        std::string letters;
+        for (const std::string& l : lines) {
+            EXPECT_LE(l.size(), 72u) << language << ": " << l;
+            if (l.rfind("$LIST", 0) == 0 || l.find("Fits.") != std::string::npos || l.find("Tient.") != std::string::npos)
+                continue;
+            for (char ch : l)
+                if (ch != ' ') letters += ch;
+        }
+        // Every word of the definition is there, after the term.
+        std::string want = language == 0 ? "T" : "Terme";
+        for (char ch : language == 0 ? eng : fr)
+            if (ch != ' ') want += ch;
+        EXPECT_EQ(letters, want) << language;
+        // A line that fits is laid out as before.
+        EXPECT_NE(std::find(lines.begin(), lines.end(), language == 0 ? "  Short  Fits." : "  Court  Tient."),
+                  lines.end());
+    }
 }
 
 TEST_F(ListElementsTest, FormCommandsAreWrittenOnlyAtTheOutside) {

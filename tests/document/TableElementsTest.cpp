@@ -327,6 +327,78 @@ TEST_F(TableElementsTest, GroupWithoutItsTableIsStillLaidOut) {
     EXPECT_NE(flat.all.find("[13 HEAD 1:1]a/[13 HEAD 1:2]b/"), std::string::npos) << flat.all;
 }
 
+TEST_F(TableElementsTest, ColumnsWithoutAWidthStayInsideTheTable) {
+    struct Case {
+        const char* name;
+        std::string sgml;
+        std::vector<std::string> words;
+    };
+    const std::string head = "<para><title><eng>T</eng></title><table>";
+    const Case cases[] = {
+        // COLS counts a third column that no colspec declares, beside two
+        // wide ones: it takes the 8 characters they leave.
+        {"undeclared", head + "<tgroup cols=3><colspec colwidth=360pt><colspec colwidth=360pt>"
+                              "<thead><row><entry><eng>h1</eng></entry><entry><eng>h2</eng></entry>"
+                              "<entry><eng>Third</eng></entry></row></thead>"
+                              "<tbody><row><entry><eng>x</eng></entry><entry><eng>y</eng></entry>"
+                              "<entry><eng>The text of the test</eng></entry></row></tbody></tgroup></table></para>",
+         {"h1", "h2", "Third", "x", "y", "The", "text", "of", "the", "test"}},
+        // A declared width below one character.
+        {"below a character", head + "<tgroup cols=2><colspec colwidth=120pt><colspec colwidth=6pt>"
+                                     "<tbody><row><entry><eng>a</eng></entry><entry><eng>word</eng></entry></row>"
+                                     "<row><entry><eng>b</eng></entry><entry><eng>Tt</eng></entry></row>"
+                                     "</tbody></tgroup></table></para>",
+         {"a", "word", "b", "Tt"}},
+    };
+    for (const Case& c : cases) {
+        text = c.sgml;
+        ASSERT_TRUE(table()) << c.name;
+        const std::vector<RecordedLine> lines = tableLines(*para);
+        std::string all;
+        for (const RecordedLine& l : lines) {
+            EXPECT_LE(l.chars.size(), 72u) << c.name << ": " << l.chars;
+            all += l.chars + "|";
+        }
+        for (const std::string& w : c.words) {
+            bool found = false;
+            for (const RecordedLine& l : lines) found = found || l.chars.find(w) != std::string::npos;
+            EXPECT_TRUE(found) << c.name << ": " << w << " in " << all;
+        }
+    }
+}
+
+TEST_F(TableElementsTest, TallEntriesGrowTheirRowAndKeepEveryWord) {
+    // Words in a column of 24 points (2 characters), cut into pieces of two:
+    // 41 words need far more than 32 row lines; 300 words are also longer
+    // than the line an entry is first rendered on (640 cells).
+    for (const int count : {41, 300}) {
+        std::string body;
+        std::string chars;
+        for (int i = 0; i < count; ++i) {
+            body += "w" + std::to_string(i) + " ";
+            chars += "w" + std::to_string(i);
+        }
+        text = "<para><title><eng>T</eng></title><table><tgroup cols=2><colspec colwidth=120pt>"
+               "<colspec colwidth=24pt><tbody><row><entry><eng>a</eng></entry><entry><eng>" + body +
+               "</eng></entry></row></tbody></tgroup></table></para>";
+        ASSERT_TRUE(table());
+        const std::vector<RecordedLine> lines = tableLines(*para);
+        ASSERT_FALSE(lines.empty());
+        const std::size_t column = lines[0].chars.find('a') + 12;  // widths 10 and 2, gap 2
+        std::string got;
+        for (const RecordedLine& l : lines) {
+            if (l.chars.size() > column) got += l.chars.substr(column, 2);
+        }
+        got.erase(std::remove(got.begin(), got.end(), ' '), got.end());
+        EXPECT_EQ(got, chars) << count;
+        EXPECT_GT(lines.size(), 32u) << count;
+        // The flat record holds the whole entry too.
+        EventRecorder flat;
+        para->flatOutputTo(0, &flat, nullptr);
+        EXPECT_NE(flat.all.find(body.substr(0, body.size() - 1)), std::string::npos) << count;
+    }
+}
+
 // ---------------------------------------------------------------- flat and SGML
 
 TEST_F(TableElementsTest, FlatOutputGivesOneRecordPerEntry) {
@@ -428,12 +500,7 @@ TEST_F(TableElementsTest, GroupsBeyondTheLimitsAreBoundedAndLogged) {
         {"<para><title><eng>T</eng></title><table><tgroup cols=2><colspec colwidth=120pt><colspec>"
          "<tbody><row><entry><eng>a</eng></entry><entry><eng>zero width</eng></entry></row></tbody>"
          "</tgroup></table></para>",
-         "WARNING: TGroup::layEntryLines - Column of width 0 at offset 13 laid out 1 wide."},
-        // An entry taller than a row may be.
-        {"<para><title><eng>T</eng></title><table><tgroup cols=2><colspec colwidth=120pt><colspec>"
-         "<tbody><row><entry><eng>a</eng></entry><entry><eng>" + words('t', 40) +
-             "</eng></entry></row></tbody></tgroup></table></para>",
-         "WARNING: TGroup::layEntryLines - Entry needs more than 32 row lines, the rest left out."},
+         "     Note - col_cnt=2 - no width declared: colwidth (10) + inter_col_space (2) = 22"},
         // A named column far beyond the 200 characters of a row line.
         {"<para><title><eng>T</eng></title><table><tgroup cols=16>" + [] {
              std::string s;

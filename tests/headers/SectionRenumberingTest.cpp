@@ -160,5 +160,9 @@ TEST_F(SectionRenumberingTest, HeaderTitleFollowsTheChangeFlagAndTheLanguage) {
         const std::string first = splitLines(textOf(current.back())).at(0);
         EXPECT_EQ(first.substr(1), legacy::row1("Velmoran Regional", c.headerTitle ? c.headerTitle : c.title, c.row));
         EXPECT_EQ(store->getSectionRecord(current.back())->format.flags & 0x81, c.french ? 0x81 : 0x80);
+        // The list and tree show the new version by the number and title its header gives.
+        const SectionRecord& made = *store->getSectionRecord(current.back());
+        EXPECT_EQ(std::string(made.title.data()), c.headerTitle ? c.headerTitle : c.title);
+        EXPECT_EQ(made.formatNumber(), std::string(c.row).substr(8));
     }
 }

@@ -5,6 +5,7 @@
 #include "store/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 
+#include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -219,6 +220,31 @@ TEST_F(TransportTest, OnlyAPrivateFolderOfThisUserIsUsed) {
     EXPECT_EQ(EditorEndpoint::socketPath(scratch.path(), "../x"), "");
     EXPECT_EQ(EditorEndpoint::socketPath(scratch.path(), ""), "");
     EXPECT_EQ(EditorEndpoint::socketPath("/" + std::string(120, 'f'), "ZAZO2000"), "");
+}
+
+// A clone at a long path once gave "cannot listen at " with no name: the
+// path and the reason are told, once.
+TEST_F(TransportTest, ASocketPathTooLongForAnAddressIsToldWithItsReason) {
+    const std::string deep = scratch.path() + "/" + std::string(110, 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    const std::string path = deep + "/ZAZO2000";
+    const std::string problem = EditorEndpoint::socketPathProblem(deep, "ZAZO2000");
+    EXPECT_EQ(problem.rfind(path + ": the path is " + std::to_string(path.size()) + " bytes long", 0), 0u) << problem;
+    EXPECT_NE(problem.find("socket address holds at most 107"), std::string::npos) << problem;
+    EXPECT_EQ(EditorEndpoint::socketPathProblem(scratch.path(), "ZAZO2000"), "");
+    EXPECT_NE(EditorEndpoint::socketPathProblem(scratch.path(), "../x").find("not a plain file name"), std::string::npos);
+    bool busy = false;
+    errno = 0;
+    EXPECT_EQ(EditorEndpoint::listenAt(path, busy), -1);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+
+    UnixEditorTransport far(deep, 300);
+    std::vector<std::string> told;
+    far.setLog([&told](std::string_view line) { told.emplace_back(line); });
+    EXPECT_EQ(far.connect("ZAZO2000", "0000104A"), 0u);
+    EXPECT_EQ(far.connect("ZAZO2000", "0000104A"), 0u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "cannot reach the editor at " + problem);
 }
 
 TEST(EditorEndpoint, FolderIsMadePrivateUnderTheTemporaryFolder) {

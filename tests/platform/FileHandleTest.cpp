@@ -1,4 +1,5 @@
 #include "platform/FileHandle.h"
+#include "platform/FileOperationHook.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <cerrno>
@@ -98,6 +99,44 @@ TEST(FileHandle, ReadsWritesSeeksAndRefusesFolders) {
     EXPECT_EQ(file.open(scratch / "pipe", F::modeRead), EINVAL);
     EXPECT_NE(file.open(scratch / "pipe", F::modeWrite), 0);
     EXPECT_FALSE(file.isOpen());
+}
+
+// A close reports what the system reports (here an injected I/O error),
+// and the file is closed all the same.
+TEST(FileHandle, CloseReportsItsFailure) {
+    ScratchFolder scratch;
+    const std::string path = scratch / "c.bin";
+    FileHandle file;
+    ASSERT_EQ(file.open(path, F::modeCreate | F::modeReadWrite | F::shareExclusive), 0);
+    const FileOperationHook previous = setFileOperationHook(
+        [](const FileOperation& op) { return op.kind == FileOperationKind::Close ? EIO : 0; });
+    EXPECT_EQ(file.close(), EIO);
+    setFileOperationHook(previous);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.close(), 0) << "nothing left to close";
+    // The lock went with the descriptor.
+    ASSERT_EQ(file.open(path, F::modeReadWrite | F::shareExclusive), 0);
+    EXPECT_EQ(file.close(), 0);
+}
+
+// An exclusive rename never replaces anything at the new name and never
+// follows a link there.
+TEST(FileHandle, RenameExclusiveTakesOnlyAFreeName) {
+    ScratchFolder scratch;
+    ScratchFolder::write(scratch / "a", "a");
+    ScratchFolder::write(scratch / "taken", "taken");
+    ScratchFolder::write(scratch / "target", "target");
+    ASSERT_EQ(::symlink((scratch / "target").c_str(), (scratch / "link").c_str()), 0);
+    ASSERT_EQ(::symlink((scratch / "missing").c_str(), (scratch / "dangling").c_str()), 0);
+    ASSERT_EQ(::mkdir((scratch / "folder").c_str(), 0700), 0);
+    for (const char* name : {"taken", "link", "dangling", "folder"})
+        EXPECT_EQ(F::renameExclusive(scratch / "a", scratch / name), EEXIST) << name;
+    EXPECT_EQ(ScratchFolder::read(scratch / "taken"), "taken");
+    EXPECT_EQ(ScratchFolder::read(scratch / "target"), "target");
+    EXPECT_EQ(::access((scratch / "missing").c_str(), F_OK), -1);
+    EXPECT_EQ(F::renameExclusive(scratch / "a", scratch / "free"), 0);
+    EXPECT_EQ(ScratchFolder::read(scratch / "free"), "a");
+    EXPECT_EQ(::access((scratch / "a").c_str(), F_OK), -1);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(SaveAsTest, RefusalsLeaveTheSourceOpenAndNoFile) {
     KVTPIO other;
     int otherSlot = 0;
     ASSERT_EQ(other.openProject(path("Held.spp"), 2, otherSlot), rc::OK);
-    EXPECT_EQ(store->saveProjectAs(slot, path("Held.spp"), saved, 3), rc::OPEN_FAILED);
+    EXPECT_EQ(store->saveProjectAs(slot, path("Held.spp"), saved, 3), rc::FILE_IN_USE);
     EXPECT_EQ(fixture::readFile(path("Held.spp")), held);
 
     // A folder that does not exist.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -345,13 +346,17 @@ TEST_F(SaveFaultTest, HotJournalsOnOpen) {
     const fixture::Bytes original = fixture::readFile(path("p.spp"));
     const std::string before = projectState(path("p.spp"), true);
 
-    // A save stopped half way: the journal holds the old bytes and the
-    // committed length; the file has a damaged record and a tail.
+    // A save stopped half way: the journal holds the old bytes, what the
+    // save writes and the committed length; the file has a damaged record
+    // (its first 300 bytes written) and a tail.
     fixture::Bytes damaged = original;
-    std::vector<RollbackJournal::Entry> entries{{1648 + 384, original.substr(1648 + 384, 512)}, {672, original.substr(672, 8)}};
     for (std::size_t i = 0; i < 300; ++i) damaged[1648 + 384 + i] = 'X';
-    damaged[672] = 'Q';
     damaged += std::string(5000, 'T');
+    fixture::Bytes saved = damaged.substr(0, original.size());
+    saved[672] = 'Q';
+    std::vector<RollbackJournal::Entry> entries{
+        {1648 + 384, original.substr(1648 + 384, 512), saved.substr(1648 + 384, 512), {}},
+        {672, original.substr(672, 8), saved.substr(672, 8), {}}};
     const auto writeHot = [&] {
         fixture::writeFile(path("p.spp"), damaged);
         FileHandle project;
@@ -371,8 +376,9 @@ TEST_F(SaveFaultTest, HotJournalsOnOpen) {
         EXPECT_EQ(fixture::readFile(path("p.spp")), original);
     }
 
-    // A journal that cannot be played back now (another writer holds the
-    // file) refuses the open with a message; it stays for later.
+    // A journal that cannot be played back now, as another program holds
+    // the file while it saves, refuses the open and says to try again; it
+    // stays for later.
     writeHot();
     {
         FileHandle holder;
@@ -381,33 +387,145 @@ TEST_F(SaveFaultTest, HotJournalsOnOpen) {
             messages.messages.clear();
             EXPECT_EQ(store->openProject(path("p.spp"), mode, slot), rc::OPEN_FAILED);
             ASSERT_EQ(messages.messages.size(), 1u);
-            EXPECT_NE(messages.messages[0].text.find("did not finish"), std::string::npos);
+            EXPECT_NE(messages.messages[0].text.find("being saved by another program"), std::string::npos);
+            EXPECT_NE(messages.messages[0].text.find("Try again"), std::string::npos);
         }
         EXPECT_TRUE(fs::exists(journal()));
     }
     EXPECT_EQ(projectState(path("p.spp"), true), before);
+}
 
-    // A journal cut short while it was written: the file was not touched
-    // yet; the journal is ignored and removed.
-    writeHot();
-    fixture::writeFile(path("p.spp"), original);
-    const fixture::Bytes whole = fixture::readFile(journal());
-    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, whole.size() / 2, whole.size() - 1}) {
-        SCOPED_TRACE(cut);
-        fixture::writeFile(journal(), whole.substr(0, cut));
-        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
-        EXPECT_FALSE(fs::exists(journal()));
-        EXPECT_EQ(store->closeProject(slot), rc::OK);
-        EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+// A journal at the journal's name is renamed there only once whole and
+// flushed: one that is cut short, emptied or has a changed byte says
+// nothing about the half-saved file beside it. It is kept; the project is
+// not opened for writing (the caller offers read-only opening), and opened
+// read-only it is read as it stands.
+TEST_F(SaveFaultTest, ADamagedJournalIsKeptAndRefusesWriting) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    const fixture::Bytes original = fixture::readFile(path("p.spp"));
+    fixture::Bytes half = original;
+    for (std::size_t i = 0; i < 300; ++i) half[1648 + 384 + i] = 'X';
+    std::vector<RollbackJournal::Entry> entries{
+        {1648 + 384, original.substr(1648 + 384, 512), half.substr(1648 + 384, 512), {}}};
+    {
+        FileHandle project;
+        ASSERT_EQ(project.open(path("p.spp"), FileHandle::modeRead), 0);
+        ASSERT_EQ(RollbackJournal::write(journal(), project, static_cast<std::uint32_t>(original.size()), entries),
+                  rc::OK);
     }
-    // A flipped byte is damage too.
+    const fixture::Bytes whole = fixture::readFile(journal());
     fixture::Bytes flipped = whole;
     flipped[whole.size() - 3] = static_cast<char>(flipped[whole.size() - 3] ^ 1);
-    fixture::writeFile(journal(), flipped);
-    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
-    EXPECT_FALSE(fs::exists(journal()));
-    EXPECT_EQ(store->closeProject(slot), rc::OK);
+    const std::vector<std::pair<std::string, fixture::Bytes>> cases{
+        {"emptied", ""}, {"cut to 10", whole.substr(0, 10)}, {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"cut by one", whole.substr(0, whole.size() - 1)}, {"one byte flipped", flipped}};
+    fixture::writeFile(path("p.spp"), half);
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        fixture::writeFile(journal(), bytes);
+        for (int mode : {2, 3}) {
+            slot = 0;
+            EXPECT_EQ(store->openProject(path("p.spp"), mode, slot), rc::JOURNAL_UNTRUSTED);
+            EXPECT_EQ(slot, 0);
+            EXPECT_NE(store->journalProblem().find("damaged"), std::string::npos);
+            EXPECT_NE(store->journalProblem().find(journal()), std::string::npos);
+        }
+        EXPECT_EQ(fixture::readFile(journal()), bytes) << "kept as it is";
+        EXPECT_EQ(fixture::readFile(path("p.spp")), half) << "the file is not touched";
+        ASSERT_EQ(store->openProject(path("p.spp"), 1, slot), rc::OK);
+        EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+        EXPECT_EQ(store->slotAt(slot)->header->readOnly, 1);
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+        EXPECT_TRUE(fs::exists(journal()));
+        EXPECT_EQ(fixture::readFile(path("p.spp")), half);
+    }
+}
+
+// A journal of another file is never played back: another project copied
+// over the crashed one, or a good copy of it restored under its name, keep
+// every byte; the journal is kept aside under another name and the user
+// told. A journal of the earlier form cannot tell whose it is: the same.
+TEST_F(SaveFaultTest, AJournalOfAnotherFileIsKeptAside) {
+    fixture::writeFile(path("p.spp"), projectImage(true));
+    const fixture::Bytes crashed = fixture::readFile(path("p.spp"));
+    // The save that crashed rewrote two records of division 2.
+    std::vector<RollbackJournal::Entry> entries;
+    for (std::uint32_t at : {1648u + 33152u + 384u, 1648u + 33152u + 384u + 512u * 5u})
+        entries.push_back({at, crashed.substr(at, 512), std::string(512, 'N'), {}});
+    const auto plant = [&] {
+        FileHandle project;
+        ASSERT_EQ(project.open(path("p.spp"), FileHandle::modeRead), 0);
+        ASSERT_EQ(RollbackJournal::write(journal(), project, static_cast<std::uint32_t>(crashed.size()), entries),
+                  rc::OK);
+    };
+    // Another project copied over it, and the good copy with a later change
+    // (a record saved after the crash) restored under its name.
+    fixture::Bytes later = crashed;
+    for (std::size_t i = 80; i < 90; ++i) later[1648 + 33152 + 384 + i] = 'L';
+    fixture::Bytes oldForm = "KVTJRNL\x01"s + std::string(20, '\0');
+    const std::vector<std::pair<std::string, fixture::Bytes>> cases{
+        {"another project", projectImage(false)}, {"a later copy", later}, {"the earlier form", crashed}};
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        fixture::writeFile(path("p.spp"), file);
+        if (name == "the earlier form")
+            fixture::writeFile(journal(), oldForm);
+        else
+            plant();
+        const fixture::Bytes planted = fixture::readFile(journal());
+        messages.messages.clear();
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+        EXPECT_EQ(fixture::readFile(path("p.spp")), file) << "not a byte changed";
+        EXPECT_FALSE(fs::exists(journal()));
+        ASSERT_TRUE(fs::exists(journal() + ".kept"));
+        EXPECT_EQ(fixture::readFile(journal() + ".kept"), planted);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find("does not belong to this file"), std::string::npos);
+        EXPECT_NE(messages.messages[0].text.find(journal() + ".kept"), std::string::npos);
+        fs::remove(journal() + ".kept");
+    }
+}
+
+// Only a plain file owned by the project's owner or the user is played
+// back; links are not followed. Anything else is left alone, and the
+// project is not opened for writing.
+TEST_F(SaveFaultTest, JournalsOfOtherOwnersAndLinksAreNotPlayedBack) {
+    fixture::writeFile(path("p.spp"), projectImage(false));
+    const fixture::Bytes original = fixture::readFile(path("p.spp"));
+    fixture::Bytes planted = original;
+    for (std::size_t i = 0; i < 512; ++i) planted[1648 + 384 + i] = 'P';
+    std::vector<RollbackJournal::Entry> entries{
+        {1648 + 384, planted.substr(1648 + 384, 512), original.substr(1648 + 384, 512), {}}};
+    {
+        FileHandle project;
+        ASSERT_EQ(project.open(path("p.spp"), FileHandle::modeRead), 0);
+        ASSERT_EQ(RollbackJournal::write(path("elsewhere"), project, static_cast<std::uint32_t>(original.size()),
+                                         entries),
+                  rc::OK);
+    }
+    // A link at the journal's name to a journal that would match.
+    fs::create_symlink(path("elsewhere"), journal());
+    EXPECT_EQ(store->openProject(path("p.spp"), 3, slot), rc::JOURNAL_UNTRUSTED);
+    EXPECT_NE(store->journalProblem().find("link"), std::string::npos);
     EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+    EXPECT_TRUE(fs::is_symlink(journal()));
+    fs::remove(journal());
+
+    // A journal of another owner (only a privileged test run can make one).
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another owner";
+    fs::copy_file(path("elsewhere"), journal());
+    ASSERT_EQ(::chown(journal().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(store->openProject(path("p.spp"), 2, slot), rc::JOURNAL_UNTRUSTED);
+    EXPECT_NE(store->journalProblem().find("another user"), std::string::npos);
+    EXPECT_EQ(fixture::readFile(path("p.spp")), original);
+    EXPECT_TRUE(fs::exists(journal()));
+    // The same journal owned by the user is played back.
+    ASSERT_EQ(::chown(journal().c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    EXPECT_EQ(store->closeProject(slot), rc::OK);
+    EXPECT_EQ(fixture::readFile(path("p.spp")), planted);
 }
 
 // The journal carries the project file's mode, and a new project made

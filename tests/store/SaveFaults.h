@@ -18,14 +18,17 @@
 namespace savefaults {
 
 // Counts the file operations (writes, flushes, truncations, renames,
-// removals) and fails the one numbered failAt (1-based; 0 fails none): a
-// write with "no space left" after landing half of its bytes, the others
-// with an I/O error. `before` runs before each operation, with its number.
+// removals, and with `closes` the closes of open files) and fails the one
+// numbered failAt (1-based; 0 fails none): a write with "no space left"
+// after landing half of its bytes, the others with an I/O error. `before`
+// runs before each operation, with its number.
 class FaultInjector {
 public:
-    explicit FaultInjector(int failAt = 0, std::function<void(int, const FileOperation&)> before = {})
+    explicit FaultInjector(int failAt = 0, std::function<void(int, const FileOperation&)> before = {},
+                           bool closes = false)
         : failAt_(failAt), before_(std::move(before)) {
-        previous_ = setFileOperationHook([this](const FileOperation& op) {
+        previous_ = setFileOperationHook([this, closes](const FileOperation& op) {
+            if (op.kind == FileOperationKind::Close && !closes) return 0;
             ++count;
             if (before_) before_(count, op);
             if (count != failAt_) return 0;

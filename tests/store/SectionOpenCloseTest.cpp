@@ -137,6 +137,33 @@ TEST_F(SectionOpenClose, DivisionsFillUpToTheirLimit) {
     EXPECT_EQ(memory.slotAt(m)->divisions->blockOf(64)->sectionCount, 64);
 }
 
+// A save that finds no room (64 full divisions) changes nothing: the open
+// version stays current, and discarding the edit gives it back as it was.
+TEST_F(SectionOpenClose, AFailedCloseLeavesTheOpenVersionCurrent) {
+    const codenum old = add("015000", "TEMPORARY FACILITIES");
+    codenum code = kNoSection;
+    for (int n = 1; n < 64 * 64; ++n) ASSERT_EQ(store->addSection(slot, entry("011100"), nullptr, code), rc::OK) << n;
+    ASSERT_EQ(store->ZopenSection(old, 0, false, 0, false, false, nullptr, true), rc::OK);
+    record(old).state = SectionEntry::kStateOpen;  // as an edit session leaves it
+    state(old).recordChanged.fill(0);
+    state(old).blockChanged = 0;
+
+    codenum made = kNoSection;
+    EXPECT_EQ(store->zcloseSection(old, sectionText("015000", "TEMPORARY FACILITIES", "Edited."), made, false),
+              rc::NO_ROOM);
+    EXPECT_TRUE(isNoSection(made));
+    EXPECT_EQ(record(old).state, SectionEntry::kStateOpen);
+    EXPECT_FALSE(record(old).retired.isSet());
+    EXPECT_EQ(state(old).recordChanged[0], 0) << "nothing to save";
+    EXPECT_TRUE(isOpen(old));
+
+    ASSERT_EQ(store->discardSectionChanges(old), rc::OK);
+    EXPECT_EQ(record(old).state, SectionEntry::kStateNormal);
+    codenum current = kNoSection;
+    ASSERT_TRUE(store->getCurrentVersion(old, current));
+    EXPECT_EQ(current, old);
+}
+
 TEST_F(SectionOpenClose, EditorDataFilesLiveInThePrivateFolderUnderDistinctNames) {
     const codenum a = add("013300", "SUBMITTAL PROCEDURES");
     const codenum b = add("013300", "SUBMITTAL PROCEDURES");

@@ -118,10 +118,10 @@ TEST(HTMLExportCharacters, EveryByteReadsBackAsText) {
     const std::string text = page.shown("//td[2]");
     // Code page 437 letters come back as the letters they are.
     for (const char* want : {"\xC3\x87", "\xC3\xA9", "\xC2\xA5", "\xC3\xBA", "\xC2\xBD", "\xC2\xB1", "\xC2\xB0",
-                             "\xC2\xB7", "\xC3\x89", "<", ">", "&", "\""})
+                             "\xC2\xB7", "\xC3\x89", "\xC5\x93", "<", ">", "&", "\""})
         EXPECT_NE(text.find(want), std::string::npos) << want;
-    // Superscripts and subscripts are elements, not text.
-    EXPECT_EQ(page.count("//td[2]//sub"), 8);
+    // Superscripts and subscripts are elements, not text (A9 is the oe).
+    EXPECT_EQ(page.count("//td[2]//sub"), 7);
     EXPECT_EQ(page.count("//td[2]//sup"), 11);
     // Control bytes became blanks; nothing the section held became markup.
     EXPECT_EQ(page.count("//script|//td[2]//font|//td[2]//u|//td[2]//b"), 0);

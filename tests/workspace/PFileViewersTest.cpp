@@ -260,6 +260,9 @@ TEST(ProjectPaneRulesTest, ColumnWidths) {
     EXPECT_EQ(ProjectPaneRules::columnWidths(1000, 5, true, true, true)[0], 128);
     EXPECT_EQ(ProjectPaneRules::columnWidths(1000, 5, true, true, false)[0], 112);
     EXPECT_EQ(ProjectPaneRules::columnWidths(0, 1, false, false, false)[0], 0);
+    // Wider texts widen their columns (the first keeps its rule); the title takes the rest.
+    EXPECT_EQ(ProjectPaneRules::columnWidths(700, 1, false, false, false, 0, {90, 10, 80, 0, 160, 0, 90, 0}),
+              (W{52, 21, 80, 42, 160, 42, 90, 213}));
 }
 
 TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
@@ -410,4 +413,43 @@ TEST(PFileViewersSelection, MarkingTheSelectedSections) {
     EXPECT_EQ(p.pio.getSectionMark(other), 0);
     EXPECT_EQ(v.markSelectedSections(p.slot, rows, 0, true), 3);
     EXPECT_NE(p.pio.getSectionMark(master), 0);
+}
+
+// The look-ups of a section's row and node follow every fill and sort, and
+// a large project's families each get one node with all their versions.
+TEST(PFileViewersFill, RowAndNodeLookupsFollowSortsInALargeProject) {
+    Project p;
+    std::vector<codenum> current;
+    for (int i = 0; i < 300; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d%02d00", 1 + i % 40, i / 40 + 10);
+        const codenum v1 = p.add({.state = 4, .number = number, .retired = i % 3 == 0}, "Title", "2001/01/01");
+        current.push_back(i % 3 == 0 ? p.add({.state = 4, .number = number, .previous = v1}, "Title", "2002/02/02")
+                                     : v1);
+        memproj::rec(p.pio, current.back()).attributeUse = static_cast<std::uint8_t>(300 - i);
+    }
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({.groupByDivision = true, .showRetired = true}, 99);
+    for (int column : {99, 5, 7, 1, 0}) {
+        if (column != 99) v.sortRows(column);
+        for (codenum c : current) {
+            const int row = v.rowOf(c);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(code12(v.rows()[static_cast<std::size_t>(row)].code), code12(c)) << column;
+            const int node = v.nodeOf(c);
+            ASSERT_GT(node, 0);
+            EXPECT_EQ(code12(v.nodes()[static_cast<std::size_t>(node)].code), code12(c));
+        }
+    }
+    int families = 0;
+    for (const TreeNode& n : v.nodes()) families += n.kind == TreeNodeKind::Family;
+    EXPECT_EQ(families, 300);
+    // Every version sits under its family, the family right before it.
+    for (std::size_t i = 1; i < v.nodes().size(); ++i)
+        if (v.nodes()[i].kind == TreeNodeKind::Version) {
+            const auto parent = static_cast<std::size_t>(v.nodes()[i].parent);
+            EXPECT_LT(parent, i);
+            EXPECT_EQ(v.nodes()[parent].kind, TreeNodeKind::Family);
+        }
 }

@@ -316,6 +316,15 @@ TEST(CombinedPrintFileTest, LayoutWithAnEmptySectionAndAFailingWrite) {
     EXPECT_EQ(word(4), 12u);
     EXPECT_EQ(word(8), 0u);
     EXPECT_EQ(bytes.substr(12), "kept");
+
+    // A close that fails is reported: the print would miss what did not land.
+    {
+        CombinedPrintFile file;
+        ASSERT_EQ(file.create(path, 1), rc::OK);
+        setFileOperationHook([](const FileOperation& op) { return op.kind == FileOperationKind::Close ? EIO : 0; });
+        EXPECT_EQ(file.close(), EIO);
+        setFileOperationHook({});
+    }
     deleteFile(path);
 }
 
@@ -623,6 +632,49 @@ TEST_F(ProjectCommandsTest, AddingAMissingFileAddsNothing) {
     EXPECT_EQ(commands.addMasterSection((root / "none.mas").string(), 8, nullptr), 0);
     EXPECT_TRUE(sections().empty());
     EXPECT_TRUE(sink.messages.empty());
+}
+
+// Add Sections: a file of no section format is added only when it is text;
+// a .docx, an archive, a program, bytes no text has and a Word file that
+// does not open are refused by name with the reason, and the files beside
+// them are still added.
+TEST_F(ProjectCommandsTest, AddingSectionFilesRefusesWhatIsNoDocument) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;  // "" when added
+    } cases[] = {
+        {"notes.txt", "Some notes about the work.\r\nA second line.\r\n", ""},
+        {"specs.docx",
+         std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml" + std::string(40, '\x7f'),
+         "#3240 "},
+        {"random.doc", std::string("\x13\x00\xFF\x80garbage\x00\x00\x02", 13) + std::string(60, '\x05'),
+         "#3241 |#3244 |"},
+        {"old.zip", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "notes.txt" + std::string(40, 'x'),
+         "#3241 |#3242 |"},
+        {"setup.mas", std::string("MZ\x90\x00", 4) + std::string(60, '\0'), "#3241 |#3243 |"},
+        {"cut.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, '\0'), "#3241 |#3244 |"},
+    };
+    std::size_t added = 0;
+    for (const Case& c : cases) {
+        sink.messages.clear();
+        const std::string path = write(c.name, c.bytes);
+        const int r = commands.addMasterSection(path, 8, nullptr);
+        if (c.message.empty()) {
+            EXPECT_EQ(r, 0) << c.name;
+            EXPECT_TRUE(sink.messages.empty()) << c.name;
+            ++added;
+        } else {
+            EXPECT_EQ(r, rc::REFUSED_TOLD) << c.name;
+            ASSERT_EQ(sink.messages.size(), 1u) << c.name;
+            std::string m = sink.messages[0].text;
+            const auto at = m.find(path);
+            ASSERT_NE(at, std::string::npos) << c.name << ": " << m;
+            m.erase(at, path.size());
+            EXPECT_EQ(m.substr(0, c.message.size()), c.message) << c.name;
+        }
+        EXPECT_EQ(sections().size(), added) << c.name;
+    }
 }
 
 TEST_F(ProjectCommandsTest, DeletionEntriesFromSeveralFilesTakeTheirHeaders) {

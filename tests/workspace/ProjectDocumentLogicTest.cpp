@@ -241,3 +241,71 @@ TEST_F(ProjectDocumentLogicTest, DamagedDivisionsOpenWithoutLinksAndAFailedLoadF
     EXPECT_TRUE(failed.close());
     EXPECT_TRUE(messages.messages.empty());
 }
+
+// The last save did not finish and its journal is damaged: the project is
+// not opened for changes; the user is told why and may open it read-only.
+TEST_F(ProjectDocumentLogicTest, ADamagedJournalOffersReadOnlyOpening) {
+    const std::string p = write("p.spp", sample());
+    const std::string journal = p + "-journal";
+    fixture::writeFile(journal, "KVTJRNL\x02 cut short");
+    for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        messages.messages.clear();
+        messages.answers = {answer};
+        ProjectDocumentLogic doc(*store, settings);
+        const bool opened = doc.openProject(p);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const auto& asked = messages.messages[0];
+        EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+        EXPECT_NE(asked.text.find("did not finish"), std::string::npos);
+        EXPECT_NE(asked.text.find("cannot be undone automatically"), std::string::npos);
+        EXPECT_NE(asked.text.find(journal + " is damaged"), std::string::npos);
+        EXPECT_NE(asked.text.find("Open it read-only?"), std::string::npos);
+        EXPECT_EQ(opened, answer == MessageAnswer::Yes);
+        if (opened) {
+            EXPECT_TRUE(doc.isReadOnly());
+            EXPECT_TRUE(doc.close());
+        } else {
+            EXPECT_EQ(doc.projectSlot, 0);
+        }
+        EXPECT_TRUE(std::filesystem::exists(journal));
+    }
+}
+
+// A save that cannot create its journal tells the user once (where and
+// why) and keeps the project open with its changes.
+TEST_F(ProjectDocumentLogicTest, ABlockedJournalKeepsTheProjectOpen) {
+    const std::string p = write("p.spp", sample());
+    ProjectDocumentLogic doc(*store, settings);
+    ASSERT_TRUE(doc.openProject(p));
+    store->slotAt(doc.projectSlot)->headerChanged = 1;
+    std::filesystem::create_directory(p + "-journal");
+    messages.messages.clear();
+    EXPECT_FALSE(doc.saveInPlace(true));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(p + "-journal"), std::string::npos);
+    EXPECT_NE(messages.messages[0].text.find("stays open with its changes"), std::string::npos);
+    EXPECT_EQ(store->checkSlot(doc.projectSlot), rc::OK);
+    EXPECT_EQ(doc.modifiedState(), 1);
+    std::filesystem::remove(p + "-journal");
+    EXPECT_TRUE(doc.saveInPlace(true));
+    EXPECT_TRUE(doc.close());
+}
+
+// Save As onto a project another program holds for writing is refused
+// with the message that the file is in use.
+TEST_F(ProjectDocumentLogicTest, SaveAsOntoAFileInUseIsRefused) {
+    const std::string held = write("held.spp", sample());
+    KVTPIO other;
+    int otherSlot = 0;
+    ASSERT_EQ(other.openProject(held, 2, otherSlot), rc::OK);
+    ProjectDocumentLogic doc(*store, settings);
+    ASSERT_TRUE(doc.openProject(write("p.spp", sample(2))));
+    messages.messages.clear();
+    EXPECT_FALSE(doc.saveTo(held));
+    ASSERT_GE(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              "The file " + held + " is in use by another program and cannot be replaced.");
+    EXPECT_EQ(store->checkSlot(doc.projectSlot), rc::OK);
+    EXPECT_TRUE(doc.close());
+    EXPECT_EQ(other.closeProject(otherSlot), rc::OK);
+}

@@ -135,7 +135,7 @@ TEST(ProjectSheet, MarginAndWidthTexts) {
     Fixture f;
     ProjectPropertySheetModel sheet = f.sheet();
     sheet.pageFormat.margins = {"0.29", "0.255", "1.005", "x"};
-    for (const char* bad : {"700", "0", "", "-1"}) {
+    for (const char* bad : {"700", "-1", "1e400"}) {
         sheet.pageFormat.width = bad;
         EXPECT_TRUE(sheet.check()) << bad;
     }
@@ -147,6 +147,32 @@ TEST(ProjectSheet, MarginAndWidthTexts) {
     sheet.applyAll();
     EXPECT_EQ(f.header().margins, (std::array<std::uint16_t, 4>{29, 25, 100, 0}));
     EXPECT_EQ(f.header().defaultFormat.width, 660);
+}
+
+// A width or margin the fields can hold is stored, 0 and a text that is no
+// number (stored as 0) included; only what would overflow them is refused.
+TEST(ProjectSheet, ZeroAndEmptyWidthsAndMarginsAreStored) {
+    struct Case { const char* width; const char* margin; bool refused; };
+    const Case cases[] = {
+        {"", "", false},       {"0", "0", false},     {"x", "abc", false},      {"-1", "1", true},
+        {"1", "-1", true},     {"327.68", "1", true}, {"1", "655.36", true},    {"327.67", "655.35", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("width \"") + c.width + "\", margin \"" + c.margin + "\"");
+        Fixture f;
+        ProjectPropertySheetModel sheet = f.sheet();
+        sheet.pageFormat.width = c.width;
+        sheet.pageFormat.margins = {c.margin, c.margin, c.margin, c.margin};
+        const std::optional<std::string> problem = sheet.check();
+        EXPECT_EQ(problem.has_value(), c.refused);
+        if (c.refused) continue;
+        sheet.applyAll();
+        const long w = *ProjectPPPageFormat::hundredths(c.width, 0x7FFF);
+        const long m = *ProjectPPPageFormat::hundredths(c.margin, 0xFFFF);
+        EXPECT_EQ(f.header().defaultFormat.width & 0x7FFF, w);
+        EXPECT_EQ(f.header().margins, (std::array<std::uint16_t, 4>{static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(m),
+                                                                    static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(m)}));
+    }
 }
 
 TEST(ProjectSheet, WiderPageRefitsTheDefaultLayoutOnce) {

@@ -30,9 +30,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -329,11 +331,17 @@ int Standin::run() {
         }
     }
     socketPath_ = EditorEndpoint::socketPath(o_.folder, o_.service);
+    if (socketPath_.empty()) {
+        std::fprintf(stderr, "kvt-editor-standin: cannot listen at %s\n",
+                     EditorEndpoint::socketPathProblem(o_.folder, o_.service).c_str());
+        return 2;
+    }
     bool busy = false;
     listener_ = EditorEndpoint::listenAt(socketPath_, busy);
     if (busy) return 0;  // another editor serves the endpoint
     if (listener_ < 0) {
-        std::fprintf(stderr, "kvt-editor-standin: cannot listen at %s\n", socketPath_.c_str());
+        const int why = errno;
+        std::fprintf(stderr, "kvt-editor-standin: cannot listen at %s: %s\n", socketPath_.c_str(), std::strerror(why));
         return 2;
     }
     log("LISTENING");

@@ -106,8 +106,9 @@ KVT_GUI_SCENARIO(edit_session) {
 TEST(EditSessionWindows, AnIndexFileStartsTheEditorAndItsHangUpEndsTheSession) {
     const auto env = gui::freshEnvironment("edit-session");
     const std::string folder = env.homeDir + "/session";
-    fs::create_directories(folder + "/endpoint");
-    fs::permissions(folder + "/endpoint", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(folder);
+    const gui::SocketFolder endpoint;
+    ASSERT_FALSE(endpoint.path().empty());
     const std::string project = folder + "/Demo.spp";
     fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
     const std::string log = folder + "/editor.log";
@@ -115,7 +116,7 @@ TEST(EditSessionWindows, AnIndexFileStartsTheEditorAndItsHangUpEndsTheSession) {
     // The editor saves and exits once it was placed over the main window.
     std::ofstream(script) << "on POKE /RETMOVEWINDOW do advise /DOSAVEEXIT 0012; disconnect\n";
     ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
-    ::setenv("KVT_EDITOR_ENDPOINT_DIR", (folder + "/endpoint").c_str(), 1);
+    ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
     ::setenv("KVT_SECTION_EDITOR",
              (std::string(KVT_EDITOR_STANDIN) + " --log " + log + " --lifetime 30000 --script " + script).c_str(), 1);
     EXPECT_EQ(gui::runScenario("edit_session", {project}, env), 0);

@@ -11,11 +11,14 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/CKVT2000App.h"
@@ -41,13 +44,46 @@ RunEnvironment freshEnvironment(const std::string& testName) {
     return {(root / "registry").string(), (root / "home").string()};
 }
 
+SocketFolder::SocketFolder() {
+    char pattern[] = "/tmp/kvt-gui-XXXXXX";
+    if (const char* made = ::mkdtemp(pattern)) path_ = made;
+}
+
+SocketFolder::~SocketFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string stepLog(const RunEnvironment& env) {
+    return (fs::path(env.registryDir).parent_path() / "steps.log").string();
+}
+
+}  // namespace
+
+std::vector<std::string> stepsDone(const RunEnvironment& env) {
+    std::vector<std::string> done;
+    std::ifstream in(stepLog(env));
+    for (std::string line; std::getline(in, line);) done.push_back(line);
+    return done;
+}
+
+bool stepDone(const RunEnvironment& env, const std::string& stepName) {
+    const std::vector<std::string> done = stepsDone(env);
+    return std::find(done.begin(), done.end(), stepName) != done.end();
+}
+
 int runScenario(const std::string& scenario, const std::vector<std::string>& programArgs, const RunEnvironment& env,
                 int timeoutSeconds) {
     std::vector<std::string> args = {"/proc/self/exe", "--scenario", scenario};
     args.insert(args.end(), programArgs.begin(), programArgs.end());
+    const std::string log = stepLog(env);
+    std::ofstream(log, std::ios::trunc).close();
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
+        ::setenv("KVT_GUI_STEP_LOG", log.c_str(), 1);
         ::setenv("KVT_REGISTRY_DIR", env.registryDir.c_str(), 1);
         ::setenv("HOME", env.homeDir.c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
@@ -191,10 +227,22 @@ void postCommand(int commandId) {
 
 namespace {
 
+// Toolkit assertions seen in the child: each one fails the scenario.
+std::atomic<int> g_assertions{0};
+
 class Driver : public wxTimer {
 public:
     explicit Driver(Scenario scenario) : scenario_(std::move(scenario)) {}
     int failures = 0;
+
+    // Steps the program never reached (it ended, or refused to start,
+    // before them): each one is a failure, named in the log.
+    int stepsNeverRun() const {
+        for (std::size_t i = index_; i < scenario_.steps.size(); ++i)
+            std::fprintf(stderr, "[gui] FAILED (never ran, the program ended first): %s\n",
+                         scenario_.steps[i].name.c_str());
+        return static_cast<int>(scenario_.steps.size() - std::min(index_, scenario_.steps.size()));
+    }
 
     void Notify() override {
         if (busy_) return;
@@ -216,6 +264,8 @@ private:
         }
         if (step.action()) {
             std::fprintf(stderr, "[gui] done: %s\n", step.name.c_str());
+            if (const char* log = std::getenv("KVT_GUI_STEP_LOG"))
+                std::ofstream(log, std::ios::app) << step.name << '\n';
             next();
             return;
         }
@@ -245,6 +295,16 @@ private:
 
 Driver* g_driver = nullptr;
 
+// The child's exit code: the failures, never wrapping to 0 and kept clear
+// of the codes the parent gives other meanings.
+int exitCode(int failures) { return std::clamp(failures, 0, 100); }
+
+// What the driver counted once the program has ended.
+int finish(Driver& driver) {
+    driver.Stop();
+    return driver.failures + driver.stepsNeverRun();
+}
+
 }  // namespace
 
 int runChild(int argc, char** argv) {
@@ -263,11 +323,14 @@ int runChild(int argc, char** argv) {
     int programArgc = static_cast<int>(programArgs.size());
     programArgs.push_back(nullptr);
 
+    // A toolkit assertion is a fault of the program: it fails the scenario
+    // (a user would have met the toolkit's alert box).
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg) {
-        std::fprintf(stderr, "[gui] toolkit assertion %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()),
-                     line, static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
-                     static_cast<const char*>(msg.utf8_str()));
+        ++g_assertions;
+        std::fprintf(stderr, "[gui] FAILED: toolkit assertion at %s:%d in %s: \"%s\" %s\n",
+                     static_cast<const char*>(file.utf8_str()), line, static_cast<const char*>(func.utf8_str()),
+                     static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(msg.utf8_str()));
     });
     wxApp::SetInstance(new CKVT2000App);
     if (!wxEntryStart(programArgc, programArgs.data())) return 2;
@@ -276,20 +339,20 @@ int runChild(int argc, char** argv) {
     g_driver = new Driver(std::move(scenario));
     g_driver->Start(50);
     if (!wxTheApp->CallOnInit()) {
-        const int failures = g_driver->failures;
-        g_driver->Stop();
+        const int failures = finish(*g_driver);
         delete g_driver;
         wxTheApp->OnExit();
         wxEntryCleanup();
-        return failures ? failures : kStartupFailed;
+        // Assertions while closing down count too.
+        const int all = failures + g_assertions.load();
+        return all ? exitCode(all) : kStartupFailed;
     }
     wxTheApp->OnRun();
-    const int failures = g_driver->failures;
-    g_driver->Stop();
+    const int failures = finish(*g_driver);
     delete g_driver;
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return failures;
+    return exitCode(failures + g_assertions.load());
 }
 
 }  // namespace gui

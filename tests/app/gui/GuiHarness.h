@@ -28,13 +28,36 @@ struct RunEnvironment {
 // A fresh folder for one test's settings and home, below the build folder.
 RunEnvironment freshEnvironment(const std::string& testName);
 
-// The exit code of a child whose program refused to start.
+// The exit code of a child whose program refused to start (every step done).
 inline constexpr int kStartupFailed = 4;
 
-// Runs the scenario in a child process; its exit code (0 when every step
-// passed; 124 when it had to be killed after timeoutSeconds).
+// Runs the scenario in a child process; its exit code: 0 when every step
+// ran and passed and the toolkit asserted nothing; else the number of
+// failures (a failed step, each toolkit assertion, each step the program
+// ended before), at most 100; 124 when it had to be killed after
+// timeoutSeconds.
 int runScenario(const std::string& scenario, const std::vector<std::string>& programArgs, const RunEnvironment& env,
                 int timeoutSeconds = 60);
+
+// The names of the steps the last run of a scenario in env got through,
+// in order (a child that ended early leaves the steps it did).
+std::vector<std::string> stepsDone(const RunEnvironment& env);
+bool stepDone(const RunEnvironment& env, const std::string& stepName);
+
+// A private folder (mode 0700) for the editor's socket, made with mkdtemp
+// under /tmp: a socket address holds about 100 bytes, so it cannot lie
+// below a build folder that may be anywhere.  Removed with the object.
+class SocketFolder {
+public:
+    SocketFolder();
+    ~SocketFolder();
+    SocketFolder(const SocketFolder&) = delete;
+    SocketFolder& operator=(const SocketFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // Where the screenshots go.
 std::string screenshotFolder();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -24,6 +26,7 @@
 #include "app/KVTHeaderControls.h"
 #include "app/KVTHeaderItem.h"
 #include "app/KVTSplit.h"
+#include "headers/HeaderLayout.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
 #include "store/ProjectSlot.h"
@@ -42,8 +45,12 @@ public:
     int projectSlot() const override { return slot_; }
     codenum currentCode() const override { return kNoSection; }
     HeaderEventSink* headerBinder() override { return this; }
-    void onHeaderEditorEvent(const std::string*, std::uint32_t word) override { events.push_back(word); }
+    void onHeaderEditorEvent(const std::string* text, std::uint32_t word) override {
+        events.push_back(word);
+        if (text) texts.push_back(*text);
+    }
     std::vector<std::uint32_t> events;
+    std::vector<std::string> texts;  // the item texts sent, Windows-1252
 
 private:
     int slot_;
@@ -289,6 +296,64 @@ KVT_GUI_SCENARIO(header_editor_change_and_rows) {
     s.step("the editor went with it", [] { return !editorShown(); });
     s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
     s.closeMainWindow();
+}
+
+// A character the section's code page cannot hold: the project line is not
+// stored empty (nor "ÎLE" as "îLE"); the user is told which characters, may
+// go back and change them, or has them stored as question marks.
+KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
+    s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.then("a project and its view", [] { openProjectView(1); });
+    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.step("the editor shown", [] { return editor() && editorShown(); });
+    s.then("texts as the preview lays them in",
+           [] { layInTexts({"Velmoran Hall", "CONCRETE FORMING", "Section  03 11 00", "Page 1", "2026-12-16"}); });
+    pressButton(s, "Change", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Change; });
+    s.then("type an omega and a capital I circumflex into the project line", [] {
+        wxTextCtrl* project = editor()->headerArea()->itemPane(HeaderLayout::ItemP);
+        project->SetFocus();
+        project->SelectAll();
+        project->WriteText(wxString::FromUTF8("RÃ©sistance 10 Î©, ÃLE"));
+    });
+    pressButton(s, "OK", changeButton, [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
+    s.step("the message names both characters", [] {
+        auto* box = static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
+        return box && box->GetMessage().Contains("U+03A9") && box->GetMessage().Contains(wxString::FromUTF8("Ã (U+00CE)"));
+    });
+    s.screenshot("header-editor-unstorable-character");
+    s.then("No: change the text", [] {
+        static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_NO);
+    });
+    s.step("still changing, nothing sent, the typed text kept", [] {
+        return gui::findShownDialog("wxGenericMessageDialog") == nullptr &&
+               editor()->controller().mode() == StdHeadSplit::Change && g_host->events.empty() &&
+               editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue().Contains(wxString::FromUTF8("Î©"));
+    });
+    pressButton(s, "OK again", changeButton, [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
+    s.then("Yes: store question marks", [] {
+        static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_YES);
+    });
+    s.step("stored with the substitutes, not empty", [] {
+        return editor()->controller().mode() == StdHeadSplit::Display && !g_host->texts.empty() &&
+               g_host->texts.front() == "R\xE9sistance 10 ?, ?LE";
+    });
+    s.screenshot("header-editor-substituted");
+    static int hostSlot = 0;
+    s.then("close the project view", [] {
+        hostSlot = g_host->projectSlot();
+        g_host->Destroy();
+        g_host = nullptr;
+    });
+    s.step("the editor went with it", [] { return !editorShown(); });
+    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
+    s.closeMainWindow();
+}
+
+TEST(HeaderEditorWindows, CharactersOutsideTheCodePageAreNamedNotDropped) {
+    EXPECT_EQ(gui::runScenario("header_editor_character_outside_the_code_page", {},
+                               gui::freshEnvironment("header-editor-unstorable")),
+              0);
 }
 
 TEST(HeaderEditorWindows, ChangeSendsTheTextsAndRowsFollowTheHeadersEdge) {

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
 #include "app/InstallerPorts.h"
 #include "app/WxText.h"
@@ -21,6 +23,7 @@
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/app/gui/WindowFit.h"
 #include "tests/store/MasterSectionFixture.h"
 
 // Last: its macros (None, Status) clash with the names above.
@@ -212,6 +215,33 @@ KVT_GUI_SCENARIO(installer_nothing_ticked) {
     s.then("cancel", [] { installer()->EndModal(wxID_CANCEL); });
 }
 
+// Every text whole, in the dialog as it opens and with the Word tab's
+// longer browse button ("Parcourir anglais").
+KVT_GUI_SCENARIO(installer_fits) {
+    s.step("the installer comes up", [] { return installer() != nullptr && installer()->IsShownOnScreen(); });
+    s.expect("every text whole", [] { return gui::fits(installer(), "installer"); });
+    s.then("show the Word tab", [] {
+        click(kWord);
+        click(kWord);
+    });
+    s.step("the Word tab is shown", [] {
+        return static_cast<wxNotebook*>(installer()->FindWindow(kTabs))->GetSelection() == 1;
+    });
+    s.expect("every text whole on the Word tab", [] { return gui::fits(installer(), "installer, Word tab"); });
+    s.then("photograph", [] { gui::saveScreenshot(g_frenchInterface ? "installer-fits-fr" : "installer-fits-en"); });
+    s.then("cancel", [] { installer()->EndModal(wxID_CANCEL); });
+}
+
+TEST(InstallerWindows, EveryTextWholeInBothLanguages) {
+    for (const bool french : {false, true}) {
+        const auto env = gui::freshEnvironment(french ? "installer-fits-fr" : "installer-fits-en");
+        const std::string path = writeDistribution(env.homeDir);
+        std::vector<std::string> args = {path};
+        if (french) args.push_back("/f");
+        EXPECT_EQ(gui::runScenario("installer_fits", args, env), 0) << (french ? "French" : "English");
+    }
+}
+
 TEST(InstallerWindows, DistributionInstallsReportsAndEnds) {
     const auto env = gui::freshEnvironment("installer");
     const std::string path = writeDistribution(env.homeDir);
@@ -232,6 +262,9 @@ TEST(InstallerWindows, NothingTickedKeepsTheDialogOpen) {
     const auto env = gui::freshEnvironment("installer-none");
     const std::string path = writeDistribution(env.homeDir);
     EXPECT_EQ(gui::runScenario("installer_nothing_ticked", {path}, env), 0);
+    // A program that ended without showing the installer wrote nothing either.
+    EXPECT_TRUE(gui::stepDone(env, "the installer comes up"));
+    EXPECT_TRUE(gui::stepDone(env, "the dialog stays"));
     EXPECT_FALSE(fs::exists(env.homeDir + "/target"));
     const RegistryFile user(env.registryDir + "/user.reg", false);
     EXPECT_FALSE(user.string(kFoldersKey, "Professional"));

@@ -294,6 +294,7 @@ KVT_GUI_SCENARIO(distribution_at_start) {
     });
     s.expect("no splash", [] { return wxGetApp().splash() == nullptr; });
     s.expect("the distribution is open while the installer runs", [] { return g_kvtpio->checkSlot(1) == 0; });
+    s.screenshot("shell-distribution-installer");
     s.then("cancel the installer", [] {
         static_cast<wxDialog*>(gui::findShownDialog("AutostartInstallerDialog"))->EndModal(wxID_CANCEL);
     });
@@ -454,6 +455,8 @@ TEST(ShellWindows, DistributionOnTheCommandLineEndsAfterTheInstallation) {
         store.closeProject(saved);
     }
     EXPECT_EQ(gui::runScenario("distribution_at_start", {path}, env), 0);
+    EXPECT_TRUE(gui::stepDone(env, "the distribution is taken as an installation"));
+    EXPECT_TRUE(gui::stepDone(env, "cancel the installer"));
     // It ran its course: the settings were kept at the end.
     EXPECT_EQ(userBranch(env).dword(kSettingsKey, "ViewDebuggingData"), 1u);
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
@@ -68,10 +68,8 @@ void selectRow(long row) { gui::selectListRow(projectFrame(), row); }
 
 void doubleClick(long row) {
     selectRow(row);
-    wxListCtrl* list = projectFrame()->list();
-    wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-    e.SetEventObject(list);
-    e.m_itemIndex = row;
+    wxDataViewCtrl* list = projectFrame()->list();
+    wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, projectFrame()->listModel()->GetItem(static_cast<unsigned>(row)));
     list->GetEventHandler()->ProcessEvent(e);
 }
 
@@ -100,7 +98,7 @@ Edit g_edit;
 void waitForProject(gui::Scenario& s) {
     s.step("main window shown", [] { return frame() && frame()->IsShown() && g_editSessions; });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-    s.step("project window filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    s.step("project window filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
 }
 
 bool sessionOpen() { return g_editSessions->documents().size() > 0; }

@@ -7,7 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -61,7 +61,7 @@ std::string headerNumberText() {
 }
 std::string g_shownNumber;
 
-long rowCount() { return projectFrame() ? projectFrame()->list()->GetItemCount() : 0; }
+long rowCount() { return projectFrame() ? projectFrame()->rowCount() : 0; }
 
 std::string home() { return std::getenv("HOME"); }
 
@@ -281,12 +281,7 @@ KVT_GUI_SCENARIO(range_print_one_by_one) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const SectionRecord* r = rows[i].summary ? nullptr : g_kvtpio->getSectionRecord(rows[i].code);
             if (!r || fixedText(r->number) != "081100") continue;
-            wxListCtrl* list = projectFrame()->list();
-            list->SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-            e.SetEventObject(list);
-            e.m_itemIndex = static_cast<long>(i);
-            list->GetEventHandler()->ProcessEvent(e);
+            projectFrame()->clickRow(static_cast<long>(i), true);
             g_section = rows[i].code;
         }
     });
@@ -457,13 +452,12 @@ namespace {
 struct EditorEnvironment {
     explicit EditorEnvironment(const gui::RunEnvironment& env) {
         const std::string folder = env.homeDir + "/editor";
-        fs::create_directories(folder + "/endpoint");
-        fs::permissions(folder + "/endpoint", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(folder);
         const std::string log = folder + "/editor.log";
         const std::string script = folder + "/script.txt";
         std::ofstream(script) << "on EXEC /PRINT do disconnect\n";
         ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
-        ::setenv("KVT_EDITOR_ENDPOINT_DIR", (folder + "/endpoint").c_str(), 1);
+        ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
         ::setenv("KVT_SECTION_EDITOR",
                  (std::string(KVT_EDITOR_STANDIN) + " --log " + log + " --lifetime 8000 --script " + script).c_str(),
                  1);
@@ -473,6 +467,7 @@ struct EditorEnvironment {
         ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");
         ::unsetenv("KVT_TEST_EDITOR_LOG");
     }
+    const gui::SocketFolder endpoint;
 };
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/dataview.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
@@ -34,6 +37,7 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CDAODivisionDoc.h"
 #include "workspace/ImageLst.h"
+#include "workspace/SectionListModel.h"
 #include "workspace/daoEditTitle.h"
 
 namespace fs = std::filesystem;
@@ -65,12 +69,13 @@ void waitForStart(gui::Scenario& s) {
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
 }
 
+// The image the list shows in a row, -1 when it shows none.
 int listImageOf(long row) {
-    wxListItem item;
-    item.SetId(row);
-    item.SetMask(wxLIST_MASK_IMAGE);
-    projectFrame()->list()->GetItem(item);
-    return item.GetImage();
+    wxVariant value;
+    projectFrame()->listModel()->GetValueByRow(value, static_cast<unsigned>(row), 0);
+    wxDataViewIconText cell;
+    cell << value;
+    return cell.GetBitmapBundle().IsOk() ? projectFrame()->listModel()->rowIcon(static_cast<unsigned>(row)) : -1;
 }
 
 std::vector<wxTreeItemId> treeItems() { return treeItemsInOrder(projectFrame()->tree()); }
@@ -103,15 +108,15 @@ daoEditTitle* titleDialog() {
 KVT_GUI_SCENARIO(project_window_icons) {
     waitForStart(s);
     s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
     enlarge(s);
     s.expect("every row shows its state icon", [] {
         const auto& rows = projectFrame()->viewers().rows();
-        for (long i = 0; i < projectFrame()->list()->GetItemCount(); ++i) {
-            const ListRow& row = rows[static_cast<std::size_t>(projectFrame()->list()->GetItemData(i))];
+        for (long i = 0; i < projectFrame()->rowCount(); ++i) {
+            const ListRow& row = rows[static_cast<std::size_t>(i)];
             if (row.icon <= 0 || listImageOf(i) != ImageLst::listImage(row.icon, row.marked)) return false;
         }
-        return projectFrame()->list()->GetImageList(wxIMAGE_LIST_SMALL) != nullptr;
+        return true;
     });
     s.then("mark a section for a multi-section operation", [] {
         g_markedRow = 1;
@@ -156,9 +161,15 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
         g_sysio->settings.TrackTreeToList = 1;
         frame()->GetDocumentManager()->CreateDocument(fromUtf8(path), wxDOC_SILENT);
     });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() == 3; });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() == 3; });
     enlarge(s);
-    s.then("rebuild the version links", [] { gui::postCommand(32839); });
+    // Run at once: a refill after the family is selected would take the
+    // selection away from it.
+    s.then("rebuild the version links", [] {
+        wxCommandEvent e(wxEVT_MENU, cmd::toWxId(32839));
+        e.SetEventObject(frame());
+        frame()->GetEventHandler()->ProcessEvent(e);
+    });
     s.step("tree has the family", [] { return projectFrame()->viewers().nodes().size() >= 2; });
     s.then("show markup and select the family", [] {
         projectFrame()->markupCheck()->SetValue(true);
@@ -213,7 +224,7 @@ KVT_GUI_SCENARIO(division_titles_window) {
     s.step("window open on the 2004 catalog", [] {
         auto* w = activeChild<CChildDivnFrm>();
         return w && w->IsShown() && w->list()->GetItemCount() > 16 && w->radio2004()->GetValue() &&
-               w->list()->GetItemState(0, wxLIST_STATE_SELECTED) != 0 && w->list()->GetItemText(0) == "00";
+               w->list()->IsRowSelected(0) && w->list()->GetTextValue(0, 0) == "00";
     });
     s.expect("titled", [] { return activeChild<CChildDivnFrm>()->GetTitle() == "Division Titles"; });
     s.screenshot("division-titles-2004");
@@ -225,13 +236,84 @@ KVT_GUI_SCENARIO(division_titles_window) {
         radio->GetEventHandler()->ProcessEvent(e);
     });
     s.expect("only catalog 1", [] {
-        wxListCtrl* list = activeChild<CChildDivnFrm>()->list();
-        return list->GetItemCount() == 16 && list->GetItemText(7) == "08" &&
-               list->GetItemText(7, 1) == "Doors and Windows";
+        wxDataViewListCtrl* list = activeChild<CChildDivnFrm>()->list();
+        return list->GetItemCount() == 16 && list->GetTextValue(7, 0) == "08" &&
+               list->GetTextValue(7, 1) == "Doors and Windows";
     });
     s.screenshot("division-titles-1995");
     s.then("the command again", [] { gui::postCommand(cmd::ID_DIVISION_TITLES); });
     s.step("still one window", [] { return divisionFrames() == 1 && CDAODivisionDoc::openCount() == 1; });
+    s.then("double-click division 08", [] {
+        wxDataViewListCtrl* list = activeChild<CChildDivnFrm>()->list();
+        list->SelectRow(7);
+        list->SetCurrentItem(list->RowToItem(7));
+        wxTheApp->CallAfter([list] {
+            wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, list->RowToItem(7));
+            list->GetEventHandler()->ProcessEvent(e);
+        });
+    });
+    s.step("title dialog shown", [] { return titleDialog() != nullptr; });
+    s.then("correct the French title", [] {
+        auto* french = static_cast<wxTextCtrl*>(titleDialog()->FindWindow(1004));
+        french->ChangeValue(fromAnsi("Portes, fen\xEAtres et vitrages"));
+    });
+    s.screenshot("division-titles-edit");
+    s.then("OK", [] { titleDialog()->EndModal(wxID_OK); });
+    s.step("written and shown, the row still selected", [] {
+        wxDataViewListCtrl* list = activeChild<CChildDivnFrm>() ? activeChild<CChildDivnFrm>()->list() : nullptr;
+        if (!list || titleDialog()) return false;
+        std::vector<DivisionTitleSet::Row> rows;
+        DivisionTitleSet(g_database).readCatalog(1, rows);
+        return rows.size() == 16 && rows[7].frenchTitle == "Portes, fen\xEAtres et vitrages" &&
+               rows[7].englishTitle == "Doors and Windows" &&
+               toAnsi(list->GetTextValue(7, 2)) == "Portes, fen\xEAtres et vitrages" && list->IsRowSelected(7);
+    });
+    s.screenshot("division-titles-corrected");
+    s.then("close the window", [] { activeChild<CChildDivnFrm>()->Close(); });
+    s.step("closed and uncounted", [] { return divisionFrames() == 0 && CDAODivisionDoc::openCount() == 0; });
+    s.closeMainWindow();
+}
+
+namespace {
+std::string g_titleBefore;
+wxGenericMessageDialog* messageBox() {
+    return static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
+}
+void pressTitleOk() {
+    wxWindow* ok = titleDialog()->FindWindow(wxID_OK);
+    wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+    press.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(press);
+}
+std::string storedFrenchTitle() {
+    std::vector<DivisionTitleSet::Row> rows;
+    DivisionTitleSet(g_database).readCatalog(1, rows);
+    return rows.size() > 7 ? rows[7].frenchTitle : std::string("(missing)");
+}
+}  // namespace
+
+// Typing a character the titles' code page has no place for: named, never
+// stored as an empty title; the user changes it or has a question mark.
+KVT_GUI_SCENARIO(division_title_character_outside_the_code_page) {
+    waitForStart(s);
+    s.then("a private copy of the titles database", [] {
+        g_database = (fs::path(getenv("HOME")) / "DivnTitl.mdb").string();
+        fs::copy_file(std::string(KVT_DATABASE_DIR) + "/DivnTitl.mdb", g_database, fs::copy_options::overwrite_existing);
+        DivisionTitleTable::instance().setDatabasePath(g_database);
+        gui::postCommand(cmd::ID_DIVISION_TITLES);
+    });
+    s.step("window open", [] {
+        auto* w = activeChild<CChildDivnFrm>();
+        return w && w->IsShown() && w->list()->GetItemCount() > 16;
+    });
+    s.then("choose the 1995 catalog", [] {
+        wxRadioButton* radio = activeChild<CChildDivnFrm>()->radio1995();
+        radio->SetValue(true);
+        wxCommandEvent e(wxEVT_RADIOBUTTON, radio->GetId());
+        e.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(e);
+    });
+    s.step("only catalog 1", [] { return activeChild<CChildDivnFrm>()->list()->GetItemCount() == 16; });
     s.then("double-click division 08", [] {
         wxListCtrl* list = activeChild<CChildDivnFrm>()->list();
         list->SetItemState(7, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -244,26 +326,38 @@ KVT_GUI_SCENARIO(division_titles_window) {
         });
     });
     s.step("title dialog shown", [] { return titleDialog() != nullptr; });
-    s.then("correct the French title", [] {
+    s.then("type an omega into the French title", [] {
+        g_titleBefore = storedFrenchTitle();
         auto* french = static_cast<wxTextCtrl*>(titleDialog()->FindWindow(1004));
-        french->ChangeValue(fromAnsi("Portes, fen\xEAtres et vitrages"));
+        french->SetFocus();
+        french->SelectAll();
+        french->WriteText(wxString::FromUTF8("Portes Î©"));
     });
-    s.screenshot("division-titles-edit");
-    s.then("OK", [] { titleDialog()->EndModal(wxID_OK); });
-    s.step("written and shown, the row still selected", [] {
-        wxListCtrl* list = activeChild<CChildDivnFrm>() ? activeChild<CChildDivnFrm>()->list() : nullptr;
-        if (!list || titleDialog()) return false;
-        std::vector<DivisionTitleSet::Row> rows;
-        DivisionTitleSet(g_database).readCatalog(1, rows);
-        return rows.size() == 16 && rows[7].frenchTitle == "Portes, fen\xEAtres et vitrages" &&
-               rows[7].englishTitle == "Doors and Windows" &&
-               toAnsi(list->GetItemText(7, 2)) == "Portes, fen\xEAtres et vitrages" &&
-               list->GetItemState(7, wxLIST_STATE_SELECTED) != 0;
+    s.then("OK", [] { wxTheApp->CallAfter(pressTitleOk); });
+    s.step("the message names the omega", [] { return messageBox() && messageBox()->GetMessage().Contains("U+03A9"); });
+    s.screenshot("division-title-unstorable-character");
+    s.then("No: change it", [] { messageBox()->EndModal(wxID_NO); });
+    s.step("the dialog stays, the text as typed, nothing stored", [] {
+        auto* french = titleDialog() ? static_cast<wxTextCtrl*>(titleDialog()->FindWindow(1004)) : nullptr;
+        return !messageBox() && french && french->GetValue() == wxString::FromUTF8("Portes \xCE\xA9") &&
+               storedFrenchTitle() == g_titleBefore;
     });
-    s.screenshot("division-titles-corrected");
+    s.then("OK again", [] { wxTheApp->CallAfter(pressTitleOk); });
+    s.step("asked again", [] { return messageBox() != nullptr; });
+    s.then("Yes: a question mark in its place", [] { messageBox()->EndModal(wxID_YES); });
+    s.step("stored with the question mark, not empty", [] {
+        return !titleDialog() && !messageBox() && storedFrenchTitle() == "Portes ?";
+    });
+    s.screenshot("division-title-substituted");
     s.then("close the window", [] { activeChild<CChildDivnFrm>()->Close(); });
-    s.step("closed and uncounted", [] { return divisionFrames() == 0 && CDAODivisionDoc::openCount() == 0; });
+    s.step("closed", [] { return divisionFrames() == 0; });
     s.closeMainWindow();
+}
+
+TEST(ProjectWindowMore, DivisionTitleOutsideTheCodePage) {
+    EXPECT_EQ(gui::runScenario("division_title_character_outside_the_code_page", {},
+                               gui::freshEnvironment("division-title-unstorable"), 120),
+              0);
 }
 
 TEST(ProjectWindowMore, StateIconsInListAndTree) {

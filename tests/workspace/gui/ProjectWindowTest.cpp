@@ -4,7 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -39,7 +39,7 @@ CMainFrame* frame() { return wxGetApp().mainFrame(); }
 using gui::projectFrame;
 using gui::projectView;
 
-long rowCount() { return projectFrame() ? projectFrame()->list()->GetItemCount() : 0; }
+long rowCount() { return projectFrame() ? projectFrame()->rowCount() : 0; }
 
 void waitForStart(gui::Scenario& s) {
     s.step("main window shown", [] { return frame() && frame()->IsShown(); });
@@ -52,12 +52,7 @@ void openSample(gui::Scenario& s) {
 }
 
 void sendRowSelected(long row) {
-    wxListCtrl* list = projectFrame()->list();
-    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-    e.SetEventObject(list);
-    e.m_itemIndex = row;
-    list->GetEventHandler()->ProcessEvent(e);
+    projectFrame()->clickRow(row, true);
 }
 
 codenum g_kept = kNoSection;
@@ -108,10 +103,11 @@ KVT_GUI_SCENARIO(project_window_browse) {
     });
     s.then("click the Pages header", [] {
         g_kept = projectFrame()->selectedCodes().empty() ? kNoSection : projectFrame()->selectedCodes().front();
-        wxListCtrl* list = projectFrame()->list();
-        wxListEvent e(wxEVT_LIST_COL_CLICK, list->GetId());
-        e.SetEventObject(list);
-        e.m_col = 5;
+        wxDataViewCtrl* list = projectFrame()->list();
+        wxDataViewColumn* pages = nullptr;
+        for (unsigned i = 0; i < list->GetColumnCount(); ++i)
+            if (list->GetColumn(i)->GetModelColumn() == 5) pages = list->GetColumn(i);
+        wxDataViewEvent e(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, list, pages);
         list->GetEventHandler()->ProcessEvent(e);
     });
     s.expect("sorted by pages", [] {
@@ -183,7 +179,7 @@ KVT_GUI_SCENARIO(project_window_browse) {
     s.expect("a heading row leads each division", [] {
         const auto& rows = projectFrame()->viewers().rows();
         return !rows.empty() && rows.front().summary &&
-               projectFrame()->list()->GetItemText(0).StartsWith("01 ");
+               projectFrame()->rowText(0, 0).StartsWith("01 ");
     });
     s.screenshot("project-window-by-division");
     s.closeMainWindow();

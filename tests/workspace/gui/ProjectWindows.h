@@ -2,12 +2,13 @@
 // The project window the scenarios work in: the active project frame and
 // its view, and selecting a list row as a click does.
 
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 
 #include "app/CKVT2000App.h"
 #include "app/CMainFrame.h"
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
+#include "workspace/SectionListModel.h"
 
 namespace gui {
 
@@ -22,14 +23,7 @@ inline CKVT2000PView* projectView() {
     return f ? dynamic_cast<CKVT2000PView*>(f->GetView()) : nullptr;
 }
 
-// The row selected and focused, and the list's selection event sent.
-inline void selectListRow(CChildPFrm* frame, long row) {
-    wxListCtrl* list = frame->list();
-    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-    e.SetEventObject(list);
-    e.m_itemIndex = row;
-    list->GetEventHandler()->ProcessEvent(e);
-}
+// The row selected and made current, as a click does.
+inline void selectListRow(CChildPFrm* frame, long row) { frame->clickRow(row); }
 
 }  // namespace gui

@@ -5,7 +5,7 @@
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/button.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/generic/msgdlgg.h>
@@ -48,7 +48,7 @@ void waitForStart(gui::Scenario& s) {
 
 void openSample(gui::Scenario& s) {
     s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
 }
 
 void press(wxWindow* dialog, int id) {
@@ -212,4 +212,41 @@ KVT_GUI_SCENARIO(options_changed_reach_project_window) {
 
 TEST(PropertySheets, OptionsChangedReachTheProjectWindow) {
     EXPECT_EQ(gui::runScenario("options_changed_reach_project_window", {}, gui::freshEnvironment("ps-options"), 120), 0);
+}
+
+// An empty width and margins of 0 or no number are stored as 0 without a
+// word; only a value the fields cannot hold is refused.
+KVT_GUI_SCENARIO(project_sheet_zero_texts) {
+    waitForStart(s);
+    openSample(s);
+    s.then("note the slot", [] { g_slot = WxProjectSheetHost::activeProjectSlot(); });
+    s.then("open the project properties", [] { gui::postCommand(cmd::ID_PROJECT_PROPERTIES); });
+    s.step("sheet shown", [] { return shown<ProjectPropertySheet>() != nullptr; });
+    s.then("page format: no width, margins 0, empty, no number and -0", [] {
+        ProjectPropertySheet* sheet = shown<ProjectPropertySheet>();
+        sheet->GetBookCtrl()->SetSelection(1);
+        setPageText(sheet, 1, 1040, "");
+        setPageText(sheet, 1, 1047, "0");
+        setPageText(sheet, 1, 1048, "");
+        setPageText(sheet, 1, 1049, "none");
+        setPageText(sheet, 1, 1050, "-0");
+    });
+    s.screenshot("project-sheet-zero-texts");
+    s.then("OK", [] { wxGetApp().CallAfter([] { press(shown<ProjectPropertySheet>(), wxID_OK); }); });
+    s.step("the sheet closes without a message", [] {
+        return shown<ProjectPropertySheet>() == nullptr && shown<wxGenericMessageDialog>() == nullptr;
+    });
+    s.expect("width and margins stored as 0", [] {
+        return (header().defaultFormat.width & 0x7FFF) == 0 && header().margins == std::array<std::uint16_t, 4>{0, 0, 0, 0};
+    });
+    s.screenshot("project-sheet-zero-stored");
+    s.then("close the main window", [] { wxGetApp().CallAfter([] { frame()->Close(); }); });
+    s.step("asked to save the changed project", [] { return shown<wxGenericMessageDialog>() != nullptr; });
+    s.then("do not save", [] { shown<wxGenericMessageDialog>()->EndModal(wxID_NO); });
+    s.step("asked about the unsaved section changes", [] { return shown<wxGenericMessageDialog>() != nullptr; });
+    s.then("discard them (Ignore)", [] { shown<wxGenericMessageDialog>()->EndModal(wxID_NO); });
+}
+
+TEST(PropertySheets, ZeroAndEmptyWidthAndMarginsAreStored) {
+    EXPECT_EQ(gui::runScenario("project_sheet_zero_texts", {}, gui::freshEnvironment("ps-zero"), 120), 0);
 }

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
+#include <wx/uiaction.h>
 #include <wx/menu.h>
 
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include "workspace/CKVT2000Prj.h"
 #include "workspace/ProjectSectionCommands.h"
 #include "workspace/SectionDrag.h"
+#include "workspace/SectionDragImage.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +76,7 @@ CChildPFrm* projectFrame(std::size_t i = 0) {
 
 CKVT2000PView* viewOf(CChildPFrm* f) { return wxDynamicCast(f->GetView(), CKVT2000PView); }
 
-long rowCount(std::size_t i = 0) { return projectFrame(i) ? projectFrame(i)->list()->GetItemCount() : -1; }
+long rowCount(std::size_t i = 0) { return projectFrame(i) ? projectFrame(i)->rowCount() : -1; }
 
 // The sample project's window, and the first other one (the untitled
 // project File New opened at start-up).
@@ -88,7 +90,7 @@ CChildPFrm* otherFrame() {
         if (f != sampleFrame()) return f;
     return nullptr;
 }
-long rows(CChildPFrm* f) { return f ? f->list()->GetItemCount() : -1; }
+long rows(CChildPFrm* f) { return f ? f->rowCount() : -1; }
 
 void command(CChildPFrm* f, int id) {
     wxCommandEvent e(wxEVT_MENU, cmd::toWxId(id));
@@ -96,12 +98,7 @@ void command(CChildPFrm* f, int id) {
 }
 
 void selectRow(CChildPFrm* f, long row) {
-    wxListCtrl* list = f->list();
-    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    wxListEvent e(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-    e.SetEventObject(list);
-    e.m_itemIndex = row;
-    list->GetEventHandler()->ProcessEvent(e);
+    f->clickRow(row, true);
 }
 
 // A left click on the rows of a project list.
@@ -290,7 +287,19 @@ KVT_GUI_SCENARIO(section_drag_between_windows) {
     s.expect("cancelled", [] { return !SectionDrag::current().dragging() && rows(otherFrame()) == 0; });
     s.then("drag again", [] { startDrag(); });
     s.expect("dragging once more", [] { return SectionDrag::current().dragging(); });
+    s.then("move the pointer over the other project's list", [] {
+        wxUIActionSimulator sim;
+        sim.MouseMove(otherFrame()->list()->GetScreenRect().GetPosition() + wxPoint(60, 60));
+    });
+    s.step("the drag image follows the pointer", [] {
+        const wxPoint pointer = otherFrame()->list()->GetScreenRect().GetPosition() + wxPoint(60, 60);
+        wxWindow* image = SectionDragImage::current().window();
+        return image && image->IsShown() && image->GetScreenPosition() == pointer - wxPoint(8, 8) &&
+               image->GetSize().GetWidth() <= 32 && image->GetSize().GetHeight() <= 32;
+    });
+    s.screenshot("section-drag-image");
     s.then("click in the other project's list", [] { clickRows(otherFrame()); });
+    s.expect("the drag image gone", [] { return !SectionDragImage::current().shown(); });
     s.step("the sections copied there", [] { return rows(otherFrame()) == 2; });
     s.expect("with the count in the status bar", [] { return statusShows("2 section(s) added"); });
     s.expect("the source unchanged", [] { return rows(sampleFrame()) == g_sourceRows; });
@@ -358,11 +367,12 @@ KVT_GUI_SCENARIO(section_renumber_project) {
 TEST(SectionCommandsWindow, EditOnARunningSessionClosesIt) {
     const auto env = gui::freshEnvironment("sc-edit");
     const std::string folder = env.homeDir + "/session";
-    fs::create_directories(folder + "/endpoint");
-    fs::permissions(folder + "/endpoint", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(folder);
+    const gui::SocketFolder endpoint;
+    ASSERT_FALSE(endpoint.path().empty());
     const std::string project = folder + "/Demo.spp";
     fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
-    ::setenv("KVT_EDITOR_ENDPOINT_DIR", (folder + "/endpoint").c_str(), 1);
+    ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
     ::setenv("KVT_SECTION_EDITOR",
              (std::string(KVT_EDITOR_STANDIN) + " --log " + folder + "/editor.log --lifetime 30000").c_str(), 1);
     EXPECT_EQ(gui::runScenario("section_edit_closes_session", {project}, env, 120), 0);

@@ -1,38 +1,42 @@
-// A writer's work through the windows where the parts meet: an editor that
-// cannot start or never answers, the labels of the menus, commands without
-// a target, what the status bar and the tabs show.
+// A writer's work through the project window is never lost or silently
+// changed: French sections stay French through every new version, closing
+// a project during an edit ends the session first, a renumbered section is
+// listed by its new title, and a project in a read-only folder is edited in
+// memory with only its saves refused.
 
 #include <gtest/gtest.h>
 
+#include <wx/generic/msgdlgg.h>
 #include <wx/listctrl.h>
-#include <wx/menu.h>
-#include <wx/msgdlg.h>
-#include <wx/statusbr.h>
-#include <wx/timer.h>
+
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/AppGlobals.h"
 #include "app/CChildHeaderFrm.h"
 #include "app/CKVT2000App.h"
+#include "app/CKVT2000Doc.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
-#include "app/ProjectCommandMenu.h"
-#include "app/Prompter.h"
 #include "app/EditSessionRuntime.h"
+#include "app/KVTHeaderItem.h"
+#include "app/KVTSplit.h"
+#include "app/StdHeadSplit.h"
 #include "app/WxText.h"
-#include "resources/ResourceLibrary.h"
-#include "platform/MessageSink.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/StatusSink.h"
+#include "headers/HeaderLayout.h"
+#include "platform/FileHandle.h"
+#include "platform/RegistryFile.h"
+#include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "store/SectionRef.h"
@@ -41,6 +45,7 @@
 #include "workspace/CChildPFrm.h"
 #include "workspace/CKVT2000PView.h"
 #include "workspace/CKVT2000Prj.h"
+#include "workspace/SectionCommandRules.h"
 
 namespace fs = std::filesystem;
 
@@ -51,27 +56,50 @@ CMainFrame* frame() { return wxGetApp().mainFrame(); }
 using gui::projectFrame;
 using gui::projectView;
 
-void waitForProject(gui::Scenario& s) {
-    s.step("main window shown", [] { return frame() && frame()->IsShown() && g_editSessions; });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-    s.step("project window filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+int slotOfView() { return static_cast<CKVT2000Prj*>(projectView()->GetDocument())->projectSlot; }
+
+SectionCriteria all() {
+    SectionCriteria c;
+    c.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
+    return c;
 }
 
-// The first row of a current legacy section that is not open.
-long legacyRow() {
-    const auto& rows = projectFrame()->viewers().rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].summary) continue;
-        const SectionRef ref = SectionRef::resolve(*g_kvtpio, rows[i].code);
-        if (ref && !ref.isRetired() && ref.record->entryType == 0 && ref.record->kind == 0 && ref.record->state == 4 &&
-            !ref.isOpen())
-            return static_cast<long>(i);
+int versions() {
+    int n = 0;
+    for (codenum c = g_kvtpio->firstSection(slotOfView(), false, all()); !isNoSection(c);
+         c = g_kvtpio->nextSection(c, false, all()))
+        ++n;
+    return n;
+}
+
+std::vector<codenum> legacySections(bool currentOnly) {
+    std::vector<codenum> out;
+    for (codenum c = g_kvtpio->firstSection(slotOfView(), currentOnly, all()); !isNoSection(c);
+         c = g_kvtpio->nextSection(c, currentOnly, all())) {
+        const SectionRecord* r = g_kvtpio->getSectionRecord(c);
+        if (r->entryType == 0 && r->kind == SectionEntry::kKindOrdinary) out.push_back(c);
     }
+    return out;
+}
+
+// The list row of a section, -1 when it is not listed.
+long rowOf(codenum code) {
+    const auto& rows = projectFrame()->viewers().rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].code == code) return static_cast<long>(i);
     return -1;
 }
 
+std::string rowText(codenum code, int column) {
+    const long row = rowOf(code);
+    return row < 0 ? std::string("(not listed)")
+                   : projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].text[static_cast<std::size_t>(column)];
+}
+
+void selectRow(long row) { gui::selectListRow(projectFrame(), row); }
+
 void doubleClick(long row) {
-    gui::selectListRow(projectFrame(), row);
+    selectRow(row);
     wxListCtrl* list = projectFrame()->list();
     wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
     e.SetEventObject(list);
@@ -79,308 +107,320 @@ void doubleClick(long row) {
     list->GetEventHandler()->ProcessEvent(e);
 }
 
-// The message box on screen, if any.
-wxMessageDialogBase* shownBox() {
+bool sessionOpen() { return g_editSessions && g_editSessions->documents().size() > 0; }
+
+wxGenericMessageDialog* box() {
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(w); box && box->IsShown()) return box;
+        if (auto* d = dynamic_cast<wxGenericMessageDialog*>(w); d && d->IsShown()) return d;
     return nullptr;
 }
 
-std::string statusText() { return frame()->GetStatusBar()->GetStatusText(0).utf8_string(); }
+std::string boxText() { return box() ? toAnsi(box()->GetMessage()) : std::string(); }
 
-std::string tableText(int number) {
-    return wxGetApp().texts().text(number) ? fromAnsi(*wxGetApp().texts().text(number)).utf8_string() : std::string();
+void deactivateMainWindow() {
+    wxActivateEvent e(wxEVT_ACTIVATE, false, frame()->GetId());
+    e.SetEventObject(frame());
+    frame()->GetEventHandler()->ProcessEvent(e);
 }
 
-// How long the user-interface loop went unanswered at most.
-class LoopWatch : public wxTimer {
-public:
-    void Notify() override {
-        const auto now = std::chrono::steady_clock::now();
-        if (last_ != std::chrono::steady_clock::time_point{})
-            longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - last_));
-        last_ = now;
-    }
-    std::chrono::milliseconds longest{0};
+std::string editorLog() {
+    std::ifstream in(std::string(std::getenv("KVT_TEST_EDITOR_LOG")), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
-private:
-    std::chrono::steady_clock::time_point last_{};
-};
-LoopWatch* g_watch = nullptr;
+void waitForProject(gui::Scenario& s) {
+    s.step("main window shown", [] { return frame() && frame()->IsShown() && g_editSessions; });
+    s.step("project window filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+}
 
-struct Edit {
+struct State {
     codenum code = kNoSection;
-    std::string box;
+    int versionsBefore = 0;
+    std::vector<codenum> before;
+    std::size_t documents = 0;
 };
-Edit g_edit;
+State g;
 
-bool sectionReleased() {
-    const SectionRef ref = SectionRef::resolve(*g_kvtpio, g_edit.code);
-    const int row = projectFrame()->viewers().rowOf(g_edit.code);
-    const int icon = row < 0 ? -1 : projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].icon;
-    return ref && !ref.isOpen() && g_editSessions->documents().size() == 0 && icon != 2 && icon != 3;
+// Every legacy version made since `before` was taken.
+std::vector<codenum> madeSince(const std::vector<codenum>& before) {
+    std::vector<codenum> out;
+    for (codenum c : legacySections(false))
+        if (std::find(before.begin(), before.end(), c) == before.end()) out.push_back(c);
+    return out;
 }
 
-}  // namespace
-
-// --- An editor that cannot start ----------------------------------------------------
-
-KVT_GUI_SCENARIO(editor_cannot_start) {
-    waitForProject(s);
-    s.then("double-click a section (the box is modal: from the loop)", [] {
-        const long row = legacyRow();
-        g_edit.code = projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].code;
-        wxGetApp().CallAfter([row] { doubleClick(row); });
-    });
-    s.step("the shell's failure text is shown", [] {
-        wxMessageDialogBase* box = shownBox();
-        if (!box) return false;
-        g_edit.box = box->GetMessage().utf8_string();
-        return true;
-    });
-    s.screenshot("writer-editor-cannot-start-box");
-    s.expect("it says why", [] { return g_edit.box == "Error: The specified file was not found."; });
-    s.then("OK", [] { dynamic_cast<wxDialog*>(shownBox())->EndModal(wxID_OK); });
-    s.step("the session is over and the section released", [] { return !shownBox() && sectionReleased(); }, 20000);
-    s.expect("string 141 in the status line", [] { return !tableText(141).empty() && statusText() == tableText(141); });
-    s.screenshot("writer-editor-cannot-start-released");
-    s.then("a second double click tries again (not \"already open\")", [] {
-        const long row = projectFrame()->viewers().rowOf(g_edit.code);
-        g_edit.box.clear();
-        wxGetApp().CallAfter([row] { doubleClick(row); });
-    });
-    s.step("the failure is shown again", [] {
-        wxMessageDialogBase* box = shownBox();
-        if (!box) return false;
-        g_edit.box = box->GetMessage().utf8_string();
-        dynamic_cast<wxDialog*>(box)->EndModal(wxID_OK);
-        return true;
-    });
-    s.expect("the same text", [] { return g_edit.box == "Error: The specified file was not found."; });
-    s.step("released again", [] { return !shownBox() && sectionReleased(); }, 20000);
-    s.expect("no child of the program is left defunct", [] {
-        ProcessLauncher::current().reapFinished();
-        int zombies = 0;
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            std::ifstream stat(entry.path() / "stat");
-            std::string pid, name, state, parent;
-            if (!(stat >> pid >> name >> state >> parent)) continue;
-            if (state == "Z" && parent == std::to_string(::getpid())) ++zombies;
+bool allListedFrench(const std::vector<codenum>& codes) {
+    if (codes.empty()) return false;
+    for (codenum c : codes)
+        if (rowText(c, 1) != "F") {
+            std::fprintf(stderr, "[gui] %s lists as \"%s\"\n", g_kvtpio->formatSectionNumber(c).c_str(),
+                         rowText(c, 1).c_str());
+            return false;
         }
-        return zombies == 0;
-    });
-    s.closeMainWindow();
+    return true;
 }
 
-// --- An editor that never answers ---------------------------------------------------
-
-KVT_GUI_SCENARIO(editor_never_answers) {
-    waitForProject(s);
-    s.then("watch the loop; double-click a section", [] {
-        g_watch = new LoopWatch;
-        g_watch->Start(50);
-        const long row = legacyRow();
-        g_edit.code = projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].code;
-        wxGetApp().CallAfter([row] { doubleClick(row); });
-    });
-    s.step("the session gave up and the section is released", [] { return g_watch->longest.count() > 0 && sectionReleased(); },
-           30000);
-    s.expect("string 141 in the status line", [] { return !tableText(141).empty() && statusText() == tableText(141); });
-    s.expect("the window was never blocked much longer than the connection tries (about 8.25 s)", [] {
-        std::fprintf(stderr, "[gui] longest unanswered stretch: %lld ms\n", static_cast<long long>(g_watch->longest.count()));
-        return g_watch->longest < std::chrono::seconds(15);
-    });
-    s.screenshot("writer-editor-never-answers");
-    s.then("stop watching", [] {
-        g_watch->Stop();
-        delete g_watch;
-        g_watch = nullptr;
-    });
-    s.closeMainWindow();
-}
-
-// --- Menu labels ----------------------------------------------------------------------
-
-namespace {
-
-// Every text of the interface language's table, as the file holds it.
-std::set<std::string> tableTexts() {
-    std::set<std::string> texts;
-    std::ifstream in(wxGetApp().dataFolder() + (g_frenchInterface ? "/KVTResF.txt" : "/KVTResE.txt"));
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        // A menu text's accelerator ("\\t" and the keys) is not part of its label.
-        std::string text = line.substr(tab + 1);
-        text = text.substr(0, std::min(text.find("\\t"), text.find('\t')));
-        texts.insert(text);
-    }
-    return texts;
-}
-
-std::vector<std::string> g_strays;
-
-void collectStrays(const wxMenu& menu, const std::set<std::string>& texts) {
-    for (const wxMenuItem* item : menu.GetMenuItems()) {
-        if (item->IsSeparator()) continue;
-        // The recent files and the toolkit's own window list name files and
-        // windows; the export pop-up's information lines show a setting.
-        const int id = cmd::fromWxId(item->GetId());
-        if (id == 32884 || id == 32887 || id == 32899 || id == 32900) continue;
-        if ((id >= cmd::ID_FILE_MRU_FIRST && id < cmd::ID_FILE_MRU_FIRST + 8) ||
-            (item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9) ||
-            (item->GetId() >= wxID_MDI_WINDOW_FIRST && item->GetId() <= wxID_MDI_WINDOW_LAST))
-            continue;
-        const std::string label = item->GetItemLabel().BeforeFirst('\t').utf8_string();
-        if (!texts.count(label)) g_strays.push_back(std::to_string(id) + " '" + label + "'");
-        if (item->GetSubMenu()) collectStrays(*item->GetSubMenu(), texts);
-    }
-}
-
-bool noStrays(const char* where) {
-    for (const std::string& stray : g_strays) std::fprintf(stderr, "[gui] %s: label not from the table: %s\n", where, stray.c_str());
-    const bool none = g_strays.empty();
-    g_strays.clear();
-    return none;
-}
-
-}  // namespace
-
-KVT_GUI_SCENARIO(menu_labels_from_the_tables) {
-    waitForProject(s);
-    s.expect("the menu bar", [] {
-        const std::set<std::string> texts = tableTexts();
-        wxMenuBar* bar = frame()->GetMenuBar();
-        for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
-            if (!texts.count(bar->GetMenuLabel(i).utf8_string()))
-                g_strays.push_back("bar '" + bar->GetMenuLabel(i).utf8_string() + "'");
-            collectStrays(*bar->GetMenu(i), texts);
-        }
-        return noStrays("menu bar");
-    });
-    s.then("a current section", [] { gui::selectListRow(projectFrame(), legacyRow()); });
-    s.expect("its context menu, and 32823 says it retires", [] {
-        std::unique_ptr<wxMenu> menu(projectFrame()->contextMenu());
-        if (!menu) return false;
-        collectStrays(*menu, tableTexts());
-        const wxMenuItem* retire = menu->FindItem(cmd::toWxId(32823));
-        return noStrays("context menu") && retire && retire->GetItemLabel().utf8_string() == tableText(32823);
-    });
-    s.screenshot("writer-menu-labels");
-    s.closeMainWindow();
-}
-
-// --- Commands without a target ---------------------------------------------------
-
-namespace {
-
-bool menuItemEnabled(int id) {
-    wxMenuBar* bar = frame()->GetMenuBar();
-    wxMenu* owner = nullptr;
-    wxMenuItem* item = bar->FindItem(cmd::toWxId(id), &owner);
-    if (!item || !owner) return false;
-    frame()->DoMenuUpdates(owner);
-    return item->IsEnabled();
-}
-
-std::string g_seen;
-
-}  // namespace
-
-KVT_GUI_SCENARIO(commands_without_a_target) {
-    waitForProject(s);
-    s.expect("with a project window the Project menu acts on it", [] { return menuItemEnabled(32785); });
-    s.then("Tools > Open Header Layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
-    s.step("opens the header window of the project", [] { return projectView()->headerFrame() != nullptr; });
-    s.then("close it again", [] { projectView()->headerFrame()->Close(true); });
-    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
-    s.then("close the project window", [] { projectFrame()->Close(); });
-    s.step("no project window", [] { return frame()->GetActiveChild() == nullptr; });
-    s.expect("every Project menu command is grey", [] {
-        for (int id : projectCommandMenuIds())
-            if (menuItemEnabled(id)) {
-                std::fprintf(stderr, "[gui] %d is enabled\n", id);
-                return false;
+// Whether the message box stands above the main window on the display: the
+// shown top-level windows in stacking order, bottom first; the box is the
+// smaller one.
+bool boxAboveMainWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int mainAt = -1, boxAt = -1, mainArea = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        const wxSize boxSize = box() ? box()->GetSize() : wxSize();
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable || a.override_redirect)
+                continue;
+            if (a.width * a.height > mainArea) {
+                mainArea = a.width * a.height;
+                mainAt = static_cast<int>(i);
             }
-        return true;
+            if (a.width == boxSize.x && a.height == boxSize.y) boxAt = static_cast<int>(i);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    std::fprintf(stderr, "[gui] stacking: main window %d, box %d\n", mainAt, boxAt);
+    return boxAt >= 0 && mainAt >= 0 && boxAt > mainAt;
+}
+
+}  // namespace
+
+// --- Messages in front --------------------------------------------------------------
+
+KVT_GUI_SCENARIO(bad_file_message_in_front) {
+    s.step("the failure is shown", [] { return box() != nullptr && box()->IsShownOnScreen(); });
+    s.step("in front of the main window", [] { return frame() && frame()->IsShown() && boxAboveMainWindow(); });
+    s.screenshot("bad-file-message-in-front");
+    s.then("answer OK", [] { box()->EndModal(wxID_OK); });
+    // The program then ends by itself.
+}
+
+// --- French sections stay French ---------------------------------------------------
+
+KVT_GUI_SCENARIO(french_sections_stay_french) {
+    waitForProject(s);
+    s.then("the project's legacy sections are French as the samples mark them, retired ones shown", [] {
+        for (codenum c : legacySections(false)) {
+            SectionRecord* r = g_kvtpio->getSectionRecord(c);
+            r->languageMask |= 0x01;
+            r->languageValue |= 0x01;
+            r->format.flags = static_cast<std::uint8_t>(r->format.flags & ~SectionFormat::kFrench);
+        }
+        frame()->switchboard().optionsChanged(4, 1);
     });
-    s.expect("so is Open Header Layout", [] { return !menuItemEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
-    s.screenshot("writer-no-project-window");
-    s.then("Help Topics", [] { gui::postCommand(cmd::ID_HELP_FINDER); });
-    s.step("Help says that no help is installed", [] {
-        wxMessageDialogBase* box = shownBox();
-        if (!box) return false;
-        g_seen = box->GetMessage().utf8_string();
-        return true;
+    s.step("they list as French", [] { return allListedFrench(legacySections(true)); });
+    s.then("double-click one", [] {
+        g.before = legacySections(false);
+        g.code = legacySections(true).front();
+        doubleClick(rowOf(g.code));
     });
-    s.screenshot("writer-no-help");
-    s.expect("in the language's words", [] {
-        return g_seen == fromAnsi(wxGetApp().texts().namedOr("help.missing", "")).utf8_string() && !g_seen.empty();
+    s.step("the editor's save arrives as a new version", [] { return madeSince(g.before).size() == 1; });
+    s.then("the main window is deactivated (the editor then saves and exits)", [] { deactivateMainWindow(); });
+    s.step("the second new version, the session over", [] { return madeSince(g.before).size() == 2 && !sessionOpen(); },
+           15000);
+    s.expect("both edited versions list as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.screenshot("french-after-edit");
+
+    s.then("header Change: a new project line, OK", [] {
+        g.before = legacySections(false);
+        selectRow(rowOf(legacySections(true).front()));
+        gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN);
     });
-    s.then("OK", [] { dynamic_cast<wxDialog*>(shownBox())->EndModal(wxID_OK); });
+    s.step("the header window is open", [] { return projectView()->headerFrame() != nullptr; });
+    s.then("Change, a new project line, OK", [] {
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandChange);
+        header->headerArea()->itemPane(HeaderLayout::ItemP)->SetValue("Projet du port");
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandOk);
+    });
+    s.step("every legacy section has a new version", [] {
+        return madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.expect("every changed version lists as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.screenshot("french-after-header-change");
+
+    s.then("header Resize, OK", [] {
+        g.before = legacySections(false);
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandResize);
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandOk);
+    });
+    s.step("every legacy section has a new version", [] {
+        return madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.expect("every resized version lists as French", [] { return allListedFrench(madeSince(g.before)); });
+    s.expect("and so does every version the program made, retired ones included", [] {
+        return allListedFrench(legacySections(false));
+    });
+    s.screenshot("french-after-header-resize");
+    s.then("close the header window", [] { projectView()->headerFrame()->Close(true); });
+    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
     s.closeMainWindow();
 }
 
-// --- What the windows show ------------------------------------------------------------
+// --- File > Close during an edit ---------------------------------------------------
 
-KVT_GUI_SCENARIO(state_shown) {
+KVT_GUI_SCENARIO(close_project_during_edit) {
     waitForProject(s);
-    s.then("a long layout summary in pane 1", [] {
-        StatusSink::current().showPaneText(1, "Prj: 3 ht; centred; underlined; 72 col; P S S# Pg Dt");
+    s.then("double-click a legacy section", [] {
+        g.before = legacySections(false);
+        g.code = legacySections(true).front();
+        g.documents = frame()->GetDocumentManager()->GetDocumentsVector().size();
+        doubleClick(rowOf(g.code));
     });
-    s.expect("the pane shows it whole", [] {
-        wxStatusBar* sb = frame()->GetStatusBar();
-        wxRect field;
-        sb->GetFieldRect(1, field);
-        return field.width >= sb->GetTextExtent(sb->GetStatusText(1)).GetWidth();
+    s.step("a session runs and its first save is a new version",
+           [] { return sessionOpen() && madeSince(g.before).size() == 1; });
+    s.then("File > Close", [] { wxGetApp().CallAfter([] { gui::postCommand(cmd::ID_FILE_CLOSE); }); });
+    s.step("the question whether to save", [] { return box() != nullptr; });
+    s.expect("the session ended before the question", [] { return !sessionOpen(); });
+    s.step("the editor was told: advise stop, /CMDSHUTDOWN, disconnect", [] {
+        const std::string log = editorLog();
+        return log.find("ADVSTOP") != std::string::npos && log.find("/CMDSHUTDOWN") != std::string::npos &&
+               log.find("DISCONNECT") != std::string::npos;
     });
-    s.screenshot("writer-status-panes");
-    s.then("Save As", [] {
-        g_seen = std::string(getenv("HOME")) + "/writer/Renamed.spp";
-        CKVT2000Prj::saveFilePrompt() = [](const FilePromptRequest&) { return g_seen; };
-        gui::postCommand(cmd::ID_FILE_SAVE_AS);
+    s.screenshot("close-during-edit-question");
+    s.then("do not save", [] { box()->EndModal(wxID_NO); });
+    s.step("asked about the unsaved section changes", [] { return box() != nullptr; });
+    s.then("discard them (Ignore)", [] { box()->EndModal(wxID_NO); });
+    s.step("the project window is closed", [] {
+        return frame()->GetDocumentManager()->GetDocumentsVector().size() == g.documents - 1;
     });
-    s.step("saved, and the tab says so at once", [] {
-        auto* doc = projectView()->GetDocument();
-        return doc->GetFilename() == fromUtf8(g_seen) && projectFrame()->GetTitle().StartsWith("Renamed");
-    });
-    s.screenshot("writer-save-as-tab");
+    s.expect("no session was left behind", [] { return !sessionOpen(); });
     s.closeMainWindow();
 }
 
-// --- Closing with a box open ----------------------------------------------------------
+// --- Renumbering to MasterFormat 2004 ----------------------------------------------
 
-KVT_GUI_SCENARIO(close_with_a_box_open) {
+KVT_GUI_SCENARIO(renumber_lists_the_new_title) {
     waitForProject(s);
-    s.then("a box", [] {
-        wxGetApp().CallAfter([] { MessageSink::current().show("A box still open.", kProgramTitle, MessageIcon::Information); });
+    s.then("a MasterFormat 1995 section like the others of the project", [] {
+        auto padded = [](std::string t, std::size_t n) {
+            t.resize(std::max(t.size(), n), ' ');
+            return t;
+        };
+        auto line = [](const std::string& t) { return std::string(1, '\0') + t + "\r\n"; };
+        const std::string text = std::string("\x00\x03!!6 6;@EJOTY^chhhhhh!! ! ! #!", 31) + std::string(15, ' ') +
+                                 "\r\n" + line(padded("Sample Project", 26) + padded("PAINTING", 30) + "Section 09900") +
+                                 line(padded("Master Specification", 56) + "Page 1") + line(padded("", 56) + "2007-01-15") +
+                                 line("") + line("PART 1 GENERAL") + line("") + line("1.1  Paint the walls.");
+        SectionEntry e;
+        e.state = SectionEntry::kStateNormal;
+        e.parseNumber("09900");
+        std::snprintf(e.title.data(), e.title.size(), "%s", "PAINTING");
+        codenum code = kNoSection;
+        g_kvtpio->addSectionBuffer(slotOfView(), e, nullptr, code, text);
+        g.code = code;
+        projectFrame()->refreshListAndTree();
     });
-    s.step("shown", [] { return shownBox() != nullptr; });
-    s.screenshot("writer-box-open-at-close");
-    s.then("the main window is closed under it", [] { frame()->Close(); });
-    // The program ends by itself, without a bad free.
+    s.step("listed", [] { return !isNoSection(g.code) && rowOf(g.code) >= 0; });
+    s.then("select section 09900 and renumber it", [] {
+        g.before = legacySections(false);
+        selectRow(rowOf(g.code));
+        wxGetApp().CallAfter([] {
+            wxCommandEvent e(wxEVT_MENU, cmd::toWxId(SectionCommandRules::kRenumberSection));
+            projectFrame()->GetEventHandler()->ProcessEvent(e);
+        });
+    });
+    s.step("the renumbering is reported", [] { return box() != nullptr; });
+    s.then("OK", [] { box()->EndModal(wxID_OK); });
+    s.step("a new version", [] { return madeSince(g.before).size() == 1; });
+    s.expect("listed by its 2004 number and the title its header gives", [] {
+        const codenum made = madeSince(g.before).front();
+        std::fprintf(stderr, "[gui] renumbered: \"%s\" \"%s\"\n", rowText(made, 0).c_str(), rowText(made, 7).c_str());
+        return rowText(made, 0) == "09 90 00" && rowText(made, 7) == "Painting and Coating";
+    });
+    s.screenshot("renumbered-title");
+    s.closeMainWindow();
+}
+
+// --- A project in a read-only folder -----------------------------------------------
+
+KVT_GUI_SCENARIO(read_only_folder_header_change) {
+    s.step("told the project is read-only", [] { return box() != nullptr; });
+    s.expect("with the read-only text", [] {
+        return boxText() == "KVT-3 Project: Project file is on a read-only drive; edits will be discarded.";
+    });
+    s.then("OK", [] { box()->EndModal(wxID_OK); });
+    waitForProject(s);
+    s.then("header Change: a new project line, OK", [] {
+        g.before = legacySections(false);
+        selectRow(rowOf(legacySections(true).front()));
+        gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN);
+    });
+    s.step("the header window is open", [] { return projectView()->headerFrame() != nullptr; });
+    s.then("Change, a new project line, OK", [] {
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandChange);
+        header->headerArea()->itemPane(HeaderLayout::ItemP)->SetValue("Harbour Tower Renewal");
+        wxGetApp().CallAfter([] { projectView()->headerFrame()->controller().onHeaderCommand(StdHeadSplit::kCommandOk); });
+    });
+    s.step("every legacy section has a new version, without a message", [] {
+        if (box()) {
+            std::fprintf(stderr, "[gui] message: %s\n", boxText().c_str());
+            return false;
+        }
+        return !madeSince(g.before).empty() && madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.screenshot("read-only-header-changed");
+    s.then("Resize, OK", [] {
+        g.before = legacySections(false);
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandResize);
+        wxGetApp().CallAfter([] { projectView()->headerFrame()->controller().onHeaderCommand(StdHeadSplit::kCommandOk); });
+    });
+    s.step("every legacy section has a new version again, without a message", [] {
+        if (box()) return false;
+        return !madeSince(g.before).empty() && madeSince(g.before).size() == legacySections(true).size();
+    });
+    s.then("close the header window", [] { projectView()->headerFrame()->Close(true); });
+    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
+    s.then("File > Save", [] { wxGetApp().CallAfter([] { gui::postCommand(cmd::ID_FILE_SAVE); }); });
+    s.step("the save is refused with the read-only text", [] {
+        return boxText() == "Project is read-only; no changes were saved.\nSaveAs to a new project to make changes.";
+    });
+    s.screenshot("read-only-save-refused");
+    s.then("OK", [] { box()->EndModal(wxID_OK); });
+    s.closeMainWindow();
 }
 
 namespace {
 
-class WriterWindows : public ::testing::Test {
+class WriterWork : public ::testing::Test {
 protected:
     void SetUp() override {
-        env = gui::freshEnvironment(std::string("writer-") +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        folder = env.homeDir + "/writer";
+        env = gui::freshEnvironment(std::string("writer-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = env.homeDir + "/work";
         fs::create_directories(folder);
-        char endpointTemplate[] = "/tmp/kvt-wr-XXXXXX";
+        char endpointTemplate[] = "/tmp/kvt-wa-XXXXXX";
         endpoint = ::mkdtemp(endpointTemplate);
         project = folder + "/Demo.spp";
         fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
+        const std::string log = folder + "/editor.log";
+        const std::string script = folder + "/script.txt";
+        // One save when the file is opened; save and exit when the main
+        // window (which the editor follows) is deactivated.
+        std::ofstream(script) << "on EXEC /FILEOPEN do write-filespec first edit; advise /DOSAVE 0012066011\n"
+                                 "on EXEC /RETINACTIVEWINDOW do write-filespec second edit; advise /DOSAVEEXIT 0013; disconnect\n";
+        ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
         ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.c_str(), 1);
+        ::setenv("KVT_SECTION_EDITOR",
+                 (std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --log " + log +
+                  " --lifetime 40000 --script " + script)
+                     .c_str(),
+                 1);
     }
     void TearDown() override {
         ::unsetenv("KVT_SECTION_EDITOR");
         ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");
+        ::unsetenv("KVT_TEST_EDITOR_LOG");
         std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(endpoint, ignored);
     }
     gui::RunEnvironment env;
@@ -391,33 +431,36 @@ protected:
 
 }  // namespace
 
-TEST_F(WriterWindows, AnEditorThatCannotStartIsReportedAndTheSectionReleased) {
-    ::setenv("KVT_SECTION_EDITOR", (endpoint + "/no-such-editor").c_str(), 1);
-    EXPECT_EQ(gui::runScenario("editor_cannot_start", {project}, env, 120), 0);
+TEST_F(WriterWork, FrenchSectionsStayFrenchThroughEditAndHeaderChanges) {
+    EXPECT_EQ(gui::runScenario("french_sections_stay_french", {"/f", project}, env, 180), 0);
 }
 
-TEST_F(WriterWindows, AnEditorThatNeverAnswersBlocksTheWindowOnlyForTheConnectionTries) {
-    ::setenv("KVT_SECTION_EDITOR",
-             (std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --silent-connect --lifetime 30000").c_str(), 1);
-    EXPECT_EQ(gui::runScenario("editor_never_answers", {project}, env, 200), 0);
+TEST_F(WriterWork, FileCloseDuringAnEditEndsTheSessionFirst) {
+    EXPECT_EQ(gui::runScenario("close_project_during_edit", {project}, env, 120), 0);
 }
 
-TEST_F(WriterWindows, MenuLabelsComeFromTheTablesInEnglish) {
-    EXPECT_EQ(gui::runScenario("menu_labels_from_the_tables", {project}, env), 0);
+TEST_F(WriterWork, RenumberingListsTheTitleTheHeaderGives) {
+    EXPECT_EQ(gui::runScenario("renumber_lists_the_new_title", {project}, env, 120), 0);
 }
 
-TEST_F(WriterWindows, CommandsWithoutATargetAreGreyAndHelpSaysNoneIsInstalled) {
-    EXPECT_EQ(gui::runScenario("commands_without_a_target", {project}, env), 0);
+TEST_F(WriterWork, AProjectInAReadOnlyFolderIsEditedInMemory) {
+    ::chmod(project.c_str(), 0444);
+    ::chmod(folder.c_str(), 0555);
+    // Another writer holds the file, so that it opens read-only also for a
+    // user whom permissions do not stop.
+    FileHandle writer;
+    ASSERT_EQ(writer.open(project, FileHandle::modeRead | FileHandle::shareExclusive), 0);
+    const auto size = fs::file_size(project);
+    EXPECT_EQ(gui::runScenario("read_only_folder_header_change", {project}, env, 180), 0);
+    EXPECT_EQ(fs::file_size(project), size);
 }
 
-TEST_F(WriterWindows, StatusPanesShowTheirTextsAndSaveAsRetitlesTheTab) {
-    EXPECT_EQ(gui::runScenario("state_shown", {project}, env), 0);
-}
 
-TEST_F(WriterWindows, ClosingWithABoxOpenEndsCleanly) {
-    EXPECT_EQ(gui::runScenario("close_with_a_box_open", {project}, env), 0);
-}
-
-TEST_F(WriterWindows, MenuLabelsComeFromTheTablesInFrench) {
-    EXPECT_EQ(gui::runScenario("menu_labels_from_the_tables", {"/F", project}, env), 0);
+TEST_F(WriterWork, AMessageAboutABadFileOnTheCommandLineIsInFront) {
+    RegistryFile user(env.registryDir + "/user.reg", false);
+    ASSERT_EQ(user.setDword("Software\\ZEB\\KVT-Edit Professional\\Settings", "WindowMaximised", 1), 0);
+    const std::string bad = folder + "/Bad.spp";
+    std::ofstream(bad, std::ios::binary) << std::string(600, 'x');
+    // The program ends once the failure is answered.
+    EXPECT_EQ(gui::runScenario("bad_file_message_in_front", {bad}, env, 120), gui::kStartupFailed);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Window texts of the interface language: the named texts of the string
+// tables (with the English wording when a table lacks a name), and our own
+// labels on the toolkit's stock buttons, which would otherwise speak the
+// toolkit's language rather than the program's.
+
+#include <wx/string.h>
+
+#include <string>
+#include <string_view>
+
+class ResourceLibrary;
+class wxWindow;
+
+// The named text in Windows-1252; english when there is no table or name.
+std::string uiText(std::string_view key, std::string_view english);
+wxString uiLabel(std::string_view key, std::string_view english);
+
+// The label of a stock button id (wxID_OK, wxID_CANCEL, wxID_YES, ...), or
+// "" for an id that has none of ours.
+std::string stockLabel(const ResourceLibrary& texts, int id);
+// Relabels the stock buttons below root (root included) from the tables.
+void applyStockLabels(wxWindow* root, const ResourceLibrary& texts);
+// The same with the running program's tables (nothing without them).
+void applyStockLabels(wxWindow* root);

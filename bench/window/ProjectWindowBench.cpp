@@ -1,0 +1,142 @@
+// The project window with many sections, timed as a user meets it (not a
+// test; run by hand under a display, e.g. xvfb-run -a on a release build):
+//   start: from starting the program with a project on its command line to
+//          a window that answers (the first turn of the event loop after the
+//          list is filled; polled every 50 ms), sample against 4,096 sections;
+//   fill:  one refresh of list and tree, painted, for 64 and 4,096 sections.
+// Medians of several runs are printed.
+#include <time.h>
+
+#include <wx/dataview.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/CKVT2000App.h"
+#include "app/CMainFrame.h"
+#include "app/ProjectDocumentSeam.h"
+#include "bench/workspace/LargeProjectFile.h"
+#include "tests/app/gui/GuiHarness.h"
+#include "workspace/CChildPFrm.h"
+#include "workspace/CKVT2000PView.h"
+#include "workspace/CKVT2000Prj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int64_t nowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+CChildPFrm* projectFrame() {
+    CMainFrame* main = wxGetApp().mainFrame();
+    return main ? dynamic_cast<CChildPFrm*>(main->GetActiveChild()) : nullptr;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The result of a child run, handed back through a file.
+std::string resultFile() { return std::string(std::getenv("HOME")) + "/bench-result.txt"; }
+
+void writeResult(double value) {
+    if (FILE* f = std::fopen(resultFile().c_str(), "w")) {
+        std::fprintf(f, "%.3f\n", value);
+        std::fclose(f);
+    }
+}
+
+double readResult(const gui::RunEnvironment& env) {
+    double value = -1;
+    if (FILE* f = std::fopen((env.homeDir + "/bench-result.txt").c_str(), "r")) {
+        if (std::fscanf(f, "%lf", &value) != 1) value = -1;
+        std::fclose(f);
+    }
+    return value;
+}
+
+std::vector<double> g_fills;
+
+}  // namespace
+
+KVT_GUI_SCENARIO(bench_start) {
+    s.step("the window answers with its list filled", [] {
+        if (!projectFrame() || projectFrame()->rowCount() == 0) return false;
+        const std::int64_t t0 = std::atoll(std::getenv("KVT_BENCH_T0"));
+        writeResult(static_cast<double>(nowNs() - t0) / 1e6);
+        return true;
+    }, 60000);
+    s.closeMainWindow();
+}
+
+KVT_GUI_SCENARIO(bench_fill) {
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 0; }, 60000);
+    for (int k = 0; k < 9; ++k)
+        s.then("refresh", [] {
+            CChildPFrm* f = projectFrame();
+            const std::int64_t t0 = nowNs();
+            f->refresh(99);
+            f->list()->Update();
+            f->tree()->Update();
+            g_fills.push_back(static_cast<double>(nowNs() - t0) / 1e6);
+        });
+    s.then("report", [] { writeResult(median(g_fills)); });
+    s.closeMainWindow();
+}
+
+namespace {
+
+double run(const char* scenario, const std::string& project, const char* name) {
+    const gui::RunEnvironment env = gui::freshEnvironment(std::string("bench-") + scenario + "-" + name);
+    ::setenv("KVT_BENCH_T0", std::to_string(nowNs()).c_str(), 1);
+    if (gui::runScenario(scenario, {project}, env, 240) != 0) return -1;
+    return readResult(env);
+}
+
+std::string sampleProject() {
+    for (const auto& e : fs::recursive_directory_iterator(KVT_DATA_DIR))
+        if (e.path().filename() == "KVTPDemo.spp") return e.path().string();
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--scenario") == 0) {
+        setProjectTemplateRegistrar(&registerWorkspaceTemplates);
+        return gui::runChild(argc, argv);
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bench::LargeProjectFile large(4096);
+    const bench::LargeProjectFile small(64);
+    const std::string sample = sampleProject();
+    struct Series {
+        const char* scenario;
+        const char* name;
+        std::string project;
+        std::vector<double> ms;
+    };
+    std::vector<Series> series = {{"bench_start", "sample", sample, {}},
+                                  {"bench_start", "4096", large.path(), {}},
+                                  {"bench_fill", "64", small.path(), {}},
+                                  {"bench_fill", "4096", large.path(), {}}};
+    for (int r = 0; r < runs; ++r)
+        for (Series& s : series) s.ms.push_back(run(s.scenario, s.project, s.name));
+    for (const Series& s : series)
+        std::printf("%-12s %-7s median %9.1f ms (%d runs)\n", s.scenario, s.name, median(s.ms), runs);
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "tests/app/gui/WindowFit.h"
+
+#include <dlfcn.h>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/WxText.h"
+
+namespace gui {
+
+namespace {
+
+bool french() { return g_frenchInterface != 0; }
+
+std::string describe(wxWindow* w) {
+    return toUtf8(wxString(w->GetClassInfo()->GetClassName())) + " \"" + toUtf8(w->GetLabel()) + "\"";
+}
+
+// The tab of page i is drawn: the toolkit's notebook hides the tabs that
+// do not fit behind its scroll arrows.
+bool tabDrawn(wxBookCtrlBase* book, std::size_t i) {
+    using TabLabel = void* (*)(void*, void*);
+    using Flag = int (*)(void*);
+    static const auto tabLabel = reinterpret_cast<TabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+    static const auto childVisible = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+    static const auto mapped = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    wxWindow* page = book->GetPage(i);
+    if (!tabLabel || !childVisible || !mapped) {
+        std::fprintf(stderr, "the toolkit's notebook functions were not found\n");
+        return false;
+    }
+    if (!page) return true;
+    void* label = tabLabel(book->GetHandle(), page->GetHandle());
+    return label && childVisible(label) && mapped(label);
+}
+
+// What is cut below root (root included): texts wider than their control,
+// controls past the window's edge, list headers, hidden tabs, English stock
+// buttons under a French interface.
+void findCuts(wxWindow* root, wxWindow* top, std::vector<std::string>& cuts) {
+    if (!root->IsShownOnScreen()) return;
+    const std::string label = toUtf8(root->GetLabel());
+    const bool text = dynamic_cast<wxStaticText*>(root) || dynamic_cast<wxButton*>(root) ||
+                      dynamic_cast<wxCheckBox*>(root) || dynamic_cast<wxRadioButton*>(root) ||
+                      dynamic_cast<wxStaticBox*>(root);
+    if (text && !label.empty()) {
+        const wxSize has = root->GetSize();
+        const wxSize needs = root->GetBestSize();
+        if (has.x + 1 < needs.x) cuts.push_back(describe(root) + " " + std::to_string(has.x) + " px of " +
+                                                std::to_string(needs.x));
+        if (root != top && top) {
+            const wxRect r = root->GetScreenRect();
+            const wxPoint origin = top->ClientToScreen(wxPoint(0, 0));
+            if (r.GetRight() > origin.x + top->GetClientSize().x)
+                cuts.push_back(describe(root) + " runs past the window's edge");
+        }
+        if (french() && dynamic_cast<wxButton*>(root)) {
+            static const std::set<std::string> english = {"Cancel", "&Cancel", "Yes", "&Yes", "No", "&No", "Help",
+                                                          "&Help", "&Retry", "&Abort", "&Ignore", "&Apply", "Close"};
+            if (english.count(label)) cuts.push_back(describe(root) + " speaks English");
+        }
+    }
+    if (auto* list = dynamic_cast<wxListCtrl*>(root); list && list->InReportView()) {
+        for (int c = 0; c < list->GetColumnCount(); ++c) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(c, column);
+            const int width = list->GetColumnWidth(c);
+            const int needs = list->GetTextExtent(column.GetText()).x + 12;
+            if (width > 0 && width < needs)
+                cuts.push_back("list header \"" + toUtf8(column.GetText()) + "\" " + std::to_string(width) + " px of " +
+                               std::to_string(needs));
+        }
+    }
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(root)) {
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+            if (!tabDrawn(book, i)) cuts.push_back("tab \"" + toUtf8(book->GetPageText(i)) + "\" is hidden");
+    }
+    for (wxWindow* child : root->GetChildren())
+        if (!child->IsTopLevel()) findCuts(child, top, cuts);
+}
+
+}  // namespace
+
+bool fits(wxWindow* top, const std::string& what) {
+    if (!top) {
+        std::fprintf(stderr, "%s: no window\n", what.c_str());
+        return false;
+    }
+    std::vector<std::string> cuts;
+    findCuts(top, top, cuts);
+    // A failing check is tried again until its time is up: each cut is told once.
+    static std::set<std::string> told;
+    for (const std::string& cut : cuts)
+        if (told.insert(what + cut).second) std::fprintf(stderr, "%s: %s\n", what.c_str(), cut.c_str());
+    return cuts.empty();
+}
+
+
+}  // namespace gui

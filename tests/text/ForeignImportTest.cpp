@@ -1,0 +1,162 @@
+// Documents of every kind a writer may hand the import: the same words as
+// RTF, text and a converted Word file arrive; a .docx, archives, programs,
+// damaged and empty files are refused by name with the reason and give no
+// section; French text arrives whole in UTF-8 and in Windows-1252.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConverterFixture.h"
+#include "platform/RecordingMessageSink.h"
+#include "text/DocImprt.h"
+#include "text/ForeignContent.h"
+#include "text/KVTEditExport.h"
+#include "text/WordImportMeta.h"
+
+namespace {
+
+const std::string kWordsRtf =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}{\\header SECTION 09 91 00\\par Peinture\\par}"
+    "\\pard PART 1 G\\'c9N\\'c9RALIT\\'c9S\\par 1.1 SOMMAIRE\\par .1 Peinture int\\'e9rieure et main-d'\\'9cuvre."
+    "\\par}";
+// The same words as text, in each encoding a text file comes in.
+const std::string kWords1252 =
+    "PART 1 G\xC9N\xC9RALIT\xC9S\r\n1.1 SOMMAIRE\r\n.1 Peinture int\xE9rieure et main-d'\x9Cuvre.\r\n";
+const std::string kWordsUtf8 =
+    "PART 1 G\xC3\x89N\xC3\x89RALIT\xC3\x89S\n1.1 SOMMAIRE\n.1 Peinture int\xC3\xA9rieure et main-d'\xC5\x93uvre.\n";
+// ... and as the section holds them (code page 437, the oe at A9).
+const std::string kSectionWords = "G\x90N\x90RALIT\x90S";
+const std::string kSectionPhrase = "int\x82rieure et main-d'\xA9uvre.";
+
+// The first bytes of a .docx as Word and LibreOffice write it: a zip whose
+// entries name word/document.xml.
+std::string docxBytes() {
+    std::string b("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 14);
+    b += std::string(16, '\0') + "[Content_Types].xml" + std::string(40, '\x01');
+    b += std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml" + std::string(200, '\x7f');
+    return b;
+}
+
+struct Imported {
+    bool converted = false;
+    std::string text;                  // the section text, empty when nothing
+    std::vector<char32_t> unstorable;  // named to the user
+};
+
+class ForeignImportTest : public ConverterFixture {
+protected:
+    Imported import(const std::string& path) {
+        Imported out;
+        WordImportMeta meta(path, std::make_unique<DocImprt>(), 0);
+        EXPECT_EQ(meta.importDocument(), 0);
+        out.converted = meta.converted();
+        out.unstorable = meta.unstorable();
+        if (out.converted) {
+            KVTEditExport emit(meta.metaList());
+            emit.run(0, 1);
+            EXPECT_EQ(emit.toSectionText(out.text), 0);
+        }
+        return out;
+    }
+};
+
+TEST_F(ForeignImportTest, TheSameWordsArriveFromEveryReadableForm) {
+    installTestConverter();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"09910.rtf", kWordsRtf},
+        {"09910.doc", scripted(oleSignature(), "chunk 100\n", kWordsRtf)},
+        {"windows.txt", kWords1252},
+        {"linux.txt", kWordsUtf8},
+        {"bom.txt", "\xEF\xBB\xBF" + kWordsUtf8},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        const Imported r = import(write(c.name, c.bytes));
+        ASSERT_TRUE(r.converted) << c.name;
+        EXPECT_NE(r.text.find(kSectionWords), std::string::npos) << c.name << "\n" << r.text;
+        EXPECT_NE(r.text.find(kSectionPhrase), std::string::npos) << c.name << "\n" << r.text;
+        // UTF-8 is not read as Windows-1252 ("INT\xC3\x89" is the fault)
+        EXPECT_EQ(r.text.find("\xC3"), std::string::npos) << c.name;
+        EXPECT_TRUE(r.unstorable.empty()) << c.name;
+        EXPECT_TRUE(sink.messages.empty()) << c.name << ": " << sink.messages.front().text;
+    }
+}
+
+TEST_F(ForeignImportTest, WhatCannotBeReadIsRefusedByNameWithTheReason) {
+    installTestConverter();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // a piece of the one message shown
+    } cases[] = {
+        {"specs.docx", docxBytes(), ".docx format"},
+        {"specs.doc", docxBytes(), ".docx format"},  // by content, not by name
+        {"random.doc", std::string("\x13\x00\xFF\x80\x01garbage\x00\x00\x02", 14) + std::string(300, '\x05'),
+         "no text or document holds"},
+        {"cut.doc", oleSignature() + std::string(100, '\0'), "no text or document holds"},
+        {"empty.rtf", "", "holds no text"},
+        {"empty.doc", "", "holds no text"},
+        {"blank.txt", "  \r\n\r\n\t\r\n", "holds no text"},
+        {"nowords.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}\\pard\\par}", "holds no text"},
+        {"archive.rtf", std::string("\x1F\x8B\x08\x00", 4) + std::string(50, 'x'), "compressed archive"},
+        {"notes.zip", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "notes.txt", "compressed archive"},
+        {"setup.doc", std::string("MZ\x90\x00", 4) + std::string(60, '\0'), "a program"},
+        {"failing.doc", scripted(oleSignature(), "chunk 100\nfail-after 0\n", kWordsRtf),
+         "converter could not read it"},
+        {"silent.doc", scripted(oleSignature(), "", ""), "converter gave no text"},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        const std::string path = write(c.name, c.bytes);
+        const Imported r = import(path);
+        EXPECT_FALSE(r.converted) << c.name;
+        ASSERT_EQ(sink.messages.size(), 1u) << c.name;
+        const std::string& m = sink.messages.front().text;
+        EXPECT_NE(m.find(path), std::string::npos) << c.name << ": " << m;
+        EXPECT_NE(m.find(c.reason), std::string::npos) << c.name << ": " << m;
+    }
+}
+
+TEST_F(ForeignImportTest, CharactersASectionCannotHoldAreNamed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<char32_t> unstorable;
+        std::string arrives;
+    } cases[] = {
+        {"omega.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n", {0x3A9},
+         ".1   R\x82sistance 10 ?."},
+        {"oe.txt", "PART 1 G\xC9N\xC9RAL\r\n.1 \x8Cuvre et \x9Cuvre.\r\n", {0x152}, "?uvre et \xA9uvre."},
+        {"icirc.rtf", "{\\rtf1\\ansi \\pard PART 1 G\\'c9N\\'c9RAL\\par .1 \\'ceLE \\u937?.\\par}", {0x3A9, 0xCE},
+         "?LE ?."},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        const Imported r = import(write(c.name, c.bytes));
+        ASSERT_TRUE(r.converted) << c.name;
+        EXPECT_EQ(r.unstorable, c.unstorable) << c.name;
+        EXPECT_NE(r.text.find(c.arrives), std::string::npos) << c.name << "\n" << r.text;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;  // the caller asks
+    }
+}
+
+TEST(ForeignContentTest, VerdictsOnBytes) {
+    using V = ForeignContent::Verdict;
+    EXPECT_EQ(ForeignContent::examine(docxBytes()), V::WordXml);
+    EXPECT_EQ(ForeignContent::examine("{\\rtf1 x}"), V::Readable);
+    EXPECT_EQ(ForeignContent::examine("plain words\r\n"), V::Readable);
+    // the format bytes that begin legacy lines are part of the line form
+    EXPECT_EQ(ForeignContent::examine("\x01" "PART 1\r\n\x02" ".1 Text\r\n"), V::Readable);
+    EXPECT_EQ(ForeignContent::examine("text\x01" "inside\r\n"), V::Binary);
+    EXPECT_EQ(ForeignContent::examine(std::string("a\0b", 3)), V::Binary);
+    EXPECT_EQ(ForeignContent::examine(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9)), V::Readable);
+    EXPECT_EQ(ForeignContent::examine(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9), true), V::Binary);
+    EXPECT_EQ(ForeignContent::examine("\x7F" "ELF\x02"), V::Program);
+    EXPECT_EQ(ForeignContent::examine(""), V::Empty);
+}
+
+}  // namespace
