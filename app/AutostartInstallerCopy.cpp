@@ -519,7 +519,8 @@ int AutostartInstaller::runInstall() {
                     installer::message(223, frenchInterface_, {decimal(removedFiles)}) + ".";
         showMessageText(text, MessageIcon::Information);
     } else {
-        showMessage(167, MessageIcon::Warning);
+        // The message counts what there was to copy: nothing.
+        showMessage(167, MessageIcon::Warning, {decimal(0)});
     }
     showMessageText(installer::message(224, frenchInterface_) + "\n\n" + installer::message(225, frenchInterface_),
                     MessageIcon::Information);

@@ -14,7 +14,9 @@
 #include "app/AppGlobals.h"
 #include "app/AutostartInstaller.h"
 #include "app/DirSelectDialog.h"
+#include "app/InfoHeaderSectionFormat.h"
 #include "app/KVTInstallProgressDialog.h"
+#include "app/WxPrompter.h"
 #include "app/Prompter.h"
 #include "app/WxText.h"
 #include "store/SYSIO.h"
@@ -198,13 +200,9 @@ std::optional<std::string> WxInstallerPrompter::browseFolder(std::string_view ti
 }
 
 void WxInstallerPrompter::showFormatInfo() {
-    prompter_.message(french_ ? "Format 1 : le num\xE9ro tel quel (01 11 00).\n"
-                                "Format 2 : le num\xE9ro d\xE9velopp\xE9 avec ses niveaux.\n"
-                                "Format 3 : le format 2, largeur ajust\xE9" "e \xE0 l'en-t\xEAte."
-                              : "Format 1: the number as it stands (01 11 00).\n"
-                                "Format 2: the number expanded with its levels.\n"
-                                "Format 3: format 2 with its width fitted to the header.",
-                      kProgramTitle, MessageIcon::Information, MessageButtons::Ok);
+    // The same explanation the system preferences give, over the installer.
+    InfoHeaderSectionFormat info(WxPrompter::parent());
+    info.ShowModal();
 }
 
 void runAutostartInstaller(wxWindow* parent, int slot, Prompter& prompter) {
@@ -216,6 +214,12 @@ void runAutostartInstaller(wxWindow* parent, int slot, Prompter& prompter) {
     AutostartInstallerDialog dialog(parent, model, french);
     KVTInstallProgressDialog progress(&dialog, model.progress, french);
     model.setProgressWindow(&progress);
+    // The installer is what the user came for: it opens in front of the
+    // main window (its boxes are its own children, so it stays there).
+    dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown()) dialog.CallAfter([&dialog] { dialog.Raise(); });
+    });
     dialog.ShowModal();
     model.setView(nullptr);
 }

@@ -311,7 +311,17 @@ void CKVT2000App::showStatus(const std::string& ansiText) {
     if (mainFrame_) mainFrame_->showText(ansiText);
 }
 
+void CKVT2000App::showNoHelp() {
+    prompter_->message(texts_.namedOr("help.missing", "No help is installed for this program."), kProgramTitle,
+                       MessageIcon::Information, MessageButtons::Ok);
+}
+
 void CKVT2000App::showHelp(int) {
+    // Nothing to open is said as such, not as a path the desktop did not find.
+    if (g_helpFilePath.empty() || !isFile(g_helpFilePath)) {
+        showNoHelp();
+        return;
+    }
     std::string message;
     if (!shellExecuteChecked("open", g_helpFilePath, {}, std::string(), message) && !message.empty())
         prompter_->message(message + "\n" + g_helpFilePath, kProgramTitle, MessageIcon::Warning,
@@ -484,6 +494,10 @@ void CKVT2000App::OnRecentFilesClear(wxCommandEvent&) {
 void CKVT2000App::OnHelpContents(wxCommandEvent& event) {
     const std::string& file =
         cmd::fromWxId(event.GetId()) == cmd::ID_HELP_CONTENTS_ENGLISH ? englishContentsHelp_ : frenchContentsHelp_;
+    if (!file.empty() && !isFile(file)) {
+        showNoHelp();
+        return;
+    }
     std::string message;
     if (!file.empty() && !shellExecuteChecked("open", file, {}, std::string(), message) && !message.empty())
         prompter_->message(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);

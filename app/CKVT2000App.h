@@ -55,6 +55,8 @@ public:
     void projectOpened(int slot) { generations_.opened(slot); }
     void showStatus(const std::string& ansiText);
     void showHelp(int context);
+    // Says that no help is installed.
+    void showNoHelp();
     AppStateSnapshot snapshot() const;
     void closeSplash();
 

@@ -39,10 +39,10 @@ int CKVT2000Doc::refuse() {
 int CKVT2000Doc::openDocument(const std::string& indexPath) {
     setPathName(indexPath);
     std::string line;
-    const int read = EditSessionIndexFile::readLine(indexPath, line);
+    // Only a file this run wrote, unchanged in any byte, becomes a session.
+    const int read = EditSessionIndexFile::readWritten(indexPath, line);
     if (read == rc::SHORT_READ || read == rc::OPEN_FAILED) return read;  // no line: nothing happens
     if (read != rc::OK) return refuse();
-    if (!EditSessionIndexFile::writtenByThisRun(indexPath, line)) return refuse();
     return decodeIndexLine(line);
 }
 

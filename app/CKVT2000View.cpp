@@ -13,6 +13,7 @@
 #include "platform/PathMapper.h"
 #include "platform/ShellOpener.h"
 #include "store/KVTPIO.h"
+#include "store/ProcessHelpers.h"
 
 #include <cstring>
 
@@ -32,8 +33,21 @@ CKVT2000View::~CKVT2000View() = default;
 
 bool CKVT2000View::hasSession() const { return !isNoSection(document_.openedCode); }
 
-void CKVT2000View::showFailure(int error) {
-    MessageSink::current().show("Error: " + std::string(std::strerror(error)), kProgramTitle, MessageIcon::Warning);
+void CKVT2000View::showFailure(const std::string& text) {
+    MessageSink::current().show("Error: " + text, kProgramTitle, MessageIcon::Warning);
+}
+
+bool CKVT2000View::editorFailed() {
+    if (editorFailed_) return true;
+    int status = 0;
+    if (editorPid_ > 0 && ProcessLauncher::current().finished(editorPid_, status)) {
+        editorPid_ = -1;
+        if (status != 0) {
+            showFailure(shellExitFailure(status, editorNamed_));
+            editorFailed_ = true;
+        }
+    }
+    return editorFailed_;
 }
 
 void CKVT2000View::onInitialUpdate() {
@@ -64,14 +78,21 @@ void CKVT2000View::onInitialUpdate() {
     const std::string_view command = EditSessionNames::runCommand(mode);
     if (command.empty()) return;
     const bool withOptions = EditSessionNames::commandTakesOptions(command);
+    link_.editorGone = [this] { return editorFailed(); };
     openResult = link_.openSession(command, withOptions ? sessionOptions.get() : nullptr);
-    if (openResult == EDIIntrf::kNoConversation) services_.host.statusString(SessionHost::kNoEditorString);
+    link_.editorGone = nullptr;
+    ProcessLauncher::current().reapFinished();
+    if (openResult == EDIIntrf::kNoConversation) {
+        services_.host.statusString(SessionHost::kNoEditorString);
+        startFailed = true;
+    }
 }
 
 int CKVT2000View::launchEditor() {
     if (document_.editorKind != EditSessionNames::kSectionEditor) return 0;
     const std::string program = EditorEndpoint::editorProgram();
     LaunchResult result;
+    editorNamed_ = !program.empty();
     if (program.empty()) {
         result = ShellOpener::current().openDocument(document_.pathName());
     } else {
@@ -79,14 +100,18 @@ int CKVT2000View::launchEditor() {
         argv.push_back(document_.pathName());
         result = ProcessLauncher::current().launch(argv, false);
     }
-    if (result.error) showFailure(result.error);
+    editorPid_ = result.pid;
+    if (result.error) {
+        showFailure(shellStartFailure(result.error, editorNamed_));
+        editorFailed_ = true;
+    }
     return result.error;
 }
 
 int CKVT2000View::printViaShell() {
     if (document_.editorKind != EditSessionNames::kShellPrint) return 0;
     const LaunchResult result = ShellOpener::current().printDocument(localPath(document_.dataPath));
-    if (result.error) showFailure(result.error);
+    if (result.error) showFailure(shellStartFailure(result.error, false));
     return result.error;
 }
 

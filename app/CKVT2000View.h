@@ -67,14 +67,24 @@ public:
     CChildFrame* sessionFrame = nullptr;
     int openResult = 0;   // what opening the editor's session gave
     int wordStarted = 0;
+    // The editor could not be started or never answered: the session is
+    // over before it began, and its document is to be closed (which
+    // releases the section) rather than left holding it.
+    bool startFailed = false;
 
 private:
     bool hasSession() const;
-    void showFailure(int error);
+    void showFailure(const std::string& text);
+    // True once the started editor is known to have failed (the failure
+    // shown once).
+    bool editorFailed();
 
     CKVT2000Doc& document_;
     SessionServices services_;
     EDIIntrf link_;
     bool started_ = false;
     bool destroyed_ = false;
+    int editorPid_ = -1;          // the editor (or the desktop's opener) started for the session
+    bool editorNamed_ = false;    // started as a named program, not through the opener
+    bool editorFailed_ = false;
 };

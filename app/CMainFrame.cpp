@@ -2,12 +2,14 @@
 #include "app/SectionEditSaver.h"
 
 #include <wx/artprov.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "app/WxText.h"
 #include "headers/PrinterFontMetrics.h"
 #include "platform/AppProfile.h"
+#include "platform/ProcessLauncher.h"
 #include "resources/ResourceLibrary.h"
 #include "resources/icons/kvt-edit.xpm"
 #include "store/KVTPIO.h"
@@ -118,6 +121,16 @@ void CMainFrame::buildMenus() {
     bar->Append(file, fromAnsi(texts_.namedOr("menu.file", "&File")));
     bar->Append(tools, fromAnsi(texts_.namedOr("menu.edit", "&Tools")));
     bar->Append(makeProjectCommandMenu(texts_), fromAnsi(texts_.namedOr("menu.project", "&Project")));
+    // The project window's view enables these for its project; reaching the
+    // main window, they have no project to act on unless one is active.
+    for (int id : projectCommandMenuItems()) {
+        if (id == 0) continue;
+        Bind(wxEVT_UPDATE_UI,
+             [](wxUpdateUIEvent& e) {
+                 e.Enable(wxGetApp().snapshot().activeView == AppStateSnapshot::ActiveView::ProjectList);
+             },
+             cmd::toWxId(id));
+    }
     bar->Append(view, fromAnsi(texts_.namedOr("menu.view", "&View")));
     bar->Append(options, fromAnsi(texts_.namedOr("menu.options", "&Options")));
     bar->Append(help, fromAnsi(texts_.namedOr("menu.help", "&Help")));
@@ -157,8 +170,7 @@ void CMainFrame::buildToolBar() {
 void CMainFrame::buildStatusBar() {
     // The message pane, 59142, 59145, caps lock, num lock, scroll lock.
     wxStatusBar* sb = CreateStatusBar(6);
-    const int widths[] = {-1, 90, 90, 40, 40, 40};
-    sb->SetStatusWidths(6, widths);
+    sb->SetStatusWidths(static_cast<int>(paneWidths_.size()), paneWidths_.data());
     const int styles[] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_SUNKEN, wxSB_SUNKEN, wxSB_SUNKEN, wxSB_SUNKEN};
     sb->SetStatusStyles(6, styles);
     sb->SetStatusText(fromAnsi(texts_.string(cmd::AFX_IDS_IDLEMESSAGE)), 0);
@@ -192,6 +204,21 @@ void CMainFrame::savePlacement() {
 }
 
 void CMainFrame::onClose(wxCloseEvent& event) {
+    // A box or dialog still running over the frame lives on its caller's
+    // stack: the frame's destruction must not delete it.  It is answered
+    // (Cancel) first, and the close comes again once it has returned.
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(w);
+        if (!dialog || !dialog->IsModal()) continue;
+        dialog->EndModal(wxID_CANCEL);
+        if (event.CanVeto()) {
+            event.Veto();
+            CallAfter([this] { Close(); });
+            return;
+        }
+        // A close that cannot wait: the dialog must not go with the frame.
+        dialog->Reparent(nullptr);
+    }
     if (IsShown()) savePlacement();
     // The edit sessions end while the frame can still hear how.
     if (g_editSessions) g_editSessions->documents().closeAll();
@@ -227,6 +254,9 @@ void CMainFrame::onActivate(wxActivateEvent& event) {
 
 void CMainFrame::onIdle(wxIdleEvent& event) {
     event.Skip();
+    // Programs started without waiting (the desktop's opener, say) are
+    // reaped once they end, not left defunct until the next start.
+    ProcessLauncher::current().reapFinished();
     wxStatusBar* sb = GetStatusBar();
     if (!sb) return;
     const struct { int pane; wxKeyCode key; const char* text; } locks[] = {
@@ -254,7 +284,17 @@ void CMainFrame::showPaneText(int pane, std::string_view text) {
     wxStatusBar* sb = GetStatusBar();
     if (!sb || pane < 1 || pane > 3) return;
     // Pane 1 is the normal pane after the message pane; 2 and 3 follow.
-    sb->SetStatusText(fromAnsi(text), pane);
+    const wxString shown = fromAnsi(text);
+    // Sized to its text (never below its first width), so that nothing of
+    // it is cut; the message pane takes what is left.
+    constexpr int kFirstWidth = 90;
+    constexpr int kBorders = 16;
+    const int wanted = std::max(kFirstWidth, sb->GetTextExtent(shown).GetWidth() + kBorders);
+    if (paneWidths_[static_cast<std::size_t>(pane)] != wanted) {
+        paneWidths_[static_cast<std::size_t>(pane)] = wanted;
+        sb->SetStatusWidths(static_cast<int>(paneWidths_.size()), paneWidths_.data());
+    }
+    sb->SetStatusText(shown, pane);
     sb->Update();
 }
 

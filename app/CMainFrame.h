@@ -5,6 +5,7 @@
 
 #include <wx/docmdi.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -66,5 +67,7 @@ private:
     const ResourceLibrary& texts_;
     MainFrameSwitchboard switchboard_;
     PlacementRect normalRect_;
+    // The status panes' widths; panes 1 to 3 grow to show their texts whole.
+    std::array<int, 6> paneWidths_{-1, 90, 90, 40, 40, 40};
     StatusSink* previousSink_ = nullptr;
 };

@@ -69,13 +69,17 @@ int EDIIntrf::ddeInit() {
         connected = 1;
         return 0;
     }
-    sleeper_.sleepMs(kConnectPauseMs);
-    for (int attempt = 1; attempt < kConnectTries; ++attempt) {
-        if (client_.connect(topicHandle, attempt)) {
-            connected = 1;
-            return 0;
-        }
+    const auto gone = [this] { return editorGone && editorGone(); };
+    if (!gone()) {
         sleeper_.sleepMs(kConnectPauseMs);
+        for (int attempt = 1; attempt < kConnectTries; ++attempt) {
+            if (client_.connect(topicHandle, attempt)) {
+                connected = 1;
+                return 0;
+            }
+            if (gone()) break;
+            sleeper_.sleepMs(kConnectPauseMs);
+        }
     }
     client_.dropTopic(topicHandle);
     return kNoConversation;

@@ -9,6 +9,7 @@
 // kTransactionFailed (-21).  Texts from the records (code page 1252) and
 // stored paths are turned into UTF-8 local form before they travel.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ public:
     int topicHandle = 0;
     int suppressReformatSent = 0;
     int connected = 0;
+    // Asked after every failed connection try: true ends the tries at once
+    // (the editor that was to answer is known not to have started).
+    std::function<bool()> editorGone;
 
 private:
     int poke(std::string_view item, std::string_view value);

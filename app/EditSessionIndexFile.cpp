@@ -97,8 +97,9 @@ int EditSessionIndexFile::write(const EditSessionIndex& index, bool frenchInterf
 
 int EditSessionIndexFile::readLine(const std::string& path, std::string& line) {
     line.clear();
-    // Non-blocking, and only plain files: a named pipe must not hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Non-blocking, and only plain files: a named pipe must not hang the
+    // program; a link is not followed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return rc::OPEN_FAILED;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -132,6 +133,39 @@ bool EditSessionIndexFile::writtenByThisRun(const std::string& path, std::string
     std::string_view kept = found->second;
     if (kept.size() >= 2 && kept.substr(kept.size() - 2) == "\r\n") kept.remove_suffix(2);
     return kept == line;
+}
+
+int EditSessionIndexFile::readWritten(const std::string& path, std::string& line) {
+    line.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return errno == ELOOP ? rc::BAD_ARGUMENT : rc::OPEN_FAILED;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return rc::OPEN_FAILED;
+    }
+    // One byte more than any index line is enough to see a longer file.
+    std::string bytes;
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > kMaxLineChars + 2) break;
+    }
+    ::close(fd);
+    if (bytes.empty()) return rc::SHORT_READ;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        const auto found = written().find(path);
+        if (found == written().end() || found->second != bytes) return rc::BAD_ARGUMENT;
+    }
+    std::string_view first(bytes);
+    first = first.substr(0, first.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    line.assign(first);
+    return rc::OK;
 }
 
 int EditSessionIndexFile::remove(const std::string& path) {

@@ -30,6 +30,12 @@ public:
     // True when this run wrote `path` with exactly `line`.
     static bool writtenByThisRun(const std::string& path, std::string_view line);
 
+    // The line of an index file this run wrote, read through no link and
+    // compared whole, byte for byte, with what was written: 0,
+    // rc::OPEN_FAILED, rc::SHORT_READ for an empty file, rc::BAD_ARGUMENT
+    // for a link, another file or one changed in any byte.
+    static int readWritten(const std::string& path, std::string& line);
+
     // Clears the read-only mark and deletes the file; a file already gone
     // is no error.  0 or rc::NOT_REMOVED.
     static int remove(const std::string& path);

@@ -65,7 +65,15 @@ void MainFrameSwitchboard::editorCommand(std::uint32_t wParam, std::uint32_t lPa
 
     const int command = static_cast<int>(wParam >> 24);
     if (!doc && command == kReadyToPrint) {
+        // The pause blocks the window: one at a time, not one per report.
+        const auto now = std::chrono::steady_clock::now();
+        if (readyToPrintWaited_ && now < readyToPrintWaitEnded_ + std::chrono::milliseconds(kReadyToPrintWaitMs)) {
+            host_.log("CMainFrame::OnEditorCommand - /READYTOPRINT without a session dropped: another has just waited.");
+            return;
+        }
         host_.waitMilliseconds(kReadyToPrintWaitMs);
+        readyToPrintWaited_ = true;
+        readyToPrintWaitEnded_ = std::chrono::steady_clock::now();
         for (const SessionEntry& entry : host_.sessions(slot)) {
             if (entry.kind == kPrintSessionKind && entry.document) {
                 doc = entry.document;

@@ -4,6 +4,7 @@
 // bar call these, and the switchboard finds the project view through the
 // host.
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -48,6 +49,9 @@ public:
     void sessionDestroyView(codenum code);
     // Closes the session of the code: 1 when a document was closed.
     int closeEditSession(codenum code);
+    // An unmatched ready-to-print report waits once; those handled less
+    // than one such wait after it ended (they piled up meanwhile) are
+    // dropped and logged instead of each blocking the window in turn.
     void editorCommand(std::uint32_t wParam, std::uint32_t lParam);
     // option 0 settings, 1..4 an option of the active project frame.
     void optionsChanged(int option, std::int32_t value);
@@ -62,4 +66,6 @@ private:
 
     SwitchboardHost& host_;
     const SlotGenerations& generations_;
+    bool readyToPrintWaited_ = false;
+    std::chrono::steady_clock::time_point readyToPrintWaitEnded_{};
 };

@@ -24,7 +24,14 @@ CKVT2000Doc* SessionDocuments::open(const std::string& indexPath) {
         ref && !ref.state->editDocument[ref.index])
         ref.state->editDocument[ref.index] = doc;
     doc->view()->onInitialUpdate();
-    return contains(doc) ? doc : nullptr;
+    if (!contains(doc)) return nullptr;
+    // A session whose editor never came is over: closing it releases the
+    // section instead of leaving it marked open with nothing behind it.
+    if (doc->view() && doc->view()->startFailed) {
+        close(doc);
+        return nullptr;
+    }
+    return doc;
 }
 
 bool SessionDocuments::contains(const CKVT2000Doc* document) const {

@@ -24,7 +24,8 @@ public:
     SessionDocuments& operator=(const SessionDocuments&) = delete;
 
     // The new document, its session started (a document whose file was
-    // refused stays open without a session, as the user sees it).
+    // refused stays open without a session, as the user sees it); null
+    // when the session ended at once, its editor not started or silent.
     CKVT2000Doc* open(const std::string& indexPath);
     // Where a new session learns its project slot's generation (see
     // SessionHost::sessionEnd); without one it is 0.

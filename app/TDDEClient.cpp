@@ -152,10 +152,14 @@ void TDDEClient::closeSlot(int index) {
         ended_.push_back({c, s.handle, s.topic});
         if (ended_.size() > static_cast<std::size_t>(kSlots)) ended_.pop_front();
     }
+    const std::string topic = s.topic;
     s = Slot{};
     // Our own hang-up: the transport reports nothing more about it than
     // the reports that had already arrived.
     if (c != 0 && transport_) transport_->disconnect(c);
+    // A connection still waiting for the editor's answer goes too, unless
+    // another slot of the topic may still take it.
+    if (c == 0 && transport_ && findTopic(topic) == 0) transport_->abandonConnect(service_, topic);
 }
 
 void TDDEClient::uninitialize() {

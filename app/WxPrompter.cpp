@@ -1,6 +1,7 @@
 #include "app/WxPrompter.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
@@ -11,12 +12,19 @@
 #include "resources/ResourceLibrary.h"
 
 wxWindow* WxPrompter::parent() {
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    // A box shown while the main window closes (an editor leaving, say) must
-    // not be its child: the window's deletion would take the box with it
-    // while the box still runs.
-    if (top && (top->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(top))) return nullptr;
-    return top;
+    if (!wxTheApp) return nullptr;
+    // A box shown while a window closes (an editor leaving, say) must not be
+    // its child: the window's deletion would take the box with it while the
+    // box still runs.
+    const auto going = [](wxWindow* w) { return w->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(w); };
+    // A modal dialog the user works in comes first: the box shows in front
+    // of it, and it comes back in front when the box closes.
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsModal() && dialog->IsShown() && !going(dialog)) return dialog;
+    }
+    wxWindow* top = wxTheApp->GetTopWindow();
+    return top && !going(top) ? top : nullptr;
 }
 
 MessageAnswer WxPrompter::message(std::string_view text, std::string_view title, MessageIcon icon,

@@ -1,5 +1,6 @@
 #pragma once
-// The prompter that shows real dialogs, parented to the main window.
+// The prompter that shows real dialogs, parented to the modal dialog the
+// user works in, else to the main window.
 
 #include "app/Prompter.h"
 
@@ -16,7 +17,9 @@ public:
     std::optional<int> titlesToUppercase(int initialChoice) override;
     std::vector<std::string> openFiles(const FilePromptRequest& request) override;
 
-private:
+    // The window a box or dialog of the program belongs in front of.
     static wxWindow* parent();
+
+private:
     const ResourceLibrary& texts_;
 };

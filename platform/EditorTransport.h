@@ -26,7 +26,11 @@ public:
     virtual ~EditorTransport();
 
     // A new conversation, or 0 when the service does not answer or refuses.
+    // A connection the service took but has not answered yet may be kept
+    // for the next call with the same service and topic.
     virtual Conversation connect(std::string_view service, std::string_view topic) = 0;
+    // Forgets such a waiting connection: nobody will try that topic again.
+    virtual void abandonConnect(std::string_view service, std::string_view topic);
     // False once the peer has gone or the conversation was ended.
     virtual bool alive(Conversation conversation) = 0;
     // Sends a Poke, Execute, AdviseStart or AdviseStop and waits up to

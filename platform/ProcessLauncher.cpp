@@ -121,6 +121,20 @@ void ProcessLauncher::reapFinished() {
                     detached_.end());
 }
 
+bool ProcessLauncher::finished(pid_t pid, int& exitStatus) {
+    const auto found = std::find(detached_.begin(), detached_.end(), pid);
+    if (pid <= 0 || found == detached_.end()) return false;
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(pid, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid) return false;
+    detached_.erase(found);
+    exitStatus = exitStatusOf(status);
+    return true;
+}
+
 ProcessLauncher& ProcessLauncher::current() {
     ProcessLauncher* launcher = g_current.load();
     return launcher ? *launcher : builtIn();

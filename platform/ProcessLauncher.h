@@ -32,6 +32,9 @@ public:
 
     // Waits for children started without waiting that have ended.
     void reapFinished();
+    // True (and the child reaped) when a child started without waiting has
+    // ended; exitStatus as LaunchResult gives it.
+    bool finished(pid_t pid, int& exitStatus);
 
     static ProcessLauncher& current();
     // Installs a launcher (nullptr: the built-in one); returns the previous.

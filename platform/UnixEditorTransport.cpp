@@ -61,10 +61,11 @@ void UnixEditorTransport::drop(Conversation conversation, std::string_view why, 
     auto it = links_.find(conversation);
     if (it == links_.end()) return;
     if (!why.empty()) log("conversation " + std::to_string(conversation) + " cut off: " + std::string(why));
+    const bool known = !it->second.connecting;  // a connection not yet answered was never anyone's
     if (epoll_ >= 0) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
     ::close(it->second.fd);
     links_.erase(it);
-    if (reportGone) {
+    if (reportGone && known) {
         Notice notice;
         notice.kind = Notice::Kind::Disconnect;
         notice.conversation = conversation;
@@ -78,7 +79,63 @@ void UnixEditorTransport::drop(Conversation conversation, std::string_view why, 
     }
 }
 
+namespace {
+
+std::string connectKey(std::string_view service, std::string_view topic) {
+    std::string key(service);
+    key += '\0';
+    key += topic;
+    return key;
+}
+
+}  // namespace
+
+void UnixEditorTransport::forget(Conversation conversation) {
+    drop(conversation, {}, false);
+    std::erase_if(notices_, [&](const Notice& n) { return n.conversation == conversation; });
+}
+
+UnixEditorTransport::Handshake UnixEditorTransport::handshake(Conversation conversation, std::string_view topic) {
+    if (!pump(conversation)) {
+        forget(conversation);
+        return Handshake::Failed;
+    }
+    Link& link = links_.at(conversation);
+    if (link.waitingFor != 0) return Handshake::Waiting;
+    if (link.reply == Reply::Ack) {
+        link.connecting = false;
+        return Handshake::Ready;
+    }
+    if (link.reply == Reply::Nak) log("the editor refused topic " + std::string(topic));
+    forget(conversation);
+    return Handshake::Failed;
+}
+
+void UnixEditorTransport::awaitReply(Conversation conversation, int timeoutMs) {
+    const auto deadline = after(timeoutMs);
+    for (;;) {
+        auto it = links_.find(conversation);
+        if (it == links_.end() || it->second.waitingFor == 0) return;
+        const int ready = EditorEndpoint::waitReadable(it->second.fd, deadline);
+        if (ready == 0) return;
+        if (ready < 0) {
+            drop(conversation, "wait failed", true);
+            return;
+        }
+        pump(conversation);
+    }
+}
+
 EditorTransport::Conversation UnixEditorTransport::connect(std::string_view service, std::string_view topic) {
+    const std::string key = connectKey(service, topic);
+    if (const auto waiting = waitingConnects_.find(key); waiting != waitingConnects_.end()) {
+        // An earlier try's connection: only what has arrived since is read.
+        const Conversation conversation = waiting->second;
+        const Handshake state = handshake(conversation, topic);
+        if (state == Handshake::Waiting) return 0;
+        waitingConnects_.erase(waiting);
+        if (state == Handshake::Ready) return conversation;
+    }
     if (TempFolder::checkFolder(folder_) != rc::OK) {
         log("endpoint folder " + folder_ + " is not a private folder of this user");
         return 0;
@@ -100,22 +157,46 @@ EditorTransport::Conversation UnixEditorTransport::connect(std::string_view serv
     const Conversation conversation = nextConversation_++;
     Link& link = links_[conversation];
     link.fd = fd;
+    link.connecting = true;
     if (epoll_ >= 0) {
         epoll_event ev {};
         ev.events = EPOLLIN;
         ev.data.fd = fd;
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
     }
-    Reply reply = Reply::Gone;
-    const bool sent = request(conversation, EditorFrameType::Connect, topic, service, connectTimeoutMs_, reply);
-    if (!sent || reply != Reply::Ack) {
-        if (reply == Reply::Nak) log("the editor refused topic " + std::string(topic));
-        if (reply == Reply::TimedOut) log("the editor did not answer the connection on " + std::string(topic));
-        drop(conversation, {}, false);
-        std::erase_if(notices_, [&](const Notice& n) { return n.conversation == conversation; });
+    EditorFrame frame;
+    frame.type = EditorFrameType::Connect;
+    frame.requestId = link.nextRequest++;
+    frame.item.assign(topic);
+    frame.data.assign(service);
+    const std::string bytes = encodeEditorFrame(frame);
+    link.waitingFor = frame.requestId;
+    link.reply = Reply::TimedOut;
+    if (bytes.empty() || !EditorEndpoint::sendAll(fd, bytes, after(connectTimeoutMs_ > 0 ? connectTimeoutMs_ : kHangUpSendMs))) {
+        forget(conversation);
         return 0;
     }
-    return conversation;
+    // One short wait for the answer; a silent service is looked at again by
+    // the next try instead of being waited for once more.
+    awaitReply(conversation, connectTimeoutMs_);
+    switch (handshake(conversation, topic)) {
+    case Handshake::Ready: return conversation;
+    case Handshake::Waiting:
+        log("the editor did not answer the connection on " + std::string(topic) + " yet");
+        waitingConnects_[key] = conversation;
+        return 0;
+    case Handshake::Failed: return 0;
+    }
+    return 0;
+}
+
+void UnixEditorTransport::abandonConnect(std::string_view service, std::string_view topic) {
+    const auto waiting = waitingConnects_.find(connectKey(service, topic));
+    if (waiting == waitingConnects_.end()) return;
+    const Conversation conversation = waiting->second;
+    waitingConnects_.erase(waiting);
+    if (links_.count(conversation) != 0) disconnect(conversation);
+    std::erase_if(notices_, [&](const Notice& n) { return n.conversation == conversation; });
 }
 
 bool UnixEditorTransport::alive(Conversation conversation) {
@@ -139,6 +220,10 @@ bool UnixEditorTransport::handle(Conversation conversation, Link& link, EditorFr
         }
         return true;
     case EditorFrameType::Advise: {
+        if (link.connecting) {
+            log("a report before the connection was answered ignored");
+            return true;
+        }
         if (notices_.size() >= kMaxWaitingNotices) {
             drop(conversation, "too many reports waiting", true);
             return false;

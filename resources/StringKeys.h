@@ -20,6 +20,10 @@ inline constexpr int kNumbers[] = {
     32837, 32838, 32842, 32843, 32844, 32849, 32877, 32890, 32891, 32894, 32895, 32896, 32897, 32898, 57348,
     57349, 57600, 57601, 57602, 57603, 57604, 57606, 57664, 57665, 57667, 59142, 59145, 59392, 59393, 61440,
     61697, 61699, 61729, 61730, 61731, 61732, 61733, 61734,
+    // The editor that never answered; the section list's context menu.
+    141, 32797, 32798, 32800, 32801, 32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809, 32824, 32830,
+    32835, 32836, 32847, 32852, 32853, 32854, 32855, 32856, 32857, 32859, 32860, 32862, 32865, 32866, 32867,
+    32868, 32869, 32870, 32871, 32872, 32873, 32874, 32875,
 };
 
 // Named texts: menus, dialogs, property pages, buttons.
@@ -67,6 +71,7 @@ inline constexpr std::string_view kNames[] = {
     "sp.viewer.translation", "sp.word.attributes", "sp.word.autonumber", "sp.word.doublesided",
     "sp.word.ignore", "sp.word.use", "splash.line1", "splash.line2", "tip.57600", "tip.57601", "tip.57664",
     "tip.57667", "upper.0", "upper.1", "upper.2", "upper.title",
+    "help.missing", "menu.export", "menu.print", "menu.editortools", "menu.sectionformat", "menu.sectionheader",
 };
 
 // Texts that read the same in both languages: figures and layouts of
@@ -75,6 +80,8 @@ inline constexpr std::string_view kSameInBothLanguages[] = {
     "181", "184", "193", "195", "235", "59142", "59145", "button.ok", "sp.project.word", "sp.filter.public",
     "divn.division", "divtitle.division", "dlg.section", "dlg.sections", "dlg.versions", "ext.form.word",
     "ext.form.wordperfect", "print.pages",
+    // The header override items name the header's own parts.
+    "32856", "32865", "32866", "32867", "32868", "32869", "32870", "32871", "32872", "32873", "32874",
 };
 
 }  // namespace string_keys

@@ -62,6 +62,27 @@ int shellCodeFor(int error, bool programGiven) {
 
 }  // namespace
 
+std::string shellStartFailure(int launchError, bool programGiven) {
+    return shellExecuteMessage(shellCodeFor(launchError, programGiven));
+}
+
+std::string shellExitFailure(int exitStatus, bool programGiven) {
+    if (exitStatus == 0) return {};
+    // The desktop opener's own codes (xdg-open): 2 the file is missing,
+    // 3 no program for it, 4 the program failed.  A shell's 126 and 127.
+    if (!programGiven) {
+        switch (exitStatus) {
+        case 2: return shellExecuteMessage(shellcode::FILE_NOT_FOUND);
+        case 3: return shellExecuteMessage(shellcode::NO_ASSOCIATION);
+        case 4: return shellExecuteMessage(27);
+        default: break;
+        }
+    }
+    if (exitStatus == 126) return shellExecuteMessage(shellcode::ACCESS_DENIED);
+    if (exitStatus == 127) return shellExecuteMessage(shellcode::FILE_NOT_FOUND);
+    return shellExecuteMessage(shellcode::UNKNOWN);
+}
+
 int runProgram(const std::vector<std::string>& argv, bool wait, bool /*quietSuccess*/,
                bool quietMissing) {
     MessageSink& sink = MessageSink::current();

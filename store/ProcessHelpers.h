@@ -43,6 +43,12 @@ inline constexpr int UNKNOWN = -1;
 // The text for a ShellExecute failure code.
 std::string shellExecuteMessage(int code);
 
+// The text for a program that could not start (errno value), or for one
+// that started and ended with a failure (exit status; 0 is no failure).
+// programGiven: a program was named, not the desktop's opener.
+std::string shellStartFailure(int launchError, bool programGiven);
+std::string shellExitFailure(int exitStatus, bool programGiven);
+
 // Runs the desktop verb on the file: "open" (or empty, "edit", "explore")
 // through the opener, "print" through the print command; other verbs have
 // no association.  With parameters, file is a program started with them.

@@ -20,6 +20,7 @@
 #include "app/StdHeadSplit.h"
 #include "app/WxText.h"
 #include "platform/StatusSink.h"
+#include "resources/ResourceLibrary.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
@@ -247,28 +248,23 @@ void installSectionEditSaver() {
     };
 }
 
-void appendOverrideMenus(wxMenu& menu, bool french) {
+void appendOverrideMenus(wxMenu& menu, bool /*french*/) {
     using C = SectionOverrideCommands;
+    // Labels come from the language's texts; the update handlers put each
+    // item's value into its text.
+    const ResourceLibrary& texts = wxGetApp().texts();
+    const auto label = [&](int number) { return fromAnsi(texts.string(number)); };
     auto* format = new wxMenu;
-    format->Append(cmd::toWxId(C::kResetAll),
-                   french ? wxString::FromUTF8("R\xC3\xA9tablir les valeurs du projet") : wxString("Reset All Overrides"));
+    format->Append(cmd::toWxId(C::kResetAll), label(C::kResetAll));
     format->AppendSeparator();
-    // The update handlers put each item's value into its text.
-    const std::pair<int, const char*> formatItems[] = {{C::kWidth, "Document Width"},
-                                                       {C::kFont, "Font"},
-                                                       {C::kFontSize, "Font Size"},
-                                                       {C::kJustification, "Justification"},
-                                                       {C::kTabs, "Tabs"}};
-    for (const auto& [id, label] : formatItems) format->AppendCheckItem(cmd::toWxId(id), label);
-    format->Append(cmd::toWxId(C::kHeaderLayoutMark), french ? wxString::FromUTF8("Effacer la marque de l'en-t\xC3\xAAte")
-                                                             : wxString("Clear Header Layout Mark"));
+    for (int id : {C::kWidth, C::kFont, C::kFontSize, C::kJustification, C::kTabs})
+        format->AppendCheckItem(cmd::toWxId(id), label(id));
+    format->Append(cmd::toWxId(C::kHeaderLayoutMark), label(C::kHeaderLayoutMark));
     auto* header = new wxMenu;
-    const std::pair<int, const char*> headerItems[] = {
-        {C::kLayoutType, "Layout"}, {C::kHeight, "Height"},   {C::kColumns, "Width"},   {C::kUnderline, "Underline"},
-        {C::kProjectItem, "Project"}, {C::kSectionItem, "Section"}, {C::kNumberItem, "Number"},
-        {C::kPageItem, "Page#"},    {C::kDateItem, "Date"},   {C::kSecondProjectItem, "AltPTitle"}};
-    for (const auto& [id, label] : headerItems) header->Append(cmd::toWxId(id), label);
+    for (int id : {C::kLayoutType, C::kHeight, C::kColumns, C::kUnderline, C::kProjectItem, C::kSectionItem,
+                   C::kNumberItem, C::kPageItem, C::kDateItem, C::kSecondProjectItem})
+        header->Append(cmd::toWxId(id), label(id));
     menu.AppendSeparator();
-    menu.AppendSubMenu(format, french ? wxString::FromUTF8("Format de la section") : wxString("Section Format"));
-    menu.AppendSubMenu(header, french ? wxString::FromUTF8("En-t\xC3\xAAte de la section") : wxString("Section Header"));
+    menu.AppendSubMenu(format, fromAnsi(texts.namedOr("menu.sectionformat", "")));
+    menu.AppendSubMenu(header, fromAnsi(texts.namedOr("menu.sectionheader", "")));
 }

@@ -105,6 +105,8 @@ bool CKVT2000Prj::saveToNewFile() {
     SetFilename(fromUtf8(chosen), true);
     SetTitle(wxFileNameFromPath(fromUtf8(chosen)));
     updateTitle();
+    // The window's tab shows the new name at once.
+    UpdateAllViews();
     logic_->rememberSaveFolder(chosen);
     if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(fromUtf8(chosen));
     return true;

@@ -65,7 +65,7 @@ public:
                               const std::vector<codenum>* codes, int languageChoice);
     // languageChoice 1 English, 2 French, 3 both.
     void printSectionRange(int languageChoice);
-    void printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options);
+    int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options);
     // The combined print file's path (empty when none could be made).
     std::string printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options);
     void exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice);

@@ -137,6 +137,8 @@ int ProjectEditSessions::editSection(codenum code, int runMode, int language) {
     }
     if (runMode == EditSessionNames::kExecFile) ++execFileCounter;
     if (startEditSession(code, runMode, french) != 0) return 0;
+    // A session that ended at once (no editor) left the section released.
+    if (!lastDocument) return 0;
     if (runMode == EditSessionNames::kEditor || runMode == EditSessionNames::kExecFile)
         window_.setRowImage(code, kSessionImage);
     return 1;

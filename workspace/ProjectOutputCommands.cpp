@@ -111,24 +111,35 @@ void ProjectCommands::printSectionRange(int languageChoice) {
             codes.push_back(static_cast<codenum>(list.items[static_cast<std::size_t>(i)]));
     std::sort(codes.begin(), codes.end());
 
+    // The count says what went to the printer: sessions that could not
+    // start (their failure shown) are not counted.
+    int sent = marked;
     if (request.combined)
         printSectionsCombined(codes, options);
     else if (request.printChoice != 3)
-        printSectionsOneByOne(codes, options);
-    show(238, {count(marked)}, MessageIcon::None);
+        sent = printSectionsOneByOne(codes, options);
+    show(238, {count(sent)}, MessageIcon::None);
     firstPrint() = false;
 }
 
-void ProjectCommands::printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) {
+int ProjectCommands::printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) {
     bool first = true;
+    int started = 0;
     for (codenum code : codes) {
         auto attached = std::make_unique<EditSessionOptions>(options);
         attached->suppressRepaginate = 0;
         if (first) attached->printDelaySeconds = std::max(options.printDelaySeconds, firstPrint() ? 3 : 1);
         first = false;
         pio_.setEditSessionOptions(code, std::move(attached));
-        host_.editSection(code, kRunPrint, 2);
+        // No editor for one section is no editor for the next: its failure
+        // is shown once, not once a section.
+        if (!host_.editSection(code, kRunPrint, 2)) {
+            pio_.freeEditSessionOptions(code);
+            break;
+        }
+        ++started;
     }
+    return started;
 }
 
 std::string ProjectCommands::printSectionsCombined(const std::vector<codenum>& codes,

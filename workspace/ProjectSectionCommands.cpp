@@ -188,14 +188,13 @@ void ProjectSectionCommands::onUpdate(wxUpdateUIEvent& e) {
 }
 
 void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
+    // Items are labelled by their numbers, pop-ups by their names.
     const ResourceLibrary& texts = wxGetApp().texts();
     const bool fr = frenchInterface();
-    const auto text = [&](int id, const char* english, const char* french) {
-        return fromAnsi(texts.namedOr(std::to_string(id), fr ? french : english));
-    };
+    const auto text = [&](int id) { return fromAnsi(texts.string(id)); };
+    const auto named = [&](const char* name) { return fromAnsi(texts.namedOr(name, "")); };
     if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
-    menu.Append(cmd::toWxId(R::kCopyToProject),
-                text(R::kCopyToProject, "&Copy to Project...", "&Copier dans un projet..."));
+    menu.Append(cmd::toWxId(R::kCopyToProject), text(R::kCopyToProject));
 
     // The export pop-up: its head decides whether it is greyed and what the
     // information lines show.
@@ -203,39 +202,29 @@ void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
     const SectionFacts s = row.sectionRow() ? SectionFacts::read(*g_kvtpio, row.code) : SectionFacts{};
     const bool greyed = R::exportPopupGreyed(row, s, settings().DefaultFiltertoPrivatePublic, shown);
     auto* exports = new wxMenu;
-    exports->Append(cmd::toWxId(R::kExportWord), text(R::kExportWord, "RTF for &Word", "RTF pour MS-&Word"));
-    exports->Append(cmd::toWxId(R::kExportEditor),
-                    text(R::kExportEditor, "&KVT-Edit/Plus File", "Fichier &QEL-Edit/Plus"));
+    exports->Append(cmd::toWxId(R::kExportWord), text(R::kExportWord));
+    exports->Append(cmd::toWxId(R::kExportEditor), text(R::kExportEditor));
     exports->AppendSeparator();
     exports->Append(cmd::toWxId(32887), fromAnsi(R::languageLine(shown.shownLanguage, fr)));
     exports->Append(cmd::toWxId(32884), fromAnsi(R::filterLine(true, shown.filterChoice, fr)));
-    wxMenuItem* exportItem = menu.AppendSubMenu(exports, text(32838, "E&xport", "E&xporter"));
+    wxMenuItem* exportItem = menu.AppendSubMenu(exports, named("menu.export"));
     exportItem->Enable(!greyed);
 
-    menu.Append(cmd::toWxId(R::kUpperCaseTitles),
-                text(R::kUpperCaseTitles, "&Upper-case Titles...", "Titres en &majuscules..."));
-    menu.Append(cmd::toWxId(R::kRenumberSection),
-                text(R::kRenumberSection, "&Renumber to MasterFormat 2004", "&Renum\xE9roter en MasterFormat 2004"));
-    menu.Append(cmd::toWxId(R::kRenumberProject),
-                text(R::kRenumberProject, "Renumber the Pro&ject to MasterFormat 2004",
-                     "Renum\xE9roter le pro&jet en MasterFormat 2004"));
+    menu.Append(cmd::toWxId(R::kUpperCaseTitles), text(R::kUpperCaseTitles));
+    menu.Append(cmd::toWxId(R::kRenumberSection), text(R::kRenumberSection));
+    menu.Append(cmd::toWxId(R::kRenumberProject), text(R::kRenumberProject));
 
     auto* prints = new wxMenu;
-    prints->Append(cmd::toWxId(R::kPrint), text(R::kPrint, "&Print", "&Imprimer"));
-    prints->Append(cmd::toWxId(R::kPrintFirstPage),
-                   text(R::kPrintFirstPage, "&First Page", "&Premi\xE8re page"));
-    prints->Append(cmd::toWxId(R::kPrintPages), text(R::kPrintPages, "Page &Range...", "Pa&ges..."));
-    menu.AppendSubMenu(prints, text(32801, "&Print", "&Imprimer"));
+    prints->Append(cmd::toWxId(R::kPrint), text(R::kPrint));
+    prints->Append(cmd::toWxId(R::kPrintFirstPage), text(R::kPrintFirstPage));
+    prints->Append(cmd::toWxId(R::kPrintPages), text(R::kPrintPages));
+    menu.AppendSubMenu(prints, named("menu.print"));
 
-    static const char* const kRunModeNames[] = {"Replace",        "Update Standards", "Spelling",
-                                                "Drop Spec Notes", "Drop Options",     "Reformat",
-                                                "Renumber",       "Separate (Yes)",   "Separate (No)",
-                                                "Unseparate",     "Execute File"};
     auto* tools = new wxMenu;
     for (std::size_t i = 0; i < std::size(kRunModeIds); ++i)
-        tools->Append(cmd::toWxId(kRunModeIds[i]), text(kRunModeIds[i], kRunModeNames[i], kRunModeNames[i]));
+        tools->Append(cmd::toWxId(kRunModeIds[i]), text(kRunModeIds[i]));
     // The pop-up headed by DROPSPEC is greyed as a whole.
-    wxMenuItem* toolsItem = menu.AppendSubMenu(tools, text(32802, "E&ditor Tools", "&Outils de l'\xE9" "diteur"));
+    wxMenuItem* toolsItem = menu.AppendSubMenu(tools, named("menu.editortools"));
     toolsItem->Enable(R::runModeEnabled(32802));
 }
 
@@ -379,8 +368,9 @@ void ProjectSectionCommands::exportSections(codenum code, int target, int kind) 
 void ProjectSectionCommands::exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice) {
     if (ProjectCommands* c = outputCommands()) c->exportSectionsToFolder(word, selectedOnly, languageChoice);
 }
-void ProjectSectionCommands::printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) {
-    if (ProjectCommands* c = outputCommands()) c->printSectionsOneByOne(codes, options);
+int ProjectSectionCommands::printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) {
+    ProjectCommands* c = outputCommands();
+    return c ? c->printSectionsOneByOne(codes, options) : 0;
 }
 void ProjectSectionCommands::printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) {
     if (ProjectCommands* c = outputCommands()) c->printSectionsCombined(codes, options);

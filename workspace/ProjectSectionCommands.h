@@ -68,7 +68,7 @@ public:
     void editExternalSection(codenum code) override;
     void exportSections(codenum code, int target, int kind) override;
     void exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice) override;
-    void printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) override;
+    int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) override;
     void printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) override;
     void retireSection() override;
     void restoreSection() override;

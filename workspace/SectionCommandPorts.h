@@ -39,7 +39,8 @@ public:
     // target 0 editor file, 2 Word, 5 external file.
     virtual void exportSections(codenum code, int target, int kind) = 0;
     virtual void exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice) = 0;
-    virtual void printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) = 0;
+    // How many print sessions started; it stops at the first that could not.
+    virtual int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) = 0;
     virtual void printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) = 0;
     virtual void retireSection() = 0;
     virtual void restoreSection() = 0;

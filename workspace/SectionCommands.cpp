@@ -267,9 +267,10 @@ void SectionCommands::onPrintSections() {
                 box(texts().format(230, "There is no section to print."), MessageIcon::Warning);
             } else {
                 std::sort(codes.begin(), codes.end());
+                std::size_t sent = codes.size();
                 if (request.combined) host_.output().printSectionsCombined(codes, options);
-                else host_.output().printSectionsOneByOne(codes, options);
-                box(texts().format(238, "%1 section(s) sent to the printer.", {std::to_string(codes.size())}),
+                else sent = static_cast<std::size_t>(host_.output().printSectionsOneByOne(codes, options));
+                box(texts().format(238, "%1 section(s) sent to the printer.", {std::to_string(sent)}),
                     MessageIcon::None);
             }
         }

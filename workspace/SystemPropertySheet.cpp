@@ -132,18 +132,3 @@ int SystemPropertySheet::DoModal() {
     model_.applyAll(sysio_.settings, host_);
     return wxID_OK;
 }
-
-InfoHeaderSectionFormat::InfoHeaderSectionFormat(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, SheetPage::label("sp.info.title", "Section Numbers in Headers")) {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY,
-                                SheetPage::label("sp.info.text",
-                                                 "Plain: the number as it is stored (\"011100\").\n"
-                                                 "Expanded: the number in pairs of digits (\"01 11 00\").\n"
-                                                 "Expanded, width adjusted: pairs of digits, and the header's "
-                                                 "number item widened to fit the longer numbers.")),
-               0, wxALL, 10);
-    sizer->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
-    applyStockLabels(this);
-    SetSizerAndFit(sizer);
-}

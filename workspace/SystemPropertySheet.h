@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/InfoHeaderSectionFormat.h"
 #include "workspace/SystemPreferencesModel.h"
 
 class SheetPage;
@@ -33,8 +34,4 @@ private:
     bool french_ = false;
 };
 
-// The information on header section-number formats (template 385).
-class InfoHeaderSectionFormat : public wxDialog {
-public:
-    explicit InfoHeaderSectionFormat(wxWindow* parent);
-};
+

@@ -66,7 +66,12 @@ void openProjectSheet(wxWindow* parent) {
     if (slot == 0 || !g_kvtpio || g_kvtpio->checkSlot(slot) != 0) return;  // no project to show
     WxProjectSheetHost host;
     ProjectPropertySheet sheet(parent, *g_kvtpio, slot, host);
-    sheet.DoModal();
+    if (sheet.DoModal() != wxID_OK) return;
+    // What the pages stored is a change of the project: its window says so
+    // (as closing will ask to save it).
+    CChildPFrm* frame = WxProjectSheetHost::activeProjectFrame();
+    wxDocument* document = frame ? frame->GetDocument() : nullptr;
+    if (document && g_kvtpio->checkSlot(slot) == 0 && g_kvtpio->getModifiedState(slot) != 0) document->Modify(true);
 }
 
 void openSystemSheet(wxWindow* parent) {

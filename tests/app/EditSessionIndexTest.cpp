@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -205,6 +206,43 @@ TEST_F(IndexFiles, OnlyFilesOfThisRunUnchangedBecomeSessions) {
     CKVT2000Doc none;
     EXPECT_EQ(none.openDocument(empty), rc::SHORT_READ);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(IndexFiles, AnIndexFileIsComparedWholeAndReadThroughNoLink) {
+    const std::string line = "0000104A 2 02 11 KVTEDIT EDITOR ENG 0 /a\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        int expected;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const std::string&) {}, rc::OK},
+        {"line end changed to LF", [](const std::string& p) { ScratchFolder::write(p, "0000104A 2 02 11 KVTEDIT EDITOR ENG 0 /a\n"); },
+         rc::BAD_ARGUMENT},
+        {"a line appended",
+         [&](const std::string& p) { ScratchFolder::write(p, line + "0000204A 3 02 11 KVTEDIT EDITOR ENG 0 /b\r\n"); },
+         rc::BAD_ARGUMENT},
+        {"the line end dropped", [](const std::string& p) { ScratchFolder::write(p, "0000104A 2 02 11 KVTEDIT EDITOR ENG 0 /a"); },
+         rc::BAD_ARGUMENT},
+        {"replaced by a link to the same bytes",
+         [&](const std::string& p) {
+             const std::string target = p + ".target";
+             ScratchFolder::write(target, line);
+             ::unlink(p.c_str());
+             ASSERT_EQ(::symlink(target.c_str(), p.c_str()), 0);
+         },
+         rc::BAD_ARGUMENT},
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        const std::string path = write(EditSessionIndex::forSection(code, 0, 0, false, "/a"));
+        ::chmod(path.c_str(), 0600);
+        c.change(path);
+        CKVT2000Doc doc;
+        EXPECT_EQ(doc.openDocument(path), c.expected) << c.what;
+        EXPECT_EQ(doc.openedCode, c.expected == rc::OK ? code : kNoSection) << c.what;
+        EXPECT_EQ(warned(), c.expected != rc::OK) << c.what;
+    }
 }
 
 TEST_F(IndexFiles, NoIndexFileOutsideAPrivateFolder) {

@@ -8,12 +8,19 @@
 #include "tests/platform/ScratchFolder.h"
 
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -259,6 +266,72 @@ TEST_F(EditorSocket, ASecondEditorLeavesTheEndpointToTheFirst) {
     EXPECT_FALSE(std::ifstream(secondLog).good());
     makeLink();
     EXPECT_EQ(client->connect(handle, 0), 1);
+}
+
+// Processor time (clock ticks) the process has used so far.
+long cpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+TEST_F(EditorSocket, TheStandInDropsIdlePeersInsteadOfSpinning) {
+    // The stand-in starts with few descriptors; silent peers use them all up.
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 24;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const LaunchResult started = ProcessLauncher::current().launch(
+        {KVT_EDITOR_STANDIN, "--folder", scratch.path(), "--log", logPath, "--lifetime", "20000"}, false);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_EQ(started.error, 0);
+    pid_ = started.pid;
+    ASSERT_TRUE(waitFor([&] { return !editorLog().empty(); }));
+
+    std::vector<int> idle;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string path = scratch / "ZAZO2000";
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    for (int i = 0, tries = 0; i < 40 && tries < 400; ++tries) {
+        // Non-blocking: a full backlog must not hold the test; it is tried
+        // again once the stand-in has taken what waits.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            idle.push_back(fd);
+            ++i;
+        } else {
+            ::close(fd);
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+    std::this_thread::sleep_for(300ms);
+    const long before = cpuTicks(pid_);
+    std::this_thread::sleep_for(1s);
+    const long used = cpuTicks(pid_) - before;
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    EXPECT_LT(used, perSecond / 4) << "the stand-in spins while its descriptors are used up";
+
+    // A real session still gets through: a silent peer made room.
+    makeLink();
+    EXPECT_EQ(client->connect(handle, 0), 1);
+    const auto lines = editorLog();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "DROPPED idle peer"), lines.end()) << lines.size() << " " << lines.back();
+    for (int fd : idle) ::close(fd);
 }
 
 TEST_F(EditorSocket, NoEditorNoConversation) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/FileOperationHook.h"
+#include "platform/MessageTexts.h"
 #include "tests/app/InstallerFixture.h"
 
 using namespace installtest;
@@ -127,6 +128,22 @@ TEST_F(InstallerTest, EmptyDistributionSaysSo) {
     EXPECT_EQ(prompter.boxes[0].text, "Nothing was installed: the distribution holds no masters and no files.");
     EXPECT_EQ(prompter.boxes[1].icon, MessageIcon::Information);
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(InstallerTest, EmptyDistributionGivesTheLanguageTableItsCount) {
+    // The language table's message 167 names a count: it is given one.
+    struct Table : MessageTexts {
+        std::optional<std::string> text(int number) const override {
+            if (number == 167) return std::string("Aucune section \xE0 exporter (%1).");
+            return std::nullopt;
+        }
+    } table;
+    const MessageTexts* before = MessageTexts::setCurrent(&table);
+    auto i = makeInstaller();
+    EXPECT_EQ(i->runInstall(), 0);
+    MessageTexts::setCurrent(before);
+    ASSERT_EQ(prompter.boxes.size(), 2u);
+    EXPECT_EQ(prompter.boxes[0].text, "Aucune section \xE0 exporter (0).");  // "()" before
 }
 
 TEST_F(InstallerTest, GroupsWithoutAFolderAndSectionsWithoutANumberAreSkippedWithAWarning) {

@@ -26,6 +26,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +179,59 @@ TEST_F(SessionController, EditorNeverAnswersShowsString141) {
     host.calls.clear();
     doc->closeViews();  // stores nothing: the section's edit is discarded if still open
     EXPECT_EQ(host.calls, (std::vector<std::string>{"DETACH " + hex(project.codes[0]), "END 5 " + hex(project.codes[0])}));
+}
+
+TEST_F(SessionController, AnEditorThatCannotStartIsReportedOnceAndItsSessionEnds) {
+    // Nothing answers; the editor could not be started at all.
+    fake->failConnects = FakeEditorTransport::kNever;
+    launcher.result.error = ENOENT;
+    auto doc = document(0, 0);
+    doc->view()->onInitialUpdate();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Error: The specified file was not found.");  // the shell's text
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(doc->view()->openResult, EDIIntrf::kNoConversation);
+    EXPECT_TRUE(doc->view()->startFailed);
+    // One try for an editor that might already run, none after the failure
+    // is known (32 tries, 8 s, before).
+    EXPECT_EQ(fake->connectCalls, 1);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"STATUS 141"}));
+
+    // Through the program's documents the session is over at once: the
+    // section's edit is discarded and nothing holds it.
+    host.calls.clear();
+    messages.messages.clear();
+    SessionDocuments documents(services);
+    std::string path;
+    ASSERT_EQ(EditSessionIndexFile::write(EditSessionIndex::forSection(project.codes[0], 0, 0, false, "/run/kvt/a.mas"),
+                                          false, path),
+              rc::OK);
+    EXPECT_EQ(documents.open(path), nullptr);
+    EXPECT_EQ(documents.size(), 0u);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    const std::string code = hex(project.codes[0]);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"STATUS 141", "DETACH " + code, "END 5 " + code}));
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);  // the index file went with its document
+}
+
+TEST_F(SessionController, AnOpenerThatFailsAfterStartingIsReportedAndEndsTheTries) {
+    fake->failConnects = FakeEditorTransport::kNever;
+    env.set("KVT_SECTION_EDITOR", "false");
+    ProcessLauncher* recording = ProcessLauncher::setCurrent(nullptr);  // the real one: "false" runs and fails
+    // Pauses that take time, so that the program can end meanwhile.
+    struct RealPause : Sleeper {
+        void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+    } pause;
+    auto doc = std::make_unique<CKVT2000Doc>();
+    ASSERT_EQ(doc->decodeIndexLine(formatText("0000%4.4X 1 01 01 KVTEDIT EDITOR ENG 0 /a", unsigned(project.codes[0]))),
+              rc::OK);
+    doc->attachView(std::make_unique<CKVT2000View>(*doc, SessionServices{*client, project.pio, settings, pause, host}));
+    doc->view()->onInitialUpdate();
+    ProcessLauncher::setCurrent(recording);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Error: Error (unknown) running ShellExecute!");
+    EXPECT_TRUE(doc->view()->startFailed);
+    EXPECT_LT(fake->connectCalls, EDIIntrf::kConnectTries);
 }
 
 TEST_F(SessionController, NoSectionStartsAndSendsNothing) {

@@ -147,6 +147,20 @@ TEST_F(Switchboard, UnmatchedReadyToPrintIsLoggedNotDiscarded) {
     EXPECT_EQ(host.calls[0].rfind("log ", 0), 0u);
 }
 
+TEST_F(Switchboard, PiledUpUnmatchedReadyToPrintReportsWaitOnceNotEach) {
+    FakeSession editSession;
+    editSession.editor = makeCode(1, 1, 1);
+    host.sessionsOf[1] = {{makeCode(1, 1, 1), 0, &editSession}};
+    for (int i = 0; i < 20; ++i) board.editorCommand(command(6, 0, 0), makeCode(1, 5, 5));
+    EXPECT_EQ(host.waited, MainFrameSwitchboard::kReadyToPrintWaitMs);  // 40 s before
+    ASSERT_EQ(host.calls.size(), 20u);
+    for (const std::string& call : host.calls) EXPECT_EQ(call.rfind("log ", 0), 0u) << call;
+    EXPECT_NE(host.calls.back().find("dropped"), std::string::npos);
+    // A matched report is never held back.
+    board.editorCommand(command(1, 0, 0), makeCode(1, 1, 1));
+    EXPECT_EQ(editSession.calls.size() + view.events.size(), 1u);
+}
+
 TEST_F(Switchboard, MessagesWithoutAViewOrForAnUnknownSession) {
     const codenum other = makeCode(3, 1, 1);  // slot 3 has no project window
     board.editorCommand(command(1, 0, 0), other);

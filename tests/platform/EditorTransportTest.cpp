@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -286,3 +287,62 @@ TEST(EditorEndpoint, ALiveEndpointIsNotTakenOverButAStaleOneIs) {
 }
 
 }  // namespace
+
+namespace {
+
+long msSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+}  // namespace
+
+TEST_F(TransportTest, ASilentServiceIsWaitedForOnceAndItsLateAnswerTakenByTheNextTry) {
+    bool busy = false;
+    const int listener = EditorEndpoint::listenAt(EditorEndpoint::socketPath(scratch.path(), "ZAZO2000"), busy);
+    ASSERT_GE(listener, 0);
+
+    // First try: the connection is taken and not answered: one short wait.
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(transport.connect("ZAZO2000", "0000104A"), 0u);
+    EXPECT_LT(msSince(start), 1500);
+    // Later tries look at that connection without waiting again (a peer
+    // that never answers blocked 3 s per try before).
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(transport.connect("ZAZO2000", "0000104A"), 0u);
+    EXPECT_LT(msSince(start), 300);
+    EXPECT_TRUE(notices().empty());
+
+    // The answer comes at last: the next try has its conversation.
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EditorFrameReader reader;
+    EditorFrame connect;
+    ASSERT_TRUE(readFrame(fd, reader, connect));
+    EXPECT_EQ(connect.type, EditorFrameType::Connect);
+    EXPECT_EQ(connect.item, "0000104A");
+    sendFrame(fd, EditorFrameType::Ack, connect.requestId);
+    EditorTransport::Conversation c = 0;
+    for (int i = 0; i < 100 && c == 0; ++i) {
+        c = transport.connect("ZAZO2000", "0000104A");
+        if (c == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(c, 0u);
+    EXPECT_TRUE(transport.alive(c));
+
+    // A waiting connection that is given up goes without a trace.
+    EXPECT_EQ(transport.connect("ZAZO2000", "0000204A"), 0u);
+    const int second = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(second, 0);
+    transport.abandonConnect("ZAZO2000", "0000204A");
+    char byte = 0;
+    pollfd p {second, POLLIN, 0};
+    ASSERT_GT(::poll(&p, 1, 2000), 0);
+    std::string rest;
+    for (ssize_t n; (n = ::recv(second, &byte, 1, 0)) > 0;) rest += byte;  // CONNECT, then our hang-up
+    EXPECT_TRUE(notices().empty());
+    transport.disconnect(c);
+    ::close(second);
+    ::close(fd);
+    ::close(listener);
+}

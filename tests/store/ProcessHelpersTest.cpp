@@ -236,3 +236,23 @@ TEST(ShellExecuteMessages, KeepTheirTable) {
 }
 
 }  // namespace
+
+TEST(ShellExecuteMessages, AProgramThatStartedAndFailedIsToldByItsExitStatus) {
+    const struct {
+        int status;
+        bool programGiven;
+        const char* text;
+    } cases[] = {
+        {0, false, ""},
+        {2, false, "The specified file was not found."},
+        {3, false, "There is no application associated with the given file name extension."},
+        {4, false, "The file name association is incomplete or invalid."},
+        {3, true, "Error (unknown) running ShellExecute!"},
+        {126, true, "The operating system denied access to the specified file."},
+        {127, false, "The specified file was not found."},
+        {128 + 9, true, "Error (unknown) running ShellExecute!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shellExitFailure(c.status, c.programGiven), c.text) << c.status;
+    EXPECT_EQ(shellStartFailure(ENOENT, true), "The specified file was not found.");
+    EXPECT_EQ(shellStartFailure(ENOENT, false), "There is no application associated with the given file name extension.");
+}

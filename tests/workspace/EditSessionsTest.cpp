@@ -194,7 +194,9 @@ TEST_F(EditSessions, ExecFileNamesAreUniqueAcrossProjectWindows) {
 
 TEST_F(EditSessions, WithoutASessionTheSectionIsNotLeftOpen) {
     window.opens = false;
-    ASSERT_EQ(sessions.editSection(code, 0, 0), 1);
+    // No session: the start failed, which the caller hears (a range print
+    // stops there instead of counting the section as printed).
+    ASSERT_EQ(sessions.editSection(code, 0, 0), 0);
     EXPECT_EQ(store->getSectionBuffer(code), nullptr);
     for (const auto& f : window.indexFiles) EditSessionIndexFile::remove(f);
 }

@@ -118,8 +118,9 @@ struct FakeHost : SectionCommandHost, EditSessionPort, OutputCommandPort {
     void exportSections(codenum, int, int) override {}
     void exportSectionsToFolder(bool, bool, int) override {}
     std::vector<std::string> prints;
-    void printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions&) override {
+    int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions&) override {
         prints.push_back("one by one " + std::to_string(codes.size()));
+        return static_cast<int>(codes.size());
     }
     void printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions&) override {
         prints.push_back("combined " + std::to_string(codes.size()));

@@ -18,12 +18,17 @@
 // --refuse-topic TOPIC, --silent-connect, --peer-uid UID (pretend every
 // peer runs as UID), --lifetime MS (60000); an argument that is not an
 // option names the index file the editor was started with ("INDEX <line>").
+//
+// Peers beyond --max-peers (64), or while no descriptor is left, make room
+// by dropping the peer that has been silent longest ("DROPPED idle peer").
 
 #include "platform/EditorEndpoint.h"
 #include "platform/EditorFrame.h"
 #include "platform/TempFolder.h"
 #include "store/ByteOrder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -53,6 +58,7 @@ struct Conversation {
     int fd = -1;
     std::string topic;
     EditorFrameReader reader;
+    std::chrono::steady_clock::time_point lastHeard = std::chrono::steady_clock::now();
 };
 
 struct Options {
@@ -65,6 +71,7 @@ struct Options {
     bool silentConnect = false;
     long long peerUid = -1;
     int lifetimeMs = 60000;
+    std::size_t maxPeers = 64;
     std::string indexFile;
 };
 
@@ -124,6 +131,8 @@ private:
         conversations_.erase(fd);
     }
     void accept();
+    // Closes the peer silent longest; false when there is none.
+    bool dropIdlest();
     // false when the conversation ended.
     bool serve(int fd);
     bool handle(int fd, Conversation& c, const EditorFrame& frame);
@@ -141,10 +150,31 @@ private:
     bool served_ = false;
     bool vanish_ = false;
     std::string fileSpec_;
+    // While no descriptor is left and no peer can go, the listener rests.
+    std::chrono::steady_clock::time_point listenerRestsUntil_{};
 };
 
+bool Standin::dropIdlest() {
+    auto idlest = conversations_.end();
+    for (auto it = conversations_.begin(); it != conversations_.end(); ++it)
+        if (idlest == conversations_.end() || it->second.lastHeard < idlest->second.lastHeard) idlest = it;
+    if (idlest == conversations_.end()) return false;
+    const std::string topic = idlest->second.topic;
+    close(idlest->first);  // first: the log needs a descriptor too
+    log("DROPPED idle peer" + (topic.empty() ? std::string() : " " + topic));
+    return true;
+}
+
 void Standin::accept() {
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+        // A waiting peer keeps the listener readable: without room it would
+        // be polled again at once, for ever.
+        if (dropIdlest())
+            fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        else
+            listenerRestsUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    }
     if (fd < 0) return;
     EditorEndpoint::PeerUidSource pretend;
     if (o_.peerUid >= 0) {
@@ -158,6 +188,8 @@ void Standin::accept() {
         log("REFUSED peer of another user");
         ::close(fd);
         return;
+    }
+    while (conversations_.size() >= o_.maxPeers && dropIdlest()) {
     }
     conversations_[fd].fd = fd;
 }
@@ -269,6 +301,7 @@ bool Standin::serve(int fd) {
     }
     if (n < 0) return true;
     Conversation& c = conversations_[fd];
+    c.lastHeard = std::chrono::steady_clock::now();
     c.reader.append(buffer, static_cast<std::size_t>(n));
     EditorFrame frame;
     for (;;) {
@@ -322,10 +355,11 @@ int Standin::run() {
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(o_.lifetimeMs);
     while (!vanish_ && std::chrono::steady_clock::now() < end && !(served_ && conversations_.empty())) {
-        std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+        const bool resting = std::chrono::steady_clock::now() < listenerRestsUntil_;
+        std::vector<pollfd> fds{{resting ? -1 : listener_, POLLIN, 0}};
         for (const auto& [fd, c] : conversations_) fds.push_back({fd, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), 100) <= 0) continue;
-        if (fds[0].revents) accept();
+        if (fds[0].revents & POLLIN) accept();
         for (std::size_t i = 1; i < fds.size() && !vanish_; ++i)
             if (fds[i].revents && conversations_.count(fds[i].fd)) serve(fds[i].fd);
     }
@@ -358,6 +392,7 @@ int main(int argc, char** argv) {
         else if (arg == "--silent-connect") o.silentConnect = true;
         else if (arg == "--peer-uid") o.peerUid = std::atoll(value().c_str());
         else if (arg == "--lifetime") o.lifetimeMs = std::atoi(value().c_str());
+        else if (arg == "--max-peers") o.maxPeers = static_cast<std::size_t>(std::max(1, std::atoi(value().c_str())));
         else if (arg == "--rule" || arg == "--script") {
             std::vector<std::string> lines;
             if (arg == "--rule") {

@@ -26,6 +26,9 @@
 #include "tests/app/gui/WindowFit.h"
 #include "tests/store/MasterSectionFixture.h"
 
+// Last: its macros (None, Status) clash with the names above.
+#include <X11/Xlib.h>
+
 namespace fs = std::filesystem;
 using namespace installer_id;
 
@@ -141,17 +144,74 @@ KVT_GUI_SCENARIO(installer_installs) {
     // The program ends by itself.
 }
 
+namespace {
+
+// Where a shown top-level window of that title stands among the screen's
+// windows, bottom first (-1: not on screen).
+int stackingPlace(const wxString& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return -1;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int place = -1;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            char* name = nullptr;
+            if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+            if (XFetchName(display, children[i], &name) && name) {
+                if (wxString::FromUTF8(name) == title) place = static_cast<int>(i);
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return place;
+}
+
+// The installer is in front of every other window of the program.
+bool installerInFront() {
+    const int mine = stackingPlace(installer()->GetTitle());
+    if (mine < 0) return false;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != installer() && w->IsShown() && stackingPlace(static_cast<wxTopLevelWindow*>(w)->GetTitle()) > mine)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 KVT_GUI_SCENARIO(installer_nothing_ticked) {
-    s.step("the installer comes up", [] { return installer() != nullptr; });
+    s.step("the installer comes up in front", [] { return installer() != nullptr && installerInFront(); });
     s.then("untick everything", [] {
         click(kStructured);
         click(kWord);
     });
     s.then("OK", [] { pressOkLater(); });
     s.step("message 217", [] { return boxSays("Please tick at least one form"); });
+    s.expect("over the installer", [] { return messageBox()->GetParent() == installer(); });
     s.screenshot("installer-nothing-ticked");
     s.then("answer it", [] { answerBox(); });
-    s.step("the dialog stays", [] { return messageBox() == nullptr && installer() != nullptr; });
+    s.step("the dialog stays, in front", [] { return messageBox() == nullptr && installer() != nullptr && installerInFront(); });
+    s.screenshot("installer-after-217");
+    s.then("the format button", [] {
+        wxTheApp->CallAfter([] {
+            wxWindow* button = installer()->FindWindow(kFormatInfo);
+            wxCommandEvent e(wxEVT_BUTTON, kFormatInfo);
+            e.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(e);
+        });
+    });
+    s.step("the section-number format dialog of the preferences", [] {
+        wxTopLevelWindow* info = gui::findShownDialog("InfoHeaderSectionFormat");
+        return info && info->GetTitle() == wxString::FromUTF8("Section Numbers in Headers") &&
+               info->GetParent() == installer();
+    });
+    s.screenshot("installer-format-info");
+    s.then("close it", [] { static_cast<wxDialog*>(gui::findShownDialog("InfoHeaderSectionFormat"))->EndModal(wxID_OK); });
+    s.step("back at the installer", [] { return !gui::findShownDialog("InfoHeaderSectionFormat") && installer(); });
     s.then("cancel", [] { installer()->EndModal(wxID_CANCEL); });
 }
 

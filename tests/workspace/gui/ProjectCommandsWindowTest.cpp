@@ -21,7 +21,9 @@
 #include "app/CKVT2000App.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "app/EditSessionRuntime.h"
 #include "app/WxText.h"
+#include "platform/MessageTexts.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
 #include "store/FileHelpers.h"
@@ -314,6 +316,26 @@ KVT_GUI_SCENARIO(range_print_one_by_one) {
     s.closeMainWindow();
 }
 
+KVT_GUI_SCENARIO(range_print_without_an_editor) {
+    start(s);
+    openSample(s);
+    s.then("Print a range, one by one, with no editor that can start", [] { gui::postCommand(32785); });
+    s.step("the editor's start failure is shown", [] { return boxSays("Error: The specified file was not found."); });
+    s.screenshot("project-commands-print-no-editor");
+    s.then("OK", [] { answer(wxID_OK); });
+    s.step("then the count of what went to the printer: nothing", [] { return box() && !boxSays("Error:"); }, 20000);
+    s.expect("message 238 with its count, in front of the main window", [] {
+        const std::string text = MessageTexts::current().format(238, "", {"0"});
+        return !text.empty() && box()->GetMessage() == fromAnsi(text) && box()->GetParent() == frame();
+    });
+    s.screenshot("project-commands-print-no-editor-count");
+    s.then("OK", [] { answer(wxID_OK); });
+    s.expect("one failure shown for the whole range, no section left open", [] {
+        return box() == nullptr && g_editSessions->documents().size() == 0;
+    });
+    s.closeMainWindow();
+}
+
 KVT_GUI_SCENARIO(export_marked_to_folder) {
     start(s);
     openSample(s);
@@ -470,6 +492,13 @@ TEST(ProjectCommandsWindow, RangePrintOfFiveOneByOne) {
     const auto env = gui::freshEnvironment("pc-print");
     EditorEnvironment editor(env);
     EXPECT_EQ(gui::runScenario("range_print_one_by_one", {}, env, 180), 0);
+}
+
+TEST(ProjectCommandsWindow, RangePrintWithoutAnEditorSaysSoAndCountsNothingSent) {
+    const auto env = gui::freshEnvironment("pc-print-no-editor");
+    EditorEnvironment editor(env);
+    ::setenv("KVT_SECTION_EDITOR", (env.homeDir + "/editor/no-such-editor").c_str(), 1);
+    EXPECT_EQ(gui::runScenario("range_print_without_an_editor", {}, env, 180), 0);
 }
 
 TEST(ProjectCommandsWindow, ExportMarkedIntoAFolderHoldingOneOfThem) {

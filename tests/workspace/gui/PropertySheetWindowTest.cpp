@@ -114,6 +114,9 @@ KVT_GUI_SCENARIO(project_sheet_width) {
     s.then("OK", [] { press(shown<ProjectPropertySheet>(), wxID_OK); });
     s.step("sheet closed", [] { return shown<ProjectPropertySheet>() == nullptr; });
     s.expect("width stored", [] { return (header().defaultFormat.width & 0x7FFF) == 850; });
+    s.expect("and the project window shows the project changed", [] {
+        return projectFrame()->GetDocument()->IsModified() && projectFrame()->GetTitle().EndsWith("*");
+    });
     s.expect("header refitted to the new line length", [] {
         g_lineLength = frame()->switchboard().charactersPerLine(g_slot);
         return g_lineLength > 72 && header().customLayout == 1 && header().layout.columnCount == g_lineLength;
