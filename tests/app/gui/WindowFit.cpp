@@ -5,6 +5,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dataview.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -81,6 +82,16 @@ void findCuts(wxWindow* root, wxWindow* top, std::vector<std::string>& cuts) {
             if (width > 0 && width < needs)
                 cuts.push_back("list header \"" + toUtf8(column.GetText()) + "\" " + std::to_string(width) + " px of " +
                                std::to_string(needs));
+        }
+    }
+    if (auto* view = dynamic_cast<wxDataViewCtrl*>(root)) {
+        for (unsigned c = 0; c < view->GetColumnCount(); ++c) {
+            const wxDataViewColumn* column = view->GetColumn(c);
+            const int width = column->GetWidth();
+            const int needs = view->GetTextExtent(column->GetTitle()).x + 12;
+            if (width > 1 && width < needs)
+                cuts.push_back("list header \"" + toUtf8(column->GetTitle()) + "\" " + std::to_string(width) +
+                               " px of " + std::to_string(needs));
         }
     }
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(root)) {
