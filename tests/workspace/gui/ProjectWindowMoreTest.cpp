@@ -316,13 +316,11 @@ KVT_GUI_SCENARIO(division_title_character_outside_the_code_page) {
     });
     s.step("only catalog 1", [] { return activeChild<CChildDivnFrm>()->list()->GetItemCount() == 16; });
     s.then("double-click division 08", [] {
-        wxListCtrl* list = activeChild<CChildDivnFrm>()->list();
-        list->SetItemState(7, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        wxDataViewListCtrl* list = activeChild<CChildDivnFrm>()->list();
+        list->SelectRow(7);
+        list->SetCurrentItem(list->RowToItem(7));
         wxTheApp->CallAfter([list] {
-            wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-            e.SetEventObject(list);
-            e.m_itemIndex = 7;
+            wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, list->RowToItem(7));
             list->GetEventHandler()->ProcessEvent(e);
         });
     });

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dataview.h>
+
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -54,7 +56,7 @@ using gui::projectView;
 void waitForProject(gui::Scenario& s) {
     s.step("main window shown", [] { return frame() && frame()->IsShown() && g_editSessions; });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-    s.step("project window filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    s.step("project window filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
 }
 
 // The first row of a current legacy section that is not open.
@@ -72,10 +74,8 @@ long legacyRow() {
 
 void doubleClick(long row) {
     gui::selectListRow(projectFrame(), row);
-    wxListCtrl* list = projectFrame()->list();
-    wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-    e.SetEventObject(list);
-    e.m_itemIndex = row;
+    wxDataViewCtrl* list = projectFrame()->list();
+    wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, projectFrame()->listModel()->GetItem(static_cast<unsigned>(row)));
     list->GetEventHandler()->ProcessEvent(e);
 }
 

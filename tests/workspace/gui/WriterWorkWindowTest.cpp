@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dataview.h>
+
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
@@ -105,10 +107,8 @@ void selectRow(long row) { gui::selectListRow(projectFrame(), row); }
 
 void doubleClick(long row) {
     selectRow(row);
-    wxListCtrl* list = projectFrame()->list();
-    wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-    e.SetEventObject(list);
-    e.m_itemIndex = row;
+    wxDataViewCtrl* list = projectFrame()->list();
+    wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, projectFrame()->listModel()->GetItem(static_cast<unsigned>(row)));
     list->GetEventHandler()->ProcessEvent(e);
 }
 
@@ -135,7 +135,7 @@ std::string editorLog() {
 
 void waitForProject(gui::Scenario& s) {
     s.step("main window shown", [] { return frame() && frame()->IsShown() && g_editSessions; });
-    s.step("project window filled", [] { return projectFrame() && projectFrame()->list()->GetItemCount() > 3; });
+    s.step("project window filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
 }
 
 struct State {
