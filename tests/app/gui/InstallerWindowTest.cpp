@@ -263,8 +263,8 @@ TEST(InstallerWindows, NothingTickedKeepsTheDialogOpen) {
     const std::string path = writeDistribution(env.homeDir);
     EXPECT_EQ(gui::runScenario("installer_nothing_ticked", {path}, env), 0);
     // A program that ended without showing the installer wrote nothing either.
-    EXPECT_TRUE(gui::stepDone(env, "the installer comes up"));
-    EXPECT_TRUE(gui::stepDone(env, "the dialog stays"));
+    EXPECT_TRUE(gui::stepDone(env, "the installer comes up in front"));
+    EXPECT_TRUE(gui::stepDone(env, "the dialog stays, in front"));
     EXPECT_FALSE(fs::exists(env.homeDir + "/target"));
     const RegistryFile user(env.registryDir + "/user.reg", false);
     EXPECT_FALSE(user.string(kFoldersKey, "Professional"));
