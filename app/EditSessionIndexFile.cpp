@@ -17,6 +17,30 @@ namespace {
 
 constexpr int kExecNameTries = 1000;
 
+// Reads the start of a plain file, non-blocking (a named pipe must not hang
+// the program) and without following a link: up to `limit` bytes, or to
+// the first line end when `toLineEnd`.  A link answers rc::BAD_ARGUMENT.
+int readPlainFileHead(const std::string& path, std::size_t limit, bool toLineEnd, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return errno == ELOOP ? rc::BAD_ARGUMENT : rc::OPEN_FAILED;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return rc::OPEN_FAILED;
+    }
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if ((toLineEnd && bytes.find('\n') != std::string::npos) || bytes.size() > limit) break;
+    }
+    ::close(fd);
+    return rc::OK;
+}
+
 std::mutex& registryMutex() {
     static std::mutex m;
     return m;
@@ -97,25 +121,8 @@ int EditSessionIndexFile::write(const EditSessionIndex& index, bool frenchInterf
 
 int EditSessionIndexFile::readLine(const std::string& path, std::string& line) {
     line.clear();
-    // Non-blocking, and only plain files: a named pipe must not hang the
-    // program; a link is not followed.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) return rc::OPEN_FAILED;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return rc::OPEN_FAILED;
-    }
     std::string bytes;
-    char buffer[512];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.find('\n') != std::string::npos || bytes.size() > kMaxLineChars) break;
-    }
-    ::close(fd);
+    if (readPlainFileHead(path, kMaxLineChars, true, bytes) != rc::OK) return rc::OPEN_FAILED;
     const std::size_t end = bytes.find('\n');
     std::string first = bytes.substr(0, end);
     if (end == std::string::npos && bytes.size() > kMaxLineChars) return rc::BAD_ARGUMENT;
@@ -126,35 +133,11 @@ int EditSessionIndexFile::readLine(const std::string& path, std::string& line) {
     return rc::OK;
 }
 
-bool EditSessionIndexFile::writtenByThisRun(const std::string& path, std::string_view line) {
-    std::lock_guard<std::mutex> lock(registryMutex());
-    const auto found = written().find(path);
-    if (found == written().end()) return false;
-    std::string_view kept = found->second;
-    if (kept.size() >= 2 && kept.substr(kept.size() - 2) == "\r\n") kept.remove_suffix(2);
-    return kept == line;
-}
-
 int EditSessionIndexFile::readWritten(const std::string& path, std::string& line) {
     line.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) return errno == ELOOP ? rc::BAD_ARGUMENT : rc::OPEN_FAILED;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return rc::OPEN_FAILED;
-    }
     // One byte more than any index line is enough to see a longer file.
     std::string bytes;
-    char buffer[512];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxLineChars + 2) break;
-    }
-    ::close(fd);
+    if (const int r = readPlainFileHead(path, kMaxLineChars + 2, false, bytes); r != rc::OK) return r;
     if (bytes.empty()) return rc::SHORT_READ;
     {
         std::lock_guard<std::mutex> lock(registryMutex());

@@ -27,9 +27,6 @@ public:
     // than any index line.
     static int readLine(const std::string& path, std::string& line);
 
-    // True when this run wrote `path` with exactly `line`.
-    static bool writtenByThisRun(const std::string& path, std::string_view line);
-
     // The line of an index file this run wrote, read through no link and
     // compared whole, byte for byte, with what was written: 0,
     // rc::OPEN_FAILED, rc::SHORT_READ for an empty file, rc::BAD_ARGUMENT

@@ -158,7 +158,9 @@ TEST_F(EditSessions, TheIndexLineNamesTheSectionAndItsDataFile) {
     EXPECT_EQ(index.runMode, "EDITOR");
     EXPECT_EQ(index.language, "FRN");
     EXPECT_TRUE(fileExists(index.data));
-    EXPECT_TRUE(EditSessionIndexFile::writtenByThisRun(indexPath, line));
+    std::string written;
+    EXPECT_EQ(EditSessionIndexFile::readWritten(indexPath, written), rc::OK);  // this run's file, unchanged
+    EXPECT_EQ(written, line);
     struct stat st {};
     ASSERT_EQ(::stat(indexPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0277, 0);  // the owner's and read-only
