@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 
 class wxChoice;
 class wxDirPickerCtrl;

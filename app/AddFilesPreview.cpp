@@ -3,10 +3,10 @@
 #include <cctype>
 #include <strings.h>
 
-#include "headers/HDRUtils.h"
-#include "headers/HeaderLayout.h"
-#include "headers/SectionNumberText.h"
-#include "store/OemToAnsiText.h"
+#include "common/HDRUtils.h"
+#include "common/HeaderLayout.h"
+#include "common/OemToAnsiText.h"
+#include "common/SectionNumberText.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "app/InstallerPorts.h"
 #include "app/KVTInstallProgress.h"
 #include "app/Sleeper.h"
-#include "store/SectionCode.h"
-#include "store/SectionExportOptions.h"
+#include "common/SectionCode.h"
+#include "common/SectionExportOptions.h"
 
 class KVTPIO;
 class CMapStringToStringValue;

@@ -9,10 +9,10 @@
 #include "app/CMapStringToStringValue.h"
 #include "app/InstallerTables.h"
 #include "app/InstallerTexts.h"
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProcessHelpers.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

@@ -16,31 +16,31 @@
 #include "app/CommandRules.h"
 #include "app/EditSessionRuntime.h"
 #include "app/HeaderEditorHost.h"
-#include "app/Sleeper.h"
-#include "app/SwitchboardSessionHost.h"
-#include "app/WxEditorLinkWatch.h"
-#include "app/WxSessionDocTemplate.h"
-#include "platform/EditorTransport.h"
 #include "app/ProjectDocumentSeam.h"
+#include "app/PropertySheetSeam.h"
 #include "app/RecentFileRegistry.h"
+#include "app/Sleeper.h"
 #include "app/Splash.h"
 #include "app/StartupPlan.h"
+#include "app/SwitchboardSessionHost.h"
+#include "app/WxEditorLinkWatch.h"
+#include "app/WxPrinterFontMetrics.h"
 #include "app/WxPrompter.h"
+#include "app/WxSessionDocTemplate.h"
 #include "app/WxText.h"
 #include "document/MasterTextConverter.h"
 #include "document/SGMLParser.h"
 #include "document/SgmlHeaderReader.h"
 #include "platform/AppProfile.h"
 #include "platform/DefaultPrinter.h"
-#include "platform/PrinterDeviceContext.h"
-#include "app/PropertySheetSeam.h"
-#include "app/WxPrinterFontMetrics.h"
+#include "platform/EditorTransport.h"
 #include "platform/MessageTexts.h"
+#include "platform/PrinterDeviceContext.h"
 #include "platform/Registry.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProcessHelpers.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "store/SYSIO.h"
 
 namespace fs = std::filesystem;
@@ -202,8 +202,9 @@ bool CKVT2000App::OnInit() {
 
     // 19. The parser and the converters the store and the headers use.
     sgmlParser();
-    installStructuredHeaderReader();
-    installMasterTextConverter();
+    static SgmlHeaderReader headerReader;
+    StructuredHeaderReader::setCurrent(&headerReader);
+    KVTPIO::setMasterTextConverter(convertMasterText);
 
     // 20.
     locateHelpContents();

@@ -12,10 +12,10 @@
 #include "app/CMainFrame.h"
 #include "app/SectionAddPort.h"
 #include "app/WordDocumentImport.h"
+#include "common/FileHelpers.h"
 #include "platform/MessageTexts.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SYSIO.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "app/SessionTextHandles.h"
 #include "app/SwitchboardPorts.h"
 #include "document/FormatText.h"
-#include "platform/MessageTexts.h"
 #include "platform/MessageSink.h"
-#include "store/ResultCodes.h"
+#include "platform/MessageTexts.h"
+#include "platform/ResultCodes.h"
 
 #include <charconv>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class CKVT2000View;
 class SessionDocumentPort;

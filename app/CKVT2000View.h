@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/EDIIntrf.h"
+#include "common/SectionCode.h"
 #include "store/EditSessionOptions.h"
-#include "store/SectionCode.h"
 
 class CChildFrame;
 class CKVT2000Doc;

@@ -18,19 +18,19 @@
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
 #include "app/CommandIds.h"
-#include "app/ProjectCommandMenu.h"
 #include "app/EditSessionRuntime.h"
-#include "app/SessionDocuments.h"
+#include "app/ProjectCommandMenu.h"
 #include "app/ProjectDocumentSeam.h"
+#include "app/SessionDocuments.h"
 #include "app/WxText.h"
 #include "headers/PrinterFontMetrics.h"
 #include "platform/AppProfile.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ResultCodes.h"
 #include "resources/ResourceLibrary.h"
 #include "resources/icons/kvt-edit.xpm"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

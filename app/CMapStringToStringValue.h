@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/StringValuePair.h"
-#include "text/CMapStringToObject.h"
+#include "common/CMapStringToObject.h"
 
 // String-keyed map of (code, text) pairs that owns its pairs.  The
 // installer keys sections by their file base name.

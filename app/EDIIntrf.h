@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/SectionCode.h"
 #include "store/EditSessionOptions.h"
-#include "store/SectionCode.h"
 
 class KVTPIO;
 class Sleeper;

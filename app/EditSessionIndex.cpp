@@ -2,7 +2,7 @@
 
 #include "app/EditSessionNames.h"
 #include "document/FormatText.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 #include <charconv>
 #include <vector>

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 struct EditSessionIndex {
     static constexpr std::size_t kMaxDataChars = 255;

@@ -2,8 +2,8 @@
 
 #include "app/EditSessionIndex.h"
 #include "app/EditSessionNames.h"
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/ResultCodes.h"
 
 #include <atomic>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class SessionHost;
 class TDDEClient;

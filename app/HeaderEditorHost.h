@@ -1,5 +1,5 @@
 #pragma once
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class CChildHeaderFrm;
 class HeaderEventSink;

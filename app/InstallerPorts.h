@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/SectionCode.h"
 #include "platform/MessageSink.h"
-#include "store/SectionCode.h"
 
 class KVTPIO;
 struct SectionExportOptions;

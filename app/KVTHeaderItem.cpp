@@ -1,7 +1,7 @@
 #include "app/KVTHeaderItem.h"
 
 #include "app/WxText.h"
-#include "headers/HeaderItem.h"
+#include "common/HeaderItem.h"
 #include "headers/HeaderItemText.h"
 
 namespace {

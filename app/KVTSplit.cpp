@@ -8,7 +8,7 @@
 #include "app/KVTHeaderControls.h"
 #include "app/KVTHeaderItem.h"
 #include "app/WxText.h"
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 
 KVTSplit::KVTSplit(wxWindow* parent, StdHeadSplit& controller, const wxFont& font)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),

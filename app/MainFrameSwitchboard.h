@@ -10,7 +10,7 @@
 
 #include "app/SlotGenerations.h"
 #include "app/SwitchboardPorts.h"
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 // The private message numbers (user message base + 100 to + 112).
 namespace uwm {

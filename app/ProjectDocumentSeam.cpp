@@ -7,11 +7,11 @@
 #include "app/CKVT2000App.h"
 #include "app/WxText.h"
 #include "platform/MessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
-#include "store/SectionCriteria.h"
 #include "store/SYSIO.h"
+#include "store/SectionCriteria.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(ShellProjectDocument, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(ShellProjectView, wxView);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class SectionAddPort {
 public:

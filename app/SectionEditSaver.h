@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 using SectionEditSaver = std::function<void(int event, codenum code)>;
 

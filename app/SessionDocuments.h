@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/CKVT2000View.h"
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class CKVT2000Doc;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class SessionHost {
 public:

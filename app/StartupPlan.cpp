@@ -1,7 +1,7 @@
 #include "app/StartupPlan.h"
 
+#include "platform/ResultCodes.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

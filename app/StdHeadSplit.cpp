@@ -7,7 +7,8 @@
 #include "app/HeaderEditorWindows.h"
 #include "app/HeaderEventSink.h"
 #include "app/StorableText.h"
-#include "headers/HdrData.h"
+#include "common/ANSI_OEM_Cnvrt.h"
+#include "common/HdrData.h"
 #include "headers/StoredHeaderLayouts.h"
 #include "platform/MessageSink.h"
 #include "platform/StatusSink.h"
@@ -17,7 +18,6 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
-#include "text/ANSI_OEM_Cnvrt.h"
 
 namespace {
 

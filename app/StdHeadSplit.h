@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "common/HeaderLayout.h"
+#include "common/SectionCode.h"
 #include "headers/HeaderItemText.h"
-#include "headers/HeaderLayout.h"
 #include "headers/HeaderSplitSnap.h"
-#include "store/SectionCode.h"
 
 class HeaderEditorWindows;
 class HeaderEventSink;

@@ -5,7 +5,7 @@
 
 #include "app/StorableText.h"
 #include "app/WxText.h"
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
 
 namespace {
 bool confirmOne(wxWindow* window, CodePage target) {

@@ -1,6 +1,6 @@
 #include "app/InstallerPorts.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 int StoreInstallExporter::structuredText(KVTPIO& store, codenum code, std::string& text) {
     text.clear();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class SessionDocumentPort {
 public:

@@ -6,7 +6,7 @@
 
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "text/CodePageText.h"
 #include "text/DocImprt.h"
 #include "text/KVTEditExport.h"

@@ -1,10 +1,10 @@
 #include "document/Action.h"
 
+#include "common/ANSI_OEM_Cnvrt.h"
+#include "common/RefIDElem.h"
+#include "common/RefIDItemInstance.h"
 #include "document/Para.h"
 #include "document/Text.h"
-#include "text/ANSI_OEM_Cnvrt.h"
-#include "text/RefIDElem.h"
-#include "text/RefIDItemInstance.h"
 
 namespace {
 

@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/ANSI_OEM_Cnvrt.h"
+#include "common/CMapStringToReferenceID.h"
+#include "common/CMapStringToStandSummary.h"
+#include "common/SRSummary.h"
+#include "common/SRSummaryLangPtrs.h"
+#include "common/SectionNumberText.h"
 #include "document/ApiDumpSink.h"
 #include "document/Div.h"
 #include "document/FlatDumpSink.h"
@@ -13,19 +19,13 @@
 #include "document/OutputCallback.h"
 #include "document/OutputWriters.h"
 #include "document/SGMLParser.h"
-#include "document/SectCon.h"
+#include "document/SRSummaryWalk.h"
 #include "document/Sect.h"
+#include "document/SectCon.h"
 #include "document/SgmlWriterSink.h"
 #include "document/TagNumbers.h"
 #include "document/TagTop.h"
 #include "document/TraceSink.h"
-#include "text/CMapStringToReferenceID.h"
-#include "text/CMapStringToStandSummary.h"
-#include "text/ANSI_OEM_Cnvrt.h"
-#include "text/SRSummary.h"
-#include "text/SRSummaryLangPtrs.h"
-#include "text/SRSummaryWalk.h"
-#include "text/SectionNumberText.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/RefIDElem.h"
 #include "document/Action.h"
 #include "document/Formatter.h"
 #include "document/OutputCallback.h"
@@ -9,7 +10,6 @@
 #include "document/PrivacyFilter.h"
 #include "document/TagNumbers.h"
 #include "document/Text.h"
-#include "text/RefIDElem.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "headers/SectionNumberText.h"
+#include "common/SectionNumberText.h"
 
 namespace {
 constexpr int kShortWidth = 8;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
+#include "document/FormatStandardNumber.h"
 #include "document/LineBuffer.h"
 #include "document/StandardPrefix.h"
-#include "text/FormatStandardNumber.h"
 
 int standardOrganisationIndex(std::string_view organisation) {
     const int row = standardBodyRow(organisation);

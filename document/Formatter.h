@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/ExtraLines.h"
 #include "document/FormatterState.h"
 #include "document/HeaderBuffer.h"

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/ExtraLines.h"
 
 struct LineBuffer {

@@ -4,7 +4,6 @@
 
 #include "document/OutputWriters.h"
 #include "document/SGMLParser.h"
-#include "store/KVTPIO.h"
 
 int convertMasterText(std::string_view structured, int french, int outputOption, int privacy, std::string& result) {
     result.clear();
@@ -29,5 +28,3 @@ int convertMasterTextInPieces(std::string_view structured, int french, int outpu
     if (!rest.empty()) piece(rest);
     return 0;
 }
-
-void installMasterTextConverter() { KVTPIO::setMasterTextConverter(convertMasterText); }

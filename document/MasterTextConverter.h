@@ -19,7 +19,3 @@ int convertMasterText(std::string_view structured, int french, int outputOption,
 int convertMasterTextInPieces(std::string_view structured, int french, int outputOption, int privacy,
                               const std::function<void(std::string_view)>& piece,
                               std::size_t pieceBytes = std::size_t{1} << 16);
-
-// Makes convertMasterText the store's master converter.  Called once at
-// start-up (and by tests that hand masters out).
-void installMasterTextConverter();

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/FlatKindRecord.h"
 
 class OutputCallback {

@@ -15,8 +15,8 @@
 
 #include "document/ApiDumpSink.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ResultCodes.h"
 #include "platform/ShellOpener.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

@@ -4,10 +4,15 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/CMapStringToReferenceID.h"
+#include "common/CMapStringToStandSummary.h"
+#include "common/RefIDElem.h"
+#include "common/RefIDItemInstance.h"
+#include "common/StandSummElem.h"
 #include "document/EFText.h"
 #include "document/FlatKindRecord.h"
-#include "document/Formatter.h"
 #include "document/FormatRenderedStandard.h"
+#include "document/Formatter.h"
 #include "document/OutputCallback.h"
 #include "document/OutputWriters.h"
 #include "document/PlainOptions.h"
@@ -19,11 +24,6 @@
 #include "document/Table.h"
 #include "document/TagNumbers.h"
 #include "document/Text.h"
-#include "text/CMapStringToReferenceID.h"
-#include "text/CMapStringToStandSummary.h"
-#include "text/RefIDElem.h"
-#include "text/RefIDItemInstance.h"
-#include "text/StandSummElem.h"
 
 namespace {
 

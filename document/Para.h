@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ItemElementList.h"
+#include "common/RefIDElem.h"
 #include "document/NumberingRecord.h"
 #include "document/StatsKindRecord.h"
 #include "document/Tag.h"
 #include "document/Text.h"
-#include "text/ItemElementList.h"
-#include "text/RefIDElem.h"
 
 class CMapStringToReferenceID;
 class CMapStringToStandSummary;

@@ -1,6 +1,6 @@
 #include "document/ProcInst.h"
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/Formatter.h"
 
 void ProcInst::outputTo(int, OutputCallback& cb) {

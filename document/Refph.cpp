@@ -1,6 +1,9 @@
 #include "document/Refph.h"
 
+#include "common/CMapStringToStandSummary.h"
+#include "common/RefIDElem.h"
 #include "document/FormatRenderedStandard.h"
+#include "document/FormatStandardNumber.h"
 #include "document/Formatter.h"
 #include "document/LineBuffer.h"
 #include "document/OutputCallback.h"
@@ -12,9 +15,6 @@
 #include "document/SGMLParser.h"
 #include "document/TagNumbers.h"
 #include "document/Text.h"
-#include "text/CMapStringToStandSummary.h"
-#include "text/FormatStandardNumber.h"
-#include "text/RefIDElem.h"
 
 namespace {
 

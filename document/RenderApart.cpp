@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/Formatter.h"
 #include "document/LineBuffer.h"
 #include "document/Tag.h"

@@ -19,10 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/SRSummary.h"
 #include "document/AttributePair.h"
 #include "document/EntityTable.h"
 #include "document/ParseOptions.h"
 #include "document/PendingText.h"
+#include "document/SRSummaryWalk.h"
 #include "document/SectionFilterEntry.h"
 #include "document/SectionHeaderFields.h"
 #include "document/SectionStats.h"
@@ -30,8 +32,6 @@
 #include "document/StringPools.h"
 #include "document/TagNameTable.h"
 #include "document/TagServr.h"
-#include "text/SRSummary.h"
-#include "text/SRSummaryWalk.h"
 
 class OutputCallback;
 class SgmlWriterSink;

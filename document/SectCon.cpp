@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/FormatHeaderNumber.h"
 #include "document/Formatter.h"
 #include "document/NumberingRecord.h"

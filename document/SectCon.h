@@ -13,11 +13,11 @@
 #include <memory>
 #include <string_view>
 
+#include "common/CMapStringToReferenceID.h"
+#include "common/CMapStringToStandSummary.h"
 #include "document/SectionStats.h"
 #include "document/Tag.h"
 #include "document/Text.h"
-#include "text/CMapStringToReferenceID.h"
-#include "text/CMapStringToStandSummary.h"
 
 class SectCon : public Tag {
 public:

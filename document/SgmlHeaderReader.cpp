@@ -26,8 +26,3 @@ void SgmlHeaderReader::readHeaderFromBuffer(std::string_view text, StructuredHea
     parser.readHeaderFromBuffer();
     copyHeader(parser.header(), fields);
 }
-
-void installStructuredHeaderReader() {
-    static SgmlHeaderReader reader;
-    StructuredHeaderReader::setCurrent(&reader);
-}

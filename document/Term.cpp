@@ -1,6 +1,6 @@
 #include "document/Term.h"
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/Formatter.h"
 
 void Term::outputTo(int language, OutputCallback& cb) {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "store/ByteOrder.h"
-#include "store/ResultCodes.h"
+#include "platform/ByteOrder.h"
+#include "platform/ResultCodes.h"
 
 int UString::equal(const UString& other) const { return text_ == other.text_ ? 1 : 0; }
 

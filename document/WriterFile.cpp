@@ -1,6 +1,6 @@
 #include "document/WriterFile.h"
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 int WriterFile::open(const std::string& path, bool append) {
     file_.reset(std::fopen(path.c_str(), append ? "ab" : "wb"));

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/SectionNumberText.h"
 #include "fuzz/FuzzInput.h"
-#include "headers/SectionNumberText.h"
 #include "store/SectionEntry.h"
 #include "workspace/ListFileLine.h"
 // The parser has no other dependency; built here so the target stays off

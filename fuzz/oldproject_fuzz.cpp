@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "store/KVTPIO.h"
 
 namespace {

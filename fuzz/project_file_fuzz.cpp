@@ -8,8 +8,8 @@
 
 #include "fuzz/FuzzInput.h"
 #include "platform/PathMapper.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCriteria.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionExportOptions.h"
+#include "common/SectionExportOptions.h"
 #include "text/SectionRtfExport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

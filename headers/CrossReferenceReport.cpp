@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <set>
 
-#include "headers/HDRUtils.h"
-#include "headers/HeaderResultCodes.h"
+#include "common/HDRUtils.h"
+#include "common/HeaderResultCodes.h"
+#include "common/OemToAnsiText.h"
+#include "common/SectionNumberText.h"
 #include "headers/ListOfContents.h"
 #include "headers/OperationTexts.h"
-#include "headers/SectionNumberText.h"
 #include "headers/SectionRewriteSupport.h"
 #include "platform/MessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/OemToAnsiText.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "text/CompileMetaDataReferences.h"
 #include "text/DocExportMeta.h"
 

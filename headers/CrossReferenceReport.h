@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/SectionCode.h"
 #include "headers/ReportLines.h"
-#include "store/SectionCode.h"
 #include "text/CListRefIDElement.h"
 
 class KVTPIO;

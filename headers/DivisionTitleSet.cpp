@@ -1,6 +1,6 @@
 #include "headers/DivisionTitleSet.h"
 
-#include "headers/HeaderResultCodes.h"
+#include "common/HeaderResultCodes.h"
 #include "headers/SqliteDatabase.h"
 #include "headers/SqliteStatement.h"
 #include "platform/MessageSink.h"

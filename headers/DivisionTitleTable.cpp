@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/HeaderResultCodes.h"
 #include "headers/AnsiUpperCase.h"
-#include "headers/HeaderResultCodes.h"
 #include "headers/OperationTexts.h"
 #include "headers/SqliteDatabase.h"
 #include "headers/SqliteStatement.h"

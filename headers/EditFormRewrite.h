@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "headers/HeaderItem.h"
+#include "common/HeaderItem.h"
 #include "text/TitleEditRange.h"
 
 class CListRefIDElement;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "headers/HeaderItem.h"
+#include "common/HeaderItem.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 
 std::uint32_t HeaderSplitSnap::countWord(int operation, int item, int count) {
     return static_cast<std::uint32_t>(operation & 0xFF) | static_cast<std::uint32_t>(item & 0xFF) << 8 |

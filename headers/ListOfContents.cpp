@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "common/HDRUtils.h"
+#include "common/OemToAnsiText.h"
+#include "common/SectionNumberText.h"
 #include "headers/AnsiUpperCase.h"
 #include "headers/DivisionTitleTable.h"
 #include "headers/FileParser.h"
-#include "headers/HDRUtils.h"
 #include "headers/OperationTexts.h"
-#include "headers/SectionNumberText.h"
 #include "headers/SectionRewriteSupport.h"
 #include "platform/MessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/OemToAnsiText.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
+#include "store/SectionNumberDisplay.h"
 #include "store/SectionRef.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"

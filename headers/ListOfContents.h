@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class DivisionTitleTable;
 class KVTPIO;

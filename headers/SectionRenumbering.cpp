@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/HDRUtils.h"
+#include "common/HeaderResultCodes.h"
+#include "common/OemToAnsiText.h"
+#include "common/SectionNumberText.h"
 #include "headers/EditFormRewrite.h"
-#include "headers/HDRUtils.h"
-#include "headers/HeaderResultCodes.h"
 #include "headers/OperationTexts.h"
 #include "headers/RenumberReport.h"
-#include "headers/SectionNumberText.h"
 #include "headers/SectionRewriteSupport.h"
 #include "headers/SectionXrefTable.h"
 #include "platform/MessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/OemToAnsiText.h"
-#include "store/ResultCodes.h"
 #include "store/TransactionKind.h"
 #include "text/CompileMetaDataReferences.h"
 #include "text/DocExportMeta.h"

@@ -9,7 +9,7 @@
 #include <list>
 #include <string>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 #include "text/CListRefIDElement.h"
 
 class KVTPIO;

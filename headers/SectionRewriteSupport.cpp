@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "headers/HDRUtils.h"
+#include "common/ANSI_OEM_Cnvrt.h"
+#include "common/HDRUtils.h"
 #include "headers/OperationTexts.h"
 #include "platform/MessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionFormat.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
-#include "text/ANSI_OEM_Cnvrt.h"
 #include "text/DocExportMeta.h"
 
 bool loadLegacyHeader(HDRUtils& hdr, const HeaderLayout& layout, std::string_view text, bool keepBreaks) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class DocExportMeta;
 class HDRUtils;

@@ -1,11 +1,11 @@
 #include "headers/SectionTitleUpperCasing.h"
 
 
+#include "common/HDRUtils.h"
 #include "headers/EditFormRewrite.h"
-#include "headers/HDRUtils.h"
 #include "headers/SectionRewriteSupport.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionFormat.h"
 #include "store/TransactionKind.h"
 #include "text/DocExportMeta.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class KVTPIO;
 

@@ -1,6 +1,6 @@
 #include "headers/SectionXrefTable.h"
 
-#include "headers/HeaderResultCodes.h"
+#include "common/HeaderResultCodes.h"
 #include "headers/SqliteStatement.h"
 #include "platform/MessageSink.h"
 

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "headers/HeaderResultCodes.h"
+#include "common/HeaderResultCodes.h"
 
 SqliteDatabase::~SqliteDatabase() { close(); }
 

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "headers/HeaderResultCodes.h"
+#include "common/HeaderResultCodes.h"
 #include "headers/SqliteDatabase.h"
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db) {

@@ -1,7 +1,7 @@
 #include "headers/StoredHeaderLayouts.h"
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "headers/HeaderLayout.h"
-#include "store/SectionCode.h"
+#include "common/HeaderLayout.h"
+#include "common/SectionCode.h"
 
 class KVTPIO;
 

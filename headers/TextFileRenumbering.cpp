@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "headers/SectionNumberText.h"
+#include "common/FileHelpers.h"
+#include "common/SectionNumberText.h"
 #include "headers/SectionXrefTable.h"
 #include "platform/MessageSink.h"
-#include "store/FileHelpers.h"
 #include "text/ReferenceScanners.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/EditorEndpoint.h"
 
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/ResultCodes.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "platform/EditorFrame.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/PathMapper.h"
-#include "store/ByteOrder.h"
 
 namespace {
 

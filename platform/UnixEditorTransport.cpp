@@ -1,7 +1,7 @@
 #include "platform/UnixEditorTransport.h"
 
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/ResultCodes.h"
 
 #include <algorithm>
 #include <cerrno>

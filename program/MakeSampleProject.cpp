@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "common/ANSI_OEM_Cnvrt.h"
 #include "platform/PathMapper.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "store/SectionEntry.h"
 #include "store/SectionFormat.h"
 #include "store/SectionRecord.h"
-#include "text/ANSI_OEM_Cnvrt.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

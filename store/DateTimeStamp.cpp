@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "store/FixedText.h"
 
 void DateTimeStamp::clear() {

@@ -1,6 +1,6 @@
 #include "store/DivisionState.h"
 
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
 
 DivisionState::DivisionState() {
     masterCode.fill(kNoCode12);

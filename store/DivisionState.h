@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
+#include "common/SectionCode.h"
 #include "store/EditSessionOptions.h"
-#include "store/SectionCode.h"
 #include "store/SectionFormat.h"
 
 class CKVT2000Doc;

@@ -1,6 +1,6 @@
 #include "store/DivisionTable.h"
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 int DivisionTable::addDivision(std::uint32_t fileOffset) {
     if (count >= kMaxDivisions) return rc::NO_ROOM;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 // Options of an edit or print session, held by the store with the section
 // until the session starts.

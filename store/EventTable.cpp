@@ -1,6 +1,6 @@
 #include "store/EventTable.h"
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 int EventTable::addBlock(std::uint32_t fileOffset) {
     if (count >= kMaxBlocks) return rc::NO_ROOM;

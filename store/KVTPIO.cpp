@@ -1,7 +1,7 @@
 #include "store/KVTPIO.h"
 
-#include "store/FileHelpers.h"
-#include "store/ResultCodes.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 
 KVTPIO::~KVTPIO() {
     for (int slot = 1; slot <= kSlots; ++slot) releaseSlot(slot);

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/SectionCode.h"
 #include "store/ProjectSlot.h"
 #include "store/SectionCriteria.h"
-#include "store/SectionCode.h"
-#include "store/SectionRecord.h"
 #include "store/SectionDataHeader.h"
+#include "store/SectionRecord.h"
 
 class HdrData;
 struct SectionCodeList;

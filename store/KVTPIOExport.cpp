@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "common/FileHelpers.h"
+#include "common/HDRUtils.h"
+#include "common/SectionExportOptions.h"
 #include "document/MasterTextConverter.h"
-#include "headers/HDRUtils.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SYSIO.h"
-#include "store/SectionExportOptions.h"
 #include "store/SectionLookup.h"
 #include "store/SectionRef.h"
 #include "text/SectionRtfExport.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "headers/HDRUtils.h"
-#include "headers/HdrData.h"
+#include "common/HDRUtils.h"
+#include "common/HdrData.h"
+#include "common/OemToAnsiText.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/OemToAnsiText.h"
-#include "store/ResultCodes.h"
 #include "store/SectionRef.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "common/FileHelpers.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
-#include "store/ResultCodes.h"
 #include "store/RollbackJournal.h"
 #include "store/SYSIO.h"
 

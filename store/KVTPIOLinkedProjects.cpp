@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 int KVTPIO::releaseLinkedProjects(int slot) {
     if (checkSlot(slot) != rc::OK || !slotAt(slot)->divisions) return rc::SLOT_UNUSED;

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <bitset>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCodeList.h"
 #include "store/SectionRef.h"
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "common/FileHelpers.h"
+#include "common/OemToAnsiText.h"
+#include "platform/ByteOrder.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
-#include "store/ByteOrder.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/OemToAnsiText.h"
-#include "store/ResultCodes.h"
 #include "store/SectionRef.h"
 
 namespace {

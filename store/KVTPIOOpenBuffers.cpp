@@ -1,5 +1,5 @@
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionRef.h"
 
 HeaderLayout* KVTPIO::getOpenSectionHeaderLayout(codenum code) {

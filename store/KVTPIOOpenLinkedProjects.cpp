@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

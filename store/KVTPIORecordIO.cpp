@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "store/ByteOrder.h"
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
+#include "platform/ByteOrder.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
 #include "store/RecordHead.h"
-#include "store/ResultCodes.h"
 
 using namespace storeio;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
-#include "store/ResultCodes.h"
 #include "store/RollbackJournal.h"
 #include "store/TransactionState.h"
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "common/FileHelpers.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
-#include "store/ResultCodes.h"
 #include "store/SaveTransaction.h"
 
 using namespace storeio;

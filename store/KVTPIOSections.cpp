@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "common/FileHelpers.h"
 #include "platform/FileHandle.h"
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SYSIO.h"
 #include "store/SectionRef.h"
 

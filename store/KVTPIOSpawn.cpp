@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCodeList.h"
-#include "store/SectionNumberDisplay.h"
 #include "store/SectionLookup.h"
+#include "store/SectionNumberDisplay.h"
 #include "store/SectionRef.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "platform/MessageSink.h"
+#include "platform/ResultCodes.h"
 #include "platform/StatusSink.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCodeList.h"
 #include "store/SectionRef.h"
 #include "store/TransactionKind.h"

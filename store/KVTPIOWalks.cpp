@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionRef.h"
 
 namespace {

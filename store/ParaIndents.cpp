@@ -1,6 +1,6 @@
 #include "store/ParaIndents.h"
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 void ParaIndents::setDefaults() {
     noteIndent = 0;

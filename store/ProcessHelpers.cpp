@@ -3,9 +3,9 @@
 #include "platform/MessageSink.h"
 #include "platform/PathMapper.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ResultCodes.h"
 #include "platform/ShellOpener.h"
 #include "platform/TempFolder.h"
-#include "store/ResultCodes.h"
 
 #include <cerrno>
 #include <fcntl.h>

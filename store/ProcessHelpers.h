@@ -4,7 +4,7 @@
 // desktop.  Messages go to MessageSink::current(); programs start through
 // ProcessLauncher::current().
 
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
 
 #include <string>
 #include <string_view>

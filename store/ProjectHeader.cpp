@@ -1,9 +1,9 @@
 #include "store/ProjectHeader.h"
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
+#include "platform/ResultCodes.h"
 #include "store/FixedText.h"
 #include "store/RecordHead.h"
-#include "store/ResultCodes.h"
 
 namespace {
 constexpr char kMagic[4] = "ZEB";

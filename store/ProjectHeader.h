@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "store/SectionFormat.h"
 
 // The 672-byte project header at offset 0 of a project file ("ZEB").

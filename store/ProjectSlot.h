@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "common/SectionCode.h"
 #include "platform/FileHandle.h"
 #include "store/DivisionTable.h"
 #include "store/EventTable.h"
 #include "store/ProjectHeader.h"
-#include "store/SectionCode.h"
 
 class SaveTransaction;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 // The 8-byte head of every fixed project file record: three magic letters,
 // 0x11, a version byte, 0x01 and the record length.

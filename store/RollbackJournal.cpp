@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIOFileAccess.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

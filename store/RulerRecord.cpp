@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 constexpr std::uint8_t kBlank = ' ';

@@ -12,12 +12,12 @@
 #include "platform/MessageSink.h"
 #include "platform/PathMapper.h"
 #include "platform/Registry.h"
+#include "platform/ResultCodes.h"
 #include "platform/SystemInfo.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectDefaults.h"
 #include "store/ProjectHeader.h"
 #include "store/RegistryValues.h"
-#include "store/ResultCodes.h"
 #include "store/SystemDefaultsDatabase.h"
 #include "store/SystemDefaultsRecordSet.h"
 

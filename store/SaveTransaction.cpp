@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIOFileAccess.h"
-#include "store/ResultCodes.h"
 #include "store/RollbackJournal.h"
 
 SaveTransaction::SaveTransaction(const ProjectSlot& slot) : headerChanged_(slot.headerChanged) {

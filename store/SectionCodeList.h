@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 // Orders two list items ascending by value: negative, 0 or positive.
 int compareSectionCodes(const std::int32_t* a, const std::int32_t* b);

@@ -1,8 +1,8 @@
 #include "store/SectionDataHeader.h"
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
+#include "platform/ResultCodes.h"
 #include "store/RecordHead.h"
-#include "store/ResultCodes.h"
 
 namespace {
 constexpr char kMagic[4] = "KVT";

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "store/FixedText.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "store/SectionFormat.h"
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
 #include "store/FixedText.h"
 
 void SectionFormat::setDefaults() {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "store/SectionRef.h"
 
 // 0 with the section in `ref`; rc::SLOT_UNUSED for a code of an unused

@@ -1,8 +1,10 @@
 #include "store/SectionNumberDisplay.h"
 
 #include <algorithm>
+#include <cctype>
 
-#include "headers/SectionNumberText.h"
+#include "common/SectionNumberText.h"
+#include "store/KVTPIO.h"
 
 std::string sectionNumberDisplay(std::string_view number, int& mode, int& width) {
     std::string text;
@@ -52,4 +54,26 @@ std::string sectionNumberDisplay(std::string_view number, int& mode, int& width)
     }
     width = std::max(width, 8);
     return text;
+}
+
+namespace {
+
+std::string numberOf(KVTPIO& pio, codenum code) {
+    const SectionRecord* record = isNoSection(code) ? nullptr : pio.getSectionRecord(code);
+    return record == nullptr ? std::string() : record->formatNumber();
+}
+
+}  // namespace
+
+int compareSectionsByNumber(KVTPIO& pio, const codenum* a, const codenum* b) {
+    const std::string x = numberOf(pio, *a);
+    const std::string y = numberOf(pio, *b);
+    const std::size_t n = x.size() < y.size() ? x.size() : y.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int cx = std::tolower(static_cast<unsigned char>(x[i]));
+        const int cy = std::tolower(static_cast<unsigned char>(y[i]));
+        if (cx != cy) return cx - cy;
+    }
+    if (x.size() == y.size()) return 0;
+    return x.size() < y.size() ? -1 : 1;
 }

@@ -1,6 +1,6 @@
 #include "store/SectionRecord.h"
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
 
 void SectionRecord::setDefaults() {
     *this = SectionRecord{};

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "store/DateTimeStamp.h"
 #include "store/SectionEntry.h"
 #include "store/SectionFormat.h"

@@ -1,6 +1,6 @@
 #include "store/SystemDefaultsDatabase.h"
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 bool SystemDefaultsDatabase::OpenEx(std::string_view connect, bool readOnly) {
     return db_.open(connect, readOnly) == rc::OK;

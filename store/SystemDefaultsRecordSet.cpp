@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/ResultCodes.h"
 #include "store/ProjectAttributes.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "text/FixedText.h"
-#include "text/ItemElementList.h"
-#include "text/RefIDElem.h"
+#include "common/FixedText.h"
+#include "common/ItemElementList.h"
+#include "common/RefIDElem.h"
 
 // The sections one section refers to, with that section's own number and
 // title (old and new) as the project-wide operations set them.

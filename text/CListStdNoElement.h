@@ -1,5 +1,5 @@
 #pragma once
-#include "text/ItemElementList.h"
+#include "common/ItemElementList.h"
 #include "text/StdNoElem.h"
 
 // The standard designations collected from one section.

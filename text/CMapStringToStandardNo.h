@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "text/CMapStringToElement.h"
+#include "common/CMapStringToElement.h"
 #include "text/StdNoElem.h"
 
 // Map of standard-number elements keyed by their text.

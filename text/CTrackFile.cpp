@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ANSI_OEM_Cnvrt.h"
 #include "platform/StatusSink.h"
-#include "text/ANSI_OEM_Cnvrt.h"
 
 CTrackFile::CTrackFile(StatusSink* f) : frame(f) {}
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/OemToAnsiText.h"
+#include "common/RefIDItemInstance.h"
+#include "common/StdNoItemInstance.h"
 #include "document/StandardPrefix.h"
-#include "store/OemToAnsiText.h"
 #include "text/ReferenceScanners.h"
-#include "text/RefIDItemInstance.h"
-#include "text/StdNoItemInstance.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "common/CMapStringToReferenceID.h"
 #include "text/CListRefIDElement.h"
 #include "text/CListStdNoElement.h"
-#include "text/CMapStringToReferenceID.h"
 #include "text/CMapStringToStandardNo.h"
 #include "text/MetaDataReferencePass.h"
 

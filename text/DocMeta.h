@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/SRItemInstanceList.h"
+#include "common/SRItemInstanceList.h"
 
 class DocMeta;
 using DocMetaList = std::list<std::unique_ptr<DocMeta>>;

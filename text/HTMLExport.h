@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
 #include "text/DocExportMetaEmission.h"
 
 // Renders a parsed section as the HTML page of the preview pane: the title

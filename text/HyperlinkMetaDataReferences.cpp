@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "text/FormatStandardNumber.h"
+#include "common/StdNoItemInstance.h"
+#include "document/FormatStandardNumber.h"
 #include "text/JoinedText.h"
 #include "text/KVTLine.h"
-#include "text/StdNoItemInstance.h"
 
 namespace {
 

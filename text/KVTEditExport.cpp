@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "store/FileHelpers.h"
-#include "store/ResultCodes.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
 #include "text/DocExportMetaEmission.h"
 #include "text/KVTDataLinePair.h"
 #include "text/TitleEditRange.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "text/CMapStringToReferenceID.h"
-#include "text/CMapStringToStandSummary.h"
+#include "common/CMapStringToReferenceID.h"
+#include "common/CMapStringToStandSummary.h"
 #include "text/MyMetaList.h"
 
 // Mix-in that holds a parsed section's element list and walks the lines of

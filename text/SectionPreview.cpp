@@ -1,7 +1,7 @@
 #include "text/SectionPreview.h"
 
-#include "store/FileHelpers.h"
-#include "store/ResultCodes.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "text/CompileMetaDataReferences.h"
 #include "text/HTMLExport.h"
 #include "text/HyperlinkMetaDataReferences.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "store/ResultCodes.h"
-#include "store/SectionExportOptions.h"
+#include "common/SectionExportOptions.h"
+#include "platform/ResultCodes.h"
 #include "text/WordExport.h"
 
 int exportSectionRtf(const std::string& text, int language, const SectionExportOptions* options,

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "text/FixedText.h"
-#include "text/ItemElement.h"
+#include "common/FixedText.h"
+#include "common/ItemElement.h"
 
 // A standard designation, keyed by its text as found.
 class StdNoElem : public ItemElement {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
+#include "common/RefIDItemInstance.h"
 #include "text/JoinedText.h"
 #include "text/KVTLine.h"
-#include "text/RefIDItemInstance.h"
 #include "text/WordWrap.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/CMapStringToReferenceID.h"
 #include "text/CListRefIDElement.h"
-#include "text/CMapStringToReferenceID.h"
 #include "text/MetaDataReferencePass.h"
 
 class RefIDItemInstance;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "headers/HeaderLayout.h"
-#include "store/SectionExportOptions.h"
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
+#include "common/HeaderLayout.h"
+#include "common/SectionExportOptions.h"
 #include "text/DocExport.h"
 #include "text/WordExportRTFSettings.h"
 

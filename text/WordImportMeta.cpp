@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "headers/HDRUtils.h"
+#include "common/HDRUtils.h"
 #include "platform/MessageSink.h"
 #include "text/CodePageText.h"
 #include "text/DocExport.h"

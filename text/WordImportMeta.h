@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
 #include "text/DocExportMeta.h"
 #include "text/DocImprt.h"
 

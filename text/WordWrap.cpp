@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 
 std::vector<WrapSpan> wrapTextSpans(std::string_view text, int firstWidth, int nextWidth, int maxLines) {
     std::vector<WrapSpan> spans;

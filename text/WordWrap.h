@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/FileHelpers.h"  // StringList
+#include "common/FileHelpers.h"  // StringList
 
 inline constexpr int kWrapSameWidth = 255;     // next width: as the first
 inline constexpr int kMaxWrapWidth = 120;

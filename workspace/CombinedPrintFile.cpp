@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "store/ByteOrder.h"
-#include "store/FileHelpers.h"
-#include "store/ResultCodes.h"
+#include "common/FileHelpers.h"
+#include "platform/ByteOrder.h"
+#include "platform/ResultCodes.h"
 
 int CombinedPrintFile::create(const std::string& path, std::uint32_t count) {
     if (count > 0x3FFFFFFF) return rc::BAD_ARGUMENT;

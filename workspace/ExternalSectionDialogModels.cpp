@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/Prompter.h"
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "workspace/SectionFieldChecks.h"

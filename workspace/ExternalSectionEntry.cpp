@@ -3,10 +3,10 @@
 #include <array>
 #include <cstring>
 
-#include "headers/SectionNumberText.h"
+#include "common/SectionNumberText.h"
+#include "platform/ResultCodes.h"
 #include "store/FixedText.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionEntry.h"
 
 namespace {

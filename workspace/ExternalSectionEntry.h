@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 #include "workspace/ProjectCommandRecords.h"
 
 class KVTPIO;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 #include "store/SectionEntry.h"
 
 class KVTPIO;

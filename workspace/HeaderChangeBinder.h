@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/HeaderEventSink.h"
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class HdrData;
 class HeaderLayout;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "store/SettingsBlock.h"

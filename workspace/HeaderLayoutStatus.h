@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class KVTPIO;
 struct SettingsBlock;

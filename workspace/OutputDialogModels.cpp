@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/Prompter.h"
+#include "common/RefIDElem.h"
+#include "common/SRSummary.h"
+#include "common/SectionNumberText.h"
+#include "common/StandSummElem.h"
 #include "document/SGMLParser.h"
-#include "headers/SectionNumberText.h"
-#include "text/RefIDElem.h"
-#include "text/SRSummary.h"
-#include "text/StandSummElem.h"
 
 std::string formatCount(int count) {
     char buffer[16];

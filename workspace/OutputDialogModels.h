@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "common/SectionExportOptions.h"
 #include "document/SectionStats.h"
 #include "store/EditSessionOptions.h"
-#include "store/SectionExportOptions.h"
 
 class Prompter;
 class SRSummary;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class KVTPIO;
 struct SectionRecord;

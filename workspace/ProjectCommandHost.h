@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 #include "workspace/ProjectCommandDialogs.h"
 
 class ProjectCommandHost {

@@ -11,31 +11,31 @@
 #include <filesystem>
 #include <memory>
 
-#include "headers/HDRUtils.h"
-#include "headers/SectionNumberText.h"
+#include "common/FileHelpers.h"
+#include "common/HDRUtils.h"
+#include "common/OemToAnsiText.h"
+#include "common/SectionExportOptions.h"
+#include "common/SectionNumberText.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
+#include "platform/ResultCodes.h"
 #include "platform/StatusSink.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
-#include "store/FileHelpers.h"
 #include "store/FixedText.h"
 #include "store/KVTPIO.h"
-#include "store/OemToAnsiText.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCodeList.h"
 #include "store/SectionCriteria.h"
-#include "store/SectionExportOptions.h"
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "text/ForeignContent.h"
 #include "workspace/CombinedPrintFile.h"
-#include "workspace/SectionFieldChecks.h"
 #include "workspace/ExternalSectionEntry.h"
 #include "workspace/ListFileLine.h"
 #include "workspace/NamedChange.h"
 #include "workspace/ProjectCommandTexts.h"
+#include "workspace/SectionFieldChecks.h"
 
 namespace fs = std::filesystem;
 using namespace project_texts;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 #include "workspace/ProjectCommandHost.h"
 #include "workspace/ProjectCommandRecords.h"
 

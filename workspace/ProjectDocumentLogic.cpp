@@ -6,8 +6,8 @@
 
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SYSIO.h"
 #include "store/SettingsBlock.h"
 

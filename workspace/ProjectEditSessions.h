@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class CKVT2000Doc;
 class KVTPIO;

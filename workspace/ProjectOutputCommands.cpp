@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "headers/HeaderLayout.h"
+#include "common/FileHelpers.h"
+#include "common/HeaderLayout.h"
+#include "common/SectionExportOptions.h"
 #include "platform/MessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
-#include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCodeList.h"
 #include "store/SectionCriteria.h"
-#include "store/SectionExportOptions.h"
 #include "store/SectionNumberDisplay.h"
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/FileHelpers.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
 #include "platform/PathMapper.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "workspace/ProjectSheetHost.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class KVTPIO;
 class ProjectSheetHost;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/SectionCode.h"
 #include "store/EditSessionOptions.h"
-#include "store/SectionCode.h"
 #include "workspace/OutputDialogModels.h"
 #include "workspace/ProjectLinkDialogModels.h"
 #include "workspace/SectionCommandRules.h"

@@ -7,17 +7,17 @@
 #include "headers/RenumberReport.h"
 #include "headers/SectionRenumbering.h"
 #include "headers/SectionTitleUpperCasing.h"
+#include "headers/TextFileRenumbering.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCriteria.h"
 #include "store/SectionRef.h"
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
-#include "headers/TextFileRenumbering.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 #include "workspace/SectionCommandPorts.h"
 
 class KVTPIO;

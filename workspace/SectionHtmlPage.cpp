@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionRecord.h"
 #include "store/SettingsBlock.h"
 #include "text/SectionPreview.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "store/SectionRef.h"
 #include "store/TransactionKind.h"
 

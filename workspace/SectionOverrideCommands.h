@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 class HeaderLayout;
 class KVTPIO;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 
 int shiftWordHeaderForNumber(HeaderLayout& layout, int numberWidth) {
     if (layout.layoutType > HeaderLayout::LayoutKVT) return 0;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/FileOperationHook.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/ProjectFixture.h"
 
 namespace {

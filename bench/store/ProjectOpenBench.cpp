@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/ProjectFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // walk by criteria, rebuilding the version links, and marking every chain.
 #include <benchmark/benchmark.h>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCriteria.h"
 
 namespace {

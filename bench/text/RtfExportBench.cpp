@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SectionExportOptions.h"
+#include "common/SectionExportOptions.h"
 #include "text/SectionRtfExport.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "bench/workspace/LargeProjectFile.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCriteria.h"
 #include "store/SettingsBlock.h"
 #include "workspace/PFileViewers.h"

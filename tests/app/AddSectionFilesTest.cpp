@@ -9,10 +9,10 @@
 
 #include "app/AddFilesPreview.h"
 #include "app/WordDocumentImport.h"
+#include "common/HeaderLayout.h"
 #include "document/SgmlHeaderReader.h"
-#include "headers/HeaderLayout.h"
 #include "platform/RecordingMessageSink.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "tests/headers/LegacyText.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +54,8 @@ TEST_F(AddSectionFilesTest, PreviewOfALegacySection) {
 }
 
 TEST_F(AddSectionFilesTest, PreviewOfAStructuredSectionShowsBothTitles) {
-    installStructuredHeaderReader();
+    static SgmlHeaderReader headerReader;
+    StructuredHeaderReader::setCurrent(&headerReader);
     write("011100.sgm",
           "<kvt><sect id=S011100><header><no>01 11 00</no><title><eng>Summary of Work</eng>"
           "<fr>R\x82sum\x82 des travaux</fr></title></header>\n<sectcon><general><para><title><eng>A</eng>"

@@ -6,8 +6,8 @@
 #include "app/EditSessionNames.h"
 #include "app/SessionTextHandles.h"
 #include "platform/RecordingMessageSink.h"
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <sys/stat.h>

@@ -15,12 +15,12 @@
 
 #include "app/AutostartInstaller.h"
 #include "app/Sleeper.h"
+#include "common/FileHelpers.h"
+#include "common/SectionExportOptions.h"
 #include "platform/RecordingProcessLauncher.h"
 #include "platform/Registry.h"
-#include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
-#include "store/SectionExportOptions.h"
 #include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
 

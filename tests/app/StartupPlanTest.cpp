@@ -2,7 +2,7 @@
 
 #include "app/KVTCmdLn.h"
 #include "app/StartupPlan.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 namespace {
 

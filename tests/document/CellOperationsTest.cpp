@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 
 namespace {
 

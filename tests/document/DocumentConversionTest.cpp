@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "SectionTestSupport.h"
+#include "common/HDRUtils.h"
+#include "common/SRSummaryLangPtrs.h"
 #include "document/ApiDumpSink.h"
 #include "document/DocumentDrivers.h"
 #include "document/Formatter.h"
@@ -18,10 +20,9 @@
 #include "document/SgmlHeaderReader.h"
 #include "document/TagNumbers.h"
 #include "document/TextBufferSink.h"
-#include "headers/HDRUtils.h"
+#include "store/KVTPIO.h"
 #include "platform/RecordingProcessLauncher.h"
 #include "text/KVTParser.h"
-#include "text/SRSummaryLangPtrs.h"
 
 namespace {
 
@@ -240,7 +241,8 @@ TEST_F(DocumentConversionTest, HeaderIsReadFromMemoryAndFromFiles) {
         {"<front><pubttl>Only front matter</pubttl></front>", "", "", "", ""},
         {"", "", "", "", ""},
     };
-    installStructuredHeaderReader();
+    static SgmlHeaderReader headerReader;
+    StructuredHeaderReader::setCurrent(&headerReader);
     StructuredHeaderReader* reader = StructuredHeaderReader::current();
     ASSERT_NE(reader, nullptr);
     TempDir dir;
@@ -277,7 +279,8 @@ TEST_F(DocumentConversionTest, HeaderIsReadFromMemoryAndFromFiles) {
 }
 
 TEST_F(DocumentConversionTest, HeaderToolsReadStructuredSectionsThroughTheInstalledReader) {
-    installStructuredHeaderReader();
+    static SgmlHeaderReader headerReader;
+    StructuredHeaderReader::setCurrent(&headerReader);
     TempDir dir;
     dir.write("092116.sgm", kMaster);
     HDRUtils header;
@@ -459,7 +462,7 @@ TEST_F(DocumentConversionTest, MasterConverterGivesTheStoreTheLegacyText) {
     EXPECT_FALSE(contains(result, "12,7 mm"));  // the private subparagraph
     EXPECT_EQ(convertMasterText("<kvt></kvt>", 0, 0, 0, result), 0);
     EXPECT_EQ(result, "");
-    installMasterTextConverter();
+    KVTPIO::setMasterTextConverter(convertMasterText);
 }
 
 TEST_F(DocumentConversionTest, AParagraphOfAMegabyteKeepsEveryWordInOrder) {

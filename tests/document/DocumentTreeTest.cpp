@@ -14,7 +14,7 @@
 #include "document/SgmlWriterSink.h"
 #include "document/TagNumbers.h"
 #include "document/UString.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "document/TextBufferSink.h"
 #include "document/TraceSink.h"
 #include "platform/RecordingProcessLauncher.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

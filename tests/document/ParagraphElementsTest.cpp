@@ -9,13 +9,13 @@
 
 #include "ParagraphTestSupport.h"
 #include "RecordingOutput.h"
+#include "common/RefIDElem.h"
+#include "common/RefIDItemInstance.h"
+#include "common/StandSummElem.h"
 #include "document/FormatRenderedStandard.h"
 #include "document/PlainOptions.h"
 #include "document/PrivacyFilter.h"
 #include "document/RenderApart.h"
-#include "text/RefIDElem.h"
-#include "text/RefIDItemInstance.h"
-#include "text/StandSummElem.h"
 
 namespace {
 

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "RecordingOutput.h"
 #include "ParserTestSupport.h"
+#include "RecordingOutput.h"
+#include "common/CMapStringToReferenceID.h"
+#include "common/CMapStringToStandSummary.h"
 #include "document/Formatter.h"
 #include "document/NumberingRecord.h"
 #include "document/OutputWriters.h"
@@ -20,8 +22,6 @@
 #include "document/SpecNote.h"
 #include "document/SubPara.h"
 #include "document/TagNumbers.h"
-#include "text/CMapStringToReferenceID.h"
-#include "text/CMapStringToStandSummary.h"
 
 namespace paratest {
 

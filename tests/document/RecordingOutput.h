@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document/Cell.h"
+#include "common/Cell.h"
 #include "document/LogSink.h"
 #include "document/OutputCallback.h"
 

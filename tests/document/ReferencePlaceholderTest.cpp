@@ -8,6 +8,9 @@
 
 #include "EventRecorder.h"
 #include "ParagraphTestSupport.h"
+#include "common/RefIDElem.h"
+#include "common/RefIDItemInstance.h"
+#include "common/StandSummElem.h"
 #include "document/FormatRenderedStandard.h"
 #include "document/LineBuffer.h"
 #include "document/PlainOptions.h"
@@ -16,9 +19,6 @@
 #include "document/RenderApart.h"
 #include "document/SectCon.h"
 #include "document/Text.h"
-#include "text/RefIDElem.h"
-#include "text/RefIDItemInstance.h"
-#include "text/StandSummElem.h"
 
 namespace {
 

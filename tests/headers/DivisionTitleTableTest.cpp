@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/HeaderResultCodes.h"
 #include "headers/DivisionTitleSet.h"
 #include "headers/DivisionTitleTable.h"
-#include "headers/HeaderResultCodes.h"
 #include "platform/RecordingMessageSink.h"
 #include "tests/headers/ProjectOperationsFixture.h"
 #include "tests/headers/ReferenceDatabaseSupport.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/HDRUtils.h"
+#include "common/HdrData.h"
 #include "headers/FileParser.h"
-#include "headers/HDRUtils.h"
-#include "headers/HdrData.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "headers/HeaderItem.h"
+#include "common/HeaderItem.h"
 #include "headers/HeaderItemText.h"
 
 namespace {

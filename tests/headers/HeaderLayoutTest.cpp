@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 
 namespace {
 

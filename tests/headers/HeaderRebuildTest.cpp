@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "document/Cell.h"
-#include "headers/HDRUtils.h"
-#include "headers/HeaderCellRuns.h"
-#include "headers/HeaderResultCodes.h"
+#include "common/Cell.h"
+#include "common/HDRUtils.h"
+#include "common/HeaderCellRuns.h"
+#include "common/HeaderResultCodes.h"
 #include "headers/PrinterFontMetrics.h"
 #include "platform/PrinterDeviceContext.h"
 #include "platform/RecordingMessageSink.h"

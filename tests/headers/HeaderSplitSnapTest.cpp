@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "headers/HeaderSplitSnap.h"
 
 namespace {

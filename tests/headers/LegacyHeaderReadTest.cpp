@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "headers/HDRUtils.h"
-#include "headers/HeaderRowScan.h"
+#include "common/HDRUtils.h"
+#include "common/HeaderRowScan.h"
 #include "tests/headers/LegacyText.h"
 
 using namespace std::string_literals;

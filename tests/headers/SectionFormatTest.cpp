@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "headers/HDRUtils.h"
-#include "headers/StructuredHeaderReader.h"
-#include "store/ResultCodes.h"
+#include "common/HDRUtils.h"
+#include "common/StructuredHeaderReader.h"
+#include "platform/ResultCodes.h"
 #include "tests/headers/LegacyText.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "headers/SectionNumberText.h"
+#include "common/SectionNumberText.h"
 #include "store/KVTPIO.h"
+#include "store/SectionNumberDisplay.h"
 
 TEST(SectionNumberText, DisplayFormByLength) {
     struct Case {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "headers/HeaderResultCodes.h"
+#include "common/HeaderResultCodes.h"
 #include "headers/RenumberReport.h"
 #include "headers/SectionRenumbering.h"
 #include "tests/headers/ProjectOperationsFixture.h"

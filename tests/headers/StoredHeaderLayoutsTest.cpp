@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "headers/StoredHeaderLayouts.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
+#include "platform/ByteOrder.h"
 #include "platform/EditorFrame.h"
-#include "store/ByteOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The socket transport against a peer played in a thread from raw bytes,
 // for what the stand-in editor never does on its own.
 #include "platform/EditorEndpoint.h"
+#include "platform/ResultCodes.h"
 #include "platform/UnixEditorTransport.h"
-#include "store/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/OdbcDatabase.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "tests/platform/TempDataSource.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/AppProfile.h"
 #include "platform/Registry.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace {

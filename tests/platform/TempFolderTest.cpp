@@ -1,5 +1,5 @@
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
 
 #include "platform/PathMapper.h"
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <sys/stat.h>

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "headers/HDRUtils.h"
-#include "headers/HdrData.h"
+#include "common/HDRUtils.h"
+#include "common/HdrData.h"
 #include "platform/MessageTexts.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/KVTPIO.h"

@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "store/OemToAnsiText.h"
+#include "common/OemToAnsiText.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/OldProjectFixture.h"
 #include "tests/store/StoreFileTest.h"
 

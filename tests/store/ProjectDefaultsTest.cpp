@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ResultCodes.h"
 #include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "store/SYSIO.h"
 #include "tests/platform/TempDataSource.h"
 #include "tests/store/SettingsTestSupport.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 TEST(ProjectPropertiesStore, ClearCustomHeaderLayoutMarksOnlyAChange) {
     KVTPIO pio;

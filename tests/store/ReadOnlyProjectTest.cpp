@@ -10,10 +10,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
 

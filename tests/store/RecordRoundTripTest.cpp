@@ -8,13 +8,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "store/ByteOrder.h"
+#include "platform/ByteOrder.h"
+#include "platform/ResultCodes.h"
 #include "store/DateTimeStamp.h"
 #include "store/DivisionBlock.h"
 #include "store/EventBlock.h"
 #include "store/ParaIndents.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "store/RulerRecord.h"
 #include "store/SectionDataHeader.h"
 #include "store/SectionFormat.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "tests/platform/TempDataSource.h"
 #include "tests/store/SettingsTestSupport.h"
 

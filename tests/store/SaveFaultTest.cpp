@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "store/FileHelpers.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/RollbackJournal.h"
 #include "store/SectionCodeList.h"
 #include "tests/store/ProjectFixture.h"

@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "platform/FileOperationHook.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 
 namespace savefaults {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "store/SectionCode.h"
+#include "common/SectionCode.h"
 
 TEST(SectionCode, Limits) {
     EXPECT_EQ(makeCode(8, 64, 64), 0x7FFF);

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/FileHelpers.h"
+#include "common/SectionExportOptions.h"
 #include "platform/ProcessLauncher.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
-#include "store/SectionExportOptions.h"
 #include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
 #include "text/KVTParser.h"

@@ -11,10 +11,10 @@
 #include <iterator>
 #include <string>
 
+#include "common/FileHelpers.h"
 #include "document/MasterTextConverter.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
 
@@ -49,7 +49,7 @@ protected:
         const std::string b = path("target.spp");
         EXPECT_EQ(store->createProject(3, slot, 0, 1, &a, true), rc::OK);
         EXPECT_EQ(store->createProject(3, other, 0, 1, &b, true), rc::OK);
-        installMasterTextConverter();
+        KVTPIO::setMasterTextConverter(convertMasterText);
     }
     ~SectionLanguage() override { KVTPIO::setMasterTextConverter({}); }
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/FileHelpers.h"
 #include "platform/RecordingStatusSink.h"
+#include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
-#include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/StoreFileTest.h"
 
 using namespace std::string_literals;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/FileHelpers.h"
 #include "platform/RecordingStatusSink.h"
-#include "store/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCodeList.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "document/MasterTextConverter.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
 
@@ -32,7 +32,7 @@ protected:
         EXPECT_EQ(store->createProject(3, slot, 0, 1, &a, true), rc::OK);
         EXPECT_EQ(store->createProject(3, target, 0, 1, &b, true), rc::OK);
         // Masters are handed out through the document layer, as at start-up.
-        installMasterTextConverter();
+        KVTPIO::setMasterTextConverter(convertMasterText);
     }
     ~SpawnCopy() override { KVTPIO::setMasterTextConverter({}); }
 

@@ -10,8 +10,8 @@
 
 #include "platform/PathMapper.h"
 #include "platform/RecordingMessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/store/ProjectFixture.h"
 

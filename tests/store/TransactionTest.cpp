@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "tests/store/MemoryProject.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "text/ANSI_OEM_Cnvrt.h"
+#include "common/ANSI_OEM_Cnvrt.h"
 #include "text/CodePageText.h"
 
 namespace {

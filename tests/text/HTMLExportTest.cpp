@@ -6,9 +6,9 @@
 #include "HtmlPage.h"
 #include "LineForm.h"
 #include "MetaListBuilder.h"
+#include "common/StdNoItemInstance.h"
 #include "text/DocExportMeta.h"
 #include "text/HTMLExport.h"
-#include "text/StdNoItemInstance.h"
 
 using Lines = std::vector<std::string>;
 using namespace metalist;

@@ -5,7 +5,7 @@
 
 #include "LineForm.h"
 #include "MetaListBuilder.h"
-#include "store/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "text/DocExportMeta.h"
 #include "text/KVTEditExport.h"
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "LineForm.h"
+#include "common/RefIDItemInstance.h"
+#include "common/StdNoItemInstance.h"
+#include "document/FormatStandardNumber.h"
 #include "text/CompileMetaDataReferences.h"
 #include "text/DocExportMeta.h"
-#include "text/FormatStandardNumber.h"
 #include "text/HyperlinkMetaDataReferences.h"
 #include "text/KVTEditExport.h"
-#include "text/RefIDItemInstance.h"
-#include "text/StdNoItemInstance.h"
 #include "text/UpdateMetaDataReferences.h"
 
 using namespace lineform;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "LineForm.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "tests/store/StoreFileTest.h"
 #include "text/CompileMetaDataReferences.h"
 #include "text/DocExportMeta.h"

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "common/CMapStringToReferenceID.h"
+#include "common/CMapStringToStandSummary.h"
+#include "common/RefIDItemInstance.h"
+#include "common/SRSummary.h"
+#include "common/StdNoItemInstance.h"
 #include "text/CListRefIDElement.h"
 #include "text/CListStdNoElement.h"
-#include "text/CMapStringToReferenceID.h"
-#include "text/CMapStringToStandSummary.h"
 #include "text/CMapStringToStandardNo.h"
 #include "text/MyMetaList.h"
-#include "text/RefIDItemInstance.h"
-#include "text/SRSummary.h"
-#include "text/StdNoItemInstance.h"
 
 namespace {
 

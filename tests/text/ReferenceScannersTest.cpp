@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "document/FormatStandardNumber.h"
 #include "document/StandardPrefix.h"
-#include "text/FormatStandardNumber.h"
 #include "text/ReferenceScanners.h"
 
 namespace {

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "common/RefIDElem.h"
+#include "common/RefIDItemInstance.h"
+#include "common/SRSummaryLangPtrs.h"
+#include "common/SectionNumberText.h"
+#include "common/StandSummElem.h"
+#include "common/StdNoItemInstance.h"
 #include "document/SGMLParser.h"
+#include "document/SRSummaryWalk.h"
 #include "document/StringPools.h"
 #include "document/Tag.h"
 #include "document/TagNumbers.h"
 #include "document/Text.h"
-#include "text/RefIDElem.h"
-#include "text/RefIDItemInstance.h"
-#include "text/SRSummaryLangPtrs.h"
-#include "text/SRSummaryWalk.h"
-#include "text/SectionNumberText.h"
-#include "text/StandSummElem.h"
 #include "text/StdNoElem.h"
-#include "text/StdNoItemInstance.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "HtmlPage.h"
 #include "LineForm.h"
-#include "store/FileHelpers.h"
-#include "store/ResultCodes.h"
+#include "common/FileHelpers.h"
+#include "platform/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
 #include "text/SectionPreview.h"
 

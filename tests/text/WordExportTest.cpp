@@ -7,9 +7,9 @@
 
 #include "RtfReader.h"
 #include "RtfSections.h"
-#include "headers/HeaderLayout.h"
-#include "store/ResultCodes.h"
-#include "store/SectionExportOptions.h"
+#include "common/HeaderLayout.h"
+#include "common/SectionExportOptions.h"
+#include "platform/ResultCodes.h"
 #include "text/SectionRtfExport.h"
 #include "text/WordExport.h"
 #include "text/WordExportRTFSettings.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/StdHeadSplit.h"
-#include "headers/HdrData.h"
-#include "headers/HeaderLayout.h"
+#include "common/HdrData.h"
+#include "common/HeaderLayout.h"
 #include "store/DivisionTable.h"
 #include "store/SectionRef.h"
 #include "store/SettingsBlock.h"

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "common/FileHelpers.h"
+#include "common/SectionExportOptions.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileOperationHook.h"
 #include "platform/MessageTexts.h"
 #include "platform/RecordingMessageSink.h"
-#include "store/ByteOrder.h"
+#include "platform/ResultCodes.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
-#include "store/FileHelpers.h"
 #include "store/FixedText.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
-#include "store/SectionExportOptions.h"
 #include "store/SettingsBlock.h"
 #include "tests/headers/LegacyText.h"
 #include "tests/store/MemoryProject.h"
@@ -30,8 +30,8 @@
 #include "workspace/ListFileLine.h"
 #include "workspace/OutputDialogModels.h"
 #include "workspace/PFileViewers.h"
-#include "workspace/ProjectCommandRules.h"
 #include "workspace/ProjectCommandRecords.h"
+#include "workspace/ProjectCommandRules.h"
 #include "workspace/ProjectCommands.h"
 #include "workspace/WordHeaderShift.h"
 

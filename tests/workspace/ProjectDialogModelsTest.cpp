@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "AnsweringPrompter.h"
+#include "common/RefIDElem.h"
+#include "common/SRSummary.h"
+#include "common/StandSummElem.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/headers/LegacyText.h"
-#include "text/RefIDElem.h"
-#include "text/SRSummary.h"
-#include "text/StandSummElem.h"
 #include "workspace/ExternalSectionDialogModels.h"
 #include "workspace/OutputDialogModels.h"
 #include "workspace/ProjectLinkDialogModels.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/RecordingMessageSink.h"
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "store/ResultCodes.h"
 #include "store/SYSIO.h"
 #include "store/SectionCriteria.h"
 #include "store/TransactionState.h"

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "store/ResultCodes.h"
 #include "store/SectionCriteria.h"
 #include "store/SectionFormat.h"
 #include "store/SectionRecord.h"

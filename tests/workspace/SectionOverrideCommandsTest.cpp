@@ -2,7 +2,7 @@
 // enabled states, and what each puts back to the project's values.
 #include <gtest/gtest.h>
 
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "store/DivisionTable.h"
 #include "store/ProjectHeader.h"
 #include "store/SectionRef.h"

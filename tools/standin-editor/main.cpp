@@ -22,10 +22,10 @@
 // Peers beyond --max-peers (64), or while no descriptor is left, make room
 // by dropping the peer that has been silent longest ("DROPPED idle peer").
 
+#include "platform/ByteOrder.h"
 #include "platform/EditorEndpoint.h"
 #include "platform/EditorFrame.h"
 #include "platform/TempFolder.h"
-#include "store/ByteOrder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -26,7 +26,7 @@
 #include "app/KVTHeaderControls.h"
 #include "app/KVTHeaderItem.h"
 #include "app/KVTSplit.h"
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
 #include "store/ProjectSlot.h"

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "RtfSections.h"
-#include "headers/HeaderLayout.h"
+#include "common/ANSI_OEM_Cnvrt.h"
+#include "common/HeaderLayout.h"
+#include "common/SectionExportOptions.h"
 #include "platform/PathMapper.h"
 #include "platform/ProcessLauncher.h"
-#include "store/SectionExportOptions.h"
-#include "text/ANSI_OEM_Cnvrt.h"
 #include "text/SectionRtfExport.h"
 
 namespace fs = std::filesystem;

@@ -30,7 +30,7 @@
 #include "app/KVTSplit.h"
 #include "app/StdHeadSplit.h"
 #include "app/WxText.h"
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"

@@ -35,7 +35,7 @@
 #include "app/KVTSplit.h"
 #include "app/StdHeadSplit.h"
 #include "app/WxText.h"
-#include "headers/HeaderLayout.h"
+#include "common/HeaderLayout.h"
 #include "platform/FileHandle.h"
 #include "platform/RegistryFile.h"
 #include "store/DivisionTable.h"

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "common/SRItemInstance.h"
+
+class ItemElement;
+class DocMeta;
+
+// The occurrences of one element, or of one paragraph, in the order found.
+// The list never deletes its entries by itself; deleteEntries is called by
+// whichever side owns them.
+class SRItemInstanceList {
+public:
+    SRItemInstanceList() = default;
+    SRItemInstanceList(const SRItemInstanceList&) = delete;
+    SRItemInstanceList& operator=(const SRItemInstanceList&) = delete;
+
+    void add(SRItemInstance* occurrence) { items_.push_back(occurrence); }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    SRItemInstance* at(std::size_t i) const { return items_[i]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    void clear() { items_.clear(); }
+
+    void deleteEntries() {
+        for (SRItemInstance* o : items_) delete o;
+        items_.clear();
+    }
+
+    ItemElement* ownerElement = nullptr;  // element of the first occurrence
+    DocMeta* paragraph = nullptr;         // where the list was made; none for copies
+
+private:
+    std::vector<SRItemInstance*> items_;
+};

@@ -1,0 +1,4 @@
+#pragma once
+// Reaches up.
+#include "high/High.h"
+#include "low/Other.h"
