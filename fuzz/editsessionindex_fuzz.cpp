@@ -1,7 +1,7 @@
 // The index line reader against arbitrary bytes (a stray or hand-made
 // index file): never a crash, never a code outside slots 1-8, and every
 // line it accepts is written again and read back the same.
-#include "app/EditSessionIndex.h"
+#include "app/editorlink/EditSessionIndex.h"
 
 #include <cstdint>
 #include <cstdlib>

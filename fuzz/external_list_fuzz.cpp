@@ -9,10 +9,10 @@
 #include "common/SectionNumberText.h"
 #include "fuzz/FuzzInput.h"
 #include "store/SectionEntry.h"
-#include "workspace/ListFileLine.h"
+#include "workspace/dialogs/ListFileLine.h"
 // The parser has no other dependency; built here so the target stays off
 // the window libraries.
-#include "workspace/ListFileLine.cpp"
+#include "workspace/dialogs/ListFileLine.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzzinput::bytes(data, size);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzz/FuzzInput.h"
-#include "text/DocExportMeta.h"
-#include "text/KVTParser.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/lineform/KVTParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzzinput::bytes(data, size);

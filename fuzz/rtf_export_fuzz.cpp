@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/SectionExportOptions.h"
-#include "text/SectionRtfExport.h"
+#include "text/exports/SectionRtfExport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

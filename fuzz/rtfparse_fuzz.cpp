@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "platform/MessageSink.h"
-#include "text/CodePageText.h"
-#include "text/ForeignContent.h"
-#include "text/PARParse.h"
-#include "text/RTFParse.h"
-#include "text/RichTextPlain.h"
+#include "text/imports/ForeignContent.h"
+#include "text/imports/PARParse.h"
+#include "text/imports/RTFParse.h"
+#include "text/imports/RichTextPlain.h"
+#include "text/lineform/CodePageText.h"
 
 namespace {
 void require(bool condition) {

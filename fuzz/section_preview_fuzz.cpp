@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/FuzzInput.h"
-#include "text/SectionPreview.h"
+#include "text/exports/SectionPreview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto [current, earlier] = fuzzinput::split(fuzzinput::bytes(data, size));

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "text/CompileMetaDataReferences.h"
-#include "text/DocExportMeta.h"
-#include "text/HyperlinkMetaDataReferences.h"
-#include "text/KVTEditExport.h"
-#include "text/UpdateMetaDataReferences.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/exports/KVTEditExport.h"
+#include "text/references/CompileMetaDataReferences.h"
+#include "text/references/HyperlinkMetaDataReferences.h"
+#include "text/references/UpdateMetaDataReferences.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/SGMLParser.h"
+#include "document/parser/SGMLParser.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -14,8 +14,8 @@
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
-#include "text/CompileMetaDataReferences.h"
-#include "text/DocExportMeta.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/references/CompileMetaDataReferences.h"
 
 namespace {
 

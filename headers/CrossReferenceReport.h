@@ -12,7 +12,7 @@
 
 #include "common/SectionCode.h"
 #include "headers/ReportLines.h"
-#include "text/CListRefIDElement.h"
+#include "text/references/CListRefIDElement.h"
 
 class KVTPIO;
 class CMapStringToReferenceID;

@@ -1,7 +1,7 @@
 #include "headers/EditFormRewrite.h"
 
-#include "text/KVTEditExport.h"
-#include "text/UpdateMetaDataReferences.h"
+#include "text/exports/KVTEditExport.h"
+#include "text/references/UpdateMetaDataReferences.h"
 
 TitleEditRange headerItemRange(const HeaderItem& item, int firstRowLine) {
     TitleEditRange r;

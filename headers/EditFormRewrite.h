@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/HeaderItem.h"
-#include "text/TitleEditRange.h"
+#include "text/lineform/TitleEditRange.h"
 
 class CListRefIDElement;
 class CMapStringToReferenceID;

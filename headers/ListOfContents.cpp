@@ -23,8 +23,8 @@
 #include "store/SectionRef.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
-#include "text/KVTLine.h"
-#include "text/WordWrap.h"
+#include "text/lineform/KVTLine.h"
+#include "text/lineform/WordWrap.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     const int L = choice == 2 ? 1 : choice == 1 ? 0 : projectLanguage;
     const bool ownLanguage = choice == 3 || L == projectLanguage;
 
-    // 2.
+    // 2. The lines of the list; a header reader in that language.
     Lines lines;
     HDRUtils hdr;
     hdr.resetHeaderInfo();
@@ -357,7 +357,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     lines.add("$END");
 
-    // 11.
+    // 11. The lines as one text, cut to the page's columns.
     std::string text = lines.text(static_cast<std::size_t>(std::max(columns, 0)));
 
     // 12. Store.
@@ -426,7 +426,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         TransactionKind::end(TransactionKind::kListContents);
     }
 
-    // 13.
+    // 13. The project's version links and the windows follow the new section.
     pio.rebuildVersionLinks(slot);
     if (refresh) refresh();
     return result;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "headers/ReportLines.h"
-#include "text/CListRefIDElement.h"
+#include "text/references/CListRefIDElement.h"
 
 class RenumberReport {
 public:

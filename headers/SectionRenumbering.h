@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/SectionCode.h"
-#include "text/CListRefIDElement.h"
+#include "text/references/CListRefIDElement.h"
 
 class KVTPIO;
 class RenumberReport;

@@ -11,7 +11,7 @@
 #include "store/SectionFormat.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
-#include "text/DocExportMeta.h"
+#include "text/exports/DocExportMeta.h"
 
 bool loadLegacyHeader(HDRUtils& hdr, const HeaderLayout& layout, std::string_view text, bool keepBreaks) {
     hdr.resetHeaderInfo();

@@ -8,11 +8,11 @@
 #include "store/KVTPIO.h"
 #include "store/SectionFormat.h"
 #include "store/TransactionKind.h"
-#include "text/DocExportMeta.h"
+#include "text/exports/DocExportMeta.h"
 
 int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, int choice,
                                                     const std::function<void()>& refresh) {
-    // 1.
+    // 1. The section open as it is stored, for reading.
     if (const int r = pio.ZopenSection(code, 2, false, 0, false, false); r != rc::OK) return r;
     const SectionRecord& record = *pio.getSectionRecord(code);
     const std::string& sectionText = *pio.getSectionBuffer(code);
@@ -27,11 +27,11 @@ int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, i
         }
     }
 
-    // 3., 4.
+    // 3., 4. The section text parsed into its element list, in its language.
     const bool french = isFrenchSection(record);
     const std::unique_ptr<DocExportMeta> parser = parseLegacySection(sectionText, french);
 
-    // 5., 6.
+    // 5., 6. The text rewritten with the chosen titles in capitals.
     std::string text;
     const int built = parser->metaList()
                           ? rewriteUpperCasedText(*parser->metaList(), french, headerRange,
@@ -42,14 +42,14 @@ int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, i
         return built;
     }
 
-    // 7.-11.
+    // 7.-11. The rewritten text stored as the section's new version, and saved.
     codenum newCode = kNoSection;
     int saved = rc::OK;
     const int result = storeRewrittenSection(pio, code, std::move(text), TransactionKind::kUpperCaseTitles, french,
                                              "PRJFuncs: Error auto-saving UpperCase'd Section Titles, rc=%d.", newCode,
                                              saved);
 
-    // 12., 13.
+    // 12., 13. The windows show the new version.
     if (refresh) refresh();
     return result;
 }

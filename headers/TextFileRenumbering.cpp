@@ -6,7 +6,7 @@
 #include "common/SectionNumberText.h"
 #include "headers/SectionXrefTable.h"
 #include "platform/MessageSink.h"
-#include "text/ReferenceScanners.h"
+#include "text/references/ReferenceScanners.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/CKVT2000App.h"
-#include "app/ProjectDocumentSeam.h"
-#include "workspace/CKVT2000PView.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/ProjectDocumentSeam.h"
+#include "workspace/projectwindow/CKVT2000PView.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "common/FileHelpers.h"
 #include "common/HDRUtils.h"
 #include "common/SectionExportOptions.h"
-#include "document/MasterTextConverter.h"
+#include "document/output/MasterTextConverter.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "store/SectionLookup.h"
 #include "store/SectionRef.h"
-#include "text/SectionRtfExport.h"
+#include "text/exports/SectionRtfExport.h"
 
 namespace {
 

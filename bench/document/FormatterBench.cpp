@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "document/Formatter.h"
-#include "document/OutputWriters.h"
-#include "document/TextBufferSink.h"
+#include "document/formatter/Formatter.h"
+#include "document/output/OutputWriters.h"
+#include "document/output/TextBufferSink.h"
 
 namespace {
 

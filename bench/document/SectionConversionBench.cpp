@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "document/SGMLParser.h"
-#include "document/TagServr.h"
+#include "document/lexer/TagServr.h"
+#include "document/parser/SGMLParser.h"
 
 namespace {
 

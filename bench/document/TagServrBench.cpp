@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/TagServr.h"
+#include "document/lexer/TagServr.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/MasterTextConverter.h"
+#include "document/output/MasterTextConverter.h"
 
 namespace {
 

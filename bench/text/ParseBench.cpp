@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/DocExportMeta.h"
+#include "text/exports/DocExportMeta.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/SectionPreview.h"
+#include "text/exports/SectionPreview.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/SectionExportOptions.h"
-#include "text/SectionRtfExport.h"
+#include "text/exports/SectionRtfExport.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/ProjectDocumentSeam.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ProjectDocumentSeam.h"
 #include "bench/workspace/LargeProjectFile.h"
 #include "tests/app/gui/GuiHarness.h"
-#include "workspace/CChildPFrm.h"
-#include "workspace/CKVT2000PView.h"
-#include "workspace/CKVT2000Prj.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/projectwindow/CKVT2000PView.h"
+#include "workspace/projectwindow/CKVT2000Prj.h"
 
 namespace fs = std::filesystem;
 

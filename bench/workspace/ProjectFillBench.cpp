@@ -15,7 +15,7 @@
 #include "store/KVTPIO.h"
 #include "store/SectionCriteria.h"
 #include "store/SettingsBlock.h"
-#include "workspace/PFileViewers.h"
+#include "workspace/projectwindow/PFileViewers.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AddFilesPreview.h"
-#include "app/WordDocumentImport.h"
+#include "app/shell/AddFilesPreview.h"
+#include "app/shell/WordDocumentImport.h"
 #include "common/HeaderLayout.h"
-#include "document/SgmlHeaderReader.h"
+#include "document/parser/SgmlHeaderReader.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/ResultCodes.h"
 #include "tests/headers/LegacyText.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/CommandIds.h"
-#include "app/CommandRules.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/CommandRules.h"
 
 using namespace cmd;
 using View = AppStateSnapshot::ActiveView;

@@ -1,4 +1,4 @@
-#include "app/DirSelectDialog.h"
+#include "app/shell/DirSelectDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/EDIIntrf.h"
-#include "app/TDDEClient.h"
+#include "app/editorlink/EDIIntrf.h"
+#include "app/editorlink/TDDEClient.h"
 #include "tests/app/EditorLinkFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Index files of edit sessions: the line, its file, and the session
 // document that decodes it.
-#include "app/CKVT2000Doc.h"
-#include "app/EditSessionIndex.h"
-#include "app/EditSessionIndexFile.h"
-#include "app/EditSessionNames.h"
-#include "app/SessionTextHandles.h"
+#include "app/editorlink/EditSessionIndex.h"
+#include "app/editorlink/EditSessionIndexFile.h"
+#include "app/editorlink/EditSessionNames.h"
+#include "app/sessions/CKVT2000Doc.h"
+#include "app/sessions/SessionTextHandles.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Sleeper.h"
-#include "document/FormatText.h"
+#include "app/editorlink/Sleeper.h"
+#include "document/formatter/FormatText.h"
 #include "platform/EditorTransport.h"
 #include "store/FixedText.h"
 #include "store/KVTPIO.h"

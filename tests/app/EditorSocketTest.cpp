@@ -1,7 +1,7 @@
 // The editor link over a real socket, against the stand-in editor program
 // in its own process.
-#include "app/EDIIntrf.h"
-#include "app/TDDEClient.h"
+#include "app/editorlink/EDIIntrf.h"
+#include "app/editorlink/TDDEClient.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/UnixEditorTransport.h"
 #include "tests/app/EditorLinkFixture.h"

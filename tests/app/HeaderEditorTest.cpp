@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CHeaderDoc.h"
-#include "app/HeaderControlsState.h"
-#include "app/HeaderEditorHost.h"
-#include "app/HeaderEditorWindows.h"
-#include "app/HeaderEventSink.h"
-#include "app/StdHeadSplit.h"
+#include "app/headereditor/CHeaderDoc.h"
+#include "app/headereditor/HeaderControlsState.h"
+#include "app/headereditor/HeaderEditorHost.h"
+#include "app/headereditor/HeaderEditorWindows.h"
+#include "app/headereditor/HeaderEventSink.h"
+#include "app/headereditor/StdHeadSplit.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/RecordingStatusSink.h"
 #include "store/KVTPIO.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AutostartInstaller.h"
-#include "app/Sleeper.h"
+#include "app/editorlink/Sleeper.h"
+#include "app/installer/AutostartInstaller.h"
 #include "common/FileHelpers.h"
 #include "common/SectionExportOptions.h"
 #include "platform/RecordingProcessLauncher.h"

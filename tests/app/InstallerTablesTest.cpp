@@ -4,8 +4,8 @@
 
 #include <list>
 
-#include "app/CMapStringToStringValue.h"
-#include "app/InstallerTables.h"
+#include "app/installer/CMapStringToStringValue.h"
+#include "app/installer/InstallerTables.h"
 
 using namespace installer;
 

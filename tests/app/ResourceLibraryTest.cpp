@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/ProjectCommandMenu.h"
+#include "app/shell/ProjectCommandMenu.h"
 #include "platform/MessageTexts.h"
 #include "resources/ResourceLibrary.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Prompter.h"
+#include "app/shell/Prompter.h"
 
 class ScriptedPrompter : public Prompter {
 public:

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/RecentFileRegistry.h"
-#include "app/ShellCommands.h"
-#include "app/SmallDialogs.h"
+#include "app/shell/RecentFileRegistry.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/SmallDialogs.h"
 #include "platform/AppProfile.h"
 #include "resources/ResourceLibrary.h"
 #include "store/SYSIO.h"

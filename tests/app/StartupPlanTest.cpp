@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/KVTCmdLn.h"
-#include "app/StartupPlan.h"
+#include "app/shell/KVTCmdLn.h"
+#include "app/shell/StartupPlan.h"
 #include "platform/ResultCodes.h"
 
 namespace {

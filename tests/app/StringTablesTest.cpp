@@ -14,10 +14,10 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/MessageTexts.h"
 #include "resources/ResourceLibrary.h"
 #include "resources/StringKeys.h"
-#include "platform/MessageTexts.h"
-#include "text/CDocConvert.h"
+#include "text/imports/CDocConvert.h"
 
 namespace {
 

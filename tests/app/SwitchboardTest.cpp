@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MainFrameSwitchboard.h"
+#include "app/shell/MainFrameSwitchboard.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "app/EditorReport.h"
-#include "app/TDDEClient.h"
+#include "app/editorlink/EditorReport.h"
+#include "app/editorlink/TDDEClient.h"
 #include "platform/RecordingMessageSink.h"
 #include "tests/app/EditorLinkFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/SplashTimer.h"
-#include "app/WindowPlacement.h"
+#include "app/shell/SplashTimer.h"
+#include "app/shell/WindowPlacement.h"
 
 TEST(WindowPlacement, ParseAndFormat) {
     const PlacementRect current{10, 20, 810, 620};

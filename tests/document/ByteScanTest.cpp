@@ -1,4 +1,4 @@
-#include "document/ByteScan.h"
+#include "document/lexer/ByteScan.h"
 
 #include <gtest/gtest.h>
 

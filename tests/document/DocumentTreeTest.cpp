@@ -8,12 +8,12 @@
 
 #include "ParserTestSupport.h"
 #include "RecordingOutput.h"
-#include "document/BackListIterator.h"
-#include "document/Formatter.h"
-#include "document/OutputWriters.h"
-#include "document/SgmlWriterSink.h"
-#include "document/TagNumbers.h"
-#include "document/UString.h"
+#include "document/formatter/Formatter.h"
+#include "document/formatter/UString.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/output/OutputWriters.h"
+#include "document/output/SgmlWriterSink.h"
+#include "document/parser/BackListIterator.h"
 #include "platform/ResultCodes.h"
 
 namespace {

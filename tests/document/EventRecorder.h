@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "document/FlatKindRecord.h"
-#include "document/OutputCallback.h"
+#include "document/output/FlatKindRecord.h"
+#include "document/output/OutputCallback.h"
 
 class EventRecorder : public OutputCallback {
 public:

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "document/Formatter.h"
-#include "document/OutputWriters.h"
-#include "document/TextBufferSink.h"
+#include "document/formatter/Formatter.h"
+#include "document/output/OutputWriters.h"
+#include "document/output/TextBufferSink.h"
 #include "tests/document/RecordingOutput.h"
 
 namespace {

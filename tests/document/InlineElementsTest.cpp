@@ -9,15 +9,15 @@
 
 #include "ParserTestSupport.h"
 #include "RecordingOutput.h"
-#include "document/FormatHeaderNumber.h"
-#include "document/FormatRenderedStandard.h"
-#include "document/Formatter.h"
-#include "document/LineBuffer.h"
-#include "document/OutputWriters.h"
-#include "document/PlainOptions.h"
-#include "document/PrivacyFilter.h"
-#include "document/RenderApart.h"
-#include "document/Text.h"
+#include "document/elements/Text.h"
+#include "document/formatter/FormatHeaderNumber.h"
+#include "document/formatter/FormatRenderedStandard.h"
+#include "document/formatter/Formatter.h"
+#include "document/formatter/LineBuffer.h"
+#include "document/formatter/RenderApart.h"
+#include "document/output/OutputWriters.h"
+#include "document/output/PlainOptions.h"
+#include "document/parser/PrivacyFilter.h"
 
 namespace {
 

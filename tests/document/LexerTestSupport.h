@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "document/ConversionLogSink.h"
-#include "document/NewInputStream.h"
-#include "document/TagServr.h"
+#include "document/lexer/NewInputStream.h"
+#include "document/lexer/TagServr.h"
+#include "document/output/ConversionLogSink.h"
 
 namespace lexertest {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ParagraphTestSupport.h"
-#include "document/ListCommand.h"
-#include "document/TagNumbers.h"
-#include "document/Term.h"
+#include "document/elements/Term.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/output/ListCommand.h"
 
 namespace {
 

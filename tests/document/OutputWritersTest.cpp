@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "document/ApiDumpOptions.h"
-#include "document/ApiDumpSink.h"
-#include "document/FlatDumpSink.h"
-#include "document/OutputWriters.h"
-#include "document/PlainOptions.h"
-#include "document/SgmlWriterSink.h"
-#include "document/TextBufferSink.h"
-#include "document/TraceSink.h"
+#include "document/output/ApiDumpOptions.h"
+#include "document/output/ApiDumpSink.h"
+#include "document/output/FlatDumpSink.h"
+#include "document/output/OutputWriters.h"
+#include "document/output/PlainOptions.h"
+#include "document/output/SgmlWriterSink.h"
+#include "document/output/TextBufferSink.h"
+#include "document/output/TraceSink.h"
 #include "platform/RecordingProcessLauncher.h"
 #include "platform/ResultCodes.h"
 

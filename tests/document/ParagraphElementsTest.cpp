@@ -12,10 +12,10 @@
 #include "common/RefIDElem.h"
 #include "common/RefIDItemInstance.h"
 #include "common/StandSummElem.h"
-#include "document/FormatRenderedStandard.h"
-#include "document/PlainOptions.h"
-#include "document/PrivacyFilter.h"
-#include "document/RenderApart.h"
+#include "document/formatter/FormatRenderedStandard.h"
+#include "document/formatter/RenderApart.h"
+#include "document/output/PlainOptions.h"
+#include "document/parser/PrivacyFilter.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "RecordingOutput.h"
 #include "common/CMapStringToReferenceID.h"
 #include "common/CMapStringToStandSummary.h"
-#include "document/Formatter.h"
-#include "document/NumberingRecord.h"
-#include "document/OutputWriters.h"
-#include "document/Para.h"
-#include "document/Part.h"
-#include "document/SpecNote.h"
-#include "document/SubPara.h"
-#include "document/TagNumbers.h"
+#include "document/elements/NumberingRecord.h"
+#include "document/elements/Para.h"
+#include "document/elements/Part.h"
+#include "document/elements/SpecNote.h"
+#include "document/elements/SubPara.h"
+#include "document/formatter/Formatter.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/output/OutputWriters.h"
 
 namespace paratest {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "document/ConversionLogSink.h"
-#include "document/SGMLParser.h"
-#include "document/Tag.h"
-#include "document/Text.h"
+#include "document/elements/Tag.h"
+#include "document/elements/Text.h"
+#include "document/output/ConversionLogSink.h"
+#include "document/parser/SGMLParser.h"
 
 namespace parsertest {
 

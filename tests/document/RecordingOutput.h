@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/Cell.h"
-#include "document/LogSink.h"
-#include "document/OutputCallback.h"
+#include "document/output/LogSink.h"
+#include "document/output/OutputCallback.h"
 
 struct RecordedLine {
     int lineCode = 0;

@@ -11,14 +11,14 @@
 #include "common/RefIDElem.h"
 #include "common/RefIDItemInstance.h"
 #include "common/StandSummElem.h"
-#include "document/FormatRenderedStandard.h"
-#include "document/LineBuffer.h"
-#include "document/PlainOptions.h"
-#include "document/PrivacyFilter.h"
-#include "document/Refph.h"
-#include "document/RenderApart.h"
-#include "document/SectCon.h"
-#include "document/Text.h"
+#include "document/elements/Refph.h"
+#include "document/elements/SectCon.h"
+#include "document/elements/Text.h"
+#include "document/formatter/FormatRenderedStandard.h"
+#include "document/formatter/LineBuffer.h"
+#include "document/formatter/RenderApart.h"
+#include "document/output/PlainOptions.h"
+#include "document/parser/PrivacyFilter.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 
 #include "RecordingOutput.h"
 #include "SectionTestSupport.h"
-#include "document/Formatter.h"
-#include "document/KVTdesc.h"
-#include "document/Para.h"
-#include "document/Pubttl.h"
-#include "document/SectCon.h"
-#include "document/Sect.h"
-#include "document/SgmlWriterSink.h"
-#include "document/TagNumbers.h"
-#include "document/TagTop.h"
-#include "document/Text.h"
+#include "document/elements/KVTdesc.h"
+#include "document/elements/Para.h"
+#include "document/elements/Pubttl.h"
+#include "document/elements/Sect.h"
+#include "document/elements/SectCon.h"
+#include "document/elements/TagTop.h"
+#include "document/elements/Text.h"
+#include "document/formatter/Formatter.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/output/SgmlWriterSink.h"
 
 namespace {
 

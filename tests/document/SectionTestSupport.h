@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ParserTestSupport.h"
-#include "document/OutputWriters.h"
-#include "document/SGMLParser.h"
+#include "document/output/OutputWriters.h"
+#include "document/parser/SGMLParser.h"
 
 namespace sectiontest {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "ParserTestSupport.h"
-#include "document/EntityTable.h"
-#include "document/PackedKeyIndex.h"
-#include "document/SGMLParser.h"
-#include "document/TagNameTable.h"
-#include "document/TagNumbers.h"
+#include "document/lexer/EntityTable.h"
+#include "document/lexer/PackedKeyIndex.h"
+#include "document/lexer/TagNameTable.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/parser/SGMLParser.h"
 
 namespace {
 

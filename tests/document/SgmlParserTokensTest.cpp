@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ParserTestSupport.h"
-#include "document/OutputWriters.h"
-#include "document/SgmlWriterSink.h"
-#include "document/SGMLParser.h"
-#include "document/TagNumbers.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/output/OutputWriters.h"
+#include "document/output/SgmlWriterSink.h"
+#include "document/parser/SGMLParser.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/StandardPrefix.h"
+#include "document/formatter/StandardPrefix.h"
 
 namespace {
 

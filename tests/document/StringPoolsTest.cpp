@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/StringPools.h"
+#include "document/parser/StringPools.h"
 
 TEST(StringPools, EqualTextsShareOneEntryAndHandlesReadBack) {
     StringPools pools;

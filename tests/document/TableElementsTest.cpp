@@ -12,11 +12,11 @@
 #include "EventRecorder.h"
 #include "ParagraphTestSupport.h"
 #include "SectionTestSupport.h"
-#include "document/TEntry.h"
-#include "document/TGroup.h"
-#include "document/TPart.h"
-#include "document/TRow.h"
-#include "document/Table.h"
+#include "document/elements/TEntry.h"
+#include "document/elements/TGroup.h"
+#include "document/elements/TPart.h"
+#include "document/elements/TRow.h"
+#include "document/elements/Table.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "SectionTestSupport.h"
-#include "document/BackList.h"
-#include "document/MasterTextConverter.h"
-#include "document/NodePool.h"
-#include "document/Text.h"
+#include "document/elements/Text.h"
+#include "document/output/MasterTextConverter.h"
+#include "document/parser/BackList.h"
+#include "document/parser/NodePool.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "store/KVTPIO.h"
 #include "tests/store/MasterSectionFixture.h"
 #include "tests/store/StoreFileTest.h"
-#include "text/KVTParser.h"
+#include "text/lineform/KVTParser.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/FileHelpers.h"
-#include "document/MasterTextConverter.h"
+#include "document/output/MasterTextConverter.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/store/MasterSectionFixture.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "document/MasterTextConverter.h"
+#include "document/output/MasterTextConverter.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/store/MasterSectionFixture.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/ANSI_OEM_Cnvrt.h"
-#include "text/CodePageText.h"
+#include "text/lineform/CodePageText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/ConverterLibrary.h"
-#include "text/DocumentTypes.h"
+#include "text/imports/DocumentTypes.h"
 
 class ConverterFixture : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 
 #include "MetaListBuilder.h"
 #include "RecordingExport.h"
-#include "text/KVTDataLinePair.h"
+#include "text/lineform/KVTDataLinePair.h"
 
 using Lines = std::vector<std::string>;
 using namespace metalist;

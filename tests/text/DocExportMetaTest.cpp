@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "LineForm.h"
-#include "text/DocExport.h"
-#include "text/DocExportMeta.h"
-#include "text/SectionWords.h"
+#include "text/exports/DocExport.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/lineform/SectionWords.h"
 
 using namespace lineform;
 

@@ -5,7 +5,7 @@
 
 #include "LineForm.h"
 #include "RecordingExport.h"
-#include "text/DocExport.h"
+#include "text/exports/DocExport.h"
 
 using namespace lineform;
 using Lines = std::vector<std::string>;

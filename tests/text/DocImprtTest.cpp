@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "ConverterFixture.h"
-#include "platform/RecordingMessageSink.h"
-#include "text/CDocImprtDoc.h"
-#include "text/DocImprt.h"
-#include "text/RichTextPlain.h"
 #include "ImportReading.h"
+#include "platform/RecordingMessageSink.h"
+#include "text/imports/CDocImprtDoc.h"
+#include "text/imports/DocImprt.h"
+#include "text/imports/RichTextPlain.h"
 
 using namespace importreading;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "text/DocExport.h"
-#include "text/DocStrs.h"
+#include "text/exports/DocExport.h"
+#include "text/exports/DocStrs.h"
 
 namespace {
 

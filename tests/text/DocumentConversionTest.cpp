@@ -11,8 +11,8 @@
 #include "ConverterFixture.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/RecordingStatusSink.h"
-#include "text/CConverter.h"
-#include "text/CDocConvert.h"
+#include "text/imports/CConverter.h"
+#include "text/imports/CDocConvert.h"
 
 namespace {
 // A real compound file with a Word stream holding the script and, when

@@ -9,10 +9,10 @@
 
 #include "ConverterFixture.h"
 #include "platform/RecordingMessageSink.h"
-#include "text/DocImprt.h"
-#include "text/ForeignContent.h"
-#include "text/KVTEditExport.h"
-#include "text/WordImportMeta.h"
+#include "text/exports/KVTEditExport.h"
+#include "text/imports/DocImprt.h"
+#include "text/imports/ForeignContent.h"
+#include "text/imports/WordImportMeta.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "LineForm.h"
 #include "MetaListBuilder.h"
 #include "common/StdNoItemInstance.h"
-#include "text/DocExportMeta.h"
-#include "text/HTMLExport.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/exports/HTMLExport.h"
 
 using Lines = std::vector<std::string>;
 using namespace metalist;

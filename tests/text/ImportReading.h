@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text/DocImprt.h"
+#include "text/imports/DocImprt.h"
 
 namespace importreading {
 

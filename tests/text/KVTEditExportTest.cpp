@@ -6,8 +6,8 @@
 #include "LineForm.h"
 #include "MetaListBuilder.h"
 #include "platform/ResultCodes.h"
-#include "text/DocExportMeta.h"
-#include "text/KVTEditExport.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/exports/KVTEditExport.h"
 
 using namespace lineform;
 using namespace std::string_literals;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "text/KVTLine.h"
-#include "text/KVTParser.h"
+#include "text/lineform/KVTLine.h"
+#include "text/lineform/KVTParser.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LineForm.h"
-#include "text/KVTParser.h"
+#include "text/lineform/KVTParser.h"
 
 using namespace lineform;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MetaListBuilder.h"
-#include "text/MetaListAlignment.h"
+#include "text/lineform/MetaListAlignment.h"
 
 using namespace metalist;
 

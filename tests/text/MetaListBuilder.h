@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "text/DocExport.h"
-#include "text/MyMetaList.h"
+#include "text/exports/DocExport.h"
+#include "text/lineform/MyMetaList.h"
 
 namespace metalist {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "text/PARParse.h"
+#include "text/imports/PARParse.h"
 
 namespace {
 struct Out {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/RecordingMessageSink.h"
-#include "text/RTFParse.h"
+#include "text/imports/RTFParse.h"
 
 namespace {
 struct Tok {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/DocExportMetaEmission.h"
+#include "text/exports/DocExportMetaEmission.h"
 
 class RecordingExport : public DocExportMetaEmission {
 public:

@@ -7,12 +7,12 @@
 #include "LineForm.h"
 #include "common/RefIDItemInstance.h"
 #include "common/StdNoItemInstance.h"
-#include "document/FormatStandardNumber.h"
-#include "text/CompileMetaDataReferences.h"
-#include "text/DocExportMeta.h"
-#include "text/HyperlinkMetaDataReferences.h"
-#include "text/KVTEditExport.h"
-#include "text/UpdateMetaDataReferences.h"
+#include "document/formatter/FormatStandardNumber.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/exports/KVTEditExport.h"
+#include "text/references/CompileMetaDataReferences.h"
+#include "text/references/HyperlinkMetaDataReferences.h"
+#include "text/references/UpdateMetaDataReferences.h"
 
 using namespace lineform;
 

@@ -13,10 +13,10 @@
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/store/StoreFileTest.h"
-#include "text/CompileMetaDataReferences.h"
-#include "text/DocExportMeta.h"
-#include "text/KVTEditExport.h"
-#include "text/UpdateMetaDataReferences.h"
+#include "text/exports/DocExportMeta.h"
+#include "text/exports/KVTEditExport.h"
+#include "text/references/CompileMetaDataReferences.h"
+#include "text/references/UpdateMetaDataReferences.h"
 
 using namespace lineform;
 

@@ -9,10 +9,10 @@
 #include "common/RefIDItemInstance.h"
 #include "common/SRSummary.h"
 #include "common/StdNoItemInstance.h"
-#include "text/CListRefIDElement.h"
-#include "text/CListStdNoElement.h"
-#include "text/CMapStringToStandardNo.h"
-#include "text/MyMetaList.h"
+#include "text/lineform/MyMetaList.h"
+#include "text/references/CListRefIDElement.h"
+#include "text/references/CListStdNoElement.h"
+#include "text/references/CMapStringToStandardNo.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "document/FormatStandardNumber.h"
-#include "document/StandardPrefix.h"
-#include "text/ReferenceScanners.h"
+#include "document/formatter/FormatStandardNumber.h"
+#include "document/formatter/StandardPrefix.h"
+#include "text/references/ReferenceScanners.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "common/SectionNumberText.h"
 #include "common/StandSummElem.h"
 #include "common/StdNoItemInstance.h"
-#include "document/SGMLParser.h"
-#include "document/SRSummaryWalk.h"
-#include "document/StringPools.h"
-#include "document/Tag.h"
-#include "document/TagNumbers.h"
-#include "document/Text.h"
-#include "text/StdNoElem.h"
+#include "document/elements/Tag.h"
+#include "document/elements/Text.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/parser/SGMLParser.h"
+#include "document/parser/SRSummaryWalk.h"
+#include "document/parser/StringPools.h"
+#include "text/references/StdNoElem.h"
 
 namespace {
 

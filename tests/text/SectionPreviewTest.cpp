@@ -8,7 +8,7 @@
 #include "common/FileHelpers.h"
 #include "platform/ResultCodes.h"
 #include "tests/platform/ScratchFolder.h"
-#include "text/SectionPreview.h"
+#include "text/exports/SectionPreview.h"
 
 using namespace lineform;
 using Lines = std::vector<std::string>;

@@ -10,9 +10,9 @@
 #include "common/HeaderLayout.h"
 #include "common/SectionExportOptions.h"
 #include "platform/ResultCodes.h"
-#include "text/SectionRtfExport.h"
-#include "text/WordExport.h"
-#include "text/WordExportRTFSettings.h"
+#include "text/exports/SectionRtfExport.h"
+#include "text/exports/WordExport.h"
+#include "text/exports/WordExportRTFSettings.h"
 
 using namespace rtfsections;
 using Lines = std::vector<std::string>;

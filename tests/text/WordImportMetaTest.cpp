@@ -5,8 +5,8 @@
 
 #include "ConverterFixture.h"
 #include "platform/RecordingMessageSink.h"
-#include "text/DocExport.h"
-#include "text/WordImportMeta.h"
+#include "text/exports/DocExport.h"
+#include "text/imports/WordImportMeta.h"
 
 namespace {
 struct Element {

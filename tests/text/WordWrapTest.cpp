@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/WordWrap.h"
+#include "text/lineform/WordWrap.h"
 
 TEST(WordWrap, WrapTextToList) {
     struct Case {

@@ -8,7 +8,7 @@
 
 #include "platform/RecordingMessageSink.h"
 #include "tests/platform/ScratchFolder.h"
-#include "workspace/DivisionTitlesList.h"
+#include "workspace/divisiontitles/DivisionTitlesList.h"
 
 namespace {
 

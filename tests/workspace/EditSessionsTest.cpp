@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CKVT2000Doc.h"
-#include "app/EditSessionIndex.h"
-#include "app/EditSessionIndexFile.h"
+#include "app/editorlink/EditSessionIndex.h"
+#include "app/editorlink/EditSessionIndexFile.h"
+#include "app/sessions/CKVT2000Doc.h"
 #include "common/FileHelpers.h"
 #include "platform/FileOperationHook.h"
 #include "store/DivisionTable.h"
@@ -21,7 +21,7 @@
 #include "store/SettingsBlock.h"
 #include "tests/headers/LegacyText.h"
 #include "tests/store/StoreFileTest.h"
-#include "workspace/ProjectEditSessions.h"
+#include "workspace/projectwindow/ProjectEditSessions.h"
 
 namespace {
 

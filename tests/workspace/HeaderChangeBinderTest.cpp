@@ -2,7 +2,7 @@
 // change of header texts over legacy sections, and the preview's texts.
 #include <gtest/gtest.h>
 
-#include "app/StdHeadSplit.h"
+#include "app/headereditor/StdHeadSplit.h"
 #include "common/HdrData.h"
 #include "common/HeaderLayout.h"
 #include "store/DivisionTable.h"
@@ -10,7 +10,7 @@
 #include "store/SettingsBlock.h"
 #include "tests/headers/LegacyText.h"
 #include "tests/store/StoreFileTest.h"
-#include "workspace/HeaderChangeBinder.h"
+#include "workspace/projectwindow/HeaderChangeBinder.h"
 
 namespace {
 

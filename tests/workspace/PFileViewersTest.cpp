@@ -8,9 +8,9 @@
 #include "store/KVTPIO.h"
 #include "store/SettingsBlock.h"
 #include "tests/store/MemoryProject.h"
-#include "workspace/DivisionTitleSource.h"
-#include "workspace/PFileViewers.h"
-#include "workspace/ProjectPaneRules.h"
+#include "workspace/divisiontitles/DivisionTitleSource.h"
+#include "workspace/projectwindow/PFileViewers.h"
+#include "workspace/projectwindow/ProjectPaneRules.h"
 
 using memproj::Fields;
 
@@ -288,7 +288,7 @@ TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
     EXPECT_EQ(ProjectPaneRules::capacityText(500, true), "capacit\xE9 % 12");
 }
 
-#include "workspace/HeaderLayoutStatus.h"
+#include "workspace/projectwindow/HeaderLayoutStatus.h"
 
 TEST(HeaderLayoutStatusTest, DefaultsAndTheSectionsOwnLayout) {
     EXPECT_EQ(HeaderLayoutStatus::format("Prj", nullptr, 1),

@@ -10,9 +10,9 @@
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/headers/LegacyText.h"
-#include "workspace/ExternalSectionDialogModels.h"
-#include "workspace/OutputDialogModels.h"
-#include "workspace/ProjectLinkDialogModels.h"
+#include "workspace/dialogs/ExternalSectionDialogModels.h"
+#include "workspace/dialogs/OutputDialogModels.h"
+#include "workspace/dialogs/ProjectLinkDialogModels.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include "store/SettingsBlock.h"
 #include "tests/store/StoreFileTest.h"
-#include "workspace/ProjectDocumentLogic.h"
+#include "workspace/projectwindow/ProjectDocumentLogic.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "tests/store/MemoryProject.h"
 #include "tests/store/SaveFaults.h"
 #include "tests/store/SettingsTestSupport.h"
-#include "workspace/ProjectPropertySheetModel.h"
-#include "workspace/ProjectSheetHost.h"
+#include "workspace/propertysheets/ProjectPropertySheetModel.h"
+#include "workspace/propertysheets/ProjectSheetHost.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "store/SectionFormat.h"
 #include "store/SectionRecord.h"
 #include "store/SettingsBlock.h"
-#include "workspace/SectionHtmlPage.h"
+#include "workspace/projectwindow/SectionHtmlPage.h"
 
 namespace fs = std::filesystem;
 

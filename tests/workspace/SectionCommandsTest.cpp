@@ -9,6 +9,7 @@
 
 #include "headers/ReportLines.h"
 #include "headers/SqliteDatabase.h"
+#include "headers/TextFileRenumbering.h"
 #include "platform/FileOperationHook.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/KVTPIO.h"
@@ -18,11 +19,10 @@
 #include "store/TransactionState.h"
 #include "tests/headers/ProjectOperationsFixture.h"
 #include "tests/store/MemoryProject.h"
-#include "workspace/SectionCommandRules.h"
-#include "workspace/SectionCommands.h"
-#include "workspace/SectionDrag.h"
-#include "workspace/SectionNumberForHeader.h"
-#include "headers/TextFileRenumbering.h"
+#include "workspace/commands/SectionCommandRules.h"
+#include "workspace/commands/SectionCommands.h"
+#include "workspace/projectwindow/SectionDrag.h"
+#include "workspace/projectwindow/SectionNumberForHeader.h"
 
 namespace fs = std::filesystem;
 using memproj::Fields;

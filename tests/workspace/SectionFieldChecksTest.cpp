@@ -1,4 +1,4 @@
-#include "workspace/SectionFieldChecks.h"
+#include "workspace/dialogs/SectionFieldChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tests/store/StoreFileTest.h"
 #include "tests/text/LineForm.h"
 #include "tests/workspace/TranslationFixture.h"
-#include "workspace/SectionHtmlPage.h"
+#include "workspace/projectwindow/SectionHtmlPage.h"
 
 namespace {
 

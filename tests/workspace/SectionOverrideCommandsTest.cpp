@@ -8,7 +8,7 @@
 #include "store/SectionRef.h"
 #include "tests/headers/LegacyText.h"
 #include "tests/store/StoreFileTest.h"
-#include "workspace/SectionOverrideCommands.h"
+#include "workspace/commands/SectionOverrideCommands.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/RecordingMessageSink.h"
 #include "store/SettingsBlock.h"
-#include "workspace/ProjectSheetHost.h"
-#include "workspace/SystemPreferencesModel.h"
+#include "workspace/propertysheets/ProjectSheetHost.h"
+#include "workspace/propertysheets/SystemPreferencesModel.h"
 
 namespace {
 

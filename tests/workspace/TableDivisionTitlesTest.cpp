@@ -7,7 +7,7 @@
 
 #include "headers/DivisionTitleTable.h"
 #include "platform/RecordingMessageSink.h"
-#include "workspace/TableDivisionTitles.h"
+#include "workspace/divisiontitles/TableDivisionTitles.h"
 
 TEST(TableDivisionTitles, TitlesByCatalogueAndLanguage) {
     DivisionTitleTable table(std::string(KVT_DATABASE_DIR) + "/DivnTitl.mdb");

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CKVT2000Doc.h"
-#include "app/EDIIntrf.h"
-#include "app/EditSessionIndex.h"
-#include "app/EditSessionIndexFile.h"
-#include "app/EditSessionRuntime.h"
-#include "store/KVTPIO.h"
+#include "app/editorlink/EDIIntrf.h"
+#include "app/editorlink/EditSessionIndex.h"
+#include "app/editorlink/EditSessionIndexFile.h"
+#include "app/sessions/CKVT2000Doc.h"
+#include "app/sessions/EditSessionRuntime.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
 #include "store/DivisionBlock.h"
 #include "store/DivisionTable.h"
+#include "store/KVTPIO.h"
 #include "tests/app/gui/GuiHarness.h"
 
 namespace fs = std::filesystem;

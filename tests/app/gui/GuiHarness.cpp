@@ -21,9 +21,9 @@
 #include <fstream>
 #include <thread>
 
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
 
 // Last: the X headers define short macro names.
 #include <X11/Xlib.h>

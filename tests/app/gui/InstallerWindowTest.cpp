@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/InstallerPorts.h"
-#include "app/WxText.h"
+#include "app/installer/InstallerPorts.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/WxText.h"
 #include "platform/RegistryFile.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"

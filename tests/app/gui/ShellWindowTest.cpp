@@ -13,18 +13,18 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/SmallDialogs.h"
-#include "store/KVTPIO.h"
-#include "store/ProjectHeader.h"
-#include "store/SectionCriteria.h"
-#include "app/Splash.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/SmallDialogs.h"
+#include "app/shell/Splash.h"
 #include "platform/RegistryFile.h"
 #include "platform/StatusSink.h"
+#include "store/KVTPIO.h"
+#include "store/ProjectHeader.h"
 #include "store/SYSIO.h"
+#include "store/SectionCriteria.h"
 #include "tests/app/gui/GuiHarness.h"
 
 namespace fs = std::filesystem;

@@ -15,8 +15,8 @@
 #include <set>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/WxText.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/WxText.h"
 
 namespace gui {
 

@@ -15,10 +15,10 @@
 #include "ImportReading.h"
 #include "RtfSections.h"
 #include "platform/RecordingMessageSink.h"
-#include "text/DocImprt.h"
-#include "text/KVTEditExport.h"
-#include "text/SectionRtfExport.h"
-#include "text/WordImportMeta.h"
+#include "text/exports/KVTEditExport.h"
+#include "text/exports/SectionRtfExport.h"
+#include "text/imports/DocImprt.h"
+#include "text/imports/WordImportMeta.h"
 
 extern char** environ;
 

@@ -28,7 +28,7 @@
 #include "common/SectionExportOptions.h"
 #include "platform/PathMapper.h"
 #include "platform/ProcessLauncher.h"
-#include "text/SectionRtfExport.h"
+#include "text/exports/SectionRtfExport.h"
 
 namespace fs = std::filesystem;
 using namespace rtfsections;

@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/CChildHeaderFrm.h"
-#include "app/CKVT2000App.h"
-#include "app/CKVT2000Doc.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/EditSessionRuntime.h"
-#include "app/KVTHeaderItem.h"
-#include "app/KVTSplit.h"
-#include "app/StdHeadSplit.h"
-#include "app/WxText.h"
+#include "app/headereditor/CChildHeaderFrm.h"
+#include "app/headereditor/KVTHeaderItem.h"
+#include "app/headereditor/KVTSplit.h"
+#include "app/headereditor/StdHeadSplit.h"
+#include "app/sessions/CKVT2000Doc.h"
+#include "app/sessions/EditSessionRuntime.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/WxText.h"
 #include "common/HeaderLayout.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/DivisionTable.h"
@@ -38,10 +38,10 @@
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
-#include "workspace/CChildPFrm.h"
-#include "workspace/CKVT2000PView.h"
-#include "workspace/CKVT2000Prj.h"
-#include "workspace/SectionOverrideCommands.h"
+#include "workspace/commands/SectionOverrideCommands.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/projectwindow/CKVT2000PView.h"
+#include "workspace/projectwindow/CKVT2000Prj.h"
 
 namespace fs = std::filesystem;
 

@@ -12,17 +12,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
-#include "workspace/CChildDivnFrm.h"
-#include "workspace/CChildPFrm.h"
+#include "workspace/divisiontitles/CChildDivnFrm.h"
+#include "workspace/projectwindow/CChildPFrm.h"
 
 namespace {
 

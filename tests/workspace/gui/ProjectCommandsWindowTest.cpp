@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "app/AddFilesDialog.h"
-#include "app/AppGlobals.h"
-#include "app/CChildHeaderFrm.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/EditSessionRuntime.h"
-#include "app/KVTHeaderItem.h"
-#include "app/KVTSplit.h"
-#include "app/WxText.h"
+#include "app/headereditor/CChildHeaderFrm.h"
+#include "app/headereditor/KVTHeaderItem.h"
+#include "app/headereditor/KVTSplit.h"
+#include "app/sessions/EditSessionRuntime.h"
+#include "app/shell/AddFilesDialog.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/WxText.h"
 #include "common/FileHelpers.h"
 #include "common/HeaderLayout.h"
 #include "common/SectionExportOptions.h"
@@ -36,11 +36,11 @@
 #include "store/KVTPIO.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
-#include "workspace/CChildPFrm.h"
-#include "workspace/CKVT2000PView.h"
-#include "workspace/OutputDialogModels.h"
-#include "workspace/ProjectCommandBinding.h"
-#include "workspace/ProjectCommandDialogs.h"
+#include "workspace/commands/ProjectCommandBinding.h"
+#include "workspace/dialogs/OutputDialogModels.h"
+#include "workspace/dialogs/ProjectCommandDialogs.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/projectwindow/CKVT2000PView.h"
 
 namespace fs = std::filesystem;
 

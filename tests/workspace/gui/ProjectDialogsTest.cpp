@@ -12,18 +12,18 @@
 #include <memory>
 
 #include "../AnsweringPrompter.h"
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/WxText.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/WxText.h"
 #include "common/RefIDElem.h"
 #include "common/SRSummary.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/app/gui/GuiHarness.h"
-#include "workspace/ExternalSectionDialogs.h"
-#include "workspace/OutputDialogs.h"
-#include "workspace/ProjectLinkDialogs.h"
+#include "workspace/dialogs/ExternalSectionDialogs.h"
+#include "workspace/dialogs/OutputDialogs.h"
+#include "workspace/dialogs/ProjectLinkDialogs.h"
 
 namespace {
 

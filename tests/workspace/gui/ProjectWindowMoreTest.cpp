@@ -20,26 +20,26 @@
 #include <fstream>
 #include <string>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/WxText.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/WxText.h"
 #include "headers/DivisionTitleSet.h"
 #include "headers/DivisionTitleTable.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/TranslationFixture.h"
 #include "tests/workspace/gui/ProjectWindows.h"
 #include "tests/workspace/gui/TreeItems.h"
-#include "tests/workspace/TranslationFixture.h"
-#include "workspace/CChildDivnFrm.h"
-#include "workspace/CChildPFrm.h"
-#include "workspace/CDAODivisionDoc.h"
-#include "workspace/ImageLst.h"
-#include "workspace/SectionListModel.h"
-#include "workspace/daoEditTitle.h"
+#include "workspace/divisiontitles/CChildDivnFrm.h"
+#include "workspace/divisiontitles/CDAODivisionDoc.h"
+#include "workspace/divisiontitles/daoEditTitle.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/projectwindow/ImageLst.h"
+#include "workspace/projectwindow/SectionListModel.h"
 
 namespace fs = std::filesystem;
 

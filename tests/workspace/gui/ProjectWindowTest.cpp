@@ -15,20 +15,20 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/Prompter.h"
-#include "app/WxText.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/Prompter.h"
+#include "app/shell/WxText.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
 #include "tests/workspace/gui/TreeItems.h"
-#include "workspace/CChildPFrm.h"
-#include "workspace/CKVT2000PView.h"
-#include "workspace/CKVT2000Prj.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/projectwindow/CKVT2000PView.h"
+#include "workspace/projectwindow/CKVT2000Prj.h"
 
 namespace fs = std::filesystem;
 

@@ -4,11 +4,11 @@
 
 #include <wx/dataview.h>
 
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "workspace/CChildPFrm.h"
-#include "workspace/CKVT2000PView.h"
-#include "workspace/SectionListModel.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/projectwindow/CKVT2000PView.h"
+#include "workspace/projectwindow/SectionListModel.h"
 
 namespace gui {
 

@@ -11,21 +11,21 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/textctrl.h>
 
-#include "app/AppGlobals.h"
-#include "app/CKVT2000App.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/WxText.h"
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/WxText.h"
 #include "platform/PrinterDeviceContext.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
-#include "workspace/CChildPFrm.h"
-#include "workspace/ProjectPropertySheet.h"
-#include "workspace/SheetControls.h"
-#include "workspace/SystemPropertySheet.h"
-#include "workspace/WxProjectSheetHost.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/propertysheets/ProjectPropertySheet.h"
+#include "workspace/propertysheets/SheetControls.h"
+#include "workspace/propertysheets/SystemPropertySheet.h"
+#include "workspace/propertysheets/WxProjectSheetHost.h"
 
 namespace {
 

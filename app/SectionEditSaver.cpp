@@ -1,6 +1,0 @@
-#include "app/SectionEditSaver.h"
-
-SectionEditSaver& sectionEditSaver() {
-    static SectionEditSaver saver;
-    return saver;
-}

@@ -1,3 +1,0 @@
-#include "app/SessionHost.h"
-
-SessionHost::~SessionHost() = default;

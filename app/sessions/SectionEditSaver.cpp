@@ -1,0 +1,6 @@
+#include "app/sessions/SectionEditSaver.h"
+
+SectionEditSaver& sectionEditSaver() {
+    static SectionEditSaver saver;
+    return saver;
+}

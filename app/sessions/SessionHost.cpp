@@ -1,0 +1,3 @@
+#include "app/sessions/SessionHost.h"
+
+SessionHost::~SessionHost() = default;

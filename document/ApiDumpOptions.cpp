@@ -1,6 +1,0 @@
-#include "document/ApiDumpOptions.h"
-
-ApiDumpOptions& apiDumpOptions() {
-    static ApiDumpOptions sink;
-    return sink;
-}

@@ -1,6 +1,0 @@
-#include "document/ApiDumpSink.h"
-
-ApiDumpSink& apiDumpSink() {
-    static ApiDumpSink sink(outputWriters());
-    return sink;
-}

@@ -1,8 +1,0 @@
-#include "document/PendingText.h"
-
-#include <algorithm>
-
-PendingText::PendingText() {
-    text_.reserve(kInitialText);
-    attributes_.reserve(kMaxAttributes);
-}

@@ -1,6 +1,0 @@
-#include "document/PlainOptions.h"
-
-PlainOptions& plainOptions() {
-    static PlainOptions sink;
-    return sink;
-}

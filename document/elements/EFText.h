@@ -1,0 +1,29 @@
+#pragma once
+// A language run (eng or fr): output only in its own language.  While it is
+// read, its paragraph knows which language the references inside it are
+// in; a section reference followed by " - " and an action takes its title
+// from that action.
+
+#include "document/elements/Tag.h"
+
+class EFText : public Tag {
+public:
+    static constexpr int kEnglish = 0;
+    static constexpr int kFrench = 1;
+
+    EFText(int tagNumber, Tag* parent);
+
+    const char* className() const override { return "EFText"; }
+    // 0 for eng, 1 for fr.
+    int runLanguage() const;
+
+    void outputTo(int language, OutputCallback& cb) override;
+    void flatOutputTo(int language, OutputCallback* first, OutputCallback* second) override;
+    // The start tag carries every attribute.
+    void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
+
+private:
+    // Each child in order: formatted through `cb`, or flat (cb null)
+    // through the flat callbacks.
+    void outputRun(int language, OutputCallback* cb, OutputCallback* first, OutputCallback* second);
+};

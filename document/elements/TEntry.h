@@ -1,0 +1,31 @@
+#pragma once
+// One entry of a table row.  It is read like a generic element; its eng
+// and fr runs, rendered apart, give its width in each language.
+
+#include "document/elements/EntrySpec.h"
+#include "document/elements/Tag.h"
+
+class TEntry : public Tag {
+public:
+    static constexpr std::size_t kMaxBlankText = 8;  // blank runs up to this long are layout only
+
+    TEntry(int tagNumber, Tag* parent);
+
+    const char* className() const override { return "TEntry"; }
+    void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
+
+    virtual void decodeEntrySpec();
+    virtual const EntrySpec& entrySpec() const { return spec_; }
+    // The English (0) or French (1) width in characters.
+    virtual int entryWidth(int language) const { return language == 0 ? englishWidth_ : frenchWidth_; }
+
+protected:
+    bool traceTextLengths(int& english, int& french) const override;
+
+private:
+    void measureChildren();
+
+    EntrySpec spec_;
+    int englishWidth_ = 0;
+    int frenchWidth_ = 0;
+};

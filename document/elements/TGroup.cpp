@@ -1,0 +1,643 @@
+#include "document/elements/TGroup.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "document/elements/CalsAttributes.h"
+#include "document/elements/ColSpec.h"
+#include "document/elements/SpanSpec.h"
+#include "document/elements/TEntry.h"
+#include "document/elements/TPart.h"
+#include "document/elements/TRow.h"
+#include "document/elements/Text.h"
+#include "document/formatter/FormatText.h"
+#include "document/formatter/Formatter.h"
+#include "document/formatter/LineBuffer.h"
+#include "document/formatter/RenderApart.h"
+#include "document/formatter/TableRowLines.h"
+#include "document/lexer/TagNumbers.h"
+#include "document/output/OutputCallback.h"
+#include "document/output/OutputWriters.h"
+#include "document/output/PlainOptions.h"
+#include "document/parser/SGMLParser.h"
+
+namespace {
+
+constexpr int kNoAlignment = 5;
+constexpr int kMinWidth = 8;       // columns are first reduced down to this width
+constexpr int kLastMinWidth = 5;
+constexpr int kNoWidth = 9999;
+constexpr char kDetailMark[] = "\xCD\xCD\xCD";
+
+constexpr int kMaxEntryCells = 1 << 22;  // an entry's text rendered on one line, at most
+
+void logLine(const std::string& line) { outputWriters().logLine(line); }
+
+// Drops the lines of a rendering apart, as plainOptions does, and notes
+// whether one of them was broken by wrapping: the text did not fit the line.
+class WrapWatch : public PlainOptions {
+public:
+    int formattedLine(int, std::span<const Cell>, int, int, int endFlag) override {
+        if (endFlag == 0) wrapped = true;
+        return 1;
+    }
+    bool wrapped = false;
+};
+
+// n / l rounded to the nearest integer (a remainder above half rounds up).
+int quotient(int n, int l) {
+    if (l <= 0) return 0;
+    int q = n / l;
+    if (n % l > l / 2) ++q;
+    return std::max(q, 0);
+}
+
+int sumWidths(const std::vector<int>& widths, int gap) {
+    int w = -gap;
+    for (int n : widths) w += n + gap;
+    return w;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading
+
+TGroup::TGroup(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseOnly{}) {
+    if (!attributes_.empty()) {
+        groupSpec_.emplace();
+        decodeGroupSpec();
+    }
+    readChildrenWith([this](int number) -> int {
+        switch (number) {
+        case tagnum::kColspec: {
+            auto spec = std::make_unique<ColSpec>(number);
+            if (colSpecCount() < kMaxSpecs) {
+                columns_.push_back(spec->columnRecord());
+                if (columns_.back().number == 0) columns_.back().number = colSpecCount();
+            } else {
+                logLine(formatText("WARNING: TGroup::TGroup - More than %d colspecs, the others are not used.",
+                                   kMaxSpecs));
+            }
+            colSpecs_.append(std::move(spec));
+            return 0;
+        }
+        case tagnum::kSpanspec: {
+            auto spec = std::make_unique<SpanSpec>(number);
+            if (spanSpecCount() < kMaxSpecs) {
+                spans_.push_back(spec->spanRecord());
+            } else {
+                logLine(formatText("WARNING: TGroup::TGroup - More than %d spanspecs, the others are not used.",
+                                   kMaxSpecs));
+            }
+            spanSpecs_.append(std::move(spec));
+            return 0;
+        }
+        case tagnum::kThead:
+        case tagnum::kTbody:
+        case tagnum::kTfoot: {
+            auto part = std::make_unique<TPart>(number, enclosingPara_, widths_);
+            Tag* kept = part.get();
+            appendChild(std::move(part));
+            addChildCounts(kept);
+            return 1;
+        }
+        default:
+            logLine(formatText("Warning - TGroup::TGroup - Unexpected child tag %d", number));
+            return 0;
+        }
+    });
+
+    if (groupSpec_ && groupSpec_->columns > kMaxSpecs) {
+        logLine(formatText("WARNING: TGroup::TGroup - COLS=%d above %d, %d columns laid out.", groupSpec_->columns,
+                           kMaxSpecs, kMaxSpecs));
+    }
+    const int wanted = columnCount();
+    for (int c = colSpecCount() + 1; c <= wanted; ++c) {
+        ColumnRecord missing;
+        missing.number = c;
+        columns_.push_back(missing);
+        logLine(formatText("Warning - TGroup::TGroup - Initialising missing colspec %d", c));
+    }
+}
+
+TGroup::~TGroup() = default;
+
+void TGroup::decodeGroupSpec() {
+    if (!groupSpec_) groupSpec_.emplace();
+    GroupSpec& s = *groupSpec_;
+    s = GroupSpec{};
+    std::string attrName;
+    std::string value;
+    for (int i = 1; i <= attributeCount(); ++i) {
+        getAttribute(i, attributes_, attrName, value);
+        if (cals::nameIs(attrName, "COLS")) {
+            s.columns = cals::integer(value);
+            s.flags |= GroupSpec::kCols;
+        } else if (cals::nameStarts(attrName, "TGROU")) {
+            s.style = cals::integer(value);
+            s.flags |= GroupSpec::kStyle;
+            logLine("WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'tgroupstyle'");
+        } else if (cals::nameStarts(attrName, "COLSE")) {
+            s.columnSeparator = cals::integer(value);
+            s.flags |= GroupSpec::kColSep;
+        } else if (cals::nameStarts(attrName, "ROWSE")) {
+            s.rowSeparator = cals::integer(value);
+            s.flags |= GroupSpec::kRowSep;
+        } else if (cals::nameStarts(attrName, "ALIGN")) {
+            s.alignment = cals::alignment(value, s.alignment);
+            s.flags |= GroupSpec::kAlign;
+        } else if (cals::nameStarts(attrName, "CHARO")) {
+            s.characterOffset = cals::integer(value);
+            s.flags |= GroupSpec::kCharOff;
+            logLine("WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'charoff'");
+        } else if (cals::nameIs(attrName, "CHAR")) {
+            s.alignmentCharacter = cals::integer(value);
+            s.flags |= GroupSpec::kChar;
+            logLine("WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'char'");
+        } else {
+            logLine(formatText("SEVR: TGroup::decodeGroupSpec - Unknown attribute '%s'!", attrName.c_str()));
+        }
+    }
+}
+
+int TGroup::columnCount() const {
+    const int specs = std::max(colSpecCount(), 1);
+    const int cols = groupSpec_ ? groupSpec_->columns : 1;
+    return std::min(std::max(specs, cols), static_cast<int>(kMaxSpecs));
+}
+
+// ---------------------------------------------------------------- widths
+
+int TGroup::computeColumnWidths(int language, const std::string& numberText, int fullWidth) {
+    language = language == 1 ? 1 : 0;  // natural widths are kept for two languages
+    int g = gap_;
+    int w = -g;
+    const bool proportional = !columns_.empty() && columns_.front().unit == ColumnRecord::kProportional;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        ColumnRecord& c = columns_[i];
+        const int number = static_cast<int>(i) + 1;
+        if (c.alignment == kNoAlignment && groupSpec_) c.alignment = groupSpec_->alignment;
+        if (proportional) {
+            // Proportional numbers count as characters.
+            w += c.width + g;
+            logLine(formatText(
+                "     Note - col_cnt=%d - increment full_colwidth by: colwidth (%d) + inter_col_space (%d) = %d",
+                number, c.width, g, w));
+        } else if (c.width > 0) {
+            c.width /= 12;  // points to characters
+            w += c.width + g;
+            logLine(formatText("     Note - col_cnt=%d - practical full_colwidth: colwidth (%d) + inter_col_space (%d) = %d",
+                               number, c.width, g, w));
+        }
+    }
+    if (w != -g) w = widenUndeclaredColumns(language, g);
+    const int cols = columnCount();
+    logLine(formatText("   Table number %s: cols=%d width=%d", numberText.c_str(), cols, w));
+    int m = kMinWidth;
+    const int declared = w;
+
+    if (w > kLineWidth) {
+        const int natural = std::min({colSpecCount(), maxRowEntries(), NaturalWidths::kColumns});
+        std::vector<int> n(static_cast<std::size_t>(std::max(natural, 0)));
+        for (std::size_t c = 0; c < n.size(); ++c) n[c] = widths_.width(language, static_cast<int>(c) + 1);
+
+        bool fits = false;
+        w = sumWidths(n, g);
+        if (w <= kLineWidth) {
+            logLine(formatText("      NOTE: set width to %d by summing actual widths.", w));
+            fits = true;
+        }
+        // Every column loses a share in proportion to its width.
+        while (!fits && g >= 1) {
+            for (m = kMinWidth; m >= kLastMinWidth; --m) {
+                int smallest = kNoWidth;
+                for (int x : n)
+                    if (x > m) smallest = std::min(smallest, x);
+                int t = 0;
+                while (w > kLineWidth && smallest - t > m) {
+                    ++t;
+                    w = -g;
+                    bool reduced = false;
+                    for (int x : n) {
+                        const int r = t * quotient(x, smallest);
+                        const bool takes = r > 0 && x - r >= m;
+                        reduced = reduced || takes;
+                        w += x + g - (takes ? r : 0);
+                    }
+                    // Nothing could be taken this round, nor in any later one.
+                    if (!reduced) break;
+                }
+                if (t > 0) {
+                    for (int& x : n) {
+                        const int r = t * quotient(x, smallest);
+                        if (x - r >= m) x -= r;
+                    }
+                }
+                if (w <= kLineWidth) {
+                    if (g == 2 && m == kMinWidth)
+                        logLine(formatText("      NOTE: set width to %d by reducing actual widths.", w));
+                    else
+                        logLine(formatText("      NOTE: set width to %d by reducing actual widths, min=%d col_space=%d.",
+                                           w, m, g));
+                    fits = true;
+                    break;
+                }
+            }
+            if (!fits) --g;
+        }
+        if (!fits) {
+            g = 1;
+            for (m = kMinWidth; m >= kLastMinWidth; --m) {
+                for (int& x : n) x = std::min(x, m);
+                w = sumWidths(n, g);
+                if (w <= kLineWidth) {
+                    logLine(formatText("      NOTE: set width to %d by reducing actual widths to 5 disproportionately, "
+                                       "min=%d col_space=%d.",
+                                       w, m, g));
+                    fits = true;
+                    break;
+                }
+            }
+        }
+        if (!fits) {
+            for (int h = kLastMinWidth; h >= 2; --h) {
+                for (int& x : n)
+                    if (x >= h) --x;
+                w = sumWidths(n, g);
+                if (w <= kLineWidth) {
+                    logLine(formatText("      NOTE: set width to %d by reducing actual widths to 2 disproportionately, "
+                                       "min=%d col_space=%d.",
+                                       w, h, g));
+                    fits = true;
+                    break;
+                }
+            }
+        }
+        if (fits) {
+            for (std::size_t c = 0; c < n.size() && c < columns_.size(); ++c) {
+                columns_[c].width = n[c];
+                columns_[c].unit = ColumnRecord::kProportional;
+            }
+        } else {
+            w = declared;  // the group will not be output
+        }
+    }
+
+    // Placement in the table's paragraph definition.
+    PARADEF& p = formatter().paraDef();
+    if (cols > 2 && p.firstIndent > 26) p.firstIndent = 26;
+    const int available = kLineWidth - p.rightMargin - p.leftMargin - p.firstIndent;
+    if (w == -g) {
+        int e = std::max(((fullWidth ? kLineWidth : available) + g) / cols, m + g);
+        while (cols * e - g > kLineWidth && e - g > 1) --e;
+        w = cols * e - g;
+        for (ColumnRecord& c : columns_) c.width = e - g;
+        logLine(formatText("     Note - equal widths: full_colwidth=%d colwidth=%d", w, e - g));
+    } else if (available - w > 0) {
+        p.firstIndent += (available - w) / 2;
+        p.laterIndent += (available - w) / 2;
+        logLine(formatText("     Note - centre widths: fmt_firstline=%d fmt_otherline=%d", p.firstIndent, p.laterIndent));
+    }
+    if (w > available) {
+        p.firstIndent = std::max(0, p.firstIndent - (w - available));
+        p.laterIndent = p.firstIndent;
+    }
+    gap_ = g;
+    return w;
+}
+
+// Columns without a width (COLS counts more columns than the colspecs
+// declare, or a width below one character) beside columns with one would
+// lie outside the table's width: each takes its natural width, within the
+// room the declared columns leave (the narrowest first, the others
+// sharing the rest).  When no room is left they take their natural widths
+// whole and the group is fitted as one that is too wide.  The table width.
+int TGroup::widenUndeclaredColumns(int language, int g) {
+    int w = -g;
+    std::vector<std::size_t> undeclared;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].width > 0) {
+            w += columns_[i].width + g;
+        } else {
+            undeclared.push_back(i);
+        }
+    }
+    if (undeclared.empty()) return w;
+    const auto natural = [&](std::size_t i) {
+        const int c = static_cast<int>(i) + 1;
+        return std::max(c <= NaturalWidths::kColumns ? widths_.width(language, c) : 0, 1);
+    };
+    std::stable_sort(undeclared.begin(), undeclared.end(),
+                     [&](std::size_t a, std::size_t b) { return natural(a) < natural(b); });
+    int left = kLineWidth - w - static_cast<int>(undeclared.size()) * g;
+    const bool room = left >= static_cast<int>(undeclared.size());
+    int k = static_cast<int>(undeclared.size());
+    for (std::size_t i : undeclared) {
+        const int width = room ? std::min(natural(i), left / k) : natural(i);
+        left -= width;
+        --k;
+        columns_[i].width = width;
+        w += width + g;
+        logLine(formatText("     Note - col_cnt=%d - no width declared: colwidth (%d) + inter_col_space (%d) = %d",
+                           static_cast<int>(i) + 1, width, g, w));
+    }
+    return w;
+}
+
+// ---------------------------------------------------------------- layout
+
+int TGroup::columnNamed(const std::string& name, bool anyCase, int from) const {
+    for (int c = std::max(from, 1); c <= colSpecCount(); ++c) {
+        const std::string& n = columns_[static_cast<std::size_t>(c - 1)].name;
+        if (n.empty()) continue;
+        if (anyCase) {
+            std::string upper = name;
+            for (char& ch : upper) ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+            if (cals::nameIs(n, upper)) return c;
+        } else if (n == name) {
+            return c;
+        }
+    }
+    return 0;
+}
+
+void TGroup::columnExtent(int column, int spanWidth, int& start, int& end) const {
+    start = 1;
+    for (int c = 1; c < column; ++c) start += std::max(columns_[static_cast<std::size_t>(c - 1)].width, 0) + gap_;
+    const int width = spanWidth >= 0 ? spanWidth : columns_[static_cast<std::size_t>(column - 1)].width;
+    end = start + width - 1;
+}
+
+void TGroup::placeEntry(int position, const LineBuffer& rendered, const TEntry* entry, TableRowLines& rows) const {
+    int column = position;
+    int spanWidth = -1;
+    if (entry && (entry->entrySpec().flags & EntrySpec::kColName)) {
+        const int named = columnNamed(entry->entrySpec().columnName, false, 1);
+        if (named > 0) {
+            column = named;
+        } else {
+            logLine(formatText("WARNING: TGroup::placeEntry - No column named '%s', entry %d placed by its position.",
+                               entry->entrySpec().columnName.c_str(), position));
+        }
+    }
+    if (entry && (entry->entrySpec().flags & EntrySpec::kSpanName)) {
+        const SpanRecord* span = nullptr;
+        for (const SpanRecord& s : spans_)
+            if (s.name == entry->entrySpec().spanName) span = &s;
+        const int first = span ? columnNamed(span->startColumn, false, 1) : 0;
+        if (first > 0) {
+            column = first;
+            int last = columnNamed(span->endColumn, true, first);
+            if (last == 0) last = colSpecCount();
+            spanWidth = 0;
+            for (int c = first; c < last; ++c) spanWidth += columns_[static_cast<std::size_t>(c - 1)].width + 1;
+            spanWidth += columns_[static_cast<std::size_t>(last - 1)].width;
+        }
+    }
+    if (column < 1 || column > colSpecCount()) {
+        logLine(formatText("WARNING: TGroup::placeEntry - Entry %d beyond the %d columns, left out.", position,
+                           colSpecCount()));
+        return;
+    }
+    int start = 0;
+    int end = 0;
+    columnExtent(column, spanWidth, start, end);
+    layEntryLines(start, end, rendered, rows);
+}
+
+void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, TableRowLines& rows) const {
+    int s = std::max(start - 1, 0);
+    int e = end - 1;
+    if (s >= TableRowLines::kLineChars) {
+        logLine(formatText("WARNING: TGroup::layEntryLines - Entry at offset %d has no room in the row, left out.", start));
+        return;
+    }
+    if (e < s) {
+        // A column of no width still takes its text, one character wide.
+        logLine(formatText("WARNING: TGroup::layEntryLines - Column of width %d at offset %d laid out 1 wide.",
+                           end - start + 1, start));
+        e = s;
+    }
+    if (e >= TableRowLines::kLineChars) {
+        logLine(formatText("WARNING: TGroup::layEntryLines - Entry ends at offset %d, cut at %d.", end,
+                           TableRowLines::kLineChars));
+        e = TableRowLines::kLineChars - 1;
+    }
+
+    const Cell* cells = rendered.cells.data();
+    int last = std::min(rendered.used, rendered.capacity()) - 1;
+    while (last >= 0 && cells[last].ch == cellchar::kFiller) --last;
+
+    const ExtraLines& extra = rendered.extra;
+    const int stacked = std::clamp(extra.count, 0, ExtraLines::kMaxLines);
+    const int above = std::clamp(extra.above, 0, stacked);
+    auto stackedChars = [&](int index) {
+        const auto& chars = extra.lines[static_cast<std::size_t>(index)];
+        return std::string_view(reinterpret_cast<const char*>(chars.data()), ExtraLines::kLineChars);
+    };
+
+    // The row grows as long as the entry needs: nothing of it is left out.
+    int row = 0;
+    for (int i = stacked - 1; i >= stacked - above; --i) rows.write(row++, s, e, stackedChars(i));
+
+    int pos = 0;
+    do {
+        std::string* line = rows.line(row);
+        while (pos <= last && isBreakBlank(cells[pos].ch)) ++pos;
+        if (pos <= last) {
+            int limit = e - s;
+            wrapCells(cells, pos, last, line->data() + s, limit, true);
+        }
+        ++row;
+    } while (pos <= last);
+
+    for (int i = stacked - above - 1; i >= 0; --i) rows.write(row++, s, e, stackedChars(i));
+}
+
+// ---------------------------------------------------------------- output
+
+void TGroup::outputTo(int language, OutputCallback& cb) {
+    Formatter& f = formatter();
+    const int indent = std::max(f.paraDef().laterIndent - 1, 0);
+    f.endParagraph(cb);
+    f.pushParaDef();
+    PARADEF& p = f.paraDef();
+    p.blankBeforeText = 1;
+    p.firstIndent = indent;
+    p.laterIndent = indent;
+    f.separateParagraph(cb);
+    outputTo(language, std::string(), 0, cb);
+    f.endParagraph(cb);
+    f.popParaDef();
+}
+
+void TGroup::flatOutputTo(int language, OutputCallback* first, OutputCallback* second) {
+    flatOutputTo(language, std::string(), 0, first, second);
+}
+
+void TGroup::outputTo(int language, const std::string& numberText, int fullWidth, OutputCallback& cb) {
+    outputGroup(language, numberText, fullWidth, &cb, nullptr, nullptr);
+}
+
+void TGroup::flatOutputTo(int language, const std::string& numberText, int fullWidth, OutputCallback* first,
+                          OutputCallback* second) {
+    if (!first && !second) return;
+    outputGroup(language, numberText, fullWidth, nullptr, first, second);
+}
+
+void TGroup::outputGroup(int language, const std::string& numberText, int fullWidth, OutputCallback* cb,
+                         OutputCallback* first, OutputCallback* second) {
+    if (!children_) return;
+    // The computation works on the column table in place; every output
+    // starts again from the columns as read.
+    struct Restore {
+        std::vector<ColumnRecord>& columns;
+        std::vector<ColumnRecord> saved;
+        ~Restore() { columns = std::move(saved); }
+    } restore{columns_, columns_};
+    gap_ = 2;
+    const int width = computeColumnWidths(language, numberText, fullWidth);
+    if (width > kLineWidth) {
+        logLine("TGroup::outputTo - Computed table width greater than line width, aborting.");
+        return;
+    }
+
+    bool hasHead = false;
+    for (const auto& node : *children_)
+        if (const auto* part = dynamic_cast<const TPart*>(node.get())) hasHead = hasHead || part->partKind() == TPart::kHead;
+
+    Formatter& f = formatter();
+    bool ruled = false;
+    TableRowLines rows;
+    std::vector<Cell> cells;  // one row line at a time, its storage kept
+    for (const auto& node : *children_) {
+        const auto* part = dynamic_cast<const TPart*>(node.get());
+        if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
+        const bool head = part->partKind() == TPart::kHead;
+        std::size_t lastRow = 0;
+        for (std::size_t i = 0; i < part->children()->size(); ++i)
+            if (dynamic_cast<const TRow*>(part->children()->at(i))) lastRow = i;
+
+        int rowNumber = 0;
+        for (std::size_t i = 0; i < part->children()->size(); ++i) {
+            CObject* rowNode = part->children()->at(i);
+            const auto* row = dynamic_cast<const TRow*>(rowNode);
+            if (!row) {
+                if (asTag(rowNode)) logLine("TGroup::outputTo - Unexpected tag: not a Row.");
+                continue;  // character data between rows is layout only
+            }
+            ++rowNumber;
+            rows.clear();
+            int position = 0;
+            if (row->children()) {
+                for (const auto& entryNode : *row->children()) {
+                    auto* element = asTag(entryNode.get());
+                    if (!element) continue;
+                    ++position;
+                    const auto* entry = dynamic_cast<const TEntry*>(element);
+                    if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
+                    if (cb) f.endParagraph(*cb);
+                    LineBuffer line(LineBuffer::kPrivateCells);
+                    WrapWatch watch;
+                    renderApart(*element, line, language, watch);
+                    // An entry longer than the private line would lose the
+                    // lines it wrapped into: it is rendered again on a line
+                    // long enough for it.
+                    std::optional<LineBuffer> longer;
+                    for (int cells = 4 * LineBuffer::kPrivateCells; watch.wrapped && cells <= kMaxEntryCells;
+                         cells *= 4) {
+                        longer.emplace(cells);
+                        watch.wrapped = false;
+                        renderApart(*element, *longer, language, watch);
+                    }
+                    const LineBuffer& rendered = longer ? *longer : line;
+                    if (cb) {
+                        placeEntry(position, rendered, entry, rows);
+                    } else {
+                        const bool headRecord = head || (!hasHead && rowNumber == 1);
+                        const FlatKindRecord kind{FlatKindRecord::kTableEntry, headRecord ? 0 : 1, rowNumber, position};
+                        (first ? first : second)->flatRecord(&kind, renderedChars(rendered), 1);
+                    }
+                }
+            }
+            if (!cb) continue;
+
+            const PARADEF& p = f.paraDef();
+            const int lastLine = rows.count() - 1;
+            for (int l = 0; l <= lastLine; ++l) {
+                const bool firstRule = ((head && l == lastLine) || (!head && l == 0)) && !ruled;
+                const bool closingRule = !head && i == lastRow && l == lastLine;
+                const bool rule = firstRule || closingRule;
+                const std::size_t margin = static_cast<std::size_t>(std::max(p.leftMargin, 0));
+                const std::size_t indent = static_cast<std::size_t>(std::max(p.firstIndent, 0));
+                cells.assign(margin, Cell{cellchar::kBlank, cellattr::kText});
+                cells.resize(margin + indent, Cell{p.firstFill, cellattr::kText});
+                const std::string& chars = rows.at(l);
+                int n = 0;
+                if (rule) {
+                    n = std::clamp(width, 0, TableRowLines::kLineChars);
+                    ruled = true;
+                } else {
+                    n = static_cast<int>(chars.find_last_not_of(' ') + 1);  // npos + 1 is 0
+                }
+                cells.resize(margin + indent + static_cast<std::size_t>(n));
+                Cell* const to = cells.data() + margin + indent;
+                const std::uint8_t attr = rule ? cellattr::kUnderline : cellattr::kText;
+                for (int k = 0; k < n; ++k) to[k] = Cell{static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]), attr};
+                cb->formattedLine(0, cells, 0, static_cast<int>(cells.size()), 1);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- SGML and trace
+
+void TGroup::writeSgmlTo(OutputCallback& cb, bool) {
+    cals::writeStartTag(*this, cb);
+    for (const auto& spec : colSpecs_)
+        if (auto* tag = asTag(spec.get())) tag->writeSgmlTo(cb, false);
+    for (const auto& spec : spanSpecs_)
+        if (auto* tag = asTag(spec.get())) tag->writeSgmlTo(cb, false);
+    writeSgmlBody(cb, true, nullptr);
+    cb.sgmlEvent(OutputCallback::kEndTag, tagNumber_, std::nullopt, std::nullopt);
+}
+
+void TGroup::writeTraceDetails(OutputCallback& cb, int depth) {
+    PARADEF& p = formatter().paraDef();
+    const int laterIndent = p.laterIndent;
+    p.laterIndent = 2 * std::clamp(depth, 0, 20) + 27;
+    for (const SpanRecord& s : spans_) {
+        std::string line = std::string(kDetailMark) + formatText("SPANSPEC name:'%s'", s.name.c_str());
+        if (s.flags & (SpanRecord::kNameSt | SpanRecord::kNameEnd))
+            line += formatText("  from:'%s' to:'%s'", s.startColumn.c_str(), s.endColumn.c_str());
+        if (s.flags & SpanRecord::kAlign) line += formatText("  align:%s", cals::alignmentName(s.alignment));
+        if (s.flags & SpanRecord::kCharOff) line += formatText("  charoff:%d", s.characterOffset);
+        if (s.flags & SpanRecord::kChar) line += formatText("  charval:%d", s.alignmentCharacter);
+        if (s.flags & SpanRecord::kColSep) line += formatText("  colsep:%d", s.columnSeparator);
+        if (s.flags & SpanRecord::kRowSep) line += formatText("  rowsep:%d", s.rowSeparator);
+        traceLine(cb, line);
+    }
+    for (const ColumnRecord& c : columns_) {
+        std::string line = std::string(kDetailMark) + formatText("COLSPEC number:%d", c.number);
+        if (c.flags & ColumnRecord::kColName) line += formatText("  name:'%s'", c.name.c_str());
+        if (c.flags & ColumnRecord::kAlign) line += formatText("  align:%s", cals::alignmentName(c.alignment));
+        if (c.flags & ColumnRecord::kCharOff) line += formatText("  charoff:%d", c.characterOffset);
+        if (c.flags & ColumnRecord::kChar) line += formatText("  charval:%d", c.alignmentCharacter);
+        if (c.flags & ColumnRecord::kColWidth)
+            line += formatText("  colwid:%2d%s", c.width, c.unit == ColumnRecord::kPoints ? "PT" : "");
+        if (c.flags & ColumnRecord::kColSep) line += formatText("  colsep:%d", c.columnSeparator);
+        if (c.flags & ColumnRecord::kRowSep) line += formatText("  rowsep:%d", c.rowSeparator);
+        traceLine(cb, line);
+    }
+    const int shown = std::clamp(maxRowEntries(), 1, NaturalWidths::kColumns);
+    for (int language = 0; language < 2; ++language) {
+        std::string line = std::string(kDetailMark) +
+                           (language == 0 ? formatText("COLS ENG #:%2.2d, wid: %d", maxRowEntries(), naturalWidth(0, 1))
+                                          : formatText("COLS FRN       wid: %d", naturalWidth(1, 1)));
+        for (int c = 2; c <= shown; ++c) line += formatText(", %d", naturalWidth(language, c));
+        traceLine(cb, line);
+    }
+    p.laterIndent = laterIndent;
+}

@@ -1,0 +1,56 @@
+#include "document/formatter/RenderApart.h"
+
+#include <algorithm>
+
+#include "common/Cell.h"
+#include "document/elements/Tag.h"
+#include "document/elements/Text.h"
+#include "document/formatter/Formatter.h"
+#include "document/formatter/LineBuffer.h"
+
+void renderApart(CObject& node, LineBuffer& line, int language, OutputCallback& cb) {
+    formatter().renderApart(line, cb, [&] {
+        if (const auto* text = asText(&node)) {
+            text->outputTo(cb);
+        } else if (auto* tag = asTag(&node)) {
+            tag->outputTo(language, cb);
+        }
+    });
+}
+
+bool renderedTextDirectly(std::string_view text, std::string_view& chars) {
+    Formatter& f = formatter();
+    const PARADEF& current = f.paraDef();
+    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return false;
+    // The pushed definition keeps the right margin; the left one is 0, no indent.
+    const int room = LineBuffer::kPrivateCells - current.rightMargin;
+    if (room < 1 || room > LineBuffer::kPrivateCells) return false;
+    std::size_t p = 0;
+    while (p < text.size() && (isBreakBlank(static_cast<std::uint8_t>(text[p])) ||
+                               static_cast<std::uint8_t>(text[p]) == cellchar::kLineBreak))
+        ++p;
+    if (p < text.size() && static_cast<std::uint8_t>(text[p]) == cellchar::kFiller) ++p;
+    text.remove_prefix(p);
+    if (text.size() > static_cast<std::size_t>(room)) return false;
+    chars = text;
+    return true;
+}
+
+std::string renderedChars(const LineBuffer& line) {
+    std::string text;
+    cellsToString(text, line.cells.data(), std::clamp(line.used, 0, line.capacity()));
+    return text;
+}
+
+std::string renderedTitle(const LineBuffer& line) { return titleText(renderedChars(line)); }
+
+std::string titleText(std::string_view chars) {
+    std::string out;
+    out.reserve(chars.size());
+    for (char c : chars) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}

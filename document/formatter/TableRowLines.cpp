@@ -1,0 +1,27 @@
+#include "document/formatter/TableRowLines.h"
+
+#include <algorithm>
+
+std::string* TableRowLines::line(int i) {
+    if (i < 0) return nullptr;
+    while (count_ <= i) {
+        const std::size_t next = static_cast<std::size_t>(count_);
+        if (next < lines_.size()) {
+            lines_[next].assign(static_cast<std::size_t>(kLineChars), ' ');  // in the storage it has
+        } else {
+            lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
+        }
+        ++count_;
+    }
+    return &lines_[static_cast<std::size_t>(i)];
+}
+
+bool TableRowLines::write(int i, int from, int to, std::string_view chars) {
+    std::string* l = line(i);
+    if (!l) return false;
+    from = std::max(from, 0);
+    to = std::min(to, kLineChars - 1);
+    for (int k = 0; from + k <= to && k < static_cast<int>(chars.size()); ++k)
+        (*l)[static_cast<std::size_t>(from + k)] = chars[static_cast<std::size_t>(k)];
+    return true;
+}

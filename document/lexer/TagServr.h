@@ -1,0 +1,295 @@
+#pragma once
+// The lexer under the SGML parser.  It reads a structured section from a
+// file or from memory, together with the entity files it includes, and
+// delivers one token per call: a start tag with its attributes, an end tag
+// or a comment, each with the character data read before it.  It handles
+// entity and document type declarations itself, wraps the designations of
+// published standards found in character data in `standref` elements, and
+// owns the conversion log.
+//
+// Input is read line by line in pieces of at most 79 bytes into a fixed
+// region per input level; a line is kept whole in the region when it fits,
+// so that reads cut neither tags nor designations.  Text is code page 437
+// bytes; a carriage return before a line feed is dropped.
+//
+// Entity files resolve against the folder of the document and may not leave
+// a root: the master-library folder that holds the document, else the
+// document's own folder; for text in memory the first master-library folder
+// (with none configured no entity file is opened for it).
+
+#include <array>
+#include <cstdarg>
+#include <cstddef>
+#include <exception>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "document/lexer/TokenPipe.h"
+#include "document/output/LogSink.h"
+
+class ConversionLogSink;
+
+class TagServr : public LogSink {
+public:
+    // Token kinds of getTag.
+    static constexpr int kStartTag = 0;
+    static constexpr int kEndTag = 1;
+    static constexpr int kComment = 2;
+
+    // Character data of a token grows as needed; this much is kept ready.
+    static constexpr std::size_t kInitialText = 24000;
+    static constexpr int kMaxAttributes = 10;
+    static constexpr std::size_t kMaxAttributeText = 40;
+    static constexpr std::size_t kMaxTagName = 41;
+    static constexpr int kMaxLevel = 3;
+    static constexpr std::size_t kRegionSize = 321;
+    static constexpr std::size_t kMiddle = 160;
+    static constexpr std::size_t kReadLength = 79;
+    static constexpr std::size_t kMaxCarry = 40;
+    static constexpr std::size_t kStoreSize = 8192;
+
+    // Marks the lexer puts into character data.
+    static constexpr char kLineStartMark = static_cast<char>(0xB7);
+    static constexpr char kJoinMark = static_cast<char>(0xB6);
+
+    TagServr();
+    ~TagServr() override;
+    TagServr(const TagServr&) = delete;
+    TagServr& operator=(const TagServr&) = delete;
+
+    // Forgets every input, the entity declarations and the standard
+    // reference state; the log stays as it is.
+    void resetInput();
+    // What the parser selected to read (after resetInput).
+    void setDocumentPath(std::string path);
+    void setMemoryText(std::string_view text);  // copied
+    // The same without a copy: the text must stay valid until the next
+    // input is selected.
+    void setMemoryTextView(std::string_view text);
+    const std::string& documentPath() const { return documentPath_; }
+
+    // Opens the conversion log when a log folder is set ("EViewer.txt" for
+    // English, else "FViewer.txt"), then makes `document` input level 1
+    // under the document path.  1 when the level was entered.
+    int openTraceFile(bool english, std::unique_ptr<std::istream> document);
+    // Makes the memory text input level 1; 0 when a level is already open.
+    int openBuffer();
+    // Releases every level's input; the level stays as it is.
+    void closeInputs();
+
+    // Next token: 1 with kind and name (at most 41 characters) set, 0 at
+    // the end of the input or after a read error.  text() and the
+    // attributes then describe it.
+    int getTag(int& kind, std::string& name) {
+        if (pipe_ != nullptr) [[unlikely]]
+            return takeTag(kind, name);
+        return readTag(kind, name);
+    }
+    // From here on a large text in memory is read ahead on a thread of its
+    // own while the caller works on the tokens taken; tokens, texts and the
+    // log come out as they would otherwise.  Ends with closeInputs or
+    // resetInput.  1 when reading ahead.
+    int readAhead();
+
+    // Text of the first element `name` within the first windowLength bytes
+    // of the current input (letter case ignored); to the window's end when
+    // its end tag is not there.  1 when found.  The view stays valid until
+    // the next call.
+    int findElementText(std::string_view name, std::string_view& text, int windowLength);
+
+    std::string_view text() const { return taken_ != nullptr ? taken_->text : text_.view(); }
+    int attributeCount() const { return taken_ != nullptr ? taken_->attributeCount : attributeCount_; }
+    std::string_view attributeName(int i) const;   // 0-based
+    std::string_view attributeValue(int i) const;
+    int level() const { return taken_ != nullptr ? taken_->level : level_; }
+    int declaredEntityCount() const { return static_cast<int>(entityMap_.size()); }
+
+    // Configuration.
+    void setLogFolder(std::string folder) { logFolder_ = std::move(folder); }
+    void setLogSink(ConversionLogSink* sink) { logSink_ = sink; }
+    void setMasterLibraryFolders(std::vector<std::string> folders) { libraryFolders_ = std::move(folders); }
+    // Texts in memory from this size on are read ahead (readAhead).
+    void setReadAheadFrom(std::size_t bytes) { readAheadFrom_ = bytes; }
+    static constexpr std::size_t kReadAheadFrom = std::size_t{256} << 10;
+
+    // The conversion log: three blanks per open input level (at least
+    // three), then the message.  The formatter and the writers log here
+    // through LogSink.
+    void logFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void logMessage(std::string_view message) override;
+    void logLine(std::string_view message) override;  // without indentation
+    void flushLog();
+    bool logOpen() const { return logStream_ != nullptr; }
+
+private:
+    enum class Fill { Ok, Nothing, EndOfLevel, Error };
+    enum class Mode { Normal, Tag, Comment };
+
+    // The character data of a token.  Its buffer is kept longer than the
+    // text, so that pieces from a region are copied in whole sixteen-byte
+    // steps; it grows as needed.
+    class TokenText {
+    public:
+        std::string_view view() const { return std::string_view(buffer_.data(), size_); }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        char back() const { return buffer_[size_ - 1]; }
+        void clear() { size_ = 0; }
+        void reserve(std::size_t n) { ensure(n); }
+        void push_back(char c) {
+            ensure(size_ + 1);
+            buffer_[size_++] = c;
+        }
+        // `from` is followed by sixteen readable characters past n.
+        void appendStepped(const char* from, std::size_t n);
+
+    private:
+        void ensure(std::size_t n) {
+            if (n + kSlack > buffer_.size()) grow(n);
+        }
+        void grow(std::size_t n);
+        static constexpr std::size_t kSlack = 16;
+        std::string buffer_;
+        std::size_t size_ = 0;
+    };
+
+    struct Attribute {
+        std::string name;
+        std::string value;
+    };
+
+    struct Level {
+        std::unique_ptr<std::istream> stream;
+        bool memory = false;
+        std::size_t memoryPos = 0;
+        // Memory input: when known, no control character lies in
+        // [memoryPos, memoryStop) and one (or the end) stands at memoryStop.
+        std::size_t memoryStop = 0;
+        bool memoryStopKnown = false;
+        std::string folder;  // drive and folder of the level's file
+        // The region is a window into a larger store that slides on as
+        // pieces are read, so that the unread rest is seldom moved.
+        // Sixteen more characters may be read past a region's last one.
+        std::array<char, kStoreSize + 16> store{};
+        std::size_t base = 0;
+        char* region() { return store.data() + base; }
+        const char* region() const { return store.data() + base; }
+        std::size_t pos = 0;
+        std::size_t end = 0;
+        // The first line end at or after breakFrom is at breakAt (the end
+        // when none); breakFrom is npos when the region changed since.
+        mutable std::size_t breakFrom = std::string::npos;
+        mutable std::size_t breakAt = 0;
+        // No line end lies in the store from openFrom to the region's end;
+        // npos when not known.  A store position, so that it stands while
+        // the window slides; kept through every change of the region.
+        mutable std::size_t openFrom = std::string::npos;
+        // The markup start last found by a scan and where its name ends,
+        // so that the token read there does not look at it again.
+        mutable std::size_t markupAt = std::string::npos;
+        mutable std::size_t markupNameStop = 0;
+        // Where in the store a closing tag was last inserted (npos: none).
+        std::size_t closeAt = std::string::npos;
+        // Whatever was found in the region no longer holds.
+        void regionChanged() {
+            breakFrom = std::string::npos;
+            markupAt = std::string::npos;
+        }
+        // The first line end at or after the read position as an offset
+        // from it (the unread length when none), npos when not known.
+        std::size_t knownLineEnd() const {
+            return breakFrom <= pos && pos <= breakAt ? breakAt - pos : std::string::npos;
+        }
+        // The same made known again after the region changed.
+        void setKnownLineEnd(std::size_t offset) {
+            if (offset == std::string::npos) return;
+            breakFrom = pos;
+            breakAt = pos + offset;
+        }
+    };
+
+    // Input of a level.
+    int peekByte(Level& level);
+    int getByte(Level& level);
+    bool inputExhausted(Level& level);
+    bool inputFailed(const Level& level) const;
+    std::size_t readPiece(Level& level, char* out, std::size_t max);
+    Fill refill(Level& level);
+
+    void enterLevel(std::unique_ptr<std::istream> stream, bool memory, std::string folder);
+    void leaveLevel();
+    void enterEntity(const std::string& declaredPath);
+    std::string resolveEntityPath(const std::string& declaredPath) const;
+    std::string entityBaseFolderForMessage() const;
+
+    // Region scanning.
+    std::size_t lineEnd(const Level& level, std::size_t from) const;
+    [[gnu::noinline]] std::size_t findLineEnd(const Level& level, std::size_t from) const;
+    // Where the name of the markup starting at p ends (its first blank,
+    // ">" or line end, else the region end); npos when p starts none.
+    std::size_t markupNameEnd(const Level& level, std::size_t p) const;
+    std::size_t pieceEnd(const Level& level, std::size_t from) const;
+    // The same with the end of the line that holds `from` already known.
+    std::size_t pieceEnd(const Level& level, std::size_t from, std::size_t lineStop) const;
+    std::size_t nextMarkupStart(const Level& level, std::size_t from, std::size_t to) const;
+
+    std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
+    void addAttribute(std::string_view name, std::string_view value);
+    void readEntityDeclaration(const Level& level, std::size_t from, std::size_t to);
+    // A piece of the region at the read level (followed by sixteen
+    // readable characters).
+    void appendText(const char* piece, std::size_t n) { text_.appendStepped(piece, n); }
+
+    bool makeRoom(Level& level, std::size_t extra, std::size_t& anchor);
+    void insertInRegion(Level& level, std::size_t at, std::string_view text, std::size_t known);
+    // pieceStop: where the piece at the read position ends, npos when the
+    // region was changed; lineStop: the end of the line at the read position.
+    int insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop);
+    int insertStandardRefClose(std::size_t restLength, std::string_view idref);
+
+    int readTag(int& kind, std::string& name);
+    int takeTag(int& kind, std::string& name);
+    void produceTokens();
+    void stopReadingAhead();
+    // The input level a log line is indented for: the lexer's own on its
+    // thread, else that of the last token taken.
+    int logLevel() const;
+
+    void vlog(const char* format, va_list args);
+    void writeLog(std::string line);
+
+    TokenText text_;
+    int attributeCount_ = 0;
+    std::array<Attribute, kMaxAttributes> attributes_;
+    bool attributesEnded_ = false;
+    std::unordered_map<std::string, std::string> entityMap_;
+
+    std::string documentPath_;
+    std::string memoryCopy_;
+    std::string_view memoryText_;
+    bool haveMemoryText_ = false;
+    std::string logFolder_;
+    std::unique_ptr<std::ofstream> logStream_;
+    ConversionLogSink* logSink_ = nullptr;
+    std::string elementText_;
+    std::vector<std::string> libraryFolders_;
+
+    bool manualStandref_ = false;
+    int pendingAutoStandrefs_ = 0;
+    std::string carry_;
+
+    int level_ = 0;
+    std::array<Level, kMaxLevel + 1> levels_;  // [0] unused
+
+    // Below this size a thread costs more than it saves.  Read by the
+    // caller's thread for every token: kept off the lines the lexer writes.
+    alignas(64) std::size_t readAheadFrom_ = kReadAheadFrom;
+    std::unique_ptr<TokenPipe> pipe_;
+    const TokenPipe::Token* taken_ = nullptr;  // while reading ahead
+    std::exception_ptr readFailure_;  // thrown on the lexer's thread
+};

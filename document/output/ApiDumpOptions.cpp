@@ -1,0 +1,6 @@
+#include "document/output/ApiDumpOptions.h"
+
+ApiDumpOptions& apiDumpOptions() {
+    static ApiDumpOptions sink;
+    return sink;
+}

@@ -1,0 +1,6 @@
+#include "document/output/ApiDumpSink.h"
+
+ApiDumpSink& apiDumpSink() {
+    static ApiDumpSink sink(outputWriters());
+    return sink;
+}

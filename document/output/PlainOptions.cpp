@@ -1,0 +1,6 @@
+#include "document/output/PlainOptions.h"
+
+PlainOptions& plainOptions() {
+    static PlainOptions sink;
+    return sink;
+}

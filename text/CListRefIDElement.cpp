@@ -1,8 +1,0 @@
-#include "text/CListRefIDElement.h"
-
-void CListRefIDElement::clearSectionNumberPair() {
-    number.clear();
-    title.clear();
-    newNumber.clear();
-    newTitle.clear();
-}

@@ -1,9 +1,0 @@
-#pragma once
-#include "common/ItemElementList.h"
-#include "text/StdNoElem.h"
-
-// The standard designations collected from one section.
-class CListStdNoElement : public ItemElementList<StdNoElem> {
-public:
-    CListStdNoElement() = default;
-};

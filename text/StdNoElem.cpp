@@ -1,8 +1,0 @@
-#include "text/StdNoElem.h"
-
-void StdNoElem::copyAllFrom(const StdNoElem& other) {
-    flag = other.flag;
-    number = other.number;
-    spareText = other.spareText;
-    copyFrom(other);
-}

@@ -1,0 +1,8 @@
+#include "text/references/CListRefIDElement.h"
+
+void CListRefIDElement::clearSectionNumberPair() {
+    number.clear();
+    title.clear();
+    newNumber.clear();
+    newTitle.clear();
+}

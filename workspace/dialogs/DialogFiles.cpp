@@ -1,0 +1,65 @@
+#include "workspace/dialogs/DialogFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/PathMapper.h"
+
+namespace {
+
+std::string localOf(std::string_view path) {
+    if (path.empty()) return {};
+    if (PathMapper::isStoredForm(path)) return PathMapper::current().toLocal(path);
+    return std::string(path);
+}
+
+}  // namespace
+
+DialogFileState dialogFileState(std::string_view path) {
+    const std::string local = localOf(path);
+    std::error_code error;
+    if (local.empty() || !std::filesystem::is_regular_file(local, error)) return DialogFileState::Missing;
+    std::ifstream in(local, std::ios::binary);
+    if (!in) return DialogFileState::Missing;
+    char byte = 0;
+    return in.read(&byte, 1) ? DialogFileState::Readable : DialogFileState::Empty;
+}
+
+bool dialogFileExists(std::string_view path) {
+    const std::string local = localOf(path);
+    std::error_code error;
+    return !local.empty() && std::filesystem::is_regular_file(local, error);
+}
+
+std::string storedFormOf(std::string_view path) {
+    if (path.empty() || PathMapper::isStoredForm(path)) return std::string(path);
+    return PathMapper::current().toStored(path);
+}
+
+std::string trimRight(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+FilePromptRequest dialogFilePrompt(std::string_view filter, std::string_view initialName, bool multiple) {
+    FilePromptRequest request;
+    request.title = "Open";
+    request.filter = std::string(filter);
+    if (const char* home = std::getenv("HOME")) request.initialFolder = home;
+    request.initialName = std::string(initialName);
+    request.multiple = multiple;
+    return request;
+}
+
+std::string promptReadableFile(Prompter& prompter, std::string_view filter, std::string_view initialName) {
+    const auto files = prompter.openFiles(dialogFilePrompt(filter, initialName));
+    if (files.empty()) return {};
+    std::string path = trimRight(files.front());
+    const DialogFileState state = dialogFileState(path);
+    if (state == DialogFileState::Readable) return path;
+    prompter.message(state == DialogFileState::Missing ? "Severe: File is not accessible!" : "Warning: File is empty!",
+                     kProgramTitle, state == DialogFileState::Missing ? MessageIcon::Error : MessageIcon::Warning,
+                     MessageButtons::Ok);
+    return {};
+}

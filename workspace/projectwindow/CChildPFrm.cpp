@@ -1,0 +1,665 @@
+#include "workspace/projectwindow/CChildPFrm.h"
+
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/dataview.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include <algorithm>
+
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/WxText.h"
+#include "common/FileHelpers.h"
+#include "headers/DivisionTitleTable.h"
+#include "platform/MessageTexts.h"
+#include "platform/StatusSink.h"
+#include "store/KVTPIO.h"
+#include "store/SYSIO.h"
+#include "store/SectionRecord.h"
+#include "workspace/commands/ProjectSectionCommands.h"
+#include "workspace/commands/SectionOverrideMenu.h"
+#include "workspace/projectwindow/CKVT2000PView.h"
+#include "workspace/projectwindow/CKVT2000Prj.h"
+#include "workspace/projectwindow/HeaderLayoutStatus.h"
+#include "workspace/projectwindow/ImageLst.h"
+#include "workspace/projectwindow/ProjectPaneRules.h"
+#include "workspace/projectwindow/SectionHtmlPage.h"
+#include "workspace/projectwindow/SectionListModel.h"
+
+namespace {
+
+const char* const kTitlesEn[] = {"Section", "L", "History", "User#", "Last Edited", "Pages", "Hdr Date", "Title"};
+const char* const kTitlesFr[] = {"Section", "L", "Histoire", "Usag\xE9", "Derni\xE8re modification",
+                                 "Pages", "Dat en-t\xEAte", "Titre"};
+const wxAlignment kAlign[] = {wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_RIGHT,
+                              wxALIGN_CENTER, wxALIGN_RIGHT,  wxALIGN_CENTER, wxALIGN_LEFT};
+
+SettingsBlock& settings() {
+    static SettingsBlock fallback;
+    return g_sysio ? g_sysio->settings : fallback;
+}
+
+class NodeData : public wxTreeItemData {
+public:
+    explicit NodeData(int index) : index(index) {}
+    int index;
+};
+
+}  // namespace
+
+CChildPFrm::CChildPFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title)
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title, wxDefaultPosition, wxSize(1100, 600)),
+      divisionTitles_(DivisionTitleTable::instance()) {
+    const SettingsBlock& s = settings();
+    listByDivision = s.ViewSectionListByDivision;
+    showStructured = s.ViewStructuredSections;
+    showRetired = s.ViewRetiredSections;
+    StatusSink::current().showPaneText(1, " ");
+    StatusSink::current().showPaneText(3, " ");
+    viewers_ = std::make_unique<PFileViewers>(*g_kvtpio, s, &divisionTitles_);
+    buildPanes();
+    sortTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (wxGetMouseState().LeftIsDown()) return;
+        sortTimer_.Stop();
+        const int column = pendingSort_;
+        pendingSort_ = -1;
+        if (column >= 0 && shownColumnOrder() == orderAtPress_) sortByColumn(column);
+    }, sortTimer_.GetId());
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        applyWidths(e.GetSize().GetWidth());
+    });
+}
+
+CChildPFrm::~CChildPFrm() {
+    if (!shownFile_.empty()) deleteFile(shownFile_);
+    // A changed column order goes back to the settings.
+    viewers_->columnOrder = shownColumnOrder();
+    for (std::size_t i = 0; i < 8; ++i) settings().FileListColumnOrderIndices[i] = viewers_->columnOrder[i];
+    StatusSink::current().showPaneText(2, "");
+}
+
+CKVT2000Prj* CChildPFrm::projectDocument() const { return static_cast<CKVT2000Prj*>(GetDocument()); }
+
+void CChildPFrm::buildPanes() {
+    const bool fr = g_frenchInterface != 0;
+    mainSplitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
+    rightSplitter_ = new wxSplitterWindow(mainSplitter_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxSP_3D | wxSP_LIVE_UPDATE);
+    mainSplitter_->SetMinimumPaneSize(5);
+    rightSplitter_->SetMinimumPaneSize(5);
+
+    // Column 0: the option strip over the list.
+    auto* listColumn = new wxPanel(mainSplitter_);
+    auto* strip = new wxBoxSizer(wxHORIZONTAL);
+    structured_ = new wxCheckBox(listColumn, 1313, fromAnsi(fr ? "Balis\xE9" : "Structured"));
+    byDivision_ = new wxCheckBox(listColumn, 1314, fromAnsi(fr ? "Par division" : "By division"));
+    retired_ = new wxCheckBox(listColumn, 1319, fromAnsi(fr ? "Anciennes" : "Retired"));
+    countLabel_ = new wxTextCtrl(listColumn, 1316, wxString(), wxDefaultPosition, wxSize(40, -1), wxTE_READONLY);
+    capacity_ = new wxStaticText(listColumn, 1317, wxString());
+    structured_->SetValue(showStructured != 0);
+    byDivision_->SetValue(listByDivision != 0);
+    retired_->SetValue(showRetired != 0);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{structured_, countLabel_, byDivision_, retired_, capacity_})
+        strip->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    auto optionChanged = [this](wxCommandEvent&) {
+        showStructured = structured_->GetValue();
+        listByDivision = byDivision_->GetValue();
+        showRetired = retired_->GetValue();
+        refresh(99);
+    };
+    for (wxCheckBox* c : {structured_, byDivision_, retired_}) c->Bind(wxEVT_CHECKBOX, optionChanged);
+    // The list formats only the rows it shows; its columns are reordered
+    // by dragging their headers.
+    list_ = new wxDataViewCtrl(listColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxDV_MULTIPLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES | wxBORDER_SUNKEN);
+    listModel_ = new SectionListModel(*viewers_, ImageLst::loadListIcons());
+    list_->AssociateModel(listModel_);
+    listModel_->DecRef();
+    auto* listSizer = new wxBoxSizer(wxVERTICAL);
+    listSizer->Add(strip, 0, wxEXPAND | wxALL, 2);
+    listSizer->Add(list_, 1, wxEXPAND);
+    listColumn->SetSizer(listSizer);
+    buildColumns();
+    list_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CChildPFrm::onSelectionChanged, this);
+    list_->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &CChildPFrm::onColumnClick, this);
+    list_->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CChildPFrm::onRightClick, this);
+    // Ctrl+A selects the sections the rules allow, not every row.
+    auto ctrlA = [this](wxKeyEvent& e) {
+        if (e.ControlDown() && (e.GetKeyCode() == 'A' || e.GetKeyCode() == 'a')) selectSectionsByKey(-1);
+        else e.Skip();
+    };
+    list_->Bind(wxEVT_KEY_DOWN, ctrlA);
+    list_->Bind(wxEVT_CHAR_HOOK, ctrlA);
+
+    // Column 1: an empty strip over the tree.
+    auto* treeColumn = new wxPanel(rightSplitter_);
+    tree_ = new wxTreeCtrl(treeColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxBORDER_SUNKEN);
+    auto* treeSizer = new wxBoxSizer(wxVERTICAL);
+    treeSizer->AddSpacer(structured_->GetBestSize().GetHeight() + 4);
+    treeSizer->Add(tree_, 1, wxEXPAND);
+    treeColumn->SetSizer(treeSizer);
+    tree_->AssignImageList(ImageLst::loadTreeIcons());
+    tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CChildPFrm::onTreeSelected, this);
+    list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        onPaneActivated(true);
+    });
+    tree_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        onPaneActivated(false);
+    });
+    // A click into a strip activates the pane below it; the auto-save
+    // state is then no longer shown.
+    listColumn->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        onStripClicked(true);
+    });
+    treeColumn->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        onStripClicked(false);
+    });
+
+    // Column 2: the show-markup check box over the browser.
+    auto* previewColumn = new wxPanel(rightSplitter_);
+    markup_ = new wxCheckBox(previewColumn, 1248, fromAnsi(fr ? "Afficher les modifications" : "Show markup"));
+    markup_->SetValue(settings().ShowSectionMarkup != 0);
+    markup_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { showSelectedSection(); });
+    preview_ = wxWebView::New(previewColumn, wxID_ANY);
+    auto* previewSizer = new wxBoxSizer(wxVERTICAL);
+    previewSizer->Add(markup_, 0, wxALL, 2);
+    previewSizer->Add(preview_, 1, wxEXPAND);
+    previewColumn->SetSizer(previewSizer);
+
+    rightSplitter_->SplitVertically(treeColumn, previewColumn, 190);
+    mainSplitter_->SplitVertically(listColumn, rightSplitter_, 576);
+    mainSplitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED,
+                        [this](wxSplitterEvent& e) {
+                            e.Skip();
+                            setColumnWidths(e.GetSashPosition());
+                        });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(mainSplitter_, 1, wxEXPAND);
+    SetSizer(sizer);
+    navigateToStartPage();
+}
+
+void CChildPFrm::buildColumns() {
+    // The kept order, when it names each column once; else the columns in
+    // their own order.
+    std::array<int, 8> order = viewers_->columnOrder;
+    std::array<bool, 8> seen{};
+    for (int c : order)
+        if (c >= 0 && c < 8) seen[static_cast<std::size_t>(c)] = true;
+    if (std::find(seen.begin(), seen.end(), false) != seen.end()) {
+        for (int i = 0; i < 8; ++i) order[static_cast<std::size_t>(i)] = i;
+        viewers_->columnOrder = order;
+    }
+    const bool fr = g_frenchInterface != 0;
+    for (int position = 0; position < 8; ++position) {
+        const int c = order[static_cast<std::size_t>(position)];
+        wxDataViewRenderer* renderer = c == 0 ? static_cast<wxDataViewRenderer*>(new wxDataViewIconTextRenderer)
+                                              : new wxDataViewTextRenderer;
+        renderer->SetAlignment(kAlign[c] | wxALIGN_CENTER_VERTICAL);
+        auto* column = new wxDataViewColumn(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c]), renderer,
+                                            static_cast<unsigned>(c), 60, kAlign[c],
+                                            wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE);
+        if (!list_->AppendColumn(column)) {
+            static const char* const kFailed[] = {"0", "'Language'", "'History'", "'User ID'",
+                                                  "'Edited'", "'Pages'", "'Date'", "'Title'"};
+            MessageSink::current().show(std::string("KVTPView: Unable to format ListBox ") +
+                                            (c == 0 ? "column 0." : std::string(kFailed[c]) + " column."),
+                                        kProgramTitle, MessageIcon::Warning);
+        }
+    }
+}
+
+std::array<int, 8> CChildPFrm::shownColumnOrder() const {
+    std::array<int, 8> order = viewers_->columnOrder;
+    if (!list_ || list_->GetColumnCount() != 8) return order;
+    std::array<int, 8> shown{};
+    std::array<bool, 8> seen{};
+    for (unsigned i = 0; i < 8; ++i) {
+        const wxDataViewColumn* column = list_->GetColumn(i);
+        const int position = list_->GetColumnPosition(column);
+        const unsigned c = column->GetModelColumn();
+        if (position < 0 || position > 7 || c > 7 || seen[c]) return order;
+        seen[c] = true;
+        shown[static_cast<std::size_t>(position)] = static_cast<int>(c);
+    }
+    return shown;
+}
+
+std::array<int, 8> CChildPFrm::leastColumnWidths() const {
+    // The header draws its title with some padding on either side.
+    constexpr int kPadding = 20;
+    const bool fr = g_frenchInterface != 0;
+    std::array<int, 8> least{};
+    for (std::size_t c = 0; c < 8; ++c)
+        least[c] = list_->GetTextExtent(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c])).x + kPadding;
+    // The history column's longest texts, in either language.
+    for (const char* text : {"Structured", "Imported", "External", "Deletion", "Removed", "Sauvegard\xE9",
+                             "Externale", "Import\xE9", "Enlev\xE9"})
+        least[2] = std::max(least[2], list_->GetTextExtent(fromAnsi(text)).x + kPadding);
+    return least;
+}
+
+void CChildPFrm::setColumnWidths(int width) {
+    lastListWidth_ = width;
+    auto widths = ProjectPaneRules::columnWidths(
+        width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, leastColumnWidths());
+    // The row's icon is drawn inside the "Section" column: that column
+    // gets the icon's room, taken from the title.
+    {
+        constexpr int kIconRoom = 28;
+        widths[0] += kIconRoom;
+        widths[7] = std::max(widths[7] - kIconRoom, 0);
+    }
+    // A column of width 0 would be hidden for good; keep a sliver.
+    for (unsigned i = 0; i < list_->GetColumnCount(); ++i) {
+        wxDataViewColumn* column = list_->GetColumn(i);
+        column->SetWidth(std::max(widths[std::min<std::size_t>(column->GetModelColumn(), 7)], 1));
+    }
+}
+
+void CChildPFrm::applyWidths(int frameWidth) {
+    if (!mainSplitter_ || frameWidth <= 0) return;
+    const PaneWidths p = ProjectPaneRules::resize(frameWidth, mainSplitter_->GetSashPosition());
+    mainSplitter_->SetSashPosition(p.list);
+    rightSplitter_->SetSashPosition(p.tree);
+    if (p.fitList) setColumnWidths(p.list);
+}
+
+void CChildPFrm::onStripClicked(bool listStrip) {
+    if (listStrip) list_->SetFocus();
+    else tree_->SetFocus();
+    onPaneActivated(listStrip);
+    // After the focus change has reported the pane's state.
+    CallAfter([] { StatusSink::current().showPaneText(2, ""); });
+}
+
+void CChildPFrm::onPaneActivated(bool listPane) {
+    const int W = GetClientSize().GetWidth();
+    if (listPane && mainSplitter_->GetSashPosition() < 576) {
+        const PaneWidths p = ProjectPaneRules::wide(W, mainSplitter_->GetSashPosition());
+        mainSplitter_->SetSashPosition(p.list);
+        rightSplitter_->SetSashPosition(p.tree);
+        if (p.fitList) setColumnWidths(p.list);
+    } else if (!listPane && rightSplitter_->GetWindow2()->GetSize().GetWidth() < 588) {
+        const PaneWidths p = ProjectPaneRules::preview(W, rightSplitter_->GetSashPosition());
+        mainSplitter_->SetSashPosition(p.list);
+        rightSplitter_->SetSashPosition(p.tree);
+        if (p.fitList) setColumnWidths(p.list);
+    }
+    // The auto-save state of the project in status pane 2.
+    const int slot = viewers_->slot();
+    std::string text;
+    if (g_kvtpio->checkSlot(slot) == 0) {
+        const bool on = g_kvtpio->slotAt(slot)->autoSave != 0;
+        text = viewers_->frenchInterface() ? (on ? "AutoSave ACTIVE" : "AutoSave inactive")
+                                           : (on ? "AutoSave ON" : "AutoSave off");
+    }
+    StatusSink::current().showPaneText(2, text);
+}
+
+void CChildPFrm::refresh(int sortColumn) {
+    auto* doc = projectDocument();
+    viewers_->setSlot(doc->projectSlot);
+    sortColumn_ = sortColumn == 99 ? 0 : sortColumn;
+    PFileViewers::Options options;
+    options.groupByDivision = listByDivision != 0;
+    options.showRetired = showRetired != 0;
+    options.showStructured = showStructured != 0;
+    options.hasFrame = true;
+    filling_ = true;
+    viewers_->refresh(options, sortColumn);
+    fillList();
+    fillTree();
+    filling_ = false;
+    countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
+    if (viewers_->capacityPlaces() >= 0) {
+        const std::string text =
+            ProjectPaneRules::capacityText(viewers_->capacityPlaces(), viewers_->frenchInterface());
+        if (!text.empty()) capacity_->SetLabel(fromAnsi(text));
+    }
+    // The widths depend on depth, grouping and retired versions: refit.
+    setColumnWidths(lastListWidth_ ? lastListWidth_ : mainSplitter_->GetSashPosition());
+}
+
+void CChildPFrm::fillList() {
+    // One reset: the control asks for the texts of the rows it shows.
+    listModel_->rowsChanged();
+    wxDataViewItemArray selected;
+    const auto& rows = viewers_->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].selected) selected.push_back(listModel_->GetItem(static_cast<unsigned>(i)));
+    if (!selected.empty()) {
+        list_->SetSelections(selected);
+        list_->SetCurrentItem(selected.front());
+    }
+}
+
+void CChildPFrm::fillTree() {
+    // Filled with its updates frozen, each family expanded once.
+    tree_->Freeze();
+    tree_->DeleteAllItems();
+    treeItems_.clear();
+    const auto& nodes = viewers_->nodes();
+    if (!nodes.empty()) {
+        treeItems_.reserve(nodes.size());
+        const wxTreeItemId root =
+            tree_->AddRoot(fromAnsi(nodes[0].label), nodes[0].icon, nodes[0].selectedIcon, new NodeData(-1));
+        tree_->SetItemBold(root);
+        treeItems_.push_back(root);
+        std::vector<bool> hasVersions(nodes.size(), false);
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            const auto parent = static_cast<std::size_t>(nodes[i].parent);
+            if (nodes[i].kind == TreeNodeKind::Version) hasVersions[parent] = true;
+            treeItems_.push_back(tree_->AppendItem(treeItems_[parent], fromAnsi(nodes[i].label), nodes[i].icon,
+                                                   nodes[i].selectedIcon, new NodeData(static_cast<int>(i))));
+        }
+        tree_->Expand(root);
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (hasVersions[i]) tree_->Expand(treeItems_[i]);
+    }
+    tree_->Thaw();
+}
+
+void CChildPFrm::selectItem(long row) {
+    if (!viewers_->makeCurrent(static_cast<int>(row))) {
+        viewers_->currentCode = kNoSection;
+        return;
+    }
+    const codenum code = viewers_->currentCode;
+    if (isNoSection(code)) return;  // a division heading row
+    viewers_->selectCode = code;
+    if (settings().TrackListToTree) {
+        const int node = viewers_->nodeOf(code);
+        if (node > 0) {
+            selectingTree_ = true;
+            tree_->EnsureVisible(treeItems_[static_cast<std::size_t>(node)]);
+            tree_->SelectItem(treeItems_[static_cast<std::size_t>(node)]);
+            selectingTree_ = false;
+        }
+    }
+    // An open header window follows the current row.
+    if (auto* view = dynamic_cast<CKVT2000PView*>(GetView())) view->drawHeaderOfCurrentSection();
+    // External sections have no page header of their own to summarise.
+    const SectionRecord* r = g_kvtpio->getSectionRecord(code);
+    if (r && r->state != 7) StatusSink::current().showPaneText(1, HeaderLayoutStatus::summary(*g_kvtpio, settings(), code));
+}
+
+void CChildPFrm::onSelectionChanged(wxDataViewEvent& e) {
+    e.Skip();
+    if (filling_) return;
+    // The row clicked (the control's current row), or the first selected.
+    wxDataViewItem item = list_->GetCurrentItem();
+    if (!item.IsOk() || !list_->IsSelected(item)) item = list_->GetSelection();
+    if (!item.IsOk()) {
+        wxDataViewItemArray items;
+        if (list_->GetSelections(items) > 0) item = items.front();
+    }
+    if (!item.IsOk()) return;
+    selectItem(static_cast<long>(listModel_->GetRow(item)));
+    // A division heading row stands for its sections.
+    if (viewers_->current.divisionRow >= 0)
+        selectSectionsByKey(viewers_->current.divisionRow);
+    else
+        showSelectionStatus();
+}
+
+long CChildPFrm::rowCount() const { return static_cast<long>(listModel_->GetCount()); }
+
+wxString CChildPFrm::rowText(long row, int column) const {
+    return listModel_->cellText(static_cast<unsigned>(row), static_cast<unsigned>(column));
+}
+
+bool CChildPFrm::isRowSelected(long row) const {
+    return row >= 0 && row < rowCount() && list_->IsSelected(listModel_->GetItem(static_cast<unsigned>(row)));
+}
+
+void CChildPFrm::setRowSelected(long row, bool on) {
+    if (row < 0 || row >= rowCount()) return;
+    const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(row));
+    if (on) list_->Select(item);
+    else list_->Unselect(item);
+}
+
+void CChildPFrm::clickRow(long row, bool extend) {
+    if (row < 0 || row >= rowCount()) return;
+    const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(row));
+    filling_ = true;
+    if (!extend) list_->UnselectAll();
+    list_->Select(item);
+    list_->SetCurrentItem(item);
+    filling_ = false;
+    wxDataViewEvent e(wxEVT_DATAVIEW_SELECTION_CHANGED, list_, item);
+    list_->GetEventHandler()->ProcessEvent(e);
+}
+
+void CChildPFrm::showSelectionStatus() {
+    const std::string text = MessageTexts::current().format(153, "%1 section(s) selected.",
+                                                            {std::to_string(selectedSectionCount())});
+    StatusSink::current().showText(text);
+}
+
+void CChildPFrm::onColumnClick(wxDataViewEvent& e) {
+    const wxDataViewColumn* column = e.GetDataViewColumn();
+    const int logical = column ? static_cast<int>(column->GetModelColumn()) : e.GetColumn();
+    if (logical < 0 || logical > 7) return;
+    if (wxGetMouseState().LeftIsDown()) {
+        pendingSort_ = logical;
+        orderAtPress_ = shownColumnOrder();
+        if (!sortTimer_.IsRunning()) sortTimer_.Start(30);
+        return;
+    }
+    sortByColumn(logical);
+}
+
+void CChildPFrm::sortByColumn(int logical) {
+    const std::vector<codenum> selected = selectedCodes();
+    const codenum keep = selected.empty() ? kNoSection : selected.front();
+    viewers_->selectCode = keep;
+    refresh(logical);
+    if (!isNoSection(keep)) {
+        const int row = viewers_->rowOf(keep);
+        if (row >= 0) {
+            list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(row)));
+            selectItem(row);
+        }
+    }
+}
+
+void CChildPFrm::onRightClick(wxDataViewEvent& e) {
+    if (!e.GetItem().IsOk()) return;  // beside the rows: nothing
+    const long row = static_cast<long>(listModel_->GetRow(e.GetItem()));
+    // The right button selects the row it hits, as the left one does.
+    if (!isRowSelected(row)) {
+        filling_ = true;
+        list_->UnselectAll();
+        setRowSelected(row, true);
+        filling_ = false;
+    }
+    list_->SetCurrentItem(e.GetItem());
+    selectItem(row);
+    if (viewers_->current.divisionRow >= 0) selectSectionsByKey(viewers_->current.divisionRow);
+    std::unique_ptr<wxMenu> menu(contextMenu());
+    if (menu) PopupMenu(menu.get());
+}
+
+wxMenu* CChildPFrm::contextMenu() const {
+    const CurrentRowFacts& facts = viewers_->current;
+    auto* view = dynamic_cast<CKVT2000PView*>(GetView());
+    if (isNoSection(viewers_->currentCode)) {
+        // A division heading row: the commands that act on its selected rows.
+        if (!view || !view->sectionCommands() || list_->GetSelectedItemsCount() == 0) return nullptr;
+        auto* menu = new wxMenu;
+        view->sectionCommands()->appendMenuItems(*menu);
+        return menu;
+    }
+    if (facts.rowImage == 0) return nullptr;
+    const ResourceLibrary& texts = wxGetApp().texts();
+    auto* menu = new wxMenu;
+    const int image = facts.rowImage;
+    const bool editable = image == 1 || (image >= 6 && image <= 15);
+    const auto string = [&texts](int number, const char* english) { return fromAnsi(texts.text(number).value_or(english)); };
+    menu->Append(cmd::toWxId(32812), editable ? string(32788, "&Edit Section") : string(32812, "Section &Properties..."));
+    // Only a structured master offers a copy in the project's language.
+    const int slot = viewers_->slot();
+    if (image == 7 && g_kvtpio->checkSlot(slot) == 0) {
+        const bool projectFrench = g_kvtpio->slotAt(slot)->header->language != 0;
+        menu->Append(cmd::toWxId(32821), projectFrench ? string(32789, "Make a &French Copy")
+                                                       : string(32790, "Make an &English Copy"));
+    }
+    // 32823 retires a current version and restores a retired one.
+    menu->Append(cmd::toWxId(32823), facts.isNotOpen && !facts.isCurrentVersion
+                                         ? string(32793, "Re&store This Version")
+                                         : string(32823, "Re&tire Section"));
+    if (view && view->sectionCommands()) view->sectionCommands()->appendMenuItems(*menu);
+    appendOverrideMenus(*menu, viewers_->frenchInterface());
+    return menu;
+}
+
+void CChildPFrm::onTreeSelected(wxTreeEvent& e) {
+    if (selectingTree_ || filling_) return;
+    (void)e;
+    showSelectedSection();
+}
+
+bool CChildPFrm::selectRowByCode(codenum code) {
+    if (code == kNoSection) {
+        list_->UnselectAll();
+        return true;
+    }
+    const int row = viewers_->rowOf(code);
+    if (row < 0) return false;
+    setRowSelected(row, true);
+    return true;
+}
+
+void CChildPFrm::selectListRow(codenum code) {
+    viewers_->selectCode = code;
+    const auto& rows = viewers_->rows();
+    filling_ = true;
+    // Heading rows keep their state; the section's rows alone are selected.
+    wxDataViewItemArray keep;
+    wxDataViewItemArray items;
+    list_->GetSelections(items);
+    for (const wxDataViewItem& item : items) {
+        const unsigned row = listModel_->GetRow(item);
+        if (row < rows.size() && rows[row].summary) keep.push_back(item);
+    }
+    wxDataViewItem first;
+    if (!isNoSection(code))
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i].summary && code12(rows[i].code) == code12(code)) {
+                keep.push_back(listModel_->GetItem(static_cast<unsigned>(i)));
+                if (!first.IsOk()) first = keep.back();
+            }
+    list_->SetSelections(keep);
+    if (first.IsOk()) list_->SetCurrentItem(first);
+    filling_ = false;
+}
+
+void CChildPFrm::selectSectionsByKey(int key) {
+    filling_ = true;
+    // One change of the selection for all the sections.
+    wxDataViewItemArray items;
+    if (key != -1) list_->GetSelections(items);
+    for (codenum c : viewers_->sectionsByKey(key)) {
+        const int row = viewers_->rowOf(c);
+        if (row >= 0) items.push_back(listModel_->GetItem(static_cast<unsigned>(row)));
+    }
+    list_->SetSelections(items);
+    filling_ = false;
+    showSelectionStatus();
+}
+
+std::vector<codenum> CChildPFrm::selectedCodes() const { return viewers_->selectedSections(selectedRows(), false, false); }
+
+void CChildPFrm::showCopyStatus(int copied) {
+    StatusSink::current().showText(
+        MessageTexts::current().format(154, "%1 section(s) added to the project.", {std::to_string(copied)}));
+}
+
+int CChildPFrm::markSelectedSections(int slot, int mode, int allowMasters) {
+    return viewers_->markSelectedSections(slot, selectedRows(), mode, allowMasters != 0);
+}
+
+std::vector<int> CChildPFrm::selectedRows() const {
+    wxDataViewItemArray items;
+    list_->GetSelections(items);
+    std::vector<int> rows;
+    rows.reserve(items.size());
+    for (const wxDataViewItem& item : items) rows.push_back(static_cast<int>(listModel_->GetRow(item)));
+    // In the list's order, as the rows show.
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int CChildPFrm::getSelectedSections(bool excludeBusy, bool onlyEdited, std::vector<codenum>* codes) const {
+    std::vector<codenum> taken = viewers_->selectedSections(selectedRows(), excludeBusy, onlyEdited);
+    const int count = static_cast<int>(taken.size());
+    if (codes) *codes = std::move(taken);
+    return count;
+}
+
+int CChildPFrm::selectedSectionCount() const { return static_cast<int>(selectedCodes().size()); }
+
+void CChildPFrm::navigateToStartPage() {
+    const std::string page = wxGetApp().dataFolder() + "/SplshWnd.htm";
+    if (wxFileName::FileExists(fromUtf8(page)))
+        preview_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(fromUtf8(page))));
+    else
+        preview_->SetPage("<html><body></body></html>", wxString());
+}
+
+void CChildPFrm::showSelectedSection() {
+    const wxTreeItemId item = tree_->GetSelection();
+    auto* data = item.IsOk() ? static_cast<NodeData*>(tree_->GetItemData(item)) : nullptr;
+    const auto& nodes = viewers_->nodes();
+    if (!data || data->index <= 0 || static_cast<std::size_t>(data->index) >= nodes.size()) {
+        navigateToStartPage();
+        return;
+    }
+    const TreeNode& node = nodes[static_cast<std::size_t>(data->index)];
+    if (settings().TrackTreeToList) selectListRow(node.code);
+    const SectionRecord* r = g_kvtpio->getSectionRecord(node.code);
+    if (!r || r->kind == 5) {
+        navigateToStartPage();
+        return;
+    }
+    // An exclusive name in the private temporary folder; the page is that
+    // name with ".htm".
+    const std::string page = makeTempFileName({}, ".htm");
+    if (page.empty()) {
+        navigateToStartPage();
+        return;
+    }
+    const std::string base = page.substr(0, page.size() - 4);
+    const int result = SectionHtmlPage::build(*g_kvtpio, settings(), node.code, base,
+                                              node.kind == TreeNodeKind::Family, markup_->GetValue());
+    if (result != 0) {
+        deleteFile(page);
+        navigateToStartPage();
+        return;
+    }
+    if (!shownFile_.empty()) deleteFile(shownFile_);
+    shownFile_ = page;
+    preview_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(fromUtf8(shownFile_))));
+}

@@ -1,0 +1,186 @@
+#pragma once
+// The project window's rows and nodes: which section versions the list and
+// the tree show, with what texts, icons and order.  A plain model over the
+// project store; the list and tree controls only copy it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/SectionCode.h"
+
+class KVTPIO;
+struct SectionRecord;
+struct SettingsBlock;
+#include "workspace/divisiontitles/DivisionTitleSource.h"
+
+// The item data of a row or node (see PFileViewers::makeKey).
+using RowKey = std::uint64_t;
+
+struct SectionTotals {
+    std::array<std::int32_t, 11> count{};
+};
+
+struct ListRow {
+    RowKey key = 0;
+    codenum code = kNoSection;  // kNoSection for a division heading row
+    bool summary = false;
+    int bucket = -1;            // heading rows only
+    std::array<std::string, 8> text;  // column texts, code page 1252
+    int icon = 0;
+    int indent = 0;
+    bool dimmed = false;        // retired version
+    bool marked = false;        // overlay 5
+    bool selected = false;
+    std::string sortKey;        // section order text, resolved once per fill
+};
+
+// What the commands know of the list's current row.
+struct CurrentRowFacts {
+    int rowImage = 0;          // the row's icon
+    int isNotOpen = 0;         // no edit buffer and not superseded (state 6)
+    int isCurrentVersion = 0;  // no retired stamp
+    int derivedCount = 0;      // derived-version links, 0 to 2
+    int divisionRow = 0;       // a heading row's bucket; -1 for a section row
+};
+
+enum class TreeNodeKind { Root, Family, Version };
+
+struct TreeNode {
+    TreeNodeKind kind = TreeNodeKind::Root;
+    int parent = -1;            // index into nodes; -1 for the root
+    std::string label;
+    int icon = 25;
+    int selectedIcon = 26;
+    codenum code = kNoSection;
+    RowKey key = 0;
+    std::string versionOrder;   // "0<date>  <time>": later versions first
+};
+
+class PFileViewers {
+public:
+    static constexpr int kBuckets = 59;
+    static constexpr int kExternalBucket = 57;
+    static constexpr int kOtherBucket = 58;
+
+    // Option strip and settings that decide a fill.
+    struct Options {
+        bool groupByDivision = false;
+        bool showRetired = false;
+        bool showStructured = true;
+        bool hasFrame = false;  // without a frame the structured check is not applied
+    };
+
+    PFileViewers(KVTPIO& pio, const SettingsBlock& settings, DivisionTitleSource* titles = nullptr);
+
+    void setSlot(int slot) { slot_ = slot; }
+    int slot() const { return slot_; }
+    bool frenchInterface() const { return french_; }
+
+    // Rebuilds rows and nodes; sortColumn 0-7 (99 = 0).
+    void refresh(const Options& options, int sortColumn);
+
+    const std::vector<ListRow>& rows() const { return rows_; }
+    const std::vector<TreeNode>& nodes() const { return nodes_; }
+    const SectionTotals& totals() const { return totals_; }
+    int numberingDepth() const { return numberingDepth_; }
+    bool depthChanged() const { return depthChanged_; }
+    int catalogue() const { return catalogue_; }
+    int structuredLeftOut() const { return totals_.count[9]; }
+    // Section places used when the project has 13 or more division blocks,
+    // else -1 (the capacity is then not shown).
+    int capacityPlaces() const { return capacityPlaces_; }
+    // The option strip's count label: up to 999, else "****".
+    std::string hiddenCountText() const;
+
+    // Sorting the rows of the last fill.
+    void sortRows(int column);
+
+    // Division bucket of a section number (0-48 divisions, 49-56 lettered,
+    // 57 external, 58 other); numbers above 48 go to 58.
+    static int divisionBucket(std::string_view number, int state);
+    // The heading row text of a bucket: "03 " and the like with 8 bullets.
+    static std::string bucketText(int bucket);
+    // Icon (0 = not shown) and "History" text of a state.
+    static int stateImage(int state, bool open, const SectionRecord& entry, std::string* text, bool removed,
+                          bool french, bool viewSaveOver);
+    static std::string languageLetter(const SectionRecord& record, bool french);
+    static std::string releaseName(int index);
+
+    // Counts and numbers the sections (the store's list positions); returns
+    // the numbering depth.
+    int collectSectionTotals(SectionTotals* totals, bool skipRetired, bool skipStructured, bool grouped,
+                             std::array<int, kBuckets>* bucketCounts);
+
+    // Codes of the rows (not heading rows) whose section lies in a bucket;
+    // -1 all; selection by key leaves out structured masters and externals.
+    std::vector<codenum> sectionsByKey(int key) const;
+    // The sections of the given rows (heading rows never count) that the
+    // commands may take: excludeBusy passes over sections open in the store
+    // or superseded (state 6); onlyEdited passes over sections open in the
+    // store or in any state but edited (4).
+    std::vector<codenum> selectedSections(const std::vector<int>& rowIndexes, bool excludeBusy,
+                                          bool onlyEdited) const;
+    // Clears the slot's section marks, then marks each given section row
+    // not marked yet (mode 0 the version, 1 with its first version, 2 its
+    // chain; structured sections only when allowed): the sum of the marks.
+    int markSelectedSections(int slot, const std::vector<int>& rowIndexes, int mode, bool allowMasters);
+    // Row index of a section code, -1 when none.
+    int rowOf(codenum code) const;
+    // First family-or-version node showing the code (a version node, or a
+    // family without versions); -1 none.
+    int nodeOf(codenum code) const;
+
+    // Column order kept for the frame; 8 values.
+    std::array<int, 8> columnOrder{0, 1, 2, 3, 4, 5, 6, 7};
+
+    codenum selectCode = kNoSection;
+    codenum currentCode = kNoSection;
+    CurrentRowFacts current;
+
+    // Makes a row (index into rows()) current: currentCode and the facts.
+    // False when there is no such row.
+    bool makeCurrent(int rowIndex);
+
+    static RowKey makeKey(std::uint16_t master, std::uint16_t base, codenum code) {
+        return (RowKey(master & 0xFFF) << 52) | (RowKey(base & 0xFFF) << 40) | (RowKey(code & 0xFFF) << 28);
+    }
+    codenum codeOfKey(RowKey key) const;
+
+private:
+    std::string rowNumberText(const SectionRecord& r) const;
+    bool isRemoved(codenum code);
+    void addRow(codenum code, const SectionRecord& r, RowKey key);
+    void addSummaryRow(int bucket, int position);
+    // Family key -> its node, for the fill's look-ups.
+    using FamilyIndex = std::unordered_map<std::string, int>;
+    void addTreeNodes(codenum code, const SectionRecord& r, RowKey key, FamilyIndex& families);
+    std::string versionLabel(codenum code, const SectionRecord& r, int icon);
+    std::string numberKey(const SectionRecord& r) const;
+
+    KVTPIO& pio_;
+    const SettingsBlock& settings_;
+    DivisionTitleSource* titles_;
+    DivisionTitleSource fallbackTitles_;
+    bool french_ = false;
+    int slot_ = -1;
+    Options options_;
+    std::vector<ListRow> rows_;
+    std::vector<TreeNode> nodes_;
+    SectionTotals totals_;
+    std::array<int, kBuckets> divisionCounts_{};
+    int numberingDepth_ = 0;
+    bool depthChanged_ = false;
+    int catalogue_ = 2004;
+    int capacityPlaces_ = -1;
+    int sortColumn_ = 0;
+    std::string userOnComputer_;  // looked up once per fill
+    // Row and node of each 12-bit code, made when first asked after a sort.
+    void indexRowsAndNodes() const;
+    mutable bool indexed_ = false;
+    mutable std::vector<int> rowIndex_;
+    mutable std::vector<int> nodeIndex_;
+};

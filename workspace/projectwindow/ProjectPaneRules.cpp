@@ -1,0 +1,82 @@
+#include "workspace/projectwindow/ProjectPaneRules.h"
+
+#include <algorithm>
+
+std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
+                                                  int windowsKind) {
+    return columnWidths(W, depth, grouped, showRetired, anyRetired, windowsKind, {});
+}
+
+std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
+                                                  int windowsKind, const std::array<int, 8>& least) {
+    const int e = windowsKind == 4 ? 2 : 0;
+    int first = 0;
+    if (depth < 3) {
+        first = grouped ? 68 : 52;
+        if (showRetired) first += 16;
+    } else {
+        first = depth == 3 ? 64 : depth == 4 ? 80 : 96;
+        if (grouped) first += 16;
+        if (showRetired && anyRetired) first += 16;
+    }
+    std::array<int, 7> limits{first, 21, 61 + e, 42, 118, 42, 66 + e};
+    for (std::size_t k = 1; k < 7; ++k) limits[k] = std::max(limits[k], least[k]);
+    std::array<int, 8> widths{};
+    int left = std::max(W, 0);
+    widths[0] = W > 0 ? std::min(first, W) : 0;
+    left -= widths[0];
+    for (std::size_t k = 1; k < 7; ++k) {
+        widths[k] = left >= limits[k] ? limits[k] : std::max(left, 0);
+        left -= widths[k];
+    }
+    int full = 0;
+    for (int limit : limits) full += limit;
+    widths[7] = std::max(W - full, 0);
+    return widths;
+}
+
+PaneWidths ProjectPaneRules::wide(int W, int currentList) {
+    PaneWidths p;
+    p.list = std::max(std::min(W - 5, 581), 5);
+    p.fitList = p.list != currentList;
+    p.tree = std::max((W - p.list) / 5, 5);
+    p.preview = std::max(W - p.list - p.tree, 5);
+    return p;
+}
+
+PaneWidths ProjectPaneRules::resize(int W, int currentList) {
+    if (W > 596) return wide(W, currentList);
+    PaneWidths p;
+    p.list = std::max(2 * W / 5, 5);
+    p.fitList = true;
+    p.tree = std::max(W / 5, 5);
+    p.preview = std::max(W - p.list - p.tree, 5);
+    return p;
+}
+
+PaneWidths ProjectPaneRules::preview(int W, int currentTree) {
+    PaneWidths p;
+    if (W >= 778) {
+        p.preview = 588;
+        p.tree = std::max(currentTree, 190);
+        p.list = std::max(W - p.tree - 588, 5);
+        p.fitList = true;
+    } else if (W >= 588) {
+        p.preview = 588;
+        p.tree = std::max(W - 588, 5);
+        p.list = 5;
+    } else {
+        p.tree = std::max(2 * W / 5, 5);
+        p.list = 5;
+        p.preview = std::max(W - p.tree - p.list, 5);
+    }
+    return p;
+}
+
+int ProjectPaneRules::capacityPercent(int places) { return places * 100 / 4096; }
+
+std::string ProjectPaneRules::capacityText(int places, bool french) {
+    const int p = capacityPercent(places);
+    if (p <= 0) return {};
+    return french ? "capacit\xE9 % " + std::to_string(p) : std::to_string(p) + "% capacity";
+}
