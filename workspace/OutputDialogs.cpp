@@ -63,8 +63,8 @@ void fillReportList(wxListCtrl* list, const std::vector<ListColumn>& columns,
 
 // --- Export -----------------------------------------------------------------------
 
-ProjectExport::ProjectExport(SectionExportOptions& options, wxWindow* parent, bool french)
-    : wxDialog(parent, 224, uiLabel("export.title", "Export Sections")), model_(options, french) {
+ProjectExport::ProjectExport(SectionExportOptions& options, wxWindow* parent)
+    : wxDialog(parent, 224, uiLabel("export.title", "Export Sections")), model_(options) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* versions = group(this, top, uiText("dlg.versions", "Versions"));
     radio(this, versions, 1153, uiText("export.v0", "Current versions only"), true);
@@ -249,12 +249,12 @@ SectFilter::SectFilter(std::uint8_t& filter, int defaultFilter, SectionCheckFact
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (!standards_) return;
-        SectStandards dialog(*standards_, number_, this, model_.french());
+        SectStandards dialog(*standards_, number_, this);
         dialog.ShowModal();
     }, 3);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (!references_) return;
-        SectReferences dialog(*references_, number_, this, model_.french());
+        SectReferences dialog(*references_, number_, this);
         dialog.ShowModal();
     }, 4);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
@@ -283,20 +283,20 @@ void listDialog(wxDialog* dialog, int listId, const std::vector<ListColumn>& col
 
 }  // namespace
 
-SectReferences::SectReferences(const SRSummary& summary, const std::string& number, wxWindow* parent, bool french)
-    : wxDialog(parent, 174, fromAnsi(referencesTitle(number, french))) {
-    listDialog(this, 1076, referenceColumns(false, french), asRows(referenceRows(summary, french)));
+SectReferences::SectReferences(const SRSummary& summary, const std::string& number, wxWindow* parent)
+    : wxDialog(parent, 174, fromAnsi(referencesTitle(number))) {
+    listDialog(this, 1076, referenceColumns(false), asRows(referenceRows(summary)));
 }
 
-SectStandards::SectStandards(const SRSummary& summary, const std::string& number, wxWindow* parent, bool french)
-    : wxDialog(parent, 173, fromAnsi(standardsTitle(number, french))) {
-    listDialog(this, 1075, referenceColumns(true, french), asRows(standardRows(summary, french)));
+SectStandards::SectStandards(const SRSummary& summary, const std::string& number, wxWindow* parent)
+    : wxDialog(parent, 173, fromAnsi(standardsTitle(number))) {
+    listDialog(this, 1075, referenceColumns(true), asRows(standardRows(summary)));
 }
 
 // --- Entry points ---------------------------------------------------------------
 
 bool runProjectExport(wxWindow* parent, SectionExportOptions& options, int& versionChoice) {
-    ProjectExport dialog(options, parent, frenchInterface());
+    ProjectExport dialog(options, parent);
     if (dialog.ShowModal() != wxID_OK) return false;
     versionChoice = dialog.model().versionChoice();
     return true;

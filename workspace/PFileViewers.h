@@ -104,9 +104,10 @@ public:
     static int divisionBucket(std::string_view number, int state);
     // The heading row text of a bucket: "03 " and the like with 8 bullets.
     static std::string bucketText(int bucket);
-    // Icon (0 = not shown) and "History" text of a state.
+    // Icon (0 = not shown) and "History" text of a state (in the interface
+    // language).
     static int stateImage(int state, bool open, const SectionRecord& entry, std::string* text, bool removed,
-                          bool french, bool viewSaveOver);
+                          bool viewSaveOver);
     static std::string languageLetter(const SectionRecord& record, bool french);
     static std::string releaseName(int index);
 

@@ -104,7 +104,7 @@ TEST(StringTables, EveryNameTheCodeUsesIsListed) {
     // Literal names of the table's families in the window code.
     const std::regex name(
         "\"((?:menu|tip|doc|filter|splash|about|reset|upper|prompt|demo|printer|add|addword|project|notyet|pp|sp|"
-        "button|dlg|ext|export|print|link|copy|check|divtitle|divn)\\.[A-Za-z0-9.]+)\"");
+        "button|dlg|ext|export|print|link|copy|check|divtitle|divn|inst|out|view|cmd)\\.[A-Za-z0-9.]+)\"");
     int files = 0;
     for (const char* folder : {"app", "workspace", "program"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot() / folder)) {
