@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "headers/HDRUtils.h"
+#include "platform/MessageTexts.h"
 #include "headers/HeaderLayout.h"
 #include "headers/SectionNumberText.h"
 #include "store/OemToAnsiText.h"
@@ -29,8 +30,8 @@ std::string trimLeft(const std::string& text) {
 
 }  // namespace
 
-std::string AddFilesPreview::folderText(const std::string& folder, bool frenchInterface) {
-    return std::string(frenchInterface ? "R\xE9pertoire :\r\n\t" : "Folder:\r\n\t") + folder.substr(0, 256);
+std::string AddFilesPreview::folderText(const std::string& folder) {
+    return namedText("add.folder", "Folder:") + "\r\n\t" + folder.substr(0, 256);
 }
 
 std::string AddFilesPreview::numberOf(const std::string& numberText) {

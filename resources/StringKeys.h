@@ -89,6 +89,13 @@ inline constexpr std::string_view kNames[] = {
     "view.state.structured", "view.state.master", "view.state.imported", "view.state.filtered",
     "view.state.section", "view.state.edited", "view.state.saved", "view.state.invalid", "view.state.deletion",
     "view.state.external", "view.state.division", "view.state.project", "view.state.removed",
+    "hdr.title", "hdr.change", "hdr.resize", "add.folder", "filter.addfiles", "filter.wordfiles",
+    "view.capacity", "sp.title", "pp.title", "view.column.section", "view.column.title", "pp.para.labels",
+    "cmd.sections.english", "cmd.sections.french", "cmd.tabs.kvt", "cmd.tabs.csc", "cmd.tabs.undefined",
+    "cmd.tabs.custom", "cmd.width", "cmd.font", "cmd.fontsize", "view.strip.structured",
+    "view.strip.bydivision", "view.strip.retired", "view.strip.markup", "view.autosave.on", "view.autosave.off",
+    "view.column.language", "view.column.history", "view.column.user", "view.column.edited",
+    "view.column.pages", "view.column.date",
 };
 
 // Texts that read the same in both languages: figures and layouts of
@@ -102,6 +109,7 @@ inline constexpr std::string_view kSameInBothLanguages[] = {
     "inst.format",
     "out.check.public", "out.check.total", "out.check.introduction", "out.refs.section",
     "view.state.section", "view.state.division",
+    "view.column.section", "view.column.language", "view.column.pages",
 };
 
 }  // namespace string_keys

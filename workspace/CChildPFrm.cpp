@@ -20,6 +20,7 @@
 #include "app/AppGlobals.h"
 #include "app/CKVT2000App.h"
 #include "app/CommandIds.h"
+#include "app/UiText.h"
 #include "app/WxText.h"
 #include "headers/DivisionTitleTable.h"
 #include "platform/MessageTexts.h"
@@ -40,9 +41,12 @@
 
 namespace {
 
+const char* const kTitleKeys[] = {"view.column.section", "view.column.language", "view.column.history",
+                                  "view.column.user",    "view.column.edited",   "view.column.pages",
+                                  "view.column.date",    "view.column.title"};
 const char* const kTitlesEn[] = {"Section", "L", "History", "User#", "Last Edited", "Pages", "Hdr Date", "Title"};
-const char* const kTitlesFr[] = {"Section", "L", "Histoire", "Usag\xE9", "Derni\xE8re modification",
-                                 "Pages", "Dat en-t\xEAte", "Titre"};
+
+wxString columnTitle(int c) { return uiLabel(kTitleKeys[c], kTitlesEn[c]); }
 const wxAlignment kAlign[] = {wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_RIGHT,
                               wxALIGN_CENTER, wxALIGN_RIGHT,  wxALIGN_CENTER, wxALIGN_LEFT};
 
@@ -95,7 +99,6 @@ CChildPFrm::~CChildPFrm() {
 CKVT2000Prj* CChildPFrm::projectDocument() const { return static_cast<CKVT2000Prj*>(GetDocument()); }
 
 void CChildPFrm::buildPanes() {
-    const bool fr = g_frenchInterface != 0;
     mainSplitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     rightSplitter_ = new wxSplitterWindow(mainSplitter_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxSP_3D | wxSP_LIVE_UPDATE);
@@ -105,9 +108,9 @@ void CChildPFrm::buildPanes() {
     // Column 0: the option strip over the list.
     auto* listColumn = new wxPanel(mainSplitter_);
     auto* strip = new wxBoxSizer(wxHORIZONTAL);
-    structured_ = new wxCheckBox(listColumn, 1313, fromAnsi(fr ? "Balis\xE9" : "Structured"));
-    byDivision_ = new wxCheckBox(listColumn, 1314, fromAnsi(fr ? "Par division" : "By division"));
-    retired_ = new wxCheckBox(listColumn, 1319, fromAnsi(fr ? "Anciennes" : "Retired"));
+    structured_ = new wxCheckBox(listColumn, 1313, uiLabel("view.strip.structured", "Structured"));
+    byDivision_ = new wxCheckBox(listColumn, 1314, uiLabel("view.strip.bydivision", "By division"));
+    retired_ = new wxCheckBox(listColumn, 1319, uiLabel("view.strip.retired", "Retired"));
     countLabel_ = new wxTextCtrl(listColumn, 1316, wxString(), wxDefaultPosition, wxSize(40, -1), wxTE_READONLY);
     capacity_ = new wxStaticText(listColumn, 1317, wxString());
     structured_->SetValue(showStructured != 0);
@@ -176,7 +179,7 @@ void CChildPFrm::buildPanes() {
 
     // Column 2: the show-markup check box over the browser.
     auto* previewColumn = new wxPanel(rightSplitter_);
-    markup_ = new wxCheckBox(previewColumn, 1248, fromAnsi(fr ? "Afficher les modifications" : "Show markup"));
+    markup_ = new wxCheckBox(previewColumn, 1248, uiLabel("view.strip.markup", "Show markup"));
     markup_->SetValue(settings().ShowSectionMarkup != 0);
     markup_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { showSelectedSection(); });
     preview_ = wxWebView::New(previewColumn, wxID_ANY);
@@ -209,13 +212,12 @@ void CChildPFrm::buildColumns() {
         for (int i = 0; i < 8; ++i) order[static_cast<std::size_t>(i)] = i;
         viewers_->columnOrder = order;
     }
-    const bool fr = g_frenchInterface != 0;
     for (int position = 0; position < 8; ++position) {
         const int c = order[static_cast<std::size_t>(position)];
         wxDataViewRenderer* renderer = c == 0 ? static_cast<wxDataViewRenderer*>(new wxDataViewIconTextRenderer)
                                               : new wxDataViewTextRenderer;
         renderer->SetAlignment(kAlign[c] | wxALIGN_CENTER_VERTICAL);
-        auto* column = new wxDataViewColumn(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c]), renderer,
+        auto* column = new wxDataViewColumn(columnTitle(c), renderer,
                                             static_cast<unsigned>(c), 60, kAlign[c],
                                             wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE);
         if (!list_->AppendColumn(column)) {
@@ -247,14 +249,15 @@ std::array<int, 8> CChildPFrm::shownColumnOrder() const {
 std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     // The header draws its title with some padding on either side.
     constexpr int kPadding = 20;
-    const bool fr = g_frenchInterface != 0;
     std::array<int, 8> least{};
     for (std::size_t c = 0; c < 8; ++c)
-        least[c] = list_->GetTextExtent(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c])).x + kPadding;
-    // The history column's longest texts, in either language.
-    for (const char* text : {"Structured", "Imported", "External", "Deletion", "Removed", "Sauvegard\xE9",
-                             "Externale", "Import\xE9", "Enlev\xE9"})
-        least[2] = std::max(least[2], list_->GetTextExtent(fromAnsi(text)).x + kPadding);
+        least[c] = list_->GetTextExtent(columnTitle(static_cast<int>(c))).x + kPadding;
+    // The history column's texts in the interface language.
+    for (const char* key : {"view.state.structured", "view.state.master", "view.state.imported",
+                            "view.state.filtered", "view.state.edited", "view.state.saved", "view.state.invalid",
+                            "view.state.deletion", "view.state.external", "view.state.project",
+                            "view.state.removed"})
+        least[2] = std::max(least[2], list_->GetTextExtent(uiLabel(key, "")).x + kPadding);
     return least;
 }
 
@@ -311,8 +314,7 @@ void CChildPFrm::onPaneActivated(bool listPane) {
     std::string text;
     if (g_kvtpio->checkSlot(slot) == 0) {
         const bool on = g_kvtpio->slotAt(slot)->autoSave != 0;
-        text = viewers_->frenchInterface() ? (on ? "AutoSave ACTIVE" : "AutoSave inactive")
-                                           : (on ? "AutoSave ON" : "AutoSave off");
+        text = on ? uiText("view.autosave.on", "AutoSave ON") : uiText("view.autosave.off", "AutoSave off");
     }
     StatusSink::current().showPaneText(2, text);
 }
@@ -334,7 +336,7 @@ void CChildPFrm::refresh(int sortColumn) {
     countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
     if (viewers_->capacityPlaces() >= 0) {
         const std::string text =
-            ProjectPaneRules::capacityText(viewers_->capacityPlaces(), viewers_->frenchInterface());
+            ProjectPaneRules::capacityText(viewers_->capacityPlaces());
         if (!text.empty()) capacity_->SetLabel(fromAnsi(text));
     }
     // The widths depend on depth, grouping and retired versions: refit.

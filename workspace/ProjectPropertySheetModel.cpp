@@ -1,5 +1,6 @@
 #include "workspace/ProjectPropertySheetModel.h"
 
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
@@ -10,15 +11,13 @@ ProjectPropertySheetModel::ProjectPropertySheetModel(KVTPIO& pio, int slot, Proj
     : pio_(pio), slot_(slot), host_(host) {
     general.load(pio, slot);
     pageFormat.load(pio, slot, host, frenchInterface);
-    paraFormat.load(pio, slot, frenchInterface);
+    paraFormat.load(pio, slot);
     font.load(pio, slot);
     header.load(pio, slot);
     contents.load(pio, slot, host.numberingDepth());
 }
 
-const char* ProjectPropertySheetModel::title(bool french) {
-    return french ? "Propri\xE9t\xE9s du projet" : "Project Properties";
-}
+std::string ProjectPropertySheetModel::title() { return namedText("pp.title", "Project Properties"); }
 
 std::optional<std::string> ProjectPropertySheetModel::check() const { return pageFormat.check(); }
 

@@ -20,8 +20,8 @@ class ProjectPropertySheetModel {
 public:
     ProjectPropertySheetModel(KVTPIO& pio, int slot, ProjectSheetHost& host, bool frenchInterface);
 
-    // The sheet's title by interface language.
-    static const char* title(bool french);
+    // The sheet's title in the interface language.
+    static std::string title();
 
     // A message when a page holds a value that cannot be stored.
     std::optional<std::string> check() const;

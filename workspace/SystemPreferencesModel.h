@@ -71,7 +71,8 @@ public:
     // hasSystemDefaults: the system-defaults database opens and has a row.
     SystemPreferencesModel(const SettingsBlock& settings, bool hasSystemDefaults);
 
-    static const char* title(bool french);
+    // The sheet's title in the interface language.
+    static std::string title();
 
     // OK: every page into the settings, in the sheet's order, with their
     // effects through the host.

@@ -13,6 +13,7 @@
 #include "headers/HeaderLayout.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/ResultCodes.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/headers/LegacyText.h"
 
 namespace fs = std::filesystem;
@@ -70,8 +71,9 @@ TEST_F(AddSectionFilesTest, PreviewOfAStructuredSectionShowsBothTitles) {
 TEST_F(AddSectionFilesTest, PreviewOfNothingAndOfAFolder) {
     bool structured = false;
     EXPECT_EQ(AddFilesPreview::fileText(folder.string(), "missing.mas", layout, structured), "\t\t\t\t\t\t\r\n\r\n");
-    EXPECT_EQ(AddFilesPreview::folderText("/home/x", false), "Folder:\r\n\t/home/x");
-    EXPECT_EQ(AddFilesPreview::folderText("/home/x", true), "R\xE9pertoire :\r\n\t/home/x");
+    EXPECT_EQ(AddFilesPreview::folderText("/home/x"), "Folder:\r\n\t/home/x");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(AddFilesPreview::folderText("/home/x"), "R\xE9pertoire :\r\n\t/home/x");
 }
 
 TEST(AddFilesPreviewNumber, LeadingWordsSkipped) {

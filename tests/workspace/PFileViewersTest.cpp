@@ -290,9 +290,10 @@ TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
     PaneWidths c = ProjectPaneRules::preview(500, 100);
     EXPECT_EQ(c.tree, 200);
     EXPECT_EQ(c.list, 5);
-    EXPECT_EQ(ProjectPaneRules::capacityText(4095, false), "99% capacity");
-    EXPECT_EQ(ProjectPaneRules::capacityText(40, false), "");
-    EXPECT_EQ(ProjectPaneRules::capacityText(500, true), "capacit\xE9 % 12");
+    EXPECT_EQ(ProjectPaneRules::capacityText(4095), "99% capacity");
+    EXPECT_EQ(ProjectPaneRules::capacityText(40), "");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(ProjectPaneRules::capacityText(500), "capacit\xE9 % 12");
 }
 
 #include "workspace/HeaderLayoutStatus.h"
