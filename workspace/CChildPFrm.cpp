@@ -249,6 +249,7 @@ std::array<int, 8> CChildPFrm::shownColumnOrder() const {
 std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     // The header draws its title with some padding on either side.
     constexpr int kPadding = 20;
+    constexpr int kCellPadding = 16;
     std::array<int, 8> least{};
     for (std::size_t c = 0; c < 8; ++c)
         least[c] = list_->GetTextExtent(columnTitle(static_cast<int>(c))).x + kPadding;
@@ -257,7 +258,7 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
                             "view.state.filtered", "view.state.edited", "view.state.saved", "view.state.invalid",
                             "view.state.deletion", "view.state.external", "view.state.project",
                             "view.state.removed"})
-        least[2] = std::max(least[2], list_->GetTextExtent(uiLabel(key, "")).x + kPadding);
+        least[2] = std::max(least[2], list_->GetTextExtent(uiLabel(key, "")).x + kCellPadding);
     return least;
 }
 
@@ -625,8 +626,10 @@ int CChildPFrm::selectedSectionCount() const { return static_cast<int>(selectedC
 
 void CChildPFrm::navigateToStartPage() {
     const std::string page = wxGetApp().dataFolder() + "/SplshWnd.htm";
+    // The page holds both languages; its French part shows when addressed.
     if (wxFileName::FileExists(fromUtf8(page)))
-        preview_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(fromUtf8(page))));
+        preview_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(fromUtf8(page))) +
+                          (g_frenchInterface ? "#fr" : ""));
     else
         preview_->SetPage("<html><body></body></html>", wxString());
 }

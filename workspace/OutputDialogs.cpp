@@ -39,20 +39,30 @@ bool frenchInterface() { return g_frenchInterface != 0; }
 void fillReportList(wxListCtrl* list, const std::vector<ListColumn>& columns,
                     const std::vector<std::vector<std::string>>& rows) {
     list->ClearAll();
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
     int used = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ListColumn& c = columns[i];
         const wxListColumnFormat format = c.align == 1 ? wxLIST_FORMAT_RIGHT
                                           : c.align == 2 ? wxLIST_FORMAT_CENTRE
                                                          : wxLIST_FORMAT_LEFT;
+        // Never narrower than its heading with the header's padding, nor
+        // than its widest cell: a translated text is not cut.
+        int least = list->GetTextExtent(fromAnsi(c.heading)).x + 24;
+        for (const auto& row : rows)
+            if (i < row.size()) least = std::max(least, list->GetTextExtent(fromAnsi(row[i])).x + 16);
         int width = c.width;
         // The last column takes what the others leave, short of a scroll bar.
-        if (width < 0)
-            width = std::max(40, list->GetClientSize().GetWidth() - used - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
-        // Never narrower than its heading with the header's padding.
-        width = std::max(width, list->GetTextExtent(fromAnsi(c.heading)).x + 16);
+        if (width < 0) width = std::max(40, list->GetClientSize().GetWidth() - used - scrollBar);
+        width = std::max(width, least);
         used += width;
         list->InsertColumn(static_cast<long>(i), fromAnsi(c.heading), format, width);
+    }
+    // Columns wider than the list widen it, and its dialog with it.
+    const int needed = used + scrollBar + (list->GetSize().GetWidth() - list->GetClientSize().GetWidth());
+    if (needed > list->GetSize().GetWidth()) {
+        list->SetMinSize(wxSize(needed, list->GetMinSize().GetHeight()));
+        if (wxWindow* top = wxGetTopLevelParent(list); top && top->GetSizer()) top->GetSizer()->SetSizeHints(top);
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const long item = list->InsertItem(static_cast<long>(r), fromAnsi(rows[r].empty() ? "" : rows[r][0]));

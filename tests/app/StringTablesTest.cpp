@@ -228,6 +228,7 @@ TEST(StringTables, WindowCodeHoldsNoEnglishFrenchPairs) {
         {"QEL", "KVT"},
         {"A", "E"},                                        // section list language letters
         {"D", "B"},
+        {"#fr", ""},                                       // the start page's French part
     };
     const std::regex pair(
         R"re(\b\w*(?:french|French|fr)\w*(?:\(\))?\s*\?\s*(?:std::string\()?"([^"]*)"\)?\s*:\s*(?:std::string\()?"([^"]*)")re");
