@@ -96,6 +96,7 @@ inline constexpr std::string_view kNames[] = {
     "view.strip.bydivision", "view.strip.retired", "view.strip.markup", "view.autosave.on", "view.autosave.off",
     "view.column.language", "view.column.history", "view.column.user", "view.column.edited",
     "view.column.pages", "view.column.date",
+    "pp.page.lengthset", "pp.page.lengthis",
 };
 
 // Texts that read the same in both languages: figures and layouts of

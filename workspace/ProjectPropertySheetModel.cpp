@@ -6,18 +6,19 @@
 #include "store/TransactionState.h"
 #include "workspace/ProjectSheetHost.h"
 
-ProjectPropertySheetModel::ProjectPropertySheetModel(KVTPIO& pio, int slot, ProjectSheetHost& host,
-                                                     bool frenchInterface)
+ProjectPropertySheetModel::ProjectPropertySheetModel(KVTPIO& pio, int slot, ProjectSheetHost& host)
     : pio_(pio), slot_(slot), host_(host) {
     general.load(pio, slot);
-    pageFormat.load(pio, slot, host, frenchInterface);
+    pageFormat.load(pio, slot, host);
     paraFormat.load(pio, slot);
     font.load(pio, slot);
     header.load(pio, slot);
     contents.load(pio, slot, host.numberingDepth());
 }
 
-std::string ProjectPropertySheetModel::title() { return namedText("pp.title", "Project Properties"); }
+std::string ProjectPropertySheetModel::title(const MessageTexts& texts) {
+    return texts.namedOr("pp.title", "Project Properties");
+}
 
 std::optional<std::string> ProjectPropertySheetModel::check() const { return pageFormat.check(); }
 

@@ -62,7 +62,9 @@ SystemPreferencesModel::SystemPreferencesModel(const SettingsBlock& s, bool hasS
     editor.noAutoFormat = s.SuppressAutoFormatOnOpenAndPrint;
 }
 
-std::string SystemPreferencesModel::title() { return namedText("sp.title", "System Preferences"); }
+std::string SystemPreferencesModel::title(const MessageTexts& texts) {
+    return texts.namedOr("sp.title", "System Preferences");
+}
 
 void SystemPreferencesModel::applyAll(SettingsBlock& settings, ProjectSheetHost& host) const {
     // System.

@@ -138,7 +138,7 @@ TEST(SystemPreferences, EffectsOfOk) {
         EXPECT_EQ(s.ViewSectionListByDivision, 1);
         EXPECT_EQ(s.InterfaceFrench, 1);
     }
-    EXPECT_EQ(SystemPreferencesModel::title(), "System Preferences");
+    EXPECT_EQ(SystemPreferencesModel::title(MessageTexts::current()), "System Preferences");
     const InterfaceTexts french(true);
-    EXPECT_EQ(SystemPreferencesModel::title(), "Pr\xE9" "f\xE9rences du syst\xE8me");
+    EXPECT_EQ(SystemPreferencesModel::title(french.texts()), "Pr\xE9" "f\xE9rences du syst\xE8me");
 }
