@@ -8,7 +8,6 @@
 #include <time.h>
 
 #include <wx/dataview.h>
-#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -90,9 +89,13 @@ KVT_GUI_SCENARIO(bench_fill) {
             CChildPFrm* f = projectFrame();
             const std::int64_t t0 = nowNs();
             f->refresh(99);
+            const std::int64_t t1 = nowNs();
             f->list()->Update();
+            const std::int64_t t2 = nowNs();
             f->tree()->Update();
             g_fills.push_back(static_cast<double>(nowNs() - t0) / 1e6);
+            std::fprintf(stderr, "TIMING refresh %.2f list %.2f tree %.2f\n", (t1 - t0) / 1e6, (t2 - t1) / 1e6,
+                         (nowNs() - t2) / 1e6);
         });
     s.then("report", [] { writeResult(median(g_fills)); });
     s.closeMainWindow();
