@@ -18,7 +18,7 @@ struct DivisionTable {
 
     // Appends a new default block and its state at the given file offset:
     // the new division's number, or rc::NO_ROOM when 64 exist.
-    int addDivision(std::uint32_t fileOffset);
+    int addDivision(std::uint32_t fileOffset, bool setDefaults = true);
     // Drops the last division (its state deletes its editor data files).
     void dropLastDivision();
 
