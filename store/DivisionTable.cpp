@@ -19,3 +19,10 @@ void DivisionTable::dropLastDivision() {
     state[i].reset();
     offset[i] = 0;
 }
+
+DivisionTable::~DivisionTable() {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i].reset();
+        state[i].reset();
+    }
+}

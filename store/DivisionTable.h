@@ -22,6 +22,13 @@ struct DivisionTable {
     // Drops the last division (its state deletes its editor data files).
     void dropLastDivision();
 
+    DivisionTable() = default;
+    // Frees the blocks in the order they were made: the memory then goes
+    // back to the system at once, not a piece per block.
+    ~DivisionTable();
+    DivisionTable(const DivisionTable&) = delete;
+    DivisionTable& operator=(const DivisionTable&) = delete;
+
     DivisionBlock* blockOf(int division) const { return inRange(division) ? block[index(division)].get() : nullptr; }
     DivisionState* stateOf(int division) const { return inRange(division) ? state[index(division)].get() : nullptr; }
 
