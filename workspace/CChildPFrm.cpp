@@ -406,8 +406,12 @@ void CChildPFrm::fillList(const ListPlace& place) {
 }
 
 void CChildPFrm::fillTree() {
+    // The same nodes as before: only their labels are drawn anew.
+    if (!treeModel_->nodesChanged()) {
+        tree_->Refresh();
+        return;
+    }
     // One reset; the root open, and the families the writer had opened.
-    treeModel_->nodesChanged();
     const auto& nodes = viewers_->nodes();
     if (nodes.empty()) return;
     tree_->Expand(treeModel_->itemOf(0));

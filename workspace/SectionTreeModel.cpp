@@ -12,15 +12,20 @@ SectionTreeModel::SectionTreeModel(const PFileViewers& viewers, wxImageList* ico
 
 SectionTreeModel::~SectionTreeModel() = default;
 
-void SectionTreeModel::nodesChanged() {
+bool SectionTreeModel::nodesChanged() {
     const auto& nodes = viewers_.nodes();
     const std::size_t n = nodes.size();
     // A node's parent comes before it; one that does not hangs under the root.
-    parents_.assign(n, -1);
-    for (std::size_t i = 1; i < n; ++i) {
+    std::vector<int> parents(n, -1);
+    std::vector<std::uint32_t> identities(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
         const int parent = nodes[i].parent;
-        parents_[i] = parent >= 0 && static_cast<std::size_t>(parent) < i ? parent : 0;
+        if (i > 0) parents[i] = parent >= 0 && static_cast<std::size_t>(parent) < i ? parent : 0;
+        identities[i] = (static_cast<std::uint32_t>(nodes[i].kind) << 16) | nodes[i].code;
     }
+    if (n > 0 && parents == parents_ && identities == identities_) return false;
+    parents_ = std::move(parents);
+    identities_ = std::move(identities);
     // Children in the nodes' order: a counting sort by parent.
     firstChild_.assign(n + 1, 0);
     for (std::size_t i = 1; i < n; ++i) ++firstChild_[static_cast<std::size_t>(parents_[i]) + 1];
@@ -31,6 +36,7 @@ void SectionTreeModel::nodesChanged() {
         children_[static_cast<std::size_t>(next[static_cast<std::size_t>(parents_[i])]++)] = static_cast<int>(i);
     selected_ = -1;
     Cleared();
+    return true;
 }
 
 wxDataViewItem SectionTreeModel::itemOf(int node) const {

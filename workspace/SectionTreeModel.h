@@ -5,6 +5,7 @@
 
 #include <wx/dataview.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,8 +17,11 @@ public:
     SectionTreeModel(const PFileViewers& viewers, wxImageList* icons);
     ~SectionTreeModel() override;
 
-    // The nodes changed: index the children of each node, then one reset.
-    void nodesChanged();
+    // The nodes were rebuilt: index the children of each node, then one
+    // reset. When every node is where it was (same section, same kind,
+    // same parent), there is no reset: the control keeps its open and
+    // selected nodes and only draws the labels anew. True after a reset.
+    bool nodesChanged();
 
     // Items are node indexes plus one (the null item is the invisible top).
     wxDataViewItem itemOf(int node) const;
@@ -44,6 +48,7 @@ private:
     std::unique_ptr<wxImageList> icons_;
     mutable std::vector<wxBitmapBundle> bitmaps_;  // made when first shown
     std::vector<int> parents_;                    // per node, as last indexed
+    std::vector<std::uint32_t> identities_;       // per node: kind and code, as last indexed
     std::vector<int> firstChild_;                 // per node: start in children_
     std::vector<int> children_;                   // node indexes grouped by parent
     int selected_ = -1;

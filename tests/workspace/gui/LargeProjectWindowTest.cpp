@@ -103,6 +103,27 @@ KVT_GUI_SCENARIO(large_project_keeps_place) {
                projectFrame()->isTreeNodeExpanded(g_family);
     });
     s.screenshot("large-project-place-kept");
+    // A section gone from list and tree: the tree is built anew.
+    s.then("hide the last section and refill", [] {
+        const ListRow& row = projectFrame()->viewers().rows()[kSections - 1];
+        g_kvtpio->getSectionRecord(row.code)->state = SectionEntry::kStateSuperseded;
+        projectFrame()->refreshListAndTree();
+    });
+    s.expect("one row less", [] { return projectFrame()->rowCount() == kSections - 1; });
+    s.step("still the same row at the top", [] { return topRow() == g_top; });
+    s.expect("still the same rows selected", [] {
+        CChildPFrm* f = projectFrame();
+        return f->isRowSelected(160) && f->isRowSelected(170) && f->selectedSectionCount() == 2;
+    });
+    s.expect("the family open in the new tree", [] {
+        const auto& nodes = projectFrame()->viewers().nodes();
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (nodes[i].kind == TreeNodeKind::Family && nodes[i].label.find("Section 031500") != std::string::npos)
+                return projectFrame()->isTreeNodeExpanded(static_cast<int>(i)) &&
+                       !projectFrame()->isTreeNodeExpanded(static_cast<int>(i) + 2);
+        return false;
+    });
+    s.screenshot("large-project-tree-rebuilt");
     s.closeMainWindow();
 }
 
