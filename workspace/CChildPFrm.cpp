@@ -11,7 +11,6 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/treectrl.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -37,6 +36,7 @@
 #include "workspace/ProjectPaneRules.h"
 #include "workspace/SectionHtmlPage.h"
 #include "workspace/SectionListModel.h"
+#include "workspace/SectionTreeModel.h"
 #include "workspace/SectionOverrideMenu.h"
 
 namespace {
@@ -54,12 +54,6 @@ SettingsBlock& settings() {
     static SettingsBlock fallback;
     return g_sysio ? g_sysio->settings : fallback;
 }
-
-class NodeData : public wxTreeItemData {
-public:
-    explicit NodeData(int index) : index(index) {}
-    int index;
-};
 
 }  // namespace
 
@@ -150,14 +144,29 @@ void CChildPFrm::buildPanes() {
 
     // Column 1: an empty strip over the tree.
     auto* treeColumn = new wxPanel(rightSplitter_);
-    tree_ = new wxTreeCtrl(treeColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxBORDER_SUNKEN);
+    // Like the list, the tree asks only for the nodes it shows.
+    tree_ = new wxDataViewCtrl(treeColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxDV_SINGLE | wxDV_NO_HEADER | wxBORDER_SUNKEN);
+    treeModel_ = new SectionTreeModel(*viewers_, ImageLst::loadTreeIcons());
+    tree_->AssociateModel(treeModel_);
+    treeModel_->DecRef();
+    auto* treeRenderer = new wxDataViewIconTextRenderer;
+    treeRenderer->SetAlignment(wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    auto* treeLabels = new wxDataViewColumn(wxString(), treeRenderer, 0, 190, wxALIGN_LEFT, 0);
+    tree_->AppendColumn(treeLabels);
+    tree_->SetExpanderColumn(treeLabels);
     auto* treeSizer = new wxBoxSizer(wxVERTICAL);
     treeSizer->AddSpacer(structured_->GetBestSize().GetHeight() + 4);
     treeSizer->Add(tree_, 1, wxEXPAND);
     treeColumn->SetSizer(treeSizer);
-    tree_->AssignImageList(ImageLst::loadTreeIcons());
-    tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CChildPFrm::onTreeSelected, this);
+    // No horizontal scrolling: the labels' column is as wide as the pane.
+    tree_->Bind(wxEVT_SIZE, [this, treeLabels](wxSizeEvent& e) {
+        e.Skip();
+        treeLabels->SetWidth(std::max(tree_->GetClientSize().GetWidth(), 20));
+    });
+    tree_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CChildPFrm::onTreeSelected, this);
+    tree_->Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, [this](wxDataViewEvent& e) { onTreeExpansion(e, true); });
+    tree_->Bind(wxEVT_DATAVIEW_ITEM_COLLAPSED, [this](wxDataViewEvent& e) { onTreeExpansion(e, false); });
     list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         onPaneActivated(true);
@@ -320,7 +329,7 @@ void CChildPFrm::onPaneActivated(bool listPane) {
     StatusSink::current().showPaneText(2, text);
 }
 
-void CChildPFrm::refresh(int sortColumn) {
+void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
     auto* doc = projectDocument();
     viewers_->setSlot(doc->projectSlot);
     sortColumn_ = sortColumn == 99 ? 0 : sortColumn;
@@ -330,8 +339,9 @@ void CChildPFrm::refresh(int sortColumn) {
     options.showStructured = showStructured != 0;
     options.hasFrame = true;
     filling_ = true;
+    const ListPlace place = keepPlace ? listPlace() : ListPlace{};
     viewers_->refresh(options, sortColumn);
-    fillList();
+    fillList(place);
     fillTree();
     filling_ = false;
     countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
@@ -344,43 +354,127 @@ void CChildPFrm::refresh(int sortColumn) {
     setColumnWidths(lastListWidth_ ? lastListWidth_ : mainSplitter_->GetSashPosition());
 }
 
-void CChildPFrm::fillList() {
+namespace {
+
+// What names a row across a refill: the section's 12-bit code, or a
+// heading row's bucket.
+int rowIdentity(const ListRow& row) { return row.summary ? 0x10000 + row.bucket : static_cast<int>(code12(row.code)); }
+
+}  // namespace
+
+CChildPFrm::ListPlace CChildPFrm::listPlace() const {
+    ListPlace place;
+    const auto& rows = viewers_->rows();
+    const auto identity = [&](const wxDataViewItem& item) {
+        const unsigned row = item.IsOk() ? listModel_->GetRow(item) : static_cast<unsigned>(rows.size());
+        return row < rows.size() ? rowIdentity(rows[row]) : -1;
+    };
+    wxDataViewItemArray items;
+    list_->GetSelections(items);
+    for (const wxDataViewItem& item : items)
+        if (const int id = identity(item); id >= 0) place.selected.push_back(id);
+    std::sort(place.selected.begin(), place.selected.end());
+    place.current = identity(list_->GetCurrentItem());
+    place.top = identity(list_->GetTopItem());
+    return place;
+}
+
+void CChildPFrm::fillList(const ListPlace& place) {
     // One reset: the control asks for the texts of the rows it shows.
     listModel_->rowsChanged();
+    // The rows that were selected and still exist stay selected, with the
+    // row the fill was asked to select; the top row stays at the top.
     wxDataViewItemArray selected;
+    wxDataViewItem current;
+    wxDataViewItem top;
     const auto& rows = viewers_->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].selected) selected.push_back(listModel_->GetItem(static_cast<unsigned>(i)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int id = rowIdentity(rows[i]);
+        const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
+        if (rows[i].selected || std::binary_search(place.selected.begin(), place.selected.end(), id)) {
+            selected.push_back(item);
+            if (id == place.current || (rows[i].selected && !current.IsOk())) current = item;
+        }
+        if (id == place.top) top = item;
+    }
+    if (top.IsOk() && listModel_->GetRow(top) > 0) {
+        // Scrolled up to from below, the row comes to rest at the top.
+        list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(rows.size() - 1)));
+        list_->EnsureVisible(top);
+    }
     if (!selected.empty()) {
         list_->SetSelections(selected);
-        list_->SetCurrentItem(selected.front());
+        list_->SetCurrentItem(current.IsOk() ? current : selected.front());
     }
 }
 
 void CChildPFrm::fillTree() {
-    // Filled with its updates frozen, each family expanded once.
-    tree_->Freeze();
-    tree_->DeleteAllItems();
-    treeItems_.clear();
-    const auto& nodes = viewers_->nodes();
-    if (!nodes.empty()) {
-        treeItems_.reserve(nodes.size());
-        const wxTreeItemId root =
-            tree_->AddRoot(fromAnsi(nodes[0].label), nodes[0].icon, nodes[0].selectedIcon, new NodeData(-1));
-        tree_->SetItemBold(root);
-        treeItems_.push_back(root);
-        std::vector<bool> hasVersions(nodes.size(), false);
-        for (std::size_t i = 1; i < nodes.size(); ++i) {
-            const auto parent = static_cast<std::size_t>(nodes[i].parent);
-            if (nodes[i].kind == TreeNodeKind::Version) hasVersions[parent] = true;
-            treeItems_.push_back(tree_->AppendItem(treeItems_[parent], fromAnsi(nodes[i].label), nodes[i].icon,
-                                                   nodes[i].selectedIcon, new NodeData(static_cast<int>(i))));
-        }
-        tree_->Expand(root);
-        for (std::size_t i = 1; i < nodes.size(); ++i)
-            if (hasVersions[i]) tree_->Expand(treeItems_[i]);
+    // The same nodes as before: only their labels are drawn anew.
+    if (!treeModel_->nodesChanged()) {
+        tree_->Refresh();
+        return;
     }
-    tree_->Thaw();
+    // One reset; the root open, and the families the writer had opened.
+    const auto& nodes = viewers_->nodes();
+    if (nodes.empty()) return;
+    tree_->Expand(treeModel_->itemOf(0));
+    if (expandedFamilies_.empty()) return;
+    std::sort(expandedFamilies_.begin(), expandedFamilies_.end());
+    std::vector<codenum> stillThere;
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        if (nodes[i].kind == TreeNodeKind::Family &&
+            std::binary_search(expandedFamilies_.begin(), expandedFamilies_.end(), nodes[i].code) &&
+            treeModel_->IsContainer(treeModel_->itemOf(static_cast<int>(i)))) {
+            tree_->Expand(treeModel_->itemOf(static_cast<int>(i)));
+            stillThere.push_back(nodes[i].code);
+        }
+    expandedFamilies_ = std::move(stillThere);
+}
+
+void CChildPFrm::onTreeExpansion(wxDataViewEvent& e, bool expanded) {
+    e.Skip();
+    if (filling_) return;
+    const int node = treeModel_->nodeOf(e.GetItem());
+    const auto& nodes = viewers_->nodes();
+    if (node <= 0 || static_cast<std::size_t>(node) >= nodes.size()) return;
+    const TreeNode& t = nodes[static_cast<std::size_t>(node)];
+    if (t.kind != TreeNodeKind::Family) return;
+    const auto at = std::find(expandedFamilies_.begin(), expandedFamilies_.end(), t.code);
+    if (expanded && at == expandedFamilies_.end()) expandedFamilies_.push_back(t.code);
+    if (!expanded && at != expandedFamilies_.end()) expandedFamilies_.erase(at);
+}
+
+long CChildPFrm::treeNodeCount() const { return static_cast<long>(treeModel_->nodeCount()); }
+
+int CChildPFrm::selectedTreeNode() const { return treeModel_->nodeOf(tree_->GetSelection()); }
+
+bool CChildPFrm::isTreeNodeExpanded(int node) const {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    return item.IsOk() && tree_->IsExpanded(item);
+}
+
+void CChildPFrm::expandTreeNode(int node) {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    if (item.IsOk()) tree_->Expand(item);
+}
+
+void CChildPFrm::selectTreeNode(int node) {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    if (!item.IsOk()) return;
+    selectingTree_ = true;
+    tree_->EnsureVisible(item);
+    tree_->Select(item);
+    treeModel_->setSelectedNode(node);
+    selectingTree_ = false;
+}
+
+void CChildPFrm::clickTreeNode(int node) {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    if (!item.IsOk()) return;
+    tree_->EnsureVisible(item);
+    tree_->Select(item);
+    wxDataViewEvent e(wxEVT_DATAVIEW_SELECTION_CHANGED, tree_, item);
+    tree_->GetEventHandler()->ProcessEvent(e);
 }
 
 void CChildPFrm::selectItem(long row) {
@@ -393,12 +487,7 @@ void CChildPFrm::selectItem(long row) {
     viewers_->selectCode = code;
     if (settings().TrackListToTree) {
         const int node = viewers_->nodeOf(code);
-        if (node > 0) {
-            selectingTree_ = true;
-            tree_->EnsureVisible(treeItems_[static_cast<std::size_t>(node)]);
-            tree_->SelectItem(treeItems_[static_cast<std::size_t>(node)]);
-            selectingTree_ = false;
-        }
+        if (node > 0) selectTreeNode(node);
     }
     // An open header window follows the current row.
     if (auto* view = dynamic_cast<CKVT2000PView*>(GetView())) view->drawHeaderOfCurrentSection();
@@ -478,7 +567,8 @@ void CChildPFrm::sortByColumn(int logical) {
     const std::vector<codenum> selected = selectedCodes();
     const codenum keep = selected.empty() ? kNoSection : selected.front();
     viewers_->selectCode = keep;
-    refresh(logical);
+    // A new order: only the remembered row stays selected.
+    refresh(logical, false);
     if (!isNoSection(keep)) {
         const int row = viewers_->rowOf(keep);
         if (row >= 0) {
@@ -538,9 +628,11 @@ wxMenu* CChildPFrm::contextMenu() const {
     return menu;
 }
 
-void CChildPFrm::onTreeSelected(wxTreeEvent& e) {
+void CChildPFrm::onTreeSelected(wxDataViewEvent& e) {
+    e.Skip();
     if (selectingTree_ || filling_) return;
-    (void)e;
+    // The selected node shows its open icon.
+    treeModel_->setSelectedNode(selectedTreeNode());
     showSelectedSection();
 }
 
@@ -635,14 +727,13 @@ void CChildPFrm::navigateToStartPage() {
 }
 
 void CChildPFrm::showSelectedSection() {
-    const wxTreeItemId item = tree_->GetSelection();
-    auto* data = item.IsOk() ? static_cast<NodeData*>(tree_->GetItemData(item)) : nullptr;
+    const int index = selectedTreeNode();
     const auto& nodes = viewers_->nodes();
-    if (!data || data->index <= 0 || static_cast<std::size_t>(data->index) >= nodes.size()) {
+    if (index <= 0 || static_cast<std::size_t>(index) >= nodes.size()) {
         navigateToStartPage();
         return;
     }
-    const TreeNode& node = nodes[static_cast<std::size_t>(data->index)];
+    const TreeNode& node = nodes[static_cast<std::size_t>(index)];
     if (settings().TrackTreeToList) selectListRow(node.code);
     const SectionRecord* r = g_kvtpio->getSectionRecord(node.code);
     if (!r || r->kind == 5) {

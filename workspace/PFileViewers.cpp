@@ -490,9 +490,11 @@ void PFileViewers::sortRows(int column) {
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), less);
-    std::vector<ListRow> sortedRows;
+    std::vector<ListRow> sortedRows = std::move(spareRows_);
+    sortedRows.clear();
     sortedRows.reserve(n);
     for (std::size_t i : order) sortedRows.push_back(std::move(rows_[i]));
+    spareRows_ = std::move(rows_);
     rows_ = std::move(sortedRows);
     // Tree: families by label, versions newest first, each family followed
     // by its versions.
@@ -507,7 +509,8 @@ void PFileViewers::sortRows(int column) {
         }
         std::stable_sort(families.begin(), families.end(),
                          [&](std::size_t a, std::size_t b) { return nodes_[a].label < nodes_[b].label; });
-        std::vector<TreeNode> sorted;
+        std::vector<TreeNode> sorted = std::move(spareNodes_);
+        sorted.clear();
         sorted.reserve(nodes_.size());
         sorted.push_back(std::move(nodes_[0]));
         for (std::size_t f : families) {
@@ -523,6 +526,7 @@ void PFileViewers::sortRows(int column) {
                 sorted.back().parent = familyIndex;
             }
         }
+        spareNodes_ = std::move(nodes_);
         nodes_ = std::move(sorted);
     }
 }

@@ -171,6 +171,10 @@ private:
     Options options_;
     std::vector<ListRow> rows_;
     std::vector<TreeNode> nodes_;
+    // The buffers of the fill before: each sort moves into them, so that a
+    // refill reuses its memory instead of touching fresh pages.
+    std::vector<ListRow> spareRows_;
+    std::vector<TreeNode> spareNodes_;
     SectionTotals totals_;
     std::array<int, kBuckets> divisionCounts_{};
     int numberingDepth_ = 0;
