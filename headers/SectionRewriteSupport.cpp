@@ -11,6 +11,7 @@
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "text/ANSI_OEM_Cnvrt.h"
+#include "text/CodePageText.h"
 #include "text/DocExportMeta.h"
 
 bool loadLegacyHeader(HDRUtils& hdr, const HeaderLayout& layout, std::string_view text, bool keepBreaks) {
@@ -34,9 +35,17 @@ std::unique_ptr<DocExportMeta> parseLegacySection(const std::string& text, bool 
 }
 
 std::string ansiToOemText(std::string_view ansi) {
-    const ANSI_OEM_Cnvrt cnv;
+    const ANSI_OEM_Cnvrt& cnv = ANSI_OEM_Cnvrt::shared();
     std::string out(ansi);
-    for (char& c : out) c = static_cast<char>(cnv.toOem(static_cast<std::uint8_t>(c)));
+    for (char& c : out) {
+        // Control bytes (line ends, tabs) are outside the tables and pass.
+        if (static_cast<std::uint8_t>(c) < 0x20) continue;
+        // A Windows character that 437 cannot hold (the euro sign, S caron)
+        // has no pair in the tables: it becomes the visible substitute, never
+        // a NUL inside the section's text.
+        const std::uint8_t o = cnv.toOem(static_cast<std::uint8_t>(c));
+        c = o != 0 ? static_cast<char>(o) : CodePageText::kSubstitute;
+    }
     return out;
 }
 

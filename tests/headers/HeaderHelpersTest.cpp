@@ -6,6 +6,7 @@
 #include "headers/FileParser.h"
 #include "headers/HDRUtils.h"
 #include "headers/HdrData.h"
+#include "headers/SectionRewriteSupport.h"
 
 namespace {
 
@@ -98,3 +99,16 @@ TEST(ItemCellMap, DefaultItemsAndOverlaps) {
 }
 
 }  // namespace
+
+TEST(SectionRewriteSupport, AnsiTitlesBecomeSectionTextWithoutNuls) {
+    struct Case {
+        std::string ansi, oem;
+    } cases[] = {
+        {"Beton", "Beton"},
+        {"B\xE9ton arm\xE9", "B\x82ton arm\x82"},
+        {"Prix \x80 100", "Prix ? 100"},       // euro sign: no 437 character
+        {"\x8A" "koda", "?koda"},               // S caron
+        {"Ligne\r\nsuite", "Ligne\r\nsuite"},  // line ends pass
+    };
+    for (const Case& c : cases) EXPECT_EQ(ansiToOemText(c.ansi), c.oem) << c.ansi;
+}
