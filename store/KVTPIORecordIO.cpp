@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LargeFill.h"
 #include "store/ByteOrder.h"
 #include "store/FileHelpers.h"
 #include "store/KVTPIO.h"
@@ -216,6 +217,9 @@ int KVTPIO::readSectionDataRecord(int slot, std::uint32_t offset, SectionDataHea
         if (format) formatToRuler(*format, header.ruler);
         std::string bytes = rulerToLine(header.ruler);
         const std::size_t lineLength = bytes.size();
+        // A large master is filled into fresh memory: huge pages fault less.
+        bytes.reserve(lineLength + header.textLength);
+        adviseLargeFill(bytes.data(), bytes.capacity());
         bytes.resize(lineLength + header.textLength);
         if (const int r = readAt(*s.file, start + header.leadingLength, bytes.data() + lineLength, header.textLength);
             r != rc::OK)
