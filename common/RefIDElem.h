@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/BoundedText.h"
 #include "common/FixedText.h"
 #include "common/ItemElement.h"
 
@@ -15,6 +16,6 @@ public:
     std::uint8_t titleMatched = 0;
     FixedText<15> number;      // hard spaces turned into blanks
     FixedText<15> newNumber;   // compact digits
-    FixedText<141> title;      // ANSI, at most 140
-    FixedText<141> newTitle;   // empty: keep the title
+    BoundedText<141> title;     // ANSI, at most 140
+    BoundedText<141> newTitle;  // empty: keep the title
 };

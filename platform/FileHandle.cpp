@@ -134,6 +134,27 @@ int FileHandle::read(void* buffer, std::size_t count, std::size_t& got) {
     return 0;
 }
 
+int FileHandle::readAt(std::int64_t offset, void* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0)
+        return EBADF;
+    if (offset < 0)
+        return EINVAL;
+    auto* bytes = static_cast<char*>(buffer);
+    while (got < count) {
+        const ssize_t n = ::pread(fd_, bytes + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 int FileHandle::write(const void* buffer, std::size_t count, std::size_t* written) {
     std::size_t done = 0;
     if (written)

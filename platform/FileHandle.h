@@ -60,6 +60,9 @@ public:
 
     // Reads up to count bytes, stopping early only at end of file.
     int read(void* buffer, std::size_t count, std::size_t& got);
+    // The same from a file offset, in one call where the system allows;
+    // the file position is left as it was.
+    int readAt(std::int64_t offset, void* buffer, std::size_t count, std::size_t& got);
     // `written` (when given) gets how many bytes reached the file, also when
     // the write fails part way.
     int write(const void* buffer, std::size_t count, std::size_t* written = nullptr);

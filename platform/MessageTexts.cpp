@@ -17,6 +17,12 @@ MessageTexts::~MessageTexts() = default;
 
 std::optional<std::string> MessageTexts::text(int) const { return std::nullopt; }
 
+std::optional<std::string> MessageTexts::named(std::string_view) const { return std::nullopt; }
+
+std::string MessageTexts::namedOr(std::string_view name, std::string_view fallback) const {
+    return named(name).value_or(std::string(fallback));
+}
+
 std::string MessageTexts::format(int number, std::string_view fallback,
                                  std::initializer_list<std::string_view> args) const {
     const std::optional<std::string> pattern = text(number);

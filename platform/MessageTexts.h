@@ -22,6 +22,10 @@ public:
     virtual ~MessageTexts();
 
     virtual std::optional<std::string> text(int number) const;
+    // The named texts of menus, dialogs and lists (none in the empty table).
+    virtual std::optional<std::string> named(std::string_view name) const;
+    // The named text, or fallback (the English wording) when it is absent.
+    std::string namedOr(std::string_view name, std::string_view fallback) const;
 
     // The text of number (fallback when absent) with its arguments filled.
     std::string format(int number, std::string_view fallback,
@@ -31,6 +35,11 @@ public:
     // Installs a table (nullptr: the empty one); returns the previous.
     static const MessageTexts* setCurrent(const MessageTexts* texts);
 };
+
+// The named text of the installed table, or english without one.
+inline std::string namedText(std::string_view name, std::string_view english) {
+    return MessageTexts::current().namedOr(name, english);
+}
 
 // pattern with "%1".."%9" replaced by the arguments ("%%" is one '%'); a
 // number without an argument is left out.

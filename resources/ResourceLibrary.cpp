@@ -97,7 +97,3 @@ std::optional<std::string> ResourceLibrary::named(std::string_view name) const {
     if (it == names_.end()) return std::nullopt;
     return it->second;
 }
-
-std::string ResourceLibrary::namedOr(std::string_view name, std::string_view fallback) const {
-    return named(name).value_or(std::string(fallback));
-}

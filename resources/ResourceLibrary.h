@@ -25,10 +25,9 @@ public:
     const std::string& error() const { return error_; }
 
     std::optional<std::string> text(int number) const override;
-    std::optional<std::string> named(std::string_view name) const;
+    std::optional<std::string> named(std::string_view name) const override;
     // The text, or "" when absent.
     std::string string(int number) const { return text(number).value_or(std::string()); }
-    std::string namedOr(std::string_view name, std::string_view fallback) const;
 
 private:
     std::map<int, std::string> numbered_;

@@ -24,6 +24,7 @@ inline constexpr int kNumbers[] = {
     141, 32797, 32798, 32800, 32801, 32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809, 32824, 32830,
     32835, 32836, 32847, 32852, 32853, 32854, 32855, 32856, 32857, 32859, 32860, 32862, 32865, 32866, 32867,
     32868, 32869, 32870, 32871, 32872, 32873, 32874, 32875,
+    217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 229, 9101, 9102, 9103, 9104,
 };
 
 // Named texts: menus, dialogs, property pages, buttons.
@@ -72,6 +73,30 @@ inline constexpr std::string_view kNames[] = {
     "sp.word.ignore", "sp.word.use", "splash.line1", "splash.line2", "tip.57600", "tip.57601", "tip.57664",
     "tip.57667", "upper.0", "upper.1", "upper.2", "upper.title",
     "help.missing", "menu.export", "menu.print", "menu.editortools", "menu.sectionformat", "menu.sectionheader",
+    "inst.title", "inst.revision", "inst.forms", "inst.englishfolder", "inst.frenchfolder", "inst.browse",
+    "inst.browseenglish", "inst.browsefrench", "inst.target.english", "inst.target.french", "inst.numberformat",
+    "inst.format", "inst.formatinfo", "inst.doublesided", "inst.numbersastext", "inst.autonumber",
+    "inst.package", "inst.divisiongroup", "inst.progress", "inst.progresstext",
+    "out.language.english", "out.language.french", "out.filter.both", "out.filter.private", "out.filter.public",
+    "out.filter.none", "out.word.english", "out.word.french", "out.pagenumber", "out.check.title",
+    "out.check.part", "out.check.datatype", "out.check.private", "out.check.public", "out.check.both",
+    "out.check.total", "out.check.general", "out.check.products", "out.check.execution", "out.check.paragraph",
+    "out.check.subparagraph", "out.check.option", "out.check.specnote", "out.check.introduction",
+    "out.refs.title", "out.standards.title", "out.refs.section", "out.refs.standard", "out.refs.ingeneral",
+    "out.refs.uses", "out.refs.yes", "out.refs.no", "cmd.exportword.division", "cmd.exportword.external",
+    "cmd.exporteditor.division", "cmd.print.division",
+    "divn.title",
+    "view.state.structured", "view.state.master", "view.state.imported", "view.state.filtered",
+    "view.state.section", "view.state.edited", "view.state.saved", "view.state.invalid", "view.state.deletion",
+    "view.state.external", "view.state.division", "view.state.project", "view.state.removed",
+    "hdr.title", "hdr.change", "hdr.resize", "add.folder", "filter.addfiles", "filter.wordfiles",
+    "view.capacity", "sp.title", "pp.title", "view.column.section", "view.column.title", "pp.para.labels",
+    "cmd.sections.english", "cmd.sections.french", "cmd.tabs.kvt", "cmd.tabs.csc", "cmd.tabs.undefined",
+    "cmd.tabs.custom", "cmd.width", "cmd.font", "cmd.fontsize", "view.strip.structured",
+    "view.strip.bydivision", "view.strip.retired", "view.strip.markup", "view.autosave.on", "view.autosave.off",
+    "view.column.language", "view.column.history", "view.column.user", "view.column.edited",
+    "view.column.pages", "view.column.date",
+    "pp.page.lengthset", "pp.page.lengthis",
 };
 
 // Texts that read the same in both languages: figures and layouts of
@@ -82,6 +107,10 @@ inline constexpr std::string_view kSameInBothLanguages[] = {
     "ext.form.wordperfect", "print.pages",
     // The header override items name the header's own parts.
     "32856", "32865", "32866", "32867", "32868", "32869", "32870", "32871", "32872", "32873", "32874",
+    "inst.format",
+    "out.check.public", "out.check.total", "out.check.introduction", "out.refs.section",
+    "view.state.section", "view.state.division",
+    "view.column.section", "view.column.language", "view.column.pages",
 };
 
 }  // namespace string_keys

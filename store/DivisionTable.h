@@ -18,9 +18,16 @@ struct DivisionTable {
 
     // Appends a new default block and its state at the given file offset:
     // the new division's number, or rc::NO_ROOM when 64 exist.
-    int addDivision(std::uint32_t fileOffset);
+    int addDivision(std::uint32_t fileOffset, bool setDefaults = true);
     // Drops the last division (its state deletes its editor data files).
     void dropLastDivision();
+
+    DivisionTable() = default;
+    // Frees the blocks in the order they were made: the memory then goes
+    // back to the system at once, not a piece per block.
+    ~DivisionTable();
+    DivisionTable(const DivisionTable&) = delete;
+    DivisionTable& operator=(const DivisionTable&) = delete;
 
     DivisionBlock* blockOf(int division) const { return inRange(division) ? block[index(division)].get() : nullptr; }
     DivisionState* stateOf(int division) const { return inRange(division) ? state[index(division)].get() : nullptr; }

@@ -13,6 +13,7 @@
 
 #include "common/FileHelpers.h"
 #include "platform/ByteOrder.h"
+#include "platform/LargeFill.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
@@ -54,10 +55,15 @@ int seekTo(FileHandle& file, std::uint64_t offset) {
 }
 
 int readAt(FileHandle& file, std::uint64_t offset, void* buffer, std::size_t count) {
-    if (seekTo(file, offset) != rc::OK) return rc::SEEK_FAILED;
     std::size_t got = 0;
-    if (file.read(buffer, count, got) != 0) return rc::READ_FAILED;
+    if (const int r = readUpTo(file, offset, buffer, count, got); r != rc::OK) return r;
     return got == count ? rc::OK : rc::SHORT_READ;
+}
+
+int readUpTo(FileHandle& file, std::uint64_t offset, void* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return rc::SEEK_FAILED;
+    return file.readAt(static_cast<std::int64_t>(offset), buffer, count, got) == 0 ? rc::OK : rc::READ_FAILED;
 }
 
 int writeAt(FileHandle& file, std::uint64_t offset, const void* buffer, std::size_t count) {
@@ -113,15 +119,22 @@ int KVTPIO::loadEventBlocks(int slot) {
             break;
         }
         const int n = s.events->addBlock(static_cast<std::uint32_t>(offset));
-        result = readAt(*s.file, static_cast<std::uint64_t>(offset), bytes.data(), recordhead::kSize);
+        // One read; its head is checked before what it says of its length.
+        std::size_t got = 0;
+        result = readUpTo(*s.file, static_cast<std::uint64_t>(offset), bytes.data(), bytes.size(), got);
         if (result != rc::OK) break;
+        if (got < recordhead::kSize) {
+            result = rc::SHORT_READ;
+            break;
+        }
         if (!recordhead::matches(bytes.data(), "EVT", 0, EventBlock::kSize)) {
             result = rc::NOT_PROJECT_FILE;
             break;
         }
-        result = readAt(*s.file, static_cast<std::uint64_t>(offset) + recordhead::kSize,
-                        bytes.data() + recordhead::kSize, EventBlock::kSize - recordhead::kSize);
-        if (result != rc::OK) break;
+        if (got < bytes.size()) {
+            result = rc::SHORT_READ;
+            break;
+        }
         EventBlock& block = *s.events->block[static_cast<std::size_t>(n - 1)];
         block.readFrom(bytes.data());
         if (block.link == 0) break;
@@ -151,13 +164,15 @@ int KVTPIO::loadDivisions(int slot) {
     std::int64_t offset = DivisionBlock::kFirstOffset;
     for (;;) {
         if (table.count >= DivisionTable::kMaxDivisions) return rc::NOT_PROJECT_FILE;
-        const int n = table.addDivision(static_cast<std::uint32_t>(offset));
-        int result = readAt(*s.file, static_cast<std::uint64_t>(offset), bytes.data(), recordhead::kSize);
+        // The block's defaults are not set: the read replaces every field.
+        const int n = table.addDivision(static_cast<std::uint32_t>(offset), false);
+        // One read; its head is checked before what it says of its length.
+        std::size_t got = 0;
+        int result = readUpTo(*s.file, static_cast<std::uint64_t>(offset), bytes.data(), bytes.size(), got);
+        if (result == rc::OK && got < recordhead::kSize) result = rc::SHORT_READ;
         if (result == rc::OK && !recordhead::matches(bytes.data(), "PXZ", 0, static_cast<std::uint16_t>(DivisionBlock::kSize)))
             result = rc::NOT_PROJECT_FILE;
-        if (result == rc::OK)
-            result = readAt(*s.file, static_cast<std::uint64_t>(offset) + recordhead::kSize,
-                            bytes.data() + recordhead::kSize, DivisionBlock::kSize - recordhead::kSize);
+        if (result == rc::OK && got < bytes.size()) result = rc::SHORT_READ;
         DivisionBlock& block = *table.blockOf(n);
         if (result == rc::OK) result = block.readFrom(bytes.data());
         if (result == rc::OK && block.sectionCount > DivisionBlock::kSections) result = rc::NOT_PROJECT_FILE;
@@ -202,6 +217,9 @@ int KVTPIO::readSectionDataRecord(int slot, std::uint32_t offset, SectionDataHea
         if (format) formatToRuler(*format, header.ruler);
         std::string bytes = rulerToLine(header.ruler);
         const std::size_t lineLength = bytes.size();
+        // A large master is filled into fresh memory: huge pages fault less.
+        bytes.reserve(lineLength + header.textLength);
+        adviseLargeFill(bytes.data(), bytes.capacity());
         bytes.resize(lineLength + header.textLength);
         if (const int r = readAt(*s.file, start + header.leadingLength, bytes.data() + lineLength, header.textLength);
             r != rc::OK)

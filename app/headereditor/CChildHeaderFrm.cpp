@@ -53,7 +53,7 @@ CChildHeaderFrm* CChildHeaderFrm::open(wxWindow* parent, KVTPIO& pio, const Sett
 
 CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPIO& pio, const SettingsBlock& settings)
     : wxFrame(parent, wxID_ANY,
-              fromAnsi(CHeaderDoc::titleFor(projectName(pio, host.projectSlot()), settings.InterfaceFrench != 0)),
+              fromAnsi(CHeaderDoc::titleFor(projectName(pio, host.projectSlot()))),
               wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
       host_(&host),
       pio_(pio),
@@ -74,7 +74,7 @@ CChildHeaderFrm::CChildHeaderFrm(wxWindow* parent, HeaderEditorHost& host, KVTPI
     SetSizer(column);
 
     measure(font);
-    controls()->setFrench(settings.InterfaceFrench != 0);
+    controls()->refreshCaptions();
     controls()->state().sectionLayoutView = controller_.sectionLayoutView();
     area_->onHeightChanged = [this] { fitToHeader(); };
     controller_.redrawItems(-1);  // the width marks show before any text is laid in

@@ -7,5 +7,5 @@ class CHeaderDoc {
 public:
     // "Section Header of project <name>" (French: "En-tête de sections du
     // projet <name>"), in the program's code page.
-    static std::string titleFor(std::string_view projectName, bool french);
+    static std::string titleFor(std::string_view projectName);
 };

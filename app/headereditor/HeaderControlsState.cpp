@@ -19,21 +19,20 @@ void HeaderControlsState::onResizeButton() {
     resizeOrCancel();
 }
 
-void HeaderControlsState::setFrench(bool isFrench) {
-    french = isFrench;
+void HeaderControlsState::refreshCaptions() {
     if (mode_ == 0) leaveMode();
 }
 
 void HeaderControlsState::enterMode(int mode, int commandId) {
-    changeCaption_ = "OK";
-    resizeCaption_ = french ? "Annuler" : "Cancel";
+    changeCaption_ = namedText("button.ok", "OK");
+    resizeCaption_ = namedText("button.cancel", "Cancel");
     mode_ = mode;
     if (command) command(commandId);
 }
 
 void HeaderControlsState::leaveMode() {
-    changeCaption_ = french ? "Modifier" : "Change";
-    resizeCaption_ = french ? "Tailler" : "Resize";
+    changeCaption_ = namedText("hdr.change", "Change");
+    resizeCaption_ = namedText("hdr.resize", "Resize");
     mode_ = 0;
 }
 

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/MessageTexts.h"
+
 // The Resize and Change buttons of the header editor's controls pane: their
 // captions and mode, and the commands they give the controller.
 class HeaderControlsState {
@@ -12,11 +14,11 @@ public:
 
     // The controller's command entry: 1 done, 0 refused (the mode stays).
     std::function<int(int)> command;
-    bool french = false;
     bool sectionLayoutView = false;  // the section's own layout is shown read only
 
-    // The interface language; between modes the captions follow it at once.
-    void setFrench(bool isFrench);
+    // Reads the captions again from the string table of the interface
+    // language (between modes; a mode keeps its captions).
+    void refreshCaptions();
 
     int mode() const { return mode_; }
     const std::string& changeCaption() const { return changeCaption_; }
@@ -34,6 +36,6 @@ private:
     void leaveMode();
 
     int mode_ = 0;
-    std::string changeCaption_ = "Change";
-    std::string resizeCaption_ = "Resize";
+    std::string changeCaption_ = namedText("hdr.change", "Change");
+    std::string resizeCaption_ = namedText("hdr.resize", "Resize");
 };

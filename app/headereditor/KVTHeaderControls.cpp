@@ -35,8 +35,8 @@ KVTHeaderControls::KVTHeaderControls(wxWindow* parent, const wxFont& font)
     });
 }
 
-void KVTHeaderControls::setFrench(bool french) {
-    state_.setFrench(french);
+void KVTHeaderControls::refreshCaptions() {
+    state_.refreshCaptions();
     updateCaptions();
     Layout();
 }

@@ -17,7 +17,7 @@ public:
     void showRowRuler(int rows, int charWidth);
     // Also the project window's commands (the buttons' own presses).
     // The buttons' captions in the interface language, from the start.
-    void setFrench(bool french);
+    void refreshCaptions();
     void changeOrCommit();
     void resizeOrCancel();
 

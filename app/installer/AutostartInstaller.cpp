@@ -7,6 +7,7 @@
 
 #include "app/installer/InstallerTables.h"
 #include "app/installer/InstallerTexts.h"
+#include "platform/MessageTexts.h"
 #include "platform/PathMapper.h"
 #include "platform/ShellOpener.h"
 #include "store/KVTPIO.h"
@@ -92,7 +93,7 @@ std::string AutostartInstaller::factoryDefault(int form, bool french) const {
 }
 
 std::string AutostartInstaller::titleWith(const std::string& baseTitle) const {
-    return baseTitle + (frenchInterface_ ? "  (jour " : "  (revision ") + yearKey + ")";
+    return baseTitle + fillArguments(namedText("inst.revision", "  (revision %1)"), {yearKey});
 }
 
 std::string AutostartInstaller::tabText(int form) const {
@@ -111,7 +112,7 @@ void AutostartInstaller::setEnabled(int id, bool on) {
 }
 
 void AutostartInstaller::showMessage(int number, MessageIcon icon, std::initializer_list<std::string_view> args) {
-    showMessageText(installer::message(number, frenchInterface_, args), icon);
+    showMessageText(installer::message(number, args), icon);
 }
 
 void AutostartInstaller::showMessageText(const std::string& text, MessageIcon icon) {
@@ -146,9 +147,9 @@ void AutostartInstaller::showFormTab() {
     if (view_) {
         view_->setFolderText(kEnglishFolder, englishFolderText);
         if (currentForm == kStructuredForm)
-            view_->setControlText(kBrowseEnglish, frenchInterface_ ? "Parcourir" : "Browse");
+            view_->setControlText(kBrowseEnglish, namedText("inst.browse", "Browse"));
         else {
-            view_->setControlText(kBrowseEnglish, frenchInterface_ ? "Parcourir anglais" : "Browse English");
+            view_->setControlText(kBrowseEnglish, namedText("inst.browseenglish", "Browse English"));
             view_->setFolderText(kFrenchFolder, frenchFolderText);
         }
     }
@@ -252,8 +253,9 @@ void AutostartInstaller::onTabChange(int index) {
 void AutostartInstaller::onBrowseEnglish() {
     if (!prompter_) return;
     const int form = currentForm;
-    const std::string title = std::string("Select target folder for") +
-                              (frenchInterface_ ? " Anglais" : " English") + tabText(form) + " structured masters:";
+    const std::string title =
+        fillArguments(namedText("inst.target.english", "Select target folder for English%1 structured masters:"),
+                      {tabText(form)});
     std::string& base = englishBase[static_cast<std::size_t>(form)];
     const std::string start = PathMapper::isStoredForm(base) ? PathMapper::current().toLocal(base) : base;
     const auto chosen = prompter_->browseFolder(title, start);
@@ -267,9 +269,9 @@ void AutostartInstaller::onBrowseEnglish() {
 void AutostartInstaller::onBrowseFrench() {
     if (!prompter_ || currentForm == kStructuredForm) return;
     const int form = currentForm;
-    const std::string title = std::string("Select target folder for") +
-                              (frenchInterface_ ? " Fran\xE7" "ais" : " French") + tabText(form) +
-                              " structured masters:";
+    const std::string title =
+        fillArguments(namedText("inst.target.french", "Select target folder for French%1 structured masters:"),
+                      {tabText(form)});
     std::string& base = frenchBase[static_cast<std::size_t>(form)];
     const std::string start = PathMapper::isStoredForm(base) ? PathMapper::current().toLocal(base) : base;
     const auto chosen = prompter_->browseFolder(title, start);

@@ -10,6 +10,7 @@
 #include "app/installer/InstallerTables.h"
 #include "app/installer/InstallerTexts.h"
 #include "common/FileHelpers.h"
+#include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProcessHelpers.h"
@@ -95,11 +96,9 @@ const std::string& AutostartInstaller::targetOf(int form, int pass) const {
 }
 
 std::string AutostartInstaller::groupName(int packageGroup, int group) const {
-    const char* format = packageGroup ? (frenchInterface_ ? "Ensemble %d" : "Package %d")
-                                      : (frenchInterface_ ? "Groupe de divisions %d" : "Division group %d");
-    char text[64];
-    std::snprintf(text, sizeof text, format, group);
-    return text;
+    const std::string number = std::to_string(group);
+    return packageGroup ? fillArguments(namedText("inst.package", "Package %1"), {number})
+                        : fillArguments(namedText("inst.divisiongroup", "Division group %1"), {number});
 }
 
 std::string AutostartInstaller::formName(int form) const {
@@ -145,7 +144,7 @@ bool AutostartInstaller::copyStructured(codenum code, std::size_t keyIndex, int 
                                         const std::string& key) {
     const std::string folder = structuredFolder(packageGroup, group);
     if (folder.empty()) {
-        warnOnce(installer::message(installer::kMsgNoFolder, frenchInterface_,
+        warnOnce(installer::message(installer::kMsgNoFolder,
                                     {groupName(packageGroup, group), formName(kStructuredForm)}));
         return true;
     }
@@ -181,7 +180,7 @@ bool AutostartInstaller::copyExported(int form, codenum code, int pass, int pack
                                : form == kWordPerfectForm ? wordPerfectFolder(language, packageGroup, group)
                                                           : plusFolder(language, packageGroup, group);
     if (folder.empty()) {
-        warnOnce(installer::message(installer::kMsgNoFolder, frenchInterface_,
+        warnOnce(installer::message(installer::kMsgNoFolder,
                                     {groupName(packageGroup, group), formName(form)}));
         return true;
     }
@@ -396,7 +395,7 @@ int AutostartInstaller::runInstall() {
     auto keyOf = [&](codenum code, const SectionRecord& record) {
         std::string key = store_.getSectionFileBase(code, true);
         if (key.empty())
-            warnOnce(installer::message(installer::kMsgNoNumber, frenchInterface_,
+            warnOnce(installer::message(installer::kMsgNoNumber,
                                         {fixedText(record.title.data(), record.title.size())}));
         return key;
     };
@@ -493,20 +492,20 @@ int AutostartInstaller::runInstall() {
     progress.destroy();
 
     if (!warnings.empty()) {
-        std::string text = installer::message(installer::kMsgWarningsTitle, frenchInterface_);
+        std::string text = installer::message(installer::kMsgWarningsTitle);
         for (const std::string& w : warnings) text += "\n" + w;
         showMessageText(text, MessageIcon::Warning);
     }
 
     const bool copied = structuredCopies + wordCopies + wordPerfectCopies + plusCopies + singleFileCopies > 0;
     if (copied || removedFiles > 0) {
-        std::string text = installer::message(218, frenchInterface_);
+        std::string text = installer::message(218);
         bool first = true;
         auto part = [&](std::int32_t count, int number) {
             if (count < 1) return;
             if (!first) text += ",\n";
             first = false;
-            text += "\t" + installer::message(number, frenchInterface_, {decimal(count)});
+            text += "\t" + installer::message(number, {decimal(count)});
         };
         part(structuredCopies, 222);
         part(wordCopies, 219);
@@ -515,14 +514,14 @@ int AutostartInstaller::runInstall() {
         part(singleFileCopies, 223);
         text += ".";
         if (removedFiles > 0)
-            text += "\n" + installer::message(229, frenchInterface_) + "\t" +
-                    installer::message(223, frenchInterface_, {decimal(removedFiles)}) + ".";
+            text += "\n" + installer::message(229) + "\t" +
+                    installer::message(223, {decimal(removedFiles)}) + ".";
         showMessageText(text, MessageIcon::Information);
     } else {
         // The message counts what there was to copy: nothing.
         showMessage(167, MessageIcon::Warning, {decimal(0)});
     }
-    showMessageText(installer::message(224, frenchInterface_) + "\n\n" + installer::message(225, frenchInterface_),
+    showMessageText(installer::message(224) + "\n\n" + installer::message(225),
                     MessageIcon::Information);
     return cancelled ? 1 : 0;
 }

@@ -17,26 +17,24 @@
 #include "app/shell/AppGlobals.h"
 #include "app/shell/DirSelectDialog.h"
 #include "app/shell/Prompter.h"
+#include "app/shell/UiText.h"
 #include "app/shell/WxPrompter.h"
 #include "app/shell/WxText.h"
+#include "platform/MessageTexts.h"
 #include "store/SYSIO.h"
 
 wxIMPLEMENT_CLASS(AutostartInstallerDialog, wxDialog);
 
 using namespace installer_id;
 
-namespace {
-const char* pick(bool french, const char* english, const char* frenchText) { return french ? frenchText : english; }
-}  // namespace
-
-AutostartInstallerDialog::AutostartInstallerDialog(wxWindow* parent, AutostartInstaller& model, bool french)
+AutostartInstallerDialog::AutostartInstallerDialog(wxWindow* parent, AutostartInstaller& model)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       model_(model) {
     SetName("AutostartInstaller");
-    SetTitle(fromAnsi(model.titleWith(pick(french, "Install the Master Library", "Installer la biblioth\xE8que de devis"))));
+    SetTitle(fromAnsi(model.titleWith(uiText("inst.title", "Install the Master Library"))));
     auto* top = new wxBoxSizer(wxVERTICAL);
 
-    auto* forms = new wxStaticBoxSizer(wxVERTICAL, this, fromAnsi(pick(french, "Install in these forms", "Installer sous ces formes")));
+    auto* forms = new wxStaticBoxSizer(wxVERTICAL, this, uiLabel("inst.forms", "Install in these forms"));
     const struct {
         int id;
         int form;
@@ -72,11 +70,11 @@ AutostartInstallerDialog::AutostartInstallerDialog(wxWindow* parent, AutostartIn
 
     auto* folders = new wxFlexGridSizer(3, 4, 6);
     folders->AddGrowableCol(1);
-    auto folderRow = [&](const char* label, int editId, int buttonId, const char* button, bool english) {
-        folders->Add(new wxStaticText(this, wxID_ANY, fromAnsi(label)), 0, wxALIGN_CENTER_VERTICAL);
+    auto folderRow = [&](const wxString& label, int editId, int buttonId, const wxString& button, bool english) {
+        folders->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         auto* edit = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, wxSize(360, -1));
         folders->Add(edit, 1, wxEXPAND);
-        auto* browse = new wxButton(this, buttonId, fromAnsi(button));
+        auto* browse = new wxButton(this, buttonId, button);
         folders->Add(browse, 0);
         edit->Bind(wxEVT_TEXT, [this, edit, english](wxCommandEvent&) {
             if (english)
@@ -98,36 +96,36 @@ AutostartInstallerDialog::AutostartInstallerDialog(wxWindow* parent, AutostartIn
                 model_.onBrowseFrench();
         });
     };
-    folderRow(pick(french, "English folder:", "Dossier anglais :"), kEnglishFolder, kBrowseEnglish,
-              pick(french, "Browse", "Parcourir"), true);
-    folderRow(pick(french, "French folder:", "Dossier fran\xE7" "ais :"), kFrenchFolder, kBrowseFrench,
-              pick(french, "Browse French", "Parcourir fran\xE7" "ais"), false);
+    folderRow(uiLabel("inst.englishfolder", "English folder:"), kEnglishFolder, kBrowseEnglish,
+              uiLabel("inst.browse", "Browse"), true);
+    folderRow(uiLabel("inst.frenchfolder", "French folder:"), kFrenchFolder, kBrowseFrench,
+              uiLabel("inst.browsefrench", "Browse French"), false);
     top->Add(folders, 0, wxALL | wxEXPAND, 8);
 
     auto* options = new wxBoxSizer(wxHORIZONTAL);
-    auto* format = new wxStaticBoxSizer(wxVERTICAL, this, fromAnsi(pick(french, "Header section number", "Num\xE9ro de section de l'en-t\xEAte")));
+    auto* format = new wxStaticBoxSizer(wxVERTICAL, this, uiLabel("inst.numberformat", "Header section number"));
     const int formatIds[3] = {kFormat1, kFormat2, kFormat3};
     for (int k = 0; k < 3; ++k) {
-        const std::string label = std::string(pick(french, "Format ", "Format ")) + char('1' + k);
+        const std::string label = fillArguments(uiText("inst.format", "Format %1"), {std::string(1, char('1' + k))});
         auto* radio = new wxRadioButton(format->GetStaticBox(), formatIds[k], fromAnsi(label), wxDefaultPosition,
                                         wxDefaultSize, k == 0 ? wxRB_GROUP : 0);
         radio->SetValue(k == 1);
         radio->Bind(wxEVT_RADIOBUTTON, [this, k](wxCommandEvent&) { model_.setNumberFormat(k); });
         format->Add(radio, 0, wxALL, 2);
     }
-    auto* info = new wxButton(format->GetStaticBox(), kFormatInfo, fromAnsi(pick(french, "About the formats...", "\xC0 propos des formats...")));
+    auto* info = new wxButton(format->GetStaticBox(), kFormatInfo, uiLabel("inst.formatinfo", "About the formats..."));
     info->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { model_.onFormatInfo(); });
     format->Add(info, 0, wxALL, 2);
     options->Add(format, 1, wxRIGHT | wxEXPAND, 8);
 
     auto* word = new wxStaticBoxSizer(wxVERTICAL, this, fromAnsi("Microsoft Word"));
-    auto* margins = new wxCheckBox(word->GetStaticBox(), kDoubleSided, fromAnsi(pick(french, "Double-sided margins", "Marges recto verso")));
+    auto* margins = new wxCheckBox(word->GetStaticBox(), kDoubleSided, uiLabel("inst.doublesided", "Double-sided margins"));
     margins->SetValue(true);
     margins->Bind(wxEVT_CHECKBOX, [this, margins](wxCommandEvent&) { model_.setDoubleSidedMargins(margins->GetValue()); });
     word->Add(margins, 0, wxALL, 2);
-    auto* off = new wxRadioButton(word->GetStaticBox(), kAutoNumberOff, fromAnsi(pick(french, "Paragraph numbers as text", "Num\xE9ros de paragraphe en texte")),
+    auto* off = new wxRadioButton(word->GetStaticBox(), kAutoNumberOff, uiLabel("inst.numbersastext", "Paragraph numbers as text"),
                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    auto* on = new wxRadioButton(word->GetStaticBox(), kAutoNumberOn, fromAnsi(pick(french, "Automatic paragraph numbering", "Num\xE9rotation automatique des paragraphes")));
+    auto* on = new wxRadioButton(word->GetStaticBox(), kAutoNumberOn, uiLabel("inst.autonumber", "Automatic paragraph numbering"));
     off->SetValue(true);
     off->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { model_.setAutoNumberParagraphs(0); });
     on->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { model_.setAutoNumberParagraphs(1); });
@@ -137,10 +135,11 @@ AutostartInstallerDialog::AutostartInstallerDialog(wxWindow* parent, AutostartIn
     top->Add(options, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, fromAnsi("OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, fromAnsi(pick(french, "Cancel", "Annuler"))));
+    buttons->AddButton(new wxButton(this, wxID_OK));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL));
     buttons->Realize();
     top->Add(buttons, 0, wxALL | wxEXPAND, 8);
+    applyStockLabels(this);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &AutostartInstallerDialog::onOk, this, wxID_OK);
 
@@ -209,10 +208,10 @@ void runAutostartInstaller(wxWindow* parent, int slot, Prompter& prompter) {
     const bool french = g_frenchInterface != 0;
     AutostartInstaller model(*g_kvtpio, slot, french, g_sysio ? g_sysio->settings.ProgramFilesFolder : std::string(),
                              g_sysio ? g_sysio->settings.ProgramFolder : std::string());
-    WxInstallerPrompter installerPrompter(prompter, french);
+    WxInstallerPrompter installerPrompter(prompter);
     model.setPrompter(&installerPrompter);
-    AutostartInstallerDialog dialog(parent, model, french);
-    KVTInstallProgressDialog progress(&dialog, model.progress, french);
+    AutostartInstallerDialog dialog(parent, model);
+    KVTInstallProgressDialog progress(&dialog, model.progress);
     model.setProgressWindow(&progress);
     // The installer is what the user came for: it opens in front of the
     // main window (its boxes are its own children, so it stays there).

@@ -14,7 +14,7 @@ class wxNotebook;
 
 class AutostartInstallerDialog : public wxDialog, public InstallerView {
 public:
-    AutostartInstallerDialog(wxWindow* parent, AutostartInstaller& model, bool french);
+    AutostartInstallerDialog(wxWindow* parent, AutostartInstaller& model);
 
     // InstallerView: texts set here raise no change events.
     void setFolderText(int editId, const std::string& text) override;
@@ -36,14 +36,13 @@ private:
 // prompter (so that window tests answer the same boxes as elsewhere).
 class WxInstallerPrompter : public InstallerPrompter {
 public:
-    WxInstallerPrompter(Prompter& prompter, bool french) : prompter_(prompter), french_(french) {}
+    explicit WxInstallerPrompter(Prompter& prompter) : prompter_(prompter) {}
     MessageAnswer message(std::string_view text, MessageIcon icon) override;
     std::optional<std::string> browseFolder(std::string_view title, const std::string& start) override;
     void showFormatInfo() override;
 
 private:
     Prompter& prompter_;
-    bool french_;
 };
 
 // Start-up's installation of a master distribution open in `slot`: the

@@ -1,6 +1,6 @@
 #pragma once
 // The installer's numbered messages (155, 167, 217 to 229) and its own
-// warnings, in the interface language, with "%1", "%2" filled.
+// warnings, from the string tables of the interface language, with "%1", "%2" filled.
 
 #include <initializer_list>
 #include <string>
@@ -14,6 +14,6 @@ inline constexpr int kMsgNoNumber = 9102;       // a master or entry without a n
 inline constexpr int kMsgNoFolder = 9103;       // %1 the group, %2 the form
 inline constexpr int kMsgWarningsTitle = 9104;
 
-std::string message(int number, bool french, std::initializer_list<std::string_view> args = {});
+std::string message(int number, std::initializer_list<std::string_view> args = {});
 
 }  // namespace installer

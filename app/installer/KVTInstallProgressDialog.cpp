@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "app/installer/KVTInstallProgress.h"
+#include "app/shell/UiText.h"
 #include "app/shell/WxText.h"
 
 namespace {
@@ -20,23 +21,22 @@ private:
 wxIMPLEMENT_CLASS(ProgressWindow, wxDialog);
 }  // namespace
 
-KVTInstallProgressDialog::KVTInstallProgressDialog(wxWindow* parent, KVTInstallProgress& progress, bool french)
-    : parent_(parent), progress_(progress), french_(french) {}
+KVTInstallProgressDialog::KVTInstallProgressDialog(wxWindow* parent, KVTInstallProgress& progress)
+    : parent_(parent), progress_(progress) {}
 
 KVTInstallProgressDialog::~KVTInstallProgressDialog() { destroy(); }
 
 bool KVTInstallProgressDialog::create() {
     if (dialog_) return true;
-    dialog_ = new ProgressWindow(parent_, fromAnsi(french_ ? "Installation en cours" : "Installing"));
+    dialog_ = new ProgressWindow(parent_, uiLabel("inst.progress", "Installing"));
     dialog_->SetName("KVTInstallProgress");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(dialog_, wxID_ANY,
-                                fromAnsi(french_ ? "Installation de la biblioth\xE8que de devis..."
-                                                 : "Installing the master library...")),
+                                uiLabel("inst.progresstext", "Installing the master library...")),
                0, wxALL, 10);
     bar_ = new wxGauge(dialog_, installer_id::kProgressBar, 100, wxDefaultPosition, wxSize(360, -1));
     sizer->Add(bar_, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
-    auto* cancel = new wxButton(dialog_, wxID_CANCEL, fromAnsi(french_ ? "Annuler" : "Cancel"));
+    auto* cancel = new wxButton(dialog_, wxID_CANCEL, uiLabel("button.cancel", "Cancel"));
     sizer->Add(cancel, 0, wxALL | wxALIGN_RIGHT, 10);
     dialog_->SetSizerAndFit(sizer);
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { progress_.OnCancel(); });

@@ -11,7 +11,7 @@ class wxGauge;
 
 class KVTInstallProgressDialog : public InstallProgressWindow {
 public:
-    KVTInstallProgressDialog(wxWindow* parent, KVTInstallProgress& progress, bool french);
+    KVTInstallProgressDialog(wxWindow* parent, KVTInstallProgress& progress);
     ~KVTInstallProgressDialog() override;
 
     bool create() override;
@@ -27,7 +27,6 @@ public:
 private:
     wxWindow* parent_;
     KVTInstallProgress& progress_;
-    bool french_;
     wxDialog* dialog_ = nullptr;
     wxGauge* bar_ = nullptr;
     int low_ = 0;

@@ -74,7 +74,7 @@ AddFilesDialog::AddFilesDialog(wxWindow* parent, const std::string& title, const
     list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { onSelection(); });
     list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { EndModal(wxID_OK); });
     fillList();
-    preview_->SetValue(fromAnsi(AddFilesPreview::folderText(folder_, french_)));
+    preview_->SetValue(fromAnsi(AddFilesPreview::folderText(folder_)));
 }
 
 void AddFilesDialog::fillList() {
@@ -100,7 +100,7 @@ void AddFilesDialog::showFolder(const std::string& folder) {
     folder_ = folder;
     if (picker_ && toUtf8(picker_->GetPath()) != folder) picker_->SetPath(fromUtf8(folder));
     fillList();
-    preview_->SetValue(fromAnsi(AddFilesPreview::folderText(folder_, french_)));
+    preview_->SetValue(fromAnsi(AddFilesPreview::folderText(folder_)));
 }
 
 void AddFilesDialog::onSelection() {

@@ -7,6 +7,7 @@
 #include "common/HeaderLayout.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
+#include "platform/MessageTexts.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ std::string trimLeft(const std::string& text) {
 
 }  // namespace
 
-std::string AddFilesPreview::folderText(const std::string& folder, bool frenchInterface) {
-    return std::string(frenchInterface ? "R\xE9pertoire :\r\n\t" : "Folder:\r\n\t") + folder.substr(0, 256);
+std::string AddFilesPreview::folderText(const std::string& folder) {
+    return namedText("add.folder", "Folder:") + "\r\n\t" + folder.substr(0, 256);
 }
 
 std::string AddFilesPreview::numberOf(const std::string& numberText) {

@@ -8,7 +8,7 @@ class HeaderLayout;
 
 struct AddFilesPreview {
     // "Folder:" and the folder on the next line, indented.
-    static std::string folderText(const std::string& folder, bool frenchInterface);
+    static std::string folderText(const std::string& folder);
     // The header of folder/name read with the project's layout: number,
     // tabs, date, then for a structured file "E:" and "F:" lines with its
     // titles (structured is then set), else the title and project lines.

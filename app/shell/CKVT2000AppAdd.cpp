@@ -43,11 +43,9 @@ void CKVT2000App::OnAddFiles(wxCommandEvent&) {
     SectionAddPort* view = activeProjectView(mainFrame_);
     if (!view || !g_kvtpio || g_kvtpio->checkSlot(view->addSectionsSlot()) != rc::OK) return;
     const bool french = g_frenchInterface != 0;
-    const std::string filter =
-        french ? "Fichiers structur\xE9s (*.sgm)|*.sgm|Fichiers ma\xEEtres/sections (*.mas, *.doc)|*.mas;*.doc|"
-                 "Tous les fichiers (*.*)|*.*"
-               : "KVT Structured Files (*.sgm)|*.sgm|Master/Section Files (*.mas, *.doc)|*.mas;*.doc|"
-                 "All Files (*.*)|*.*";
+    const std::string filter = texts_.namedOr("filter.addfiles",
+                                              "KVT Structured Files (*.sgm)|*.sgm|Master/Section Files (*.mas, *.doc)|"
+                                              "*.mas;*.doc|All Files (*.*)|*.*");
     AddFilesDialog dialog(mainFrame_, texts_.string(57348), filter, lastAddFilterIndex_,
                           startFolder(g_sysio->settings.AddFilePath),
                           g_kvtpio->slotAt(view->addSectionsSlot())->header->layout, french);
@@ -68,10 +66,8 @@ void CKVT2000App::OnAddWordFile(wxCommandEvent&) {
     if (g_kvtpio->getProjectRuler(view->addSectionsSlot(), ruler) != rc::OK) return;
     FilePromptRequest request;
     request.title = texts_.string(57349);
-    request.filter = g_frenchInterface ? "Fichiers RTF (*.rtf)|*.rtf|Fichiers MS-Word (*.doc)|*.doc|"
-                                         "Tous les fichiers (*.*)|*.*"
-                                       : "RTF Files (*.rtf)|*.rtf|MS-Word Documents (*.doc)|*.doc|"
-                                         "All Files (*.*)|*.*";
+    request.filter = texts_.namedOr("filter.wordfiles",
+                                    "RTF Files (*.rtf)|*.rtf|MS-Word Documents (*.doc)|*.doc|All Files (*.*)|*.*");
     request.initialFolder = startFolder(g_sysio->settings.AddMSWordFilePath);
     request.multiple = true;
     const std::vector<std::string> files = prompter_->openFiles(request);

@@ -5,6 +5,7 @@
 
 #include "app/shell/AppGlobals.h"
 #include "app/shell/CKVT2000App.h"
+#include "app/shell/UiText.h"
 #include "app/shell/WxText.h"
 #include "platform/MessageSink.h"
 #include "platform/ResultCodes.h"
@@ -85,8 +86,8 @@ bool ShellProjectView::OnCreate(wxDocument* doc, long flags) {
     auto* parent = wxStaticCast(wxGetApp().GetTopWindow(), wxDocMDIParentFrame);
     auto* frame = new wxDocMDIChildFrame(doc, this, parent, wxID_ANY, doc->GetUserReadableName());
     list_ = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
-    list_->AppendColumn(fromAnsi(g_frenchInterface ? "Section" : "Section"), wxLIST_FORMAT_LEFT, 110);
-    list_->AppendColumn(fromAnsi(g_frenchInterface ? "Titre" : "Title"), wxLIST_FORMAT_LEFT, 420);
+    list_->AppendColumn(uiLabel("view.column.section", "Section"), wxLIST_FORMAT_LEFT, 110);
+    list_->AppendColumn(uiLabel("view.column.title", "Title"), wxLIST_FORMAT_LEFT, 420);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list_, 1, wxEXPAND);
     frame->SetSizer(sizer);

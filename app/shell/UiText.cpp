@@ -5,25 +5,14 @@
 
 #include "app/shell/CKVT2000App.h"
 #include "app/shell/WxText.h"
+#include "platform/MessageTexts.h"
 #include "resources/ResourceLibrary.h"
 
-namespace {
-
-const ResourceLibrary* runningTexts() {
-    auto* app = dynamic_cast<CKVT2000App*>(wxTheApp);
-    return app ? &app->texts() : nullptr;
-}
-
-}  // namespace
-
-std::string uiText(std::string_view key, std::string_view english) {
-    const ResourceLibrary* texts = runningTexts();
-    return texts ? texts->namedOr(key, english) : std::string(english);
-}
+std::string uiText(std::string_view key, std::string_view english) { return namedText(key, english); }
 
 wxString uiLabel(std::string_view key, std::string_view english) { return fromAnsi(uiText(key, english)); }
 
-std::string stockLabel(const ResourceLibrary& texts, int id) {
+std::string stockLabel(const MessageTexts& texts, int id) {
     const char* key = nullptr;
     const char* english = nullptr;
     switch (id) {
@@ -39,7 +28,7 @@ std::string stockLabel(const ResourceLibrary& texts, int id) {
     return texts.namedOr(key, english);
 }
 
-void applyStockLabels(wxWindow* root, const ResourceLibrary& texts) {
+void applyStockLabels(wxWindow* root, const MessageTexts& texts) {
     if (!root) return;
     if (auto* button = dynamic_cast<wxButton*>(root)) {
         const std::string label = stockLabel(texts, button->GetId());
@@ -49,5 +38,5 @@ void applyStockLabels(wxWindow* root, const ResourceLibrary& texts) {
 }
 
 void applyStockLabels(wxWindow* root) {
-    if (const ResourceLibrary* texts = runningTexts()) applyStockLabels(root, *texts);
+    applyStockLabels(root, MessageTexts::current());
 }

@@ -9,17 +9,18 @@
 #include <string>
 #include <string_view>
 
-class ResourceLibrary;
+class MessageTexts;
 class wxWindow;
 
-// The named text in Windows-1252; english when there is no table or name.
+// The named text of the installed table in Windows-1252; english when there
+// is no table or name.
 std::string uiText(std::string_view key, std::string_view english);
 wxString uiLabel(std::string_view key, std::string_view english);
 
 // The label of a stock button id (wxID_OK, wxID_CANCEL, wxID_YES, ...), or
 // "" for an id that has none of ours.
-std::string stockLabel(const ResourceLibrary& texts, int id);
+std::string stockLabel(const MessageTexts& texts, int id);
 // Relabels the stock buttons below root (root included) from the tables.
-void applyStockLabels(wxWindow* root, const ResourceLibrary& texts);
-// The same with the running program's tables (nothing without them).
+void applyStockLabels(wxWindow* root, const MessageTexts& texts);
+// The same with the installed table (the English labels without one).
 void applyStockLabels(wxWindow* root);

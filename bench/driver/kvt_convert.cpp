@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "document/output/MasterTextConverter.h"
+#include "platform/LargeFill.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ int convertAsTheProgram(const char* input, const char* output, int french, int r
         std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
         return 1;
     }
+    // As the store reads a section's record.
+    master.reserve(static_cast<std::size_t>(st.st_size));
+    adviseLargeFill(master.data(), master.capacity());
     master.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < master.size()) {

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "platform/ResultCodes.h"
+#include "bench/workspace/LargeProjectFile.h"
 #include "store/KVTPIO.h"
 #include "tests/store/ProjectFixture.h"
 
@@ -115,6 +117,45 @@ void BM_OpenAndReadEverySection(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_OpenAndReadEverySection)->Unit(benchmark::kMillisecond);
+
+// A project of 4,096 one-line sections, where the index is nearly all of
+// the file: opening it set against reading its bytes into fresh memory.
+const bench::LargeProjectFile& oneLineProject() {
+    static bench::LargeProjectFile file(4096);
+    return file;
+}
+
+void BM_OpenOneLineProject(benchmark::State& state) {
+    const std::string& path = oneLineProject().path();
+    for (auto _ : state) {
+        KVTPIO store;
+        int slot = 0;
+        if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
+    }
+}
+BENCHMARK(BM_OpenOneLineProject)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOneLineProjectBytes(benchmark::State& state) {
+    const std::string& path = oneLineProject().path();
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        std::unique_ptr<char[]> bytes(new char[size]);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        const std::size_t got = f ? std::fread(bytes.get(), 1, size, f) : 0;
+        if (f) std::fclose(f);
+        if (got != size) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_ReadOneLineProjectBytes)->Unit(benchmark::kMillisecond);
 
 // Open for writing, open one section, store its edited text as a new
 // version, save the old and the new record, close. Each run starts from a

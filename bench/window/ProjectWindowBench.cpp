@@ -3,12 +3,12 @@
 //   start: from starting the program with a project on its command line to
 //          a window that answers (the first turn of the event loop after the
 //          list is filled; polled every 50 ms), sample against 4,096 sections;
-//   fill:  one refresh of list and tree, painted, for 64 and 4,096 sections.
+//   fill:  one refresh of list and tree, painted, for 64 and 4,096 sections;
+//          and the same where each refresh changes the tree's nodes.
 // Medians of several runs are printed.
 #include <time.h>
 
 #include <wx/dataview.h>
-#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +24,8 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ProjectDocumentSeam.h"
 #include "bench/workspace/LargeProjectFile.h"
+#include "store/KVTPIO.h"
+#include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
@@ -98,6 +100,28 @@ KVT_GUI_SCENARIO(bench_fill) {
     s.closeMainWindow();
 }
 
+// The same with a node fewer or more at each refresh (the last section
+// hidden and shown again), so that the tree is built anew each time.
+KVT_GUI_SCENARIO(bench_fill_rebuilt) {
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 0; }, 60000);
+    for (int k = 0; k < 9; ++k)
+        s.then("refresh", [] {
+            CChildPFrm* f = projectFrame();
+            const auto& rows = f->viewers().rows();
+            static codenum last = rows.back().code;
+            static const std::int32_t shown = g_kvtpio->getSectionRecord(last)->state;
+            SectionRecord* r = g_kvtpio->getSectionRecord(last);
+            r->state = r->state == shown ? SectionEntry::kStateSuperseded : shown;
+            const std::int64_t t0 = nowNs();
+            f->refresh(99);
+            f->list()->Update();
+            f->tree()->Update();
+            g_fills.push_back(static_cast<double>(nowNs() - t0) / 1e6);
+        });
+    s.then("report", [] { writeResult(median(g_fills)); });
+    s.closeMainWindow();
+}
+
 namespace {
 
 double run(const char* scenario, const std::string& project, const char* name) {
@@ -133,10 +157,12 @@ int main(int argc, char** argv) {
     std::vector<Series> series = {{"bench_start", "sample", sample, {}},
                                   {"bench_start", "4096", large.path(), {}},
                                   {"bench_fill", "64", small.path(), {}},
-                                  {"bench_fill", "4096", large.path(), {}}};
+                                  {"bench_fill", "4096", large.path(), {}},
+                                  {"bench_fill_rebuilt", "64", small.path(), {}},
+                                  {"bench_fill_rebuilt", "4096", large.path(), {}}};
     for (int r = 0; r < runs; ++r)
         for (Series& s : series) s.ms.push_back(run(s.scenario, s.project, s.name));
     for (const Series& s : series)
-        std::printf("%-12s %-7s median %9.1f ms (%d runs)\n", s.scenario, s.name, median(s.ms), runs);
+        std::printf("%-18s %-7s median %9.1f ms (%d runs)\n", s.scenario, s.name, median(s.ms), runs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "document/elements/Dlst.h"
 
 #include <memory>
+#include <span>
 
 #include "document/formatter/Formatter.h"
 #include "document/formatter/LineBuffer.h"
@@ -28,6 +29,19 @@ constexpr int kORGADDR = 91;
 constexpr int kORGLIST = 98;
 constexpr int kSYML = 101;
 constexpr int kREVTTL = 160;
+
+constexpr int kMaxHeadingCells = 1 << 22;  // a heading rendered on one line, at most
+
+// Drops the lines of a rendering apart, as plainOptions does, and notes
+// whether one of them was broken by wrapping: the text did not fit the line.
+class WrapWatch : public PlainOptions {
+public:
+    int formattedLine(int, std::span<const Cell>, int, int, int endFlag) override {
+        if (endFlag == 0) wrapped = true;
+        return 1;
+    }
+    bool wrapped = false;
+};
 
 void heading(PARADEF& p, int before, int after, int indent, std::uint8_t fill) {
     p.blankBeforeHeading = before;
@@ -62,7 +76,15 @@ void Dlst::outputTo(int language, OutputCallback& cb) {
     const auto runInHeading = [&](Tag& child, std::uint8_t attr) {
         auto cells = std::make_shared<LineBuffer>(LineBuffer::kPrivateCells);
         f.pushTextAttr(attr);
-        renderApart(child, *cells, language, plainOptions());
+        WrapWatch watch;
+        renderApart(child, *cells, language, watch);
+        // A heading longer than the private line would lose the lines it
+        // wrapped into: it is rendered again on a line long enough for it.
+        for (int n = 4 * LineBuffer::kPrivateCells; watch.wrapped && n <= kMaxHeadingCells; n *= 4) {
+            cells = std::make_shared<LineBuffer>(n);
+            watch.wrapped = false;
+            renderApart(child, *cells, language, watch);
+        }
         f.popTextAttr();
         PARADEF& p = f.paraDef();
         p.runInText.reset();

@@ -1,8 +1,11 @@
 #include "document/elements/TGroup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "document/elements/CalsAttributes.h"
@@ -45,6 +48,21 @@ public:
     }
     bool wrapped = false;
 };
+
+// The length of a row line without its trailing blanks: a line is mostly
+// blank past its last column, so the blanks are passed eight at a time.
+std::size_t withoutTrailingBlanks(std::string_view chars) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::size_t n = chars.size();
+    while (n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, chars.data() + n - 8, 8);
+        if (word != kBlanks) break;
+        n -= 8;
+    }
+    while (n > 0 && chars[n - 1] == ' ') --n;
+    return n;
+}
 
 // n / l rounded to the nearest integer (a remainder above half rounds up).
 int quotient(int n, int l) {
@@ -580,7 +598,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     n = std::clamp(width, 0, TableRowLines::kLineChars);
                     ruled = true;
                 } else {
-                    n = static_cast<int>(chars.find_last_not_of(' ') + 1);  // npos + 1 is 0
+                    n = static_cast<int>(withoutTrailingBlanks(chars));
                 }
                 cells.resize(margin + indent + static_cast<std::size_t>(n));
                 Cell* const to = cells.data() + margin + indent;

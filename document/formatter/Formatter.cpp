@@ -234,6 +234,8 @@ void Formatter::startHeading(OutputCallback& cb) {
     header_.laidOut = 0;
     h.used = 0;
     h.extra.clear();
+    // Made longer only for the run-in heading that needed it.
+    if (h.capacity() > HeaderBuffer::kCells) h.cells.resize(HeaderBuffer::kCells);
 
     st.pendingBlankLines = std::max(st.pendingBlankLines, p.blankBeforeHeading);
     if (st.pendingBlankLines > -1) emitBlankLines(st.pendingBlankLines, cb);
@@ -259,8 +261,14 @@ void Formatter::startHeading(OutputCallback& cb) {
         if (p.runInCells) {
             const LineBuffer& cells = *p.runInCells;
             const int count = std::clamp(cells.used, 0, cells.capacity());
+            // A run-in rendered apart on a line longer than the header's
+            // (a long term) makes the header as long: none of it is cut.
+            // Room stays for the gap after it.
+            constexpr int kGapRoom = 16;
+            if (cells.capacity() > LineBuffer::kPrivateCells && h.used + count + kGapRoom > h.capacity())
+                h.cells.resize(static_cast<std::size_t>(h.used + count + kGapRoom), Cell{});
             int pos = 0;
-            if (!placeRun(&cells.extra, count, 1, cells.cells.data(), pos, count - 1, h, HeaderBuffer::kCells, false)) {
+            if (!placeRun(&cells.extra, count, 1, cells.cells.data(), pos, count - 1, h, h.capacity(), false)) {
                 log("buildHeaderBuffer: Header buffer overflow!");
             }
         } else {
@@ -298,7 +306,7 @@ void Formatter::buildHeaderBuffer(std::string_view text, std::uint8_t attr) {
     LineBuffer& h = header_.line;
     int p = 0;
     const int d = h.used;
-    int limit = HeaderBuffer::kCells - 1;
+    int limit = h.capacity() - 1;
     const int whole = fitCells(run.cells(), p, static_cast<int>(text.size()) - 1, h.cells.data(), d, limit, false);
     h.used += limit - d + 1;
     if (!whole) {

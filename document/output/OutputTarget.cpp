@@ -2,9 +2,18 @@
 
 #include <utility>
 
+#include "platform/LargeFill.h"
+
 void OutputTarget::startBuffer() {
     buffer_.clear();
     hasBuffer_ = true;
+}
+
+void OutputTarget::reserveBuffer(std::size_t bytes) {
+    buffer_.reserve(spill_ ? spillAt_ + kSpillSlack : bytes);
+    // The output is written into it from the start: fresh memory of many
+    // megabytes is cheaper to fill in huge pages.
+    adviseLargeFill(buffer_.data(), buffer_.capacity());
 }
 
 void OutputTarget::dropBuffer() {

@@ -16,7 +16,7 @@ public:
     void startBuffer();
     // Room for this many bytes of output from the start (no more than a
     // spill's worth when the buffer spills).
-    void reserveBuffer(std::size_t bytes) { buffer_.reserve(spill_ ? spillAt_ + kSpillSlack : bytes); }
+    void reserveBuffer(std::size_t bytes);
     void dropBuffer();
     bool hasBuffer() const { return hasBuffer_; }
     const std::string& buffer() const { return buffer_; }

@@ -58,6 +58,13 @@ private:
         section_.partOneCount = 0;
         section_.otherCount = 0;
         for (auto& element : section_.elements) {
+            // A read's summary keeps counts and keys; the occurrences copied
+            // with each element point into a section already freed, so they
+            // go now (their memory serves the next section).
+            if (element->occurrences) {
+                if (element->ownsOccurrences) element->occurrences->deleteEntries();
+                element->occurrences.reset();
+            }
             const std::string key = element->key();
             gathered_.push_back(
                 {static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()), std::move(element)});

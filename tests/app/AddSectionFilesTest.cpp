@@ -13,6 +13,7 @@
 #include "document/parser/SgmlHeaderReader.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/ResultCodes.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/headers/LegacyText.h"
 
 namespace fs = std::filesystem;
@@ -71,8 +72,9 @@ TEST_F(AddSectionFilesTest, PreviewOfAStructuredSectionShowsBothTitles) {
 TEST_F(AddSectionFilesTest, PreviewOfNothingAndOfAFolder) {
     bool structured = false;
     EXPECT_EQ(AddFilesPreview::fileText(folder.string(), "missing.mas", layout, structured), "\t\t\t\t\t\t\r\n\r\n");
-    EXPECT_EQ(AddFilesPreview::folderText("/home/x", false), "Folder:\r\n\t/home/x");
-    EXPECT_EQ(AddFilesPreview::folderText("/home/x", true), "R\xE9pertoire :\r\n\t/home/x");
+    EXPECT_EQ(AddFilesPreview::folderText("/home/x"), "Folder:\r\n\t/home/x");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(AddFilesPreview::folderText("/home/x"), "R\xE9pertoire :\r\n\t/home/x");
 }
 
 TEST(AddFilesPreviewNumber, LeadingWordsSkipped) {

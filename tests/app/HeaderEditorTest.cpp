@@ -22,6 +22,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/store/MemoryProject.h"
 
 namespace {
@@ -389,7 +390,8 @@ TEST_F(HeaderEditorTest, ControlsFollowTheControllerAndRefuseSectionLayouts) {
     EXPECT_EQ(controls.resizeCaption(), "Resize");
     EXPECT_EQ(editor.mode(), StdHeadSplit::Display);
 
-    controls.french = true;
+    const InterfaceTexts french(true);
+    controls.refreshCaptions();
     controls.sectionLayoutView = true;
     messages.messages.clear();
     controls.onChangeButton();
@@ -403,14 +405,15 @@ TEST_F(HeaderEditorTest, ControlsFollowTheControllerAndRefuseSectionLayouts) {
 }
 
 TEST(HeaderControlsState, CaptionsSpeakTheInterfaceLanguageFromTheStart) {
+    std::optional<InterfaceTexts> french(std::in_place, true);
     HeaderControlsState controls;
-    controls.setFrench(true);
     EXPECT_EQ(controls.resizeCaption(), "Tailler");
     EXPECT_EQ(controls.changeCaption(), "Modifier");
     controls.onResizeButton();
     EXPECT_EQ(controls.resizeCaption(), "Annuler");
     EXPECT_EQ(controls.changeCaption(), "OK");
-    controls.setFrench(false);  // a mode keeps its captions
+    french.reset();
+    controls.refreshCaptions();  // a mode keeps its captions
     EXPECT_EQ(controls.resizeCaption(), "Annuler");
     controls.onResizeButton();
     EXPECT_EQ(controls.resizeCaption(), "Resize");
@@ -483,8 +486,9 @@ TEST(HeaderEditorHost, ADestroyedProjectViewIsNoLongerActive) {
 }
 
 TEST(CHeaderDoc, TitleNamesTheProject) {
-    EXPECT_EQ(CHeaderDoc::titleFor("Velmoran Hall", false), "Section Header of project Velmoran Hall");
-    EXPECT_EQ(CHeaderDoc::titleFor("Salle", true), "En-t\xEAte de sections du projet Salle");
+    EXPECT_EQ(CHeaderDoc::titleFor("Velmoran Hall"), "Section Header of project Velmoran Hall");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(CHeaderDoc::titleFor("Salle"), "En-t\xEAte de sections du projet Salle");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // browsing, the year and the registry values.
 
 #include "tests/app/InstallerFixture.h"
+#include "tests/InterfaceTexts.h"
 
 using namespace installtest;
 using namespace installer_id;
@@ -196,6 +197,7 @@ TEST_F(InstallerForm, CancelledInstallClosesButSavesNothing) {
 
 TEST_F(InstallerForm, FrenchInterfaceTextsAndTheConverterFolder) {
     env.set("KVT_WP_CONVERTER", "");
+    const InterfaceTexts french(true);
     AutostartInstaller i(*store, slot, true, "/opt", dir / "bin");
     i.setPrompter(&prompter);
     i.setView(&view);
@@ -209,7 +211,8 @@ TEST_F(InstallerForm, FrenchInterfaceTextsAndTheConverterFolder) {
     i.onTabChange(1);
     EXPECT_EQ(view.texts[kBrowseEnglish], "Parcourir anglais");
     i.onBrowseFrench();
-    EXPECT_EQ(prompter.browseTitles.back(), "Select target folder for Fran\xE7" "ais Microsoft Word structured masters:");
+    EXPECT_EQ(prompter.browseTitles.back(),
+              "Choisissez le dossier cible des devis structur\xE9s fran\xE7" "ais de Microsoft Word :");
     EXPECT_EQ(i.converterCommand(), std::vector<std::string>{dir / "bin/KVTWPcvt"});
     env.set("KVT_WP_CONVERTER", "wpconv --quiet");
     AutostartInstaller j(*store, slot, false, "/opt", dir / "bin");

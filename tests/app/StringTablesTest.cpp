@@ -104,7 +104,7 @@ TEST(StringTables, EveryNameTheCodeUsesIsListed) {
     // Literal names of the table's families in the window code.
     const std::regex name(
         "\"((?:menu|tip|doc|filter|splash|about|reset|upper|prompt|demo|printer|add|addword|project|notyet|pp|sp|"
-        "button|dlg|ext|export|print|link|copy|check|divtitle|divn)\\.[A-Za-z0-9.]+)\"");
+        "button|dlg|ext|export|print|link|copy|check|divtitle|divn|inst|out|view|cmd)\\.[A-Za-z0-9.]+)\"");
     int files = 0;
     for (const char* folder : {"app", "workspace", "program"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot() / folder)) {
@@ -204,4 +204,45 @@ TEST(StringTables, ConverterMessagesComeFromTheInterfaceTables) {
     for (int n : {kMsgConverterMissing, kMsgTooManyFiles, kMsgFolderFull, kMsgSharingViolation, kMsgWriteProtected})
         EXPECT_NE(french().text(n), french().text(n - 3000)) << n;
     MessageTexts::setCurrent(previous == &MessageTexts::current() ? nullptr : previous);
+}
+
+TEST(StringTables, WindowCodeHoldsNoEnglishFrenchPairs) {
+    // A text the user reads comes from the tables; a choice between two
+    // literals by the interface language is left only for codes, file
+    // names and the program's own names.
+    const std::set<std::pair<std::string, std::string>> codes = {
+        {"FRN", "ENG"},                                    // edit session index language
+        {"F", "E"},                                        // language table file name
+        {"Help\\\\QELPlus.chm", "Help\\\\KVTPlus.chm"},    // help files
+        {"\\\\QEL_Contents.hlp", "\\\\KVT_Contents.hlp"},
+        {"QELPDemo.spp", "KVTPDemo.spp"},                  // sample project files
+        {"QELDemoInst.wrd", "KVTDemoInst.wrd"},
+        {".spe", ".spd"},                                  // edit session index extension
+        {"QEL-Edit Professionnel", "KVT-Edit Professional"},  // the program's name
+        {"", "Professional"},                              // installer registry value names
+        {"WordFrench", "WordEnglish"},
+        {"WordPerfFrench", "WordPerfEnglish"},
+        {"KVTPlusFrench", "KVTPlusEnglish"},
+        {"QEL2007", "KVT2007"},                            // master folders
+        {"DCC", "CSC"},                                    // header layout names
+        {"QEL", "KVT"},
+        {"A", "E"},                                        // section list language letters
+        {"D", "B"},
+        {"#fr", ""},                                       // the start page's French part
+    };
+    const std::regex pair(
+        R"re(\b\w*(?:french|French|fr)\w*(?:\(\))?\s*\?\s*(?:std::string\()?"([^"]*)"\)?\s*:\s*(?:std::string\()?"([^"]*)")re");
+    int files = 0;
+    for (const char* folder : {"app", "workspace"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot() / folder)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            ++files;
+            const std::string text = readFile(entry.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), pair), end; it != end; ++it)
+                EXPECT_TRUE(codes.count({(*it)[1].str(), (*it)[2].str()}))
+                    << entry.path().filename() << ": " << it->str() << " belongs in the string tables";
+        }
+    }
+    EXPECT_GT(files, 50);
 }

@@ -163,6 +163,38 @@ TEST_F(ListElementsTest, DefinitionTextStaysWithinTheLineBesideItsTerm) {
     }
 }
 
+TEST_F(ListElementsTest, TermsTitlesAndReferencesLongerThanAPrivateLineKeepEveryWord) {
+    // A term, title or reference heading is rendered apart before it runs
+    // into its text; one of more than 640 characters keeps all of them.
+    std::string words;
+    std::string letters;
+    for (int i = 0; i < 220; ++i) {
+        words += "w" + std::to_string(i) + " ";
+        letters += "w" + std::to_string(i);
+    }
+    struct Case {
+        const char* list;
+        const char* heading;
+        const char* text;
+    };
+    const Case cases[] = {{"DL", "DT", "DD"},       {"VARL", "VAR", "DD"},      {"REFLIST", "REFHEAD", "REFTIT"},
+                          {"SYML", "SYM", "DESC"}};
+    for (const Case& c : cases) {
+        const std::string sgml = std::string("<text><") + c.list + "><" + c.heading + "><eng>" + words + "</eng></" +
+                                 c.heading + "><" + c.text + "><eng>zzend</eng></" + c.text + "></" + c.list +
+                                 "></text>";
+        const std::vector<std::string> lines = body(sgml);
+        std::string got;
+        for (const std::string& l : lines) {
+            EXPECT_LE(l.size(), 72u) << c.heading << ": " << l;
+            if (l.rfind("$LIST", 0) == 0) continue;
+            for (char ch : l)
+                if (ch != ' ' && ch != '.' && static_cast<unsigned char>(ch) != 0xCD) got += ch;
+        }
+        EXPECT_EQ(got, letters + "zzend") << c.heading;
+    }
+}
+
 TEST_F(ListElementsTest, FormCommandsAreWrittenOnlyAtTheOutside) {
     RecordingCallback out;
     formatter().reset();

@@ -101,6 +101,30 @@ TEST(FileHandle, ReadsWritesSeeksAndRefusesFolders) {
     EXPECT_FALSE(file.isOpen());
 }
 
+// A read from an offset leaves the file position alone and stops early only
+// at the end of the file.
+TEST(FileHandle, ReadAtAnOffsetKeepsThePosition) {
+    ScratchFolder scratch;
+    const std::string path = scratch / "f.bin";
+    ScratchFolder::write(path, "0123456789");
+    FileHandle file;
+    ASSERT_EQ(file.open(path, F::modeRead), 0);
+    ASSERT_EQ(file.seek(2, SEEK_SET), 0);
+    char buffer[8] = {};
+    std::size_t got = 0;
+    ASSERT_EQ(file.readAt(5, buffer, 3, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "567");
+    ASSERT_EQ(file.readAt(7, buffer, sizeof buffer, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "789");
+    ASSERT_EQ(file.readAt(20, buffer, sizeof buffer, got), 0);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(file.readAt(-1, buffer, 1, got), EINVAL);
+    ASSERT_EQ(file.read(buffer, 2, got), 0);
+    EXPECT_EQ(std::string(buffer, got), "23");
+    file.close();
+    EXPECT_EQ(file.readAt(0, buffer, 1, got), EBADF);
+}
+
 // A close reports what the system reports (here an injected I/O error),
 // and the file is closed all the same.
 TEST(FileHandle, CloseReportsItsFailure) {

@@ -7,6 +7,7 @@
 
 #include "store/KVTPIO.h"
 #include "store/SettingsBlock.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/store/MemoryProject.h"
 #include "workspace/divisiontitles/DivisionTitleSource.h"
 #include "workspace/projectwindow/PFileViewers.h"
@@ -61,22 +62,27 @@ TEST(PFileViewersBuckets, OneFunctionWithTheCap) {
 TEST(PFileViewersTexts, StateImagesReleaseNamesAndLetters) {
     SectionRecord r;
     std::string text;
-    EXPECT_EQ(PFileViewers::stateImage(0, false, r, &text, false, false, false), 6);
+    EXPECT_EQ(PFileViewers::stateImage(0, false, r, &text, false, false), 6);
     EXPECT_EQ(text, "Master");
     r.kind = 1;
-    EXPECT_EQ(PFileViewers::stateImage(0, false, r, &text, false, true, false), 7);
-    EXPECT_EQ(text, "Balis\xE9");
+    EXPECT_EQ(PFileViewers::stateImage(0, false, r, &text, false, false), 7);
+    EXPECT_EQ(text, "Structured");
+    {
+        const InterfaceTexts french(true);
+        EXPECT_EQ(PFileViewers::stateImage(0, false, r, &text, false, false), 7);
+        EXPECT_EQ(text, "Balis\xE9");
+    }
     r.kind = 0;
     r.flags = 0x02;
-    EXPECT_EQ(PFileViewers::stateImage(4, false, r, &text, false, false, false), 10);
-    EXPECT_EQ(PFileViewers::stateImage(4, true, r, &text, true, false, false), 2);
+    EXPECT_EQ(PFileViewers::stateImage(4, false, r, &text, false, false), 10);
+    EXPECT_EQ(PFileViewers::stateImage(4, true, r, &text, true, false), 2);
     EXPECT_EQ(text, "Removed");
-    EXPECT_EQ(PFileViewers::stateImage(6, false, r, nullptr, false, false, false), 0);
-    EXPECT_EQ(PFileViewers::stateImage(6, false, r, nullptr, false, false, true), 4);
+    EXPECT_EQ(PFileViewers::stateImage(6, false, r, nullptr, false, false), 0);
+    EXPECT_EQ(PFileViewers::stateImage(6, false, r, nullptr, false, true), 4);
     r.flags = 0x08 | 0x40;
-    EXPECT_EQ(PFileViewers::stateImage(7, false, r, &text, false, false, false), 13);
+    EXPECT_EQ(PFileViewers::stateImage(7, false, r, &text, false, false), 13);
     EXPECT_EQ(text, "Deletion");
-    for (int state : {11, 13, 20}) EXPECT_EQ(PFileViewers::stateImage(state, false, r, &text, false, false, false), 0);
+    for (int state : {11, 13, 20}) EXPECT_EQ(PFileViewers::stateImage(state, false, r, &text, false, false), 0);
 
     EXPECT_EQ(PFileViewers::releaseName(1), "1996-01");
     EXPECT_EQ(PFileViewers::releaseName(10), "2004-01");
@@ -243,6 +249,7 @@ TEST(PFileViewersSort, PagesNumericallyAndTextColumns) {
 TEST(PFileViewersSort, FrenchInterfaceLetters) {
     Project p;
     p.settings.InterfaceFrench = 1;
+    const InterfaceTexts french(true);
     p.add({.number = "011000"});
     const codenum f = p.add({.number = "012000"});
     memproj::rec(p.pio, f).format.flags = 0x81;
@@ -283,9 +290,10 @@ TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
     PaneWidths c = ProjectPaneRules::preview(500, 100);
     EXPECT_EQ(c.tree, 200);
     EXPECT_EQ(c.list, 5);
-    EXPECT_EQ(ProjectPaneRules::capacityText(4095, false), "99% capacity");
-    EXPECT_EQ(ProjectPaneRules::capacityText(40, false), "");
-    EXPECT_EQ(ProjectPaneRules::capacityText(500, true), "capacit\xE9 % 12");
+    EXPECT_EQ(ProjectPaneRules::capacityText(4095), "99% capacity");
+    EXPECT_EQ(ProjectPaneRules::capacityText(40), "");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(ProjectPaneRules::capacityText(500), "capacit\xE9 % 12");
 }
 
 #include "workspace/projectwindow/HeaderLayoutStatus.h"

@@ -23,6 +23,7 @@
 #include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SettingsBlock.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/headers/LegacyText.h"
 #include "tests/store/MemoryProject.h"
 #include "workspace/commands/CombinedPrintFile.h"
@@ -339,8 +340,11 @@ TEST(ProjectCommandRulesTest, LanguageRulesAndRows) {
     EXPECT_TRUE(languageRuleB(t));
     t.count[3] = 2;
     EXPECT_TRUE(languageRuleA(t));
-    EXPECT_EQ(languageMenuText(sameLanguageChoice(1), false), "French Sections");
-    EXPECT_EQ(languageMenuText(otherLanguageChoice(1), true), "Sections anglais");
+    EXPECT_EQ(languageMenuText(sameLanguageChoice(1)), "French Sections");
+    {
+        const InterfaceTexts french(true);
+        EXPECT_EQ(languageMenuText(otherLanguageChoice(1)), "Sections anglais");
+    }
 
     RowFacts row{true, true, true, true, 0, true};
     EXPECT_TRUE(canRetire(row));

@@ -7,6 +7,7 @@
 #include "common/RefIDElem.h"
 #include "common/SRSummary.h"
 #include "common/StandSummElem.h"
+#include "tests/InterfaceTexts.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/headers/LegacyText.h"
@@ -483,15 +484,25 @@ TEST(OutputDialogTest, FormatCount) {
 }
 
 TEST(OutputDialogTest, SummaryAndTitleTexts) {
-    EXPECT_EQ(languageSummaryText(0, false), "Language: English");
-    EXPECT_EQ(languageSummaryText(1, true), "Langue : fran\xE7" "ais");
-    EXPECT_EQ(filterSummaryText(1, false), "Filter to: Private");
-    EXPECT_EQ(filterSummaryText(7, false), "Filter to: Public");
-    EXPECT_EQ(filterSummaryText(0, true), "Filtrage : les deux");
+    EXPECT_EQ(languageSummaryText(0), "Language: English");
+    EXPECT_EQ(filterSummaryText(1), "Filter to: Private");
+    EXPECT_EQ(filterSummaryText(7), "Filter to: Public");
     EXPECT_EQ(printRangeTitle("Print Range", 1, false), "Print English Range");
     EXPECT_EQ(printRangeTitle("Print a Range", 2, false), "Print French a French Range");
-    EXPECT_EQ(printRangeTitle("Imprimer", 1, true), "Imprimer en anglais");
     EXPECT_EQ(printRangeTitle("Print Range", 3, false), "Print Range");
+    for (const bool frenchTable : {false, true}) {
+        // The English table says what the built-in wording says.
+        const InterfaceTexts texts(frenchTable);
+        EXPECT_EQ(languageSummaryText(0), frenchTable ? "Langue : anglais" : "Language: English");
+        EXPECT_EQ(languageSummaryText(1), frenchTable ? "Langue : fran\xE7" "ais" : "Language: French");
+        EXPECT_EQ(filterSummaryText(0), frenchTable ? "Filtrage : les deux" : "Filter to: Both");
+        EXPECT_EQ(filterSummaryText(2), frenchTable ? "Filtrage : public" : "Filter to: Public");
+        if (frenchTable) {
+            EXPECT_EQ(printRangeTitle("Imprimer", 1, true), "Imprimer en anglais");
+        }
+        EXPECT_EQ(referencesTitle("092900"),
+                  frenchTable ? "R\xE9" "f\xE9rences aux sections dans 092900" : "Section references in 092900");
+    }
 }
 
 TEST(OutputDialogTest, ProjectExportChoices) {
@@ -500,7 +511,7 @@ TEST(OutputDialogTest, ProjectExportChoices) {
     exportDoubleSidedMargins(options) = 1;
     exportAutoNumberParagraphs(options) = 0;
     exportLanguageChoice(options) = 4;
-    ProjectExportModel model(options, false);
+    ProjectExportModel model(options);
     auto on = model.enabling();
     EXPECT_FALSE(on.at(1016));
     EXPECT_FALSE(on.at(1246));
@@ -513,7 +524,7 @@ TEST(OutputDialogTest, ProjectExportChoices) {
 
     exportFormat(options) = 2;
     exportLanguageChoice(options) = 3;
-    ProjectExportModel word(options, false);
+    ProjectExportModel word(options);
     EXPECT_TRUE(word.enabling().at(1161));
     word.versionRadio = 2;
     word.onChoice(2);
@@ -601,8 +612,10 @@ TEST(OutputDialogTest, SectFilterTableAndCancel) {
     model.filterRadio = 2;
     model.ok();
     EXPECT_EQ(filter, 2);
+    const InterfaceTexts frenchTable(true);
     SectFilterModel french(filter, 0, facts, true);
     EXPECT_EQ(french.rows()[7][0], "PRODUITS");
+    EXPECT_EQ(french.rows()[0][1], "R\xE9" "dacteur");
     EXPECT_EQ(french.columns()[4].heading, "Les deux");
 }
 
@@ -621,13 +634,14 @@ TEST(OutputDialogTest, StandardAndReferenceRows) {
     add("CSA", 2, {"A23.1"}, 1, 1);
     add("NBC", 0, {}, 2, 0);
     add("ULC", 3, {"S101", "S102", "S103"}, 5, 1);
-    const auto rows = standardRows(standards, false);
+    const auto rows = standardRows(standards);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (std::array<std::string, 3>{"ASTM [C36], [C79]", "-no-", "3"}));
     EXPECT_EQ(rows[1], (std::array<std::string, 3>{"CSA-[A23.1]", "YES", ""}));
     EXPECT_EQ(rows[2][0], "NBC");
     EXPECT_EQ(rows[3][0], "ULC [S101], [S102], [S103]");
-    EXPECT_EQ(standardRows(standards, true)[1][1], "oui");
+    const InterfaceTexts frenchTable(true);
+    EXPECT_EQ(standardRows(standards)[1][1], "oui");
 
     SRSummary references;
     auto ref = std::make_unique<RefIDElem>();
@@ -639,10 +653,10 @@ TEST(OutputDialogTest, StandardAndReferenceRows) {
     bare->number.set("01 11 00");
     bare->count = 1;
     references.elements.push_back(std::move(bare));
-    const auto refRows = referenceRows(references, true);
+    const auto refRows = referenceRows(references);
     ASSERT_EQ(refRows.size(), 2u);
     EXPECT_EQ(refRows[0], (std::array<std::string, 3>{"09 29 00 - Gypsum Board", "non-", "2"}));
     EXPECT_EQ(refRows[1][0], "01 11 00");
-    EXPECT_TRUE(referenceRows(SRSummary{}, false).empty());
-    EXPECT_EQ(standardsTitle("092900", false), "Standards in section 092900");
+    EXPECT_TRUE(referenceRows(SRSummary{}).empty());
+    EXPECT_EQ(standardsTitle("092900"), "R\xE9" "f\xE9rences aux normes dans 092900");
 }

@@ -14,6 +14,7 @@
 #include "store/SYSIO.h"
 #include "store/SectionCriteria.h"
 #include "store/TransactionState.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/store/MemoryProject.h"
 #include "tests/store/SaveFaults.h"
 #include "tests/store/SettingsTestSupport.h"
@@ -53,7 +54,7 @@ struct Fixture {
     }
     ProjectHeader& header() { return *pio.slotAt(slot)->header; }
     ProjectSlot& projectSlot() { return *pio.slotAt(slot); }
-    ProjectPropertySheetModel sheet() { return ProjectPropertySheetModel(pio, slot, host, false); }
+    ProjectPropertySheetModel sheet() { return ProjectPropertySheetModel(pio, slot, host); }
 };
 
 std::array<std::uint8_t, ProjectHeader::kSize> bytesOf(const ProjectHeader& h) {
@@ -205,8 +206,10 @@ TEST(ProjectSheet, LineLengthsTheColumnCountCannotHoldAreNotFitted) {
         EXPECT_EQ(f.header().layout.columnCount, 72) << n;
         EXPECT_EQ(f.host.headerChanged, 0) << n;
     }
-    EXPECT_EQ(ProjectPPPageFormat::lineLengthNote(-1, true), "\xC9tablir longueur de ligne \xE0 72 caract\xE8res.");
-    EXPECT_EQ(ProjectPPPageFormat::lineLengthNote(66, true), "Longueur de ligne 66 caract\xE8res.");
+    EXPECT_EQ(ProjectPPPageFormat::lineLengthNote(66), "Line length is 66 characters.");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(ProjectPPPageFormat::lineLengthNote(-1), "\xC9tablir longueur de ligne \xE0 72 caract\xE8res.");
+    EXPECT_EQ(ProjectPPPageFormat::lineLengthNote(66), "Longueur de ligne 66 caract\xE8res.");
 }
 
 TEST(ProjectSheet, FontPage) {
@@ -409,7 +412,7 @@ TEST(ProjectSheet, EmbeddedContentsTexts) {
         return n;
     };
     const auto apply = [&](std::optional<std::string> file) {
-        ProjectPropertySheetModel sheet(pio, slot, host, false);
+        ProjectPropertySheetModel sheet(pio, slot, host);
         host.file = file;
         sheet.contents.onPickFile(1, host);
         sheet.applyAll();
@@ -421,7 +424,7 @@ TEST(ProjectSheet, EmbeddedContentsTexts) {
     ASSERT_FALSE(isNoSection(first));
     EXPECT_EQ(entries(), 1);
     {
-        ProjectPropertySheetModel sheet(pio, slot, host, false);
+        ProjectPropertySheetModel sheet(pio, slot, host);
         EXPECT_EQ(sheet.contents.top.path, topA);
     }
     apply(topA);  // the same file again: nothing stored
@@ -462,7 +465,7 @@ TEST_F(GeneralPageDefaults, ButtonsWriteAtOnceAndEnableEachOther) {
     ASSERT_EQ(pio.createProject(3, slot, 0, 1, nullptr, false), rc::OK);
     pio.slotAt(slot)->header->margins = {40, 40, 40, 40};
     FakeHost host;
-    ProjectPropertySheetModel sheet(pio, slot, host, false);
+    ProjectPropertySheetModel sheet(pio, slot, host);
     sheet.general.onSetActive(sysio);
     EXPECT_TRUE(sheet.general.makeDefaultsEnabled);
     EXPECT_FALSE(sheet.general.factoryDefaultsEnabled);
@@ -502,7 +505,7 @@ TEST(ProjectSheet, AutoSavedContentsTextSurvivesWriteFailures) {
         int slot = 0;
         ASSERT_EQ(pio.createProject(3, slot, 0, 1, &seed, true), rc::OK);
         pio.slotAt(slot)->autoSave = 1;
-        ProjectPropertySheetModel sheet(pio, slot, host, false);
+        ProjectPropertySheetModel sheet(pio, slot, host);
         host.file = first;
         sheet.contents.onPickFile(1, host);
         sheet.applyAll();
@@ -515,7 +518,7 @@ TEST(ProjectSheet, AutoSavedContentsTextSurvivesWriteFailures) {
         int slot = 0;
         if (pio.openProject(work, 2, slot) != rc::OK || pio.loadProjectIndex(slot) != rc::OK) return false;
         pio.slotAt(slot)->autoSave = 1;
-        ProjectPropertySheetModel sheet(pio, slot, host, false);
+        ProjectPropertySheetModel sheet(pio, slot, host);
         host.file = second;
         sheet.contents.onPickFile(1, host);
         savefaults::FaultInjector faults(failAt);

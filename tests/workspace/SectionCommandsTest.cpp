@@ -17,6 +17,7 @@
 #include "store/SectionRef.h"
 #include "store/SettingsBlock.h"
 #include "store/TransactionState.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/headers/ProjectOperationsFixture.h"
 #include "tests/store/MemoryProject.h"
 #include "workspace/commands/SectionCommandRules.h"
@@ -176,18 +177,18 @@ TEST(SectionCommandRules, TableOfRowsAndSections) {
     EXPECT_FALSE(R::edit(st, sts)) << "structured section of a master distribution";
     EXPECT_FALSE(R::editOtherLanguage(st, sts));
     EXPECT_FALSE(R::edit(re, res));
-    EXPECT_TRUE(R::print(p, ps, false).enabled);
-    EXPECT_FALSE(R::print(ex, exs, false).enabled);
+    EXPECT_TRUE(R::print(p, ps).enabled);
+    EXPECT_FALSE(R::print(ex, exs).enabled);
     memproj::rec(pio, external).languageValue = 0x10;
-    EXPECT_TRUE(R::print(ex, SectionFacts::read(pio, external), false).enabled);
+    EXPECT_TRUE(R::print(ex, SectionFacts::read(pio, external)).enabled);
     EXPECT_FALSE(R::printFirstPage(ex, exs));
-    EXPECT_EQ(R::exportWord(ex, exs, false).text, "External File");
-    EXPECT_FALSE(R::exportEditor(ex, exs, false).enabled);
+    EXPECT_EQ(R::exportWord(ex, exs).text, "External File");
+    EXPECT_FALSE(R::exportEditor(ex, exs).enabled);
 
     RowFacts multiple = p;
     multiple.multiple = true;
     EXPECT_FALSE(R::edit(multiple, ps));
-    EXPECT_FALSE(R::print(multiple, ps, false).enabled);
+    EXPECT_FALSE(R::print(multiple, ps).enabled);
 
     // An open section can still be edited (its session is closed).
     pio.slotAt(slot)->divisions->stateOf(1)->openBuffer[memproj::at(plain)] = std::string("text");
@@ -210,20 +211,24 @@ TEST(SectionCommandRules, DivisionRowsAtBuckets57And0) {
         const RowFacts row = RowFacts::ofHeading(c.bucket, 16, true);
         OutputChoice choice;
         EXPECT_EQ(R::exportPopupGreyed(row, none, 2, choice), c.popupGreyed) << c.bucket;
-        EXPECT_EQ(R::exportEditor(row, none, false).enabled, c.editorExport) << c.bucket;
-        EXPECT_EQ(R::print(row, none, false).enabled, c.print) << c.bucket;
-        EXPECT_TRUE(R::exportWord(row, none, false).enabled);
+        EXPECT_EQ(R::exportEditor(row, none).enabled, c.editorExport) << c.bucket;
+        EXPECT_EQ(R::print(row, none).enabled, c.print) << c.bucket;
+        EXPECT_TRUE(R::exportWord(row, none).enabled);
         EXPECT_FALSE(R::edit(row, none));
     }
     const RowFacts division = RowFacts::ofHeading(9, 16, false);
-    EXPECT_EQ(R::print(division, none, false).text, "Entire Division");
-    EXPECT_EQ(R::print(division, none, true).text, "Division total");
-    EXPECT_EQ(R::exportEditor(division, none, true).text, "Division : QEL-Edit/Plus");
-    EXPECT_EQ(R::exportWord(division, none, false).text, "Division: RTF for Word");
-    EXPECT_EQ(R::languageLine(1, false), "Language: French");
-    EXPECT_EQ(R::languageLine(0, true), "Langue : anglais");
-    EXPECT_EQ(R::filterLine(true, 1, false), "Filter to: Private");
-    EXPECT_EQ(R::filterLine(false, 1, true), "Filtrage : n/a");
+    EXPECT_EQ(R::print(division, none).text, "Entire Division");
+    EXPECT_EQ(R::exportWord(division, none).text, "Division: RTF for Word");
+    EXPECT_EQ(R::languageLine(1), "Language: French");
+    EXPECT_EQ(R::filterLine(true, 1), "Filter to: Private");
+    {
+        // The same items read from the French table.
+        const InterfaceTexts french(true);
+        EXPECT_EQ(R::print(division, none).text, "Division total");
+        EXPECT_EQ(R::exportEditor(division, none).text, "Division : QEL-Edit/Plus");
+        EXPECT_EQ(R::languageLine(0), "Langue : anglais");
+        EXPECT_EQ(R::filterLine(false, 1), "Filtrage : n/a");
+    }
     EXPECT_FALSE(R::runModeEnabled(32800));
     EXPECT_FALSE(R::runModeEnabled(32802));
     EXPECT_TRUE(R::runModeEnabled(32809));

@@ -6,6 +6,7 @@
 #include "store/DivisionTable.h"
 #include "store/ProjectHeader.h"
 #include "store/SectionRef.h"
+#include "tests/InterfaceTexts.h"
 #include "tests/headers/LegacyText.h"
 #include "tests/store/StoreFileTest.h"
 #include "workspace/commands/SectionOverrideCommands.h"
@@ -136,10 +137,12 @@ TEST(OverrideTexts, TabsTexts) {
     const std::uint8_t csc[10] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
     const std::uint8_t none[10] = {};
     const std::uint8_t other[10] = {1};
-    EXPECT_EQ(C::tabsText(kvt, false), "Tabs: KVT format");
-    EXPECT_EQ(C::tabsText(csc, true), "Tabulations : format DCC");
-    EXPECT_EQ(C::tabsText(none, false), "Tabs: undefined");
-    EXPECT_EQ(C::tabsText(other, false), "Tabs: custom format");
+    EXPECT_EQ(C::tabsText(kvt), "Tabs: KVT format");
+    EXPECT_EQ(C::tabsText(none), "Tabs: undefined");
+    EXPECT_EQ(C::tabsText(other), "Tabs: custom format");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(C::tabsText(csc), "Tabulations : format DCC");
+    EXPECT_EQ(C::tabsText(none), "Tabulations : non d\xE9" "fini");
 }
 
 }  // namespace

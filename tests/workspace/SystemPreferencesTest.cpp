@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/RecordingMessageSink.h"
+#include "tests/InterfaceTexts.h"
 #include "store/SettingsBlock.h"
 #include "workspace/propertysheets/ProjectSheetHost.h"
 #include "workspace/propertysheets/SystemPreferencesModel.h"
@@ -137,5 +138,7 @@ TEST(SystemPreferences, EffectsOfOk) {
         EXPECT_EQ(s.ViewSectionListByDivision, 1);
         EXPECT_EQ(s.InterfaceFrench, 1);
     }
-    EXPECT_STREQ(SystemPreferencesModel::title(true), "Pr\xE9" "f\xE9rences du syst\xE8me");
+    EXPECT_EQ(SystemPreferencesModel::title(MessageTexts::current()), "System Preferences");
+    const InterfaceTexts french(true);
+    EXPECT_EQ(SystemPreferencesModel::title(french.texts()), "Pr\xE9" "f\xE9rences du syst\xE8me");
 }

@@ -110,7 +110,6 @@ void ProjectCommandBinding::onUpdate(wxUpdateUIEvent& event) {
         return;
     }
     const SectionTotals& totals = frame->viewers().totals();
-    const bool french = g_frenchInterface != 0;
     const ProjectHeader& header = *g_kvtpio->slotAt(slot())->header;
     switch (id) {
     case kExportWord:
@@ -121,13 +120,13 @@ void ProjectCommandBinding::onUpdate(wxUpdateUIEvent& event) {
     case kContentsSame:
     case kXrefSame:
     case kPrintSame:
-        event.SetText(fromAnsi(languageMenuText(sameLanguageChoice(cachedLanguage), french)));
+        event.SetText(fromAnsi(languageMenuText(sameLanguageChoice(cachedLanguage))));
         event.Enable(id == kPrintSame ? languageRuleB(totals) : languageRuleA(totals));
         break;
     case kContentsOther:
     case kXrefOther:
     case kPrintOther:
-        event.SetText(fromAnsi(languageMenuText(otherLanguageChoice(cachedLanguage), french)));
+        event.SetText(fromAnsi(languageMenuText(otherLanguageChoice(cachedLanguage))));
         event.Enable(id == kPrintOther ? languageRuleB(totals) : languageRuleA(totals));
         break;
     case kRetire:

@@ -1,5 +1,6 @@
 #include "workspace/commands/ProjectCommandRules.h"
 
+#include "platform/MessageTexts.h"
 #include "workspace/projectwindow/PFileViewers.h"
 
 namespace project_rules {
@@ -32,9 +33,9 @@ int sameLanguageChoice(int cachedLanguage) { return cachedLanguage != 0 ? 2 : 1;
 
 int otherLanguageChoice(int cachedLanguage) { return cachedLanguage != 0 ? 1 : 2; }
 
-std::string languageMenuText(int choice, bool frenchInterface) {
-    if (frenchInterface) return choice == 2 ? "Sections fran\xE7" "ais" : "Sections anglais";
-    return choice == 2 ? "French Sections" : "English Sections";
+std::string languageMenuText(int choice) {
+    return choice == 2 ? namedText("cmd.sections.french", "French Sections")
+                       : namedText("cmd.sections.english", "English Sections");
 }
 
 }  // namespace project_rules

@@ -37,6 +37,6 @@ int headerToggleString(bool headerWindowOpen);
 int sameLanguageChoice(int cachedLanguage);
 int otherLanguageChoice(int cachedLanguage);
 // "English Sections" and the like for the language of the choice.
-std::string languageMenuText(int choice, bool frenchInterface);
+std::string languageMenuText(int choice);
 
 }  // namespace project_rules

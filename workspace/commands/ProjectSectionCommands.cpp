@@ -35,8 +35,6 @@ const SettingsBlock& settings() {
     return g_sysio ? g_sysio->settings : fallback;
 }
 
-bool frenchInterface() { return g_frenchInterface != 0; }
-
 constexpr int kRunModeIds[] = {32800, 32797, 32798, 32802, 32803, 32804, 32805, 32806, 32808, 32807, 32809};
 constexpr int kCommandIds[] = {R::kEdit,          R::kEditOtherLanguage, R::kRetireOrRestore,  R::kCopyToProject,
                                R::kExportWord,    R::kExportEditor,      R::kUpperCaseTitles,  R::kRenumberSection,
@@ -144,16 +142,15 @@ void ProjectSectionCommands::bindCommands() {
 
 void ProjectSectionCommands::onUpdate(wxUpdateUIEvent& e) {
     const int id = e.GetId() + 30000;
-    const bool fr = frenchInterface();
     if (id == 32887 || id == 32899) {
-        e.SetText(fromAnsi(R::languageLine(shown.shownLanguage, fr)));
+        e.SetText(fromAnsi(R::languageLine(shown.shownLanguage)));
         e.Enable(false);
         return;
     }
     const RowFacts row = currentRow();
     const SectionFacts s = row.sectionRow() ? SectionFacts::read(*g_kvtpio, row.code) : SectionFacts{};
     if (id == 32884 || id == 32900) {
-        e.SetText(fromAnsi(R::filterLine(row.headingRow() || (row.sectionRow() && s.kind == 1), shown.filterChoice, fr)));
+        e.SetText(fromAnsi(R::filterLine(row.headingRow() || (row.sectionRow() && s.kind == 1), shown.filterChoice)));
         e.Enable(false);
         return;
     }
@@ -174,13 +171,13 @@ void ProjectSectionCommands::onUpdate(wxUpdateUIEvent& e) {
         e.Enable(R::copyToProject(free));
         break;
     }
-    case R::kExportWord: apply(R::exportWord(row, s, fr)); break;
-    case R::kExportEditor: apply(R::exportEditor(row, s, fr)); break;
+    case R::kExportWord: apply(R::exportWord(row, s)); break;
+    case R::kExportEditor: apply(R::exportEditor(row, s)); break;
     case R::kUpperCaseTitles: e.Enable(R::upperCaseTitles(row, s)); break;
     case R::kRenumberSection: e.Enable(R::renumberSection(row, s)); break;
     case R::kRenumberProject:
     case R::kRenumberTextFile: e.Enable(true); break;
-    case R::kPrint: apply(R::print(row, s, fr)); break;
+    case R::kPrint: apply(R::print(row, s)); break;
     case R::kPrintFirstPage:
     case R::kPrintPages: e.Enable(R::printFirstPage(row, s)); break;
     default: e.Enable(R::runModeEnabled(id) && row.sectionRow()); break;
@@ -190,7 +187,6 @@ void ProjectSectionCommands::onUpdate(wxUpdateUIEvent& e) {
 void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
     // Items are labelled by their numbers, pop-ups by their names.
     const ResourceLibrary& texts = wxGetApp().texts();
-    const bool fr = frenchInterface();
     const auto text = [&](int id) { return fromAnsi(texts.string(id)); };
     const auto named = [&](const char* name) { return fromAnsi(texts.namedOr(name, "")); };
     if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
@@ -205,8 +201,8 @@ void ProjectSectionCommands::appendMenuItems(wxMenu& menu) {
     exports->Append(cmd::toWxId(R::kExportWord), text(R::kExportWord));
     exports->Append(cmd::toWxId(R::kExportEditor), text(R::kExportEditor));
     exports->AppendSeparator();
-    exports->Append(cmd::toWxId(32887), fromAnsi(R::languageLine(shown.shownLanguage, fr)));
-    exports->Append(cmd::toWxId(32884), fromAnsi(R::filterLine(true, shown.filterChoice, fr)));
+    exports->Append(cmd::toWxId(32887), fromAnsi(R::languageLine(shown.shownLanguage)));
+    exports->Append(cmd::toWxId(32884), fromAnsi(R::filterLine(true, shown.filterChoice)));
     wxMenuItem* exportItem = menu.AppendSubMenu(exports, named("menu.export"));
     exportItem->Enable(!greyed);
 

@@ -1,5 +1,6 @@
 #include "workspace/commands/SectionCommandRules.h"
 
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
 #include "store/SectionRef.h"
@@ -95,11 +96,11 @@ bool retireOrRestore(const RowFacts& row, const SectionFacts& s) {
 
 bool copyToProject(int selectedNotBusy) { return selectedNotBusy >= 1; }
 
-MenuState exportWord(const RowFacts& row, const SectionFacts& s, bool frenchInterface) {
-    if (row.headingRow()) return {true, frenchInterface ? "Division : RTF pour MS-Word" : "Division: RTF for Word"};
+MenuState exportWord(const RowFacts& row, const SectionFacts& s) {
+    if (row.headingRow()) return {true, namedText("cmd.exportword.division", "Division: RTF for Word")};
     if (!row.sectionRow()) return {};
     if (s.kind == 0 || s.kind == 1) return {true, {}};
-    if (s.kind == 5) return {true, frenchInterface ? "Fichier externe" : "External File"};
+    if (s.kind == 5) return {true, namedText("cmd.exportword.external", "External File")};
     return {};
 }
 
@@ -119,10 +120,10 @@ bool exportPopupGreyed(const RowFacts& row, const SectionFacts& s, int defaultFi
     return false;
 }
 
-MenuState exportEditor(const RowFacts& row, const SectionFacts& s, bool frenchInterface) {
+MenuState exportEditor(const RowFacts& row, const SectionFacts& s) {
     if (row.headingRow()) {
         if (row.divisionRow == 57) return {};
-        return {true, frenchInterface ? "Division : QEL-Edit/Plus" : "Division: KVT-Edit/Plus"};
+        return {true, namedText("cmd.exporteditor.division", "Division: KVT-Edit/Plus")};
     }
     if (!row.sectionRow()) return {};
     return {s.kind == 0 || s.kind == 1, {}};
@@ -136,10 +137,10 @@ bool renumberSection(const RowFacts& row, const SectionFacts& s) {
     return upperCaseTitles(row, s) && !(s.flags & 0x04);
 }
 
-MenuState print(const RowFacts& row, const SectionFacts& s, bool frenchInterface) {
+MenuState print(const RowFacts& row, const SectionFacts& s) {
     if (row.headingRow()) {
         if (row.divisionRow == 57) return {};
-        return {true, frenchInterface ? "Division total" : "Entire Division"};
+        return {true, namedText("cmd.print.division", "Entire Division")};
     }
     if (!oneFreeCurrentRow(row)) return {};
     if (s.state != kExternalState) return {true, {}};
@@ -172,13 +173,11 @@ bool runModeEnabled(int id) {
     return id != 32797 && id != 32798 && id != 32800 && id != 32802;
 }
 
-std::string languageLine(int shownLanguage, bool frenchInterface) {
-    return languageSummaryText(shownLanguage, frenchInterface);
-}
+std::string languageLine(int shownLanguage) { return languageSummaryText(shownLanguage); }
 
-std::string filterLine(bool showsFilter, int filterChoice, bool frenchInterface) {
-    if (showsFilter) return filterSummaryText(filterChoice, frenchInterface);
-    return frenchInterface ? "Filtrage : n/a" : "Filter to: n/a";
+std::string filterLine(bool showsFilter, int filterChoice) {
+    if (showsFilter) return filterSummaryText(filterChoice);
+    return namedText("out.filter.none", "Filter to: n/a");
 }
 
 }  // namespace SectionCommandRules

@@ -82,14 +82,14 @@ bool edit(const RowFacts& row, const SectionFacts& s);             // E1
 bool editOtherLanguage(const RowFacts& row, const SectionFacts& s);  // E2
 bool retireOrRestore(const RowFacts& row, const SectionFacts& s);
 bool copyToProject(int selectedNotBusy);
-MenuState exportWord(const RowFacts& row, const SectionFacts& s, bool frenchInterface);  // X1
+MenuState exportWord(const RowFacts& row, const SectionFacts& s);  // X1
 // X1 as the head of a pop-up being opened: whether the pop-up is greyed;
 // `choice` takes the language and filter the information lines show.
 bool exportPopupGreyed(const RowFacts& row, const SectionFacts& s, int defaultFilter, OutputChoice& choice);
-MenuState exportEditor(const RowFacts& row, const SectionFacts& s, bool frenchInterface);  // X2
+MenuState exportEditor(const RowFacts& row, const SectionFacts& s);  // X2
 bool upperCaseTitles(const RowFacts& row, const SectionFacts& s);
 bool renumberSection(const RowFacts& row, const SectionFacts& s);
-MenuState print(const RowFacts& row, const SectionFacts& s, bool frenchInterface);  // P1
+MenuState print(const RowFacts& row, const SectionFacts& s);  // P1
 bool printFirstPage(const RowFacts& row, const SectionFacts& s);  // also 32836
 
 // Run-mode commands: the run mode, or nothing for another id.
@@ -97,8 +97,8 @@ std::optional<int> runModeOf(int id);
 // 32797, 32798 and 32800 are never enabled; 32802 greys the pop-up it heads.
 bool runModeEnabled(int id);
 
-std::string languageLine(int shownLanguage, bool frenchInterface);
+std::string languageLine(int shownLanguage);
 // showsFilter: a heading row or a structured current section.
-std::string filterLine(bool showsFilter, int filterChoice, bool frenchInterface);
+std::string filterLine(bool showsFilter, int filterChoice);
 
 }  // namespace SectionCommandRules

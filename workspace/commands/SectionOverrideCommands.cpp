@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/HeaderLayout.h"
+#include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
@@ -84,17 +85,17 @@ void SectionOverrideCommands::referenceLayout(KVTPIO& store, codenum code, Heade
     out.setLayoutType(header.chosenLayoutType > 1 ? HeaderLayout::LayoutCSC : HeaderLayout::LayoutKVT);
 }
 
-std::string SectionOverrideCommands::tabsText(const std::uint8_t* c, bool french) {
+std::string SectionOverrideCommands::tabsText(const std::uint8_t* c) {
     bool kvt = true, csc = true, zero = true;
     for (int i = 0; i < 10; ++i) {
         kvt = kvt && c[i] == 22 + 5 * i;
         csc = csc && c[i] == 5 + 5 * i;
         zero = zero && c[i] == 0;
     }
-    if (kvt) return french ? "Tabulations : format QEL" : "Tabs: KVT format";
-    if (csc) return french ? "Tabulations : format DCC" : "Tabs: CSC format";
-    if (zero) return french ? "Tabulations : non d\xE9" "fini" : "Tabs: undefined";
-    return french ? "Tabulations : format fait sur commande" : "Tabs: custom format";
+    if (kvt) return namedText("cmd.tabs.kvt", "Tabs: KVT format");
+    if (csc) return namedText("cmd.tabs.csc", "Tabs: CSC format");
+    if (zero) return namedText("cmd.tabs.undefined", "Tabs: undefined");
+    return namedText("cmd.tabs.custom", "Tabs: custom format");
 }
 
 int SectionOverrideCommands::headerRows(const HeaderLayout& layout) {
@@ -132,15 +133,14 @@ SectionOverrideCommands::Item SectionOverrideCommands::update(int id, const Sele
         break;
     case kWidth:
         std::snprintf(text, sizeof text, "%4.2f", (f.width & SectionFormat::kWidthMask) / 100.0);
-        retitle(std::string(french_ ? "Largeur du document : " : "Document Width: ") +
-                std::string(text + std::string(text).find_first_not_of(' ')));
+        retitle(namedText("cmd.width", "Document Width: ") + std::string(text + std::string(text).find_first_not_of(' ')));
         break;
     case kFont:
-        retitle(std::string(french_ ? "Caract\xE8res : " : "Font: ") + f.fontNameText());
+        retitle(namedText("cmd.font", "Font: ") + f.fontNameText());
         break;
     case kFontSize:
         std::snprintf(text, sizeof text, "%d", f.fontSize);
-        retitle(std::string(french_ ? "Dimensions des caract\xE8res : " : "Font Size: ") + text);
+        retitle(namedText("cmd.fontsize", "Font Size: ") + text);
         break;
     case kJustification:
         retitle(std::string("Justification: ") +
@@ -149,7 +149,7 @@ SectionOverrideCommands::Item SectionOverrideCommands::update(int id, const Sele
                      : "undefined"));
         break;
     case kTabs:
-        retitle(tabsText(f.indents.levelColumns.data(), french_));
+        retitle(tabsText(f.indents.levelColumns.data()));
         break;
     case kHeaderLayoutMark: condition = auxMark; break;
     default: break;

@@ -64,7 +64,7 @@ public:
     // the default items of its chosen type).
     static void referenceLayout(KVTPIO& store, codenum code, HeaderLayout& out);
     // The tabs text of a section's indent table.
-    static std::string tabsText(const std::uint8_t* firstTenColumns, bool french);
+    static std::string tabsText(const std::uint8_t* firstTenColumns);
     // Rows of a layout's header: class 1 item 1's rows, class 2 from the
     // first row of item 5 to the last row of item 6.
     static int headerRows(const HeaderLayout& layout);

@@ -8,6 +8,7 @@
 #include "common/SectionNumberText.h"
 #include "common/StandSummElem.h"
 #include "document/parser/SGMLParser.h"
+#include "platform/MessageTexts.h"
 
 std::string formatCount(int count) {
     char buffer[16];
@@ -17,25 +18,24 @@ std::string formatCount(int count) {
     return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-std::string languageSummaryText(int summaryLanguage, bool french) {
-    if (french) return std::string("Langue : ") + (summaryLanguage ? "fran\xE7" "ais" : "anglais");
-    return std::string("Language: ") + (summaryLanguage ? "French" : "English");
+std::string languageSummaryText(int summaryLanguage) {
+    return summaryLanguage ? namedText("out.language.french", "Language: French")
+                           : namedText("out.language.english", "Language: English");
 }
 
-std::string filterSummaryText(int summaryFilter, bool french) {
-    if (french)
-        return std::string("Filtrage : ") +
-               (summaryFilter == 0 ? "les deux" : summaryFilter == 1 ? "priv\xE9" : "public");
-    return std::string("Filter to: ") + (summaryFilter == 0 ? "Both" : summaryFilter == 1 ? "Private" : "Public");
+std::string filterSummaryText(int summaryFilter) {
+    if (summaryFilter == 0) return namedText("out.filter.both", "Filter to: Both");
+    if (summaryFilter == 1) return namedText("out.filter.private", "Filter to: Private");
+    return namedText("out.filter.public", "Filter to: Public");
 }
 
 // --- Export -------------------------------------------------------------------
 
-ProjectExportModel::ProjectExportModel(SectionExportOptions& options, bool french)
+ProjectExportModel::ProjectExportModel(SectionExportOptions& options)
     : withExternal(exportWithExternal(options) != 0), doubleSidedMargins(exportDoubleSidedMargins(options) != 0),
       autoNumberParagraphs(exportAutoNumberParagraphs(options) != 0),
-      languageText(languageSummaryText(exportSummaryLanguage(options), french)),
-      filterText(filterSummaryText(exportSummaryFilter(options), french)), options_(options) {}
+      languageText(languageSummaryText(exportSummaryLanguage(options))),
+      filterText(filterSummaryText(exportSummaryFilter(options))), options_(options) {}
 
 std::map<int, bool> ProjectExportModel::enabling() const {
     const bool word = exportFormat(options_) == 2;
@@ -68,8 +68,11 @@ void ProjectExportModel::ok() {
 
 std::string printRangeTitle(std::string title, int languageChoice, bool french) {
     if (languageChoice != 1 && languageChoice != 2) return title;
-    if (french) return title + (languageChoice == 1 ? " en anglais" : " en fran\xE7" "ais");
-    const std::string word = languageChoice == 1 ? " English " : " French ";
+    const std::string language = languageChoice == 1 ? namedText("out.word.english", "English")
+                                                     : namedText("out.word.french", "French");
+    // French names the language after the title; English before each word.
+    if (french) return title + " en " + language;
+    const std::string word = " " + language + " ";
     std::string out;
     for (char c : title) {
         if (c == ' ') out += word;
@@ -83,8 +86,8 @@ PrintRangeModel::PrintRangeModel(bool seriesAllowed, EditSessionOptions* options
                                  bool separatorPagesSetting)
     : floatingFooter(floatingFooterSetting), separatorPages(separatorPagesSetting),
       combinedRadio(request.combined == 0 ? 1 : 0),
-      languageText(languageSummaryText(request.summaryLanguage, french)),
-      filterText(filterSummaryText(request.summaryFilter, french)),
+      languageText(languageSummaryText(request.summaryLanguage)),
+      filterText(filterSummaryText(request.summaryFilter)),
       title(printRangeTitle(std::move(dialogTitle), request.languageChoice, french)), series_(seriesAllowed),
       options_(options), request_(request) {
     externalOn_ = spinOn_ = combinedRadio == 1;
@@ -147,7 +150,7 @@ bool PrintRangeModel::ok(Prompter& prompter) {
     int first = 0, last = 0;
     for (auto [text, value] : {std::pair{&firstPage, &first}, std::pair{&lastPage, &last}}) {
         if (!pageNumber(*text, *value)) {
-            prompter.message("Please enter an integer between 0 and 999.", kProgramTitle, MessageIcon::Warning,
+            prompter.message(namedText("out.pagenumber", "Please enter an integer between 0 and 999."), kProgramTitle, MessageIcon::Warning,
                              MessageButtons::Ok);
             return false;
         }
@@ -186,8 +189,8 @@ SectFilterModel::SectFilterModel(std::uint8_t& filter, int defaultFilter, Sectio
 }
 
 std::string SectFilterModel::title() const {
-    return std::string(french_ ? "Section \xE0 structure tagg\xE9" "e " : "Filter structured section ") +
-           formatSectionNumberText(facts_.number);
+    return fillArguments(namedText("out.check.title", "Filter structured section %1"),
+                         {formatSectionNumberText(facts_.number)});
 }
 
 std::map<int, std::string> SectFilterModel::counts() const {
@@ -201,75 +204,79 @@ std::map<int, bool> SectFilterModel::enabling() const {
 }
 
 std::vector<ListColumn> SectFilterModel::columns() const {
-    if (french_)
-        return {{"Partie", 0, 81},      {"Type de donn\xE9" "es", 0, 95}, {"Priv\xE9", 1, 41},
-                {"Public", 1, 41},      {"Les deux", 1, 55},               {"Total", 1, -1}};
-    return {{"Part", 0, 70}, {"Data Type", 0, 90}, {"Private", 1, 48},
-            {"Public", 1, 48}, {"Both", 1, 48},    {"Total", 1, -1}};
+    return {{namedText("out.check.part", "Part"), 0, 81},
+            {namedText("out.check.datatype", "Data Type"), 0, 95},
+            {namedText("out.check.private", "Private"), 1, 48},
+            {namedText("out.check.public", "Public"), 1, 48},
+            {namedText("out.check.both", "Both"), 1, 55},
+            {namedText("out.check.total", "Total"), 1, -1}};
 }
 
 std::vector<std::array<std::string, 6>> SectFilterModel::rows() const {
-    const char* parts[] = {french_ ? "G\xC9N\xC9RALITES" : "GENERAL", french_ ? "PRODUITS" : "PRODUCTS",
-                           french_ ? "EX\xC9" "CUTION" : "EXECUTION"};
-    const char* kinds[] = {french_ ? "Paragraphe" : "Paragraph", french_ ? "Sous-paragraphe" : "Sub-Paragraph",
-                           french_ ? "Option" : "Option Field", french_ ? "R\xE9" "dacteur" : "Spec Note"};
+    const std::string parts[] = {namedText("out.check.general", "GENERAL"),
+                                 namedText("out.check.products", "PRODUCTS"),
+                                 namedText("out.check.execution", "EXECUTION")};
+    const std::string kinds[] = {namedText("out.check.paragraph", "Paragraph"),
+                                 namedText("out.check.subparagraph", "Sub-Paragraph"),
+                                 namedText("out.check.option", "Option Field"),
+                                 namedText("out.check.specnote", "Spec Note")};
     // Paragraphs, sub-paragraphs, option texts and spec notes, in the
     // reader's groups.
     const int groups[] = {StatsKindRecord::kParagraphs, StatsKindRecord::kSubParagraphs, StatsKindRecord::kTexts,
                           StatsKindRecord::kSpecNotes};
-    auto row = [](const char* part, const char* kind, const ElementCounts& c) {
+    auto row = [](const std::string& part, const std::string& kind, const ElementCounts& c) {
         return std::array<std::string, 6>{part, kind, formatCount(c.privateCount), formatCount(c.publicCount),
                                           formatCount(c.unmarkedCount),
                                           formatCount(c.privateCount + c.publicCount + c.unmarkedCount)};
     };
     std::vector<std::array<std::string, 6>> out;
-    out.push_back(row("Introduction", french_ ? "R\xE9" "dacteur" : "Spec Note",
+    out.push_back(row(namedText("out.check.introduction", "Introduction"), kinds[3],
                       facts_.stats[SectionStats::kSpecNotes][StatsKindRecord::kSpecNotes]));
     for (int p = 0; p < 3; ++p) {
         out.push_back({});
         for (int k = 0; k < 4; ++k)
-            out.push_back(row(k == 0 ? parts[p] : "", kinds[k], facts_.stats[SectionStats::kPart1 + p][groups[k]]));
+            out.push_back(row(k == 0 ? parts[p] : std::string(), kinds[k], facts_.stats[SectionStats::kPart1 + p][groups[k]]));
     }
     return out;
 }
 
-std::string referencesTitle(const std::string& number, bool french) {
-    return std::string(french ? "R\xE9" "f\xE9rences aux sections dans " : "Section references in ") + number;
+std::string referencesTitle(const std::string& number) {
+    return fillArguments(namedText("out.refs.title", "Section references in %1"), {number});
 }
 
-std::string standardsTitle(const std::string& number, bool french) {
-    return std::string(french ? "R\xE9" "f\xE9rences aux normes dans " : "Standards in section ") + number;
+std::string standardsTitle(const std::string& number) {
+    return fillArguments(namedText("out.standards.title", "Standards in section %1"), {number});
 }
 
-std::vector<ListColumn> referenceColumns(bool standards, bool french) {
-    return {{standards ? (french ? "Norme" : "Standard") : "Section", 0, 239},
-            {french ? "Partie 1?" : "In Gen'l?", 2, 55},
-            {french ? "Usages" : "# Uses", 0, 46}};
+std::vector<ListColumn> referenceColumns(bool standards) {
+    return {{standards ? namedText("out.refs.standard", "Standard") : namedText("out.refs.section", "Section"), 0, 239},
+            {namedText("out.refs.ingeneral", "In Gen'l?"), 2, 55},
+            {namedText("out.refs.uses", "# Uses"), 0, 46}};
 }
 
 namespace {
 
-std::array<std::string, 3> usageRow(std::string text, const ItemElement& e, bool french) {
+std::array<std::string, 3> usageRow(std::string text, const ItemElement& e) {
     const bool inGeneral = e.inPartOne != 0;
-    return {std::move(text), inGeneral ? (french ? "oui" : "YES") : (french ? "non-" : "-no-"),
+    return {std::move(text), inGeneral ? namedText("out.refs.yes", "YES") : namedText("out.refs.no", "-no-"),
             formatCount(inGeneral ? e.count - 1 : e.count)};
 }
 
 }  // namespace
 
-std::vector<std::array<std::string, 3>> referenceRows(const SRSummary& summary, bool french) {
+std::vector<std::array<std::string, 3>> referenceRows(const SRSummary& summary) {
     std::vector<std::array<std::string, 3>> out;
     for (const auto& element : summary.elements) {
         const auto* ref = dynamic_cast<const RefIDElem*>(element.get());
         if (!ref) continue;
         std::string text = ref->number.str();
         if (!ref->title.str().empty()) text += " - " + ref->title.str();
-        out.push_back(usageRow(std::move(text), *ref, french));
+        out.push_back(usageRow(std::move(text), *ref));
     }
     return out;
 }
 
-std::vector<std::array<std::string, 3>> standardRows(const SRSummary& summary, bool french) {
+std::vector<std::array<std::string, 3>> standardRows(const SRSummary& summary) {
     std::vector<std::array<std::string, 3>> out;
     for (const auto& element : summary.elements) {
         const auto* standard = dynamic_cast<const StandSummElem*>(element.get());
@@ -282,7 +289,7 @@ std::vector<std::array<std::string, 3>> standardRows(const SRSummary& summary, b
             for (std::size_t i = 1; i < standard->suffixes.size(); ++i)
                 if (!standard->suffixes[i].str().empty()) text += ", [" + standard->suffixes[i].str() + "]";
         }
-        out.push_back(usageRow(std::move(text), *standard, french));
+        out.push_back(usageRow(std::move(text), *standard));
     }
     return out;
 }

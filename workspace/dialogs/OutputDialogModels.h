@@ -11,7 +11,7 @@
 //   SectFilterModel      filter 1161, counts 1074-1079, buttons 3 and 4,
 //                        statistics list 1023
 //   referenceRows / standardRows   the lists of SectReferences / SectStandards
-// Texts are in the interface language (French when `french`), code page 1252.
+// Texts come from the string tables of the interface language, code page 1252.
 
 #include <array>
 #include <cstdint>
@@ -31,8 +31,8 @@ class SGMLParser;
 std::string formatCount(int count);
 
 // "Language: English" ... and "Filter to: Both/Private/Public".
-std::string languageSummaryText(int summaryLanguage, bool french);
-std::string filterSummaryText(int summaryFilter, bool french);
+std::string languageSummaryText(int summaryLanguage);
+std::string filterSummaryText(int summaryFilter);
 
 // The export request's fields as the export dialog names them.
 inline std::int32_t& exportFormat(SectionExportOptions& o) { return o.outputKind; }
@@ -46,7 +46,7 @@ inline std::int32_t& exportSummaryFilter(SectionExportOptions& o) { return o.unu
 
 class ProjectExportModel {
 public:
-    ProjectExportModel(SectionExportOptions& options, bool french);
+    explicit ProjectExportModel(SectionExportOptions& options);
 
     int versionRadio = 0;  // 1153..1155
     int choiceRadio = 0;   // 1157, 1158, 1161; -1 none
@@ -147,8 +147,8 @@ private:
 };
 
 // SectReferences and SectStandards: titles, columns and rows.
-std::string referencesTitle(const std::string& number, bool french);
-std::string standardsTitle(const std::string& number, bool french);
-std::vector<ListColumn> referenceColumns(bool standards, bool french);
-std::vector<std::array<std::string, 3>> referenceRows(const SRSummary& summary, bool french);
-std::vector<std::array<std::string, 3>> standardRows(const SRSummary& summary, bool french);
+std::string referencesTitle(const std::string& number);
+std::string standardsTitle(const std::string& number);
+std::vector<ListColumn> referenceColumns(bool standards);
+std::vector<std::array<std::string, 3>> referenceRows(const SRSummary& summary);
+std::vector<std::array<std::string, 3>> standardRows(const SRSummary& summary);

@@ -39,20 +39,30 @@ bool frenchInterface() { return g_frenchInterface != 0; }
 void fillReportList(wxListCtrl* list, const std::vector<ListColumn>& columns,
                     const std::vector<std::vector<std::string>>& rows) {
     list->ClearAll();
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
     int used = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ListColumn& c = columns[i];
         const wxListColumnFormat format = c.align == 1 ? wxLIST_FORMAT_RIGHT
                                           : c.align == 2 ? wxLIST_FORMAT_CENTRE
                                                          : wxLIST_FORMAT_LEFT;
+        // Never narrower than its heading with the header's padding, nor
+        // than its widest cell: a translated text is not cut.
+        int least = list->GetTextExtent(fromAnsi(c.heading)).x + 24;
+        for (const auto& row : rows)
+            if (i < row.size()) least = std::max(least, list->GetTextExtent(fromAnsi(row[i])).x + 16);
         int width = c.width;
         // The last column takes what the others leave, short of a scroll bar.
-        if (width < 0)
-            width = std::max(40, list->GetClientSize().GetWidth() - used - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
-        // Never narrower than its heading with the header's padding.
-        width = std::max(width, list->GetTextExtent(fromAnsi(c.heading)).x + 16);
+        if (width < 0) width = std::max(40, list->GetClientSize().GetWidth() - used - scrollBar);
+        width = std::max(width, least);
         used += width;
         list->InsertColumn(static_cast<long>(i), fromAnsi(c.heading), format, width);
+    }
+    // Columns wider than the list widen it, and its dialog with it.
+    const int needed = used + scrollBar + (list->GetSize().GetWidth() - list->GetClientSize().GetWidth());
+    if (needed > list->GetSize().GetWidth()) {
+        list->SetMinSize(wxSize(needed, list->GetMinSize().GetHeight()));
+        if (wxWindow* top = wxGetTopLevelParent(list); top && top->GetSizer()) top->GetSizer()->SetSizeHints(top);
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const long item = list->InsertItem(static_cast<long>(r), fromAnsi(rows[r].empty() ? "" : rows[r][0]));
@@ -63,8 +73,8 @@ void fillReportList(wxListCtrl* list, const std::vector<ListColumn>& columns,
 
 // --- Export -----------------------------------------------------------------------
 
-ProjectExport::ProjectExport(SectionExportOptions& options, wxWindow* parent, bool french)
-    : wxDialog(parent, 224, uiLabel("export.title", "Export Sections")), model_(options, french) {
+ProjectExport::ProjectExport(SectionExportOptions& options, wxWindow* parent)
+    : wxDialog(parent, 224, uiLabel("export.title", "Export Sections")), model_(options) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* versions = group(this, top, uiText("dlg.versions", "Versions"));
     radio(this, versions, 1153, uiText("export.v0", "Current versions only"), true);
@@ -249,12 +259,12 @@ SectFilter::SectFilter(std::uint8_t& filter, int defaultFilter, SectionCheckFact
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (!standards_) return;
-        SectStandards dialog(*standards_, number_, this, model_.french());
+        SectStandards dialog(*standards_, number_, this);
         dialog.ShowModal();
     }, 3);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (!references_) return;
-        SectReferences dialog(*references_, number_, this, model_.french());
+        SectReferences dialog(*references_, number_, this);
         dialog.ShowModal();
     }, 4);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
@@ -283,20 +293,20 @@ void listDialog(wxDialog* dialog, int listId, const std::vector<ListColumn>& col
 
 }  // namespace
 
-SectReferences::SectReferences(const SRSummary& summary, const std::string& number, wxWindow* parent, bool french)
-    : wxDialog(parent, 174, fromAnsi(referencesTitle(number, french))) {
-    listDialog(this, 1076, referenceColumns(false, french), asRows(referenceRows(summary, french)));
+SectReferences::SectReferences(const SRSummary& summary, const std::string& number, wxWindow* parent)
+    : wxDialog(parent, 174, fromAnsi(referencesTitle(number))) {
+    listDialog(this, 1076, referenceColumns(false), asRows(referenceRows(summary)));
 }
 
-SectStandards::SectStandards(const SRSummary& summary, const std::string& number, wxWindow* parent, bool french)
-    : wxDialog(parent, 173, fromAnsi(standardsTitle(number, french))) {
-    listDialog(this, 1075, referenceColumns(true, french), asRows(standardRows(summary, french)));
+SectStandards::SectStandards(const SRSummary& summary, const std::string& number, wxWindow* parent)
+    : wxDialog(parent, 173, fromAnsi(standardsTitle(number))) {
+    listDialog(this, 1075, referenceColumns(true), asRows(standardRows(summary)));
 }
 
 // --- Entry points ---------------------------------------------------------------
 
 bool runProjectExport(wxWindow* parent, SectionExportOptions& options, int& versionChoice) {
-    ProjectExport dialog(options, parent, frenchInterface());
+    ProjectExport dialog(options, parent);
     if (dialog.ShowModal() != wxID_OK) return false;
     versionChoice = dialog.model().versionChoice();
     return true;

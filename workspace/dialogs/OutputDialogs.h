@@ -27,7 +27,7 @@ bool runSectFilter(wxWindow* parent, std::uint8_t& filter);
 
 class ProjectExport : public wxDialog {
 public:
-    ProjectExport(SectionExportOptions& options, wxWindow* parent, bool french);
+    ProjectExport(SectionExportOptions& options, wxWindow* parent);
     ProjectExportModel& model() { return model_; }
 
 private:
@@ -67,12 +67,12 @@ private:
 // The lists of standards and of section references of a checked section.
 class SectReferences : public wxDialog {
 public:
-    SectReferences(const SRSummary& summary, const std::string& number, wxWindow* parent, bool french);
+    SectReferences(const SRSummary& summary, const std::string& number, wxWindow* parent);
 };
 
 class SectStandards : public wxDialog {
 public:
-    SectStandards(const SRSummary& summary, const std::string& number, wxWindow* parent, bool french);
+    SectStandards(const SRSummary& summary, const std::string& number, wxWindow* parent);
 };
 
 // Fills a report list with columns and rows of model texts.

@@ -11,8 +11,8 @@
 #include "platform/MessageSink.h"
 #include "workspace/divisiontitles/DivisionTitlesList.h"
 
-CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, bool french)
-    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, fromAnsi(DivisionTitlesList::windowTitle(french)),
+CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent)
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, fromAnsi(DivisionTitlesList::windowTitle()),
                          wxDefaultPosition, wxSize(600, 460)) {
     panel_ = new wxPanel(this);
     radio2004_ = new wxRadioButton(panel_, 1204, uiLabel("divn.2004", "MasterFormat 2004 (6 digits)"),
@@ -26,9 +26,8 @@ CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* pa
     static const wxAlignment kAlign[] = {wxALIGN_CENTER, wxALIGN_LEFT, wxALIGN_LEFT};
     static const int kWidths[] = {50, 250, 250};
     static const char* const kFailed[] = {"Division", "English Title", "French Title"};
-    static const char* const kKeys[] = {"divn.division", "divn.english", "divn.french"};
     for (int c = 0; c < 3; ++c) {
-        const wxString title = uiLabel(kKeys[c], DivisionTitlesList::columnTitle(c, false));
+        const wxString title = fromAnsi(DivisionTitlesList::columnTitle(c));
         // Never narrower than the title with the header's padding.
         const int width = std::max(kWidths[c], list_->GetTextExtent(title).x + 24);
         if (!list_->AppendTextColumn(title, wxDATAVIEW_CELL_INERT, width, kAlign[c],

@@ -14,7 +14,7 @@ class wxRadioButton;
 
 class CChildDivnFrm : public wxDocMDIChildFrame {
 public:
-    CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, bool french);
+    CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* parent);
 
     wxDataViewListCtrl* list() const { return list_; }
     wxRadioButton* radio2004() const { return radio2004_; }

@@ -31,7 +31,7 @@ bool CDAODivisionDoc::OnNewDocument() {
     if (open_ >= 1) return false;
     ++open_;
     counted_ = true;
-    SetTitle(fromAnsi(DivisionTitlesList::windowTitle(g_frenchInterface != 0)));
+    SetTitle(fromAnsi(DivisionTitlesList::windowTitle()));
     // The frame takes the document's title.
     for (wxView* view : GetViewsVector()) view->OnChangeFilename();
     if (auto* view = dynamic_cast<CDAODivisionView*>(GetFirstView())) view->initialUpdate();

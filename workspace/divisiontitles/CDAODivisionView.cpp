@@ -28,7 +28,7 @@ bool CDAODivisionView::OnCreate(wxDocument* doc, long flags) {
     auto* parent = wxStaticCast(wxGetApp().GetTopWindow(), wxDocMDIParentFrame);
     // Shown once the document has opened: a refused second window never
     // appears.
-    frame_ = new CChildDivnFrm(doc, this, parent, g_frenchInterface != 0);
+    frame_ = new CChildDivnFrm(doc, this, parent);
     SetFrame(frame_);
     frame_->radio2004()->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { fill(2); });
     frame_->radio1995()->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { fill(1); });

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/MessageTexts.h"
+
 int DivisionTitlesList::fill(int catalog, int select) {
     catalog_ = catalog;
     const int result = set_.readCatalog(catalog, rows_);
@@ -26,10 +28,11 @@ int DivisionTitlesList::editSelected(const EditPrompt& prompt) {
     return refilled != 0 ? refilled : 1;
 }
 
-const char* DivisionTitlesList::columnTitle(int column, bool french) {
+std::string DivisionTitlesList::columnTitle(int column) {
+    static const char* const kKeys[] = {"divn.division", "divn.english", "divn.french"};
     static const char* const kEnglish[] = {"Division", "English Title", "French Title"};
-    static const char* const kFrench[] = {"Division", "Titre anglais", "Titre fran\xE7" "ais"};
-    return (french ? kFrench : kEnglish)[column];
+    if (column < 0 || column > 2) return {};
+    return namedText(kKeys[column], kEnglish[column]);
 }
 
-const char* DivisionTitlesList::windowTitle(bool french) { return french ? "Titres de divisions" : "Division Titles"; }
+std::string DivisionTitlesList::windowTitle() { return namedText("divn.title", "Division Titles"); }

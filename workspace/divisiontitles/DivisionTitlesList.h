@@ -38,8 +38,9 @@ public:
     // change), or the database's result.
     int editSelected(const EditPrompt& prompt);
 
-    static const char* columnTitle(int column, bool french);
-    static const char* windowTitle(bool french);
+    // Texts of the interface language.
+    static std::string columnTitle(int column);
+    static std::string windowTitle();
 
 private:
     DivisionTitleSet set_;

@@ -11,7 +11,6 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/treectrl.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -20,6 +19,7 @@
 #include "app/shell/AppGlobals.h"
 #include "app/shell/CKVT2000App.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/UiText.h"
 #include "app/shell/WxText.h"
 #include "common/FileHelpers.h"
 #include "headers/DivisionTitleTable.h"
@@ -37,12 +37,16 @@
 #include "workspace/projectwindow/ProjectPaneRules.h"
 #include "workspace/projectwindow/SectionHtmlPage.h"
 #include "workspace/projectwindow/SectionListModel.h"
+#include "workspace/projectwindow/SectionTreeModel.h"
 
 namespace {
 
+const char* const kTitleKeys[] = {"view.column.section", "view.column.language", "view.column.history",
+                                  "view.column.user",    "view.column.edited",   "view.column.pages",
+                                  "view.column.date",    "view.column.title"};
 const char* const kTitlesEn[] = {"Section", "L", "History", "User#", "Last Edited", "Pages", "Hdr Date", "Title"};
-const char* const kTitlesFr[] = {"Section", "L", "Histoire", "Usag\xE9", "Derni\xE8re modification",
-                                 "Pages", "Dat en-t\xEAte", "Titre"};
+
+wxString columnTitle(int c) { return uiLabel(kTitleKeys[c], kTitlesEn[c]); }
 const wxAlignment kAlign[] = {wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_CENTER, wxALIGN_RIGHT,
                               wxALIGN_CENTER, wxALIGN_RIGHT,  wxALIGN_CENTER, wxALIGN_LEFT};
 
@@ -50,12 +54,6 @@ SettingsBlock& settings() {
     static SettingsBlock fallback;
     return g_sysio ? g_sysio->settings : fallback;
 }
-
-class NodeData : public wxTreeItemData {
-public:
-    explicit NodeData(int index) : index(index) {}
-    int index;
-};
 
 }  // namespace
 
@@ -95,7 +93,6 @@ CChildPFrm::~CChildPFrm() {
 CKVT2000Prj* CChildPFrm::projectDocument() const { return static_cast<CKVT2000Prj*>(GetDocument()); }
 
 void CChildPFrm::buildPanes() {
-    const bool fr = g_frenchInterface != 0;
     mainSplitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
     rightSplitter_ = new wxSplitterWindow(mainSplitter_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxSP_3D | wxSP_LIVE_UPDATE);
@@ -105,9 +102,9 @@ void CChildPFrm::buildPanes() {
     // Column 0: the option strip over the list.
     auto* listColumn = new wxPanel(mainSplitter_);
     auto* strip = new wxBoxSizer(wxHORIZONTAL);
-    structured_ = new wxCheckBox(listColumn, 1313, fromAnsi(fr ? "Balis\xE9" : "Structured"));
-    byDivision_ = new wxCheckBox(listColumn, 1314, fromAnsi(fr ? "Par division" : "By division"));
-    retired_ = new wxCheckBox(listColumn, 1319, fromAnsi(fr ? "Anciennes" : "Retired"));
+    structured_ = new wxCheckBox(listColumn, 1313, uiLabel("view.strip.structured", "Structured"));
+    byDivision_ = new wxCheckBox(listColumn, 1314, uiLabel("view.strip.bydivision", "By division"));
+    retired_ = new wxCheckBox(listColumn, 1319, uiLabel("view.strip.retired", "Retired"));
     countLabel_ = new wxTextCtrl(listColumn, 1316, wxString(), wxDefaultPosition, wxSize(40, -1), wxTE_READONLY);
     capacity_ = new wxStaticText(listColumn, 1317, wxString());
     structured_->SetValue(showStructured != 0);
@@ -147,14 +144,29 @@ void CChildPFrm::buildPanes() {
 
     // Column 1: an empty strip over the tree.
     auto* treeColumn = new wxPanel(rightSplitter_);
-    tree_ = new wxTreeCtrl(treeColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxBORDER_SUNKEN);
+    // Like the list, the tree asks only for the nodes it shows.
+    tree_ = new wxDataViewCtrl(treeColumn, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxDV_SINGLE | wxDV_NO_HEADER | wxBORDER_SUNKEN);
+    treeModel_ = new SectionTreeModel(*viewers_, ImageLst::loadTreeIcons());
+    tree_->AssociateModel(treeModel_);
+    treeModel_->DecRef();
+    auto* treeRenderer = new wxDataViewIconTextRenderer;
+    treeRenderer->SetAlignment(wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    auto* treeLabels = new wxDataViewColumn(wxString(), treeRenderer, 0, 190, wxALIGN_LEFT, 0);
+    tree_->AppendColumn(treeLabels);
+    tree_->SetExpanderColumn(treeLabels);
     auto* treeSizer = new wxBoxSizer(wxVERTICAL);
     treeSizer->AddSpacer(structured_->GetBestSize().GetHeight() + 4);
     treeSizer->Add(tree_, 1, wxEXPAND);
     treeColumn->SetSizer(treeSizer);
-    tree_->AssignImageList(ImageLst::loadTreeIcons());
-    tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CChildPFrm::onTreeSelected, this);
+    // No horizontal scrolling: the labels' column is as wide as the pane.
+    tree_->Bind(wxEVT_SIZE, [this, treeLabels](wxSizeEvent& e) {
+        e.Skip();
+        treeLabels->SetWidth(std::max(tree_->GetClientSize().GetWidth(), 20));
+    });
+    tree_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CChildPFrm::onTreeSelected, this);
+    tree_->Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, [this](wxDataViewEvent& e) { onTreeExpansion(e, true); });
+    tree_->Bind(wxEVT_DATAVIEW_ITEM_COLLAPSED, [this](wxDataViewEvent& e) { onTreeExpansion(e, false); });
     list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         onPaneActivated(true);
@@ -176,7 +188,7 @@ void CChildPFrm::buildPanes() {
 
     // Column 2: the show-markup check box over the browser.
     auto* previewColumn = new wxPanel(rightSplitter_);
-    markup_ = new wxCheckBox(previewColumn, 1248, fromAnsi(fr ? "Afficher les modifications" : "Show markup"));
+    markup_ = new wxCheckBox(previewColumn, 1248, uiLabel("view.strip.markup", "Show markup"));
     markup_->SetValue(settings().ShowSectionMarkup != 0);
     markup_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { showSelectedSection(); });
     preview_ = wxWebView::New(previewColumn, wxID_ANY);
@@ -209,13 +221,12 @@ void CChildPFrm::buildColumns() {
         for (int i = 0; i < 8; ++i) order[static_cast<std::size_t>(i)] = i;
         viewers_->columnOrder = order;
     }
-    const bool fr = g_frenchInterface != 0;
     for (int position = 0; position < 8; ++position) {
         const int c = order[static_cast<std::size_t>(position)];
         wxDataViewRenderer* renderer = c == 0 ? static_cast<wxDataViewRenderer*>(new wxDataViewIconTextRenderer)
                                               : new wxDataViewTextRenderer;
         renderer->SetAlignment(kAlign[c] | wxALIGN_CENTER_VERTICAL);
-        auto* column = new wxDataViewColumn(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c]), renderer,
+        auto* column = new wxDataViewColumn(columnTitle(c), renderer,
                                             static_cast<unsigned>(c), 60, kAlign[c],
                                             wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE);
         if (!list_->AppendColumn(column)) {
@@ -247,14 +258,16 @@ std::array<int, 8> CChildPFrm::shownColumnOrder() const {
 std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     // The header draws its title with some padding on either side.
     constexpr int kPadding = 20;
-    const bool fr = g_frenchInterface != 0;
+    constexpr int kCellPadding = 16;
     std::array<int, 8> least{};
     for (std::size_t c = 0; c < 8; ++c)
-        least[c] = list_->GetTextExtent(fromAnsi(fr ? kTitlesFr[c] : kTitlesEn[c])).x + kPadding;
-    // The history column's longest texts, in either language.
-    for (const char* text : {"Structured", "Imported", "External", "Deletion", "Removed", "Sauvegard\xE9",
-                             "Externale", "Import\xE9", "Enlev\xE9"})
-        least[2] = std::max(least[2], list_->GetTextExtent(fromAnsi(text)).x + kPadding);
+        least[c] = list_->GetTextExtent(columnTitle(static_cast<int>(c))).x + kPadding;
+    // The history column's texts in the interface language.
+    for (const char* key : {"view.state.structured", "view.state.master", "view.state.imported",
+                            "view.state.filtered", "view.state.edited", "view.state.saved", "view.state.invalid",
+                            "view.state.deletion", "view.state.external", "view.state.project",
+                            "view.state.removed"})
+        least[2] = std::max(least[2], list_->GetTextExtent(uiLabel(key, "")).x + kCellPadding);
     return least;
 }
 
@@ -311,13 +324,12 @@ void CChildPFrm::onPaneActivated(bool listPane) {
     std::string text;
     if (g_kvtpio->checkSlot(slot) == 0) {
         const bool on = g_kvtpio->slotAt(slot)->autoSave != 0;
-        text = viewers_->frenchInterface() ? (on ? "AutoSave ACTIVE" : "AutoSave inactive")
-                                           : (on ? "AutoSave ON" : "AutoSave off");
+        text = on ? uiText("view.autosave.on", "AutoSave ON") : uiText("view.autosave.off", "AutoSave off");
     }
     StatusSink::current().showPaneText(2, text);
 }
 
-void CChildPFrm::refresh(int sortColumn) {
+void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
     auto* doc = projectDocument();
     viewers_->setSlot(doc->projectSlot);
     sortColumn_ = sortColumn == 99 ? 0 : sortColumn;
@@ -327,57 +339,142 @@ void CChildPFrm::refresh(int sortColumn) {
     options.showStructured = showStructured != 0;
     options.hasFrame = true;
     filling_ = true;
+    const ListPlace place = keepPlace ? listPlace() : ListPlace{};
     viewers_->refresh(options, sortColumn);
-    fillList();
+    fillList(place);
     fillTree();
     filling_ = false;
     countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
     if (viewers_->capacityPlaces() >= 0) {
         const std::string text =
-            ProjectPaneRules::capacityText(viewers_->capacityPlaces(), viewers_->frenchInterface());
+            ProjectPaneRules::capacityText(viewers_->capacityPlaces());
         if (!text.empty()) capacity_->SetLabel(fromAnsi(text));
     }
     // The widths depend on depth, grouping and retired versions: refit.
     setColumnWidths(lastListWidth_ ? lastListWidth_ : mainSplitter_->GetSashPosition());
 }
 
-void CChildPFrm::fillList() {
+namespace {
+
+// What names a row across a refill: the section's 12-bit code, or a
+// heading row's bucket.
+int rowIdentity(const ListRow& row) { return row.summary ? 0x10000 + row.bucket : static_cast<int>(code12(row.code)); }
+
+}  // namespace
+
+CChildPFrm::ListPlace CChildPFrm::listPlace() const {
+    ListPlace place;
+    const auto& rows = viewers_->rows();
+    const auto identity = [&](const wxDataViewItem& item) {
+        const unsigned row = item.IsOk() ? listModel_->GetRow(item) : static_cast<unsigned>(rows.size());
+        return row < rows.size() ? rowIdentity(rows[row]) : -1;
+    };
+    wxDataViewItemArray items;
+    list_->GetSelections(items);
+    for (const wxDataViewItem& item : items)
+        if (const int id = identity(item); id >= 0) place.selected.push_back(id);
+    std::sort(place.selected.begin(), place.selected.end());
+    place.current = identity(list_->GetCurrentItem());
+    place.top = identity(list_->GetTopItem());
+    return place;
+}
+
+void CChildPFrm::fillList(const ListPlace& place) {
     // One reset: the control asks for the texts of the rows it shows.
     listModel_->rowsChanged();
+    // The rows that were selected and still exist stay selected, with the
+    // row the fill was asked to select; the top row stays at the top.
     wxDataViewItemArray selected;
+    wxDataViewItem current;
+    wxDataViewItem top;
     const auto& rows = viewers_->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].selected) selected.push_back(listModel_->GetItem(static_cast<unsigned>(i)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int id = rowIdentity(rows[i]);
+        const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
+        if (rows[i].selected || std::binary_search(place.selected.begin(), place.selected.end(), id)) {
+            selected.push_back(item);
+            if (id == place.current || (rows[i].selected && !current.IsOk())) current = item;
+        }
+        if (id == place.top) top = item;
+    }
+    if (top.IsOk() && listModel_->GetRow(top) > 0) {
+        // Scrolled up to from below, the row comes to rest at the top.
+        list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(rows.size() - 1)));
+        list_->EnsureVisible(top);
+    }
     if (!selected.empty()) {
         list_->SetSelections(selected);
-        list_->SetCurrentItem(selected.front());
+        list_->SetCurrentItem(current.IsOk() ? current : selected.front());
     }
 }
 
 void CChildPFrm::fillTree() {
-    // Filled with its updates frozen, each family expanded once.
-    tree_->Freeze();
-    tree_->DeleteAllItems();
-    treeItems_.clear();
-    const auto& nodes = viewers_->nodes();
-    if (!nodes.empty()) {
-        treeItems_.reserve(nodes.size());
-        const wxTreeItemId root =
-            tree_->AddRoot(fromAnsi(nodes[0].label), nodes[0].icon, nodes[0].selectedIcon, new NodeData(-1));
-        tree_->SetItemBold(root);
-        treeItems_.push_back(root);
-        std::vector<bool> hasVersions(nodes.size(), false);
-        for (std::size_t i = 1; i < nodes.size(); ++i) {
-            const auto parent = static_cast<std::size_t>(nodes[i].parent);
-            if (nodes[i].kind == TreeNodeKind::Version) hasVersions[parent] = true;
-            treeItems_.push_back(tree_->AppendItem(treeItems_[parent], fromAnsi(nodes[i].label), nodes[i].icon,
-                                                   nodes[i].selectedIcon, new NodeData(static_cast<int>(i))));
-        }
-        tree_->Expand(root);
-        for (std::size_t i = 1; i < nodes.size(); ++i)
-            if (hasVersions[i]) tree_->Expand(treeItems_[i]);
+    // The same nodes as before: only their labels are drawn anew.
+    if (!treeModel_->nodesChanged()) {
+        tree_->Refresh();
+        return;
     }
-    tree_->Thaw();
+    // One reset; the root open, and the families the writer had opened.
+    const auto& nodes = viewers_->nodes();
+    if (nodes.empty()) return;
+    tree_->Expand(treeModel_->itemOf(0));
+    if (expandedFamilies_.empty()) return;
+    std::sort(expandedFamilies_.begin(), expandedFamilies_.end());
+    std::vector<codenum> stillThere;
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        if (nodes[i].kind == TreeNodeKind::Family &&
+            std::binary_search(expandedFamilies_.begin(), expandedFamilies_.end(), nodes[i].code) &&
+            treeModel_->IsContainer(treeModel_->itemOf(static_cast<int>(i)))) {
+            tree_->Expand(treeModel_->itemOf(static_cast<int>(i)));
+            stillThere.push_back(nodes[i].code);
+        }
+    expandedFamilies_ = std::move(stillThere);
+}
+
+void CChildPFrm::onTreeExpansion(wxDataViewEvent& e, bool expanded) {
+    e.Skip();
+    if (filling_) return;
+    const int node = treeModel_->nodeOf(e.GetItem());
+    const auto& nodes = viewers_->nodes();
+    if (node <= 0 || static_cast<std::size_t>(node) >= nodes.size()) return;
+    const TreeNode& t = nodes[static_cast<std::size_t>(node)];
+    if (t.kind != TreeNodeKind::Family) return;
+    const auto at = std::find(expandedFamilies_.begin(), expandedFamilies_.end(), t.code);
+    if (expanded && at == expandedFamilies_.end()) expandedFamilies_.push_back(t.code);
+    if (!expanded && at != expandedFamilies_.end()) expandedFamilies_.erase(at);
+}
+
+long CChildPFrm::treeNodeCount() const { return static_cast<long>(treeModel_->nodeCount()); }
+
+int CChildPFrm::selectedTreeNode() const { return treeModel_->nodeOf(tree_->GetSelection()); }
+
+bool CChildPFrm::isTreeNodeExpanded(int node) const {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    return item.IsOk() && tree_->IsExpanded(item);
+}
+
+void CChildPFrm::expandTreeNode(int node) {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    if (item.IsOk()) tree_->Expand(item);
+}
+
+void CChildPFrm::selectTreeNode(int node) {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    if (!item.IsOk()) return;
+    selectingTree_ = true;
+    tree_->EnsureVisible(item);
+    tree_->Select(item);
+    treeModel_->setSelectedNode(node);
+    selectingTree_ = false;
+}
+
+void CChildPFrm::clickTreeNode(int node) {
+    const wxDataViewItem item = treeModel_->itemOf(node);
+    if (!item.IsOk()) return;
+    tree_->EnsureVisible(item);
+    tree_->Select(item);
+    wxDataViewEvent e(wxEVT_DATAVIEW_SELECTION_CHANGED, tree_, item);
+    tree_->GetEventHandler()->ProcessEvent(e);
 }
 
 void CChildPFrm::selectItem(long row) {
@@ -390,12 +487,7 @@ void CChildPFrm::selectItem(long row) {
     viewers_->selectCode = code;
     if (settings().TrackListToTree) {
         const int node = viewers_->nodeOf(code);
-        if (node > 0) {
-            selectingTree_ = true;
-            tree_->EnsureVisible(treeItems_[static_cast<std::size_t>(node)]);
-            tree_->SelectItem(treeItems_[static_cast<std::size_t>(node)]);
-            selectingTree_ = false;
-        }
+        if (node > 0) selectTreeNode(node);
     }
     // An open header window follows the current row.
     if (auto* view = dynamic_cast<CKVT2000PView*>(GetView())) view->drawHeaderOfCurrentSection();
@@ -475,7 +567,8 @@ void CChildPFrm::sortByColumn(int logical) {
     const std::vector<codenum> selected = selectedCodes();
     const codenum keep = selected.empty() ? kNoSection : selected.front();
     viewers_->selectCode = keep;
-    refresh(logical);
+    // A new order: only the remembered row stays selected.
+    refresh(logical, false);
     if (!isNoSection(keep)) {
         const int row = viewers_->rowOf(keep);
         if (row >= 0) {
@@ -535,9 +628,11 @@ wxMenu* CChildPFrm::contextMenu() const {
     return menu;
 }
 
-void CChildPFrm::onTreeSelected(wxTreeEvent& e) {
+void CChildPFrm::onTreeSelected(wxDataViewEvent& e) {
+    e.Skip();
     if (selectingTree_ || filling_) return;
-    (void)e;
+    // The selected node shows its open icon.
+    treeModel_->setSelectedNode(selectedTreeNode());
     showSelectedSection();
 }
 
@@ -623,21 +718,22 @@ int CChildPFrm::selectedSectionCount() const { return static_cast<int>(selectedC
 
 void CChildPFrm::navigateToStartPage() {
     const std::string page = wxGetApp().dataFolder() + "/SplshWnd.htm";
+    // The page holds both languages; its French part shows when addressed.
     if (wxFileName::FileExists(fromUtf8(page)))
-        preview_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(fromUtf8(page))));
+        preview_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(fromUtf8(page))) +
+                          (g_frenchInterface ? "#fr" : ""));
     else
         preview_->SetPage("<html><body></body></html>", wxString());
 }
 
 void CChildPFrm::showSelectedSection() {
-    const wxTreeItemId item = tree_->GetSelection();
-    auto* data = item.IsOk() ? static_cast<NodeData*>(tree_->GetItemData(item)) : nullptr;
+    const int index = selectedTreeNode();
     const auto& nodes = viewers_->nodes();
-    if (!data || data->index <= 0 || static_cast<std::size_t>(data->index) >= nodes.size()) {
+    if (index <= 0 || static_cast<std::size_t>(index) >= nodes.size()) {
         navigateToStartPage();
         return;
     }
-    const TreeNode& node = nodes[static_cast<std::size_t>(data->index)];
+    const TreeNode& node = nodes[static_cast<std::size_t>(index)];
     if (settings().TrackTreeToList) selectListRow(node.code);
     const SectionRecord* r = g_kvtpio->getSectionRecord(node.code);
     if (!r || r->kind == 5) {

@@ -19,14 +19,12 @@ class wxCheckBox;
 class wxDataViewCtrl;
 class wxDataViewEvent;
 class SectionListModel;
+class SectionTreeModel;
 class wxMenu;
 class wxSplitterWindow;
 class wxStaticText;
 class wxTextCtrl;
-class wxTreeCtrl;
-class wxTreeEvent;
 class wxWebView;
-class wxTreeItemId;
 class CKVT2000Prj;
 
 class CChildPFrm : public wxDocMDIChildFrame, public ProjectFramePort {
@@ -35,7 +33,9 @@ public:
     ~CChildPFrm() override;
 
     // Refills list and tree from the store (sortColumn 0-7, 99 section order).
-    void refresh(int sortColumn = 99);
+    // With keepPlace the list keeps its selected rows that still exist and
+    // its top row, and the tree the families that were open.
+    void refresh(int sortColumn = 99, bool keepPlace = true);
     PFileViewers& viewers() { return *viewers_; }
     wxDataViewCtrl* list() const { return list_; }
     SectionListModel* listModel() const { return listModel_; }
@@ -48,7 +48,15 @@ public:
     void clickRow(long row, bool extend = false);
     // The list's column order as shown (logical column per position).
     std::array<int, 8> shownColumnOrder() const;
-    wxTreeCtrl* tree() const { return tree_; }
+    wxDataViewCtrl* tree() const { return tree_; }
+    SectionTreeModel* treeModel() const { return treeModel_; }
+    // The tree's nodes (indexes into the binder's nodes, 0 the root).
+    long treeNodeCount() const;
+    int selectedTreeNode() const;
+    // A click on a node: it becomes the selection and its section is shown.
+    void clickTreeNode(int node);
+    bool isTreeNodeExpanded(int node) const;
+    void expandTreeNode(int node);
     wxWebView* preview() const { return preview_; }
     wxCheckBox* structuredCheck() const { return structured_; }
     wxCheckBox* markupCheck() const { return markup_; }
@@ -103,14 +111,25 @@ public:
 private:
     void buildPanes();
     void buildColumns();
-    void fillList();
+    // Where the list stands: its selected rows, current row and top row,
+    // each by what names the row across a refill.
+    struct ListPlace {
+        std::vector<int> selected;  // sorted
+        int current = -1;
+        int top = -1;
+    };
+    ListPlace listPlace() const;
+    void fillList(const ListPlace& place);
     void fillTree();
     void onSelectionChanged(wxDataViewEvent& e);
     void onColumnClick(wxDataViewEvent& e);
     void sortByColumn(int logical);
     void onRightClick(wxDataViewEvent& e);
     void setRowSelected(long row, bool on);
-    void onTreeSelected(wxTreeEvent& e);
+    void onTreeSelected(wxDataViewEvent& e);
+    void onTreeExpansion(wxDataViewEvent& e, bool expanded);
+    // Selects a node as the program does (no preview of it).
+    void selectTreeNode(int node);
     void navigateToStartPage();
     void selectItem(long row);
     // Item data (indexes into the binder's rows) of the selected list rows.
@@ -125,7 +144,8 @@ private:
     wxSplitterWindow* rightSplitter_ = nullptr;
     wxDataViewCtrl* list_ = nullptr;
     SectionListModel* listModel_ = nullptr;  // owned by the control
-    wxTreeCtrl* tree_ = nullptr;
+    wxDataViewCtrl* tree_ = nullptr;
+    SectionTreeModel* treeModel_ = nullptr;  // owned by the control
     wxWebView* preview_ = nullptr;
     wxCheckBox* structured_ = nullptr;
     wxCheckBox* byDivision_ = nullptr;
@@ -133,7 +153,8 @@ private:
     wxCheckBox* markup_ = nullptr;
     wxTextCtrl* countLabel_ = nullptr;
     wxStaticText* capacity_ = nullptr;
-    std::vector<wxTreeItemId> treeItems_;
+    // Families the writer opened, by code: open again after each fill.
+    std::vector<codenum> expandedFamilies_;
     std::string shownFile_;
     int sortColumn_ = 0;
     int lastListWidth_ = 0;

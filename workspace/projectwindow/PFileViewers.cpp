@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/MessageTexts.h"
 #include "store/DivisionState.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
@@ -76,39 +77,40 @@ std::string PFileViewers::bucketText(int bucket) {
 }
 
 int PFileViewers::stateImage(int state, bool open, const SectionRecord& entry, std::string* text, bool removed,
-                             bool french, bool viewSaveOver) {
-    auto say = [&](const char* en, const char* fr) {
-        if (text) *text = french ? fr : en;
+                             bool viewSaveOver) {
+    // The state's word in the interface language (its table's text).
+    auto say = [&](const char* key, const char* english) {
+        if (text) *text = namedText(key, english);
     };
     int icon = 0;
     switch (state) {
     case 0:
         icon = open ? 2 : entry.kind == 1 ? 7 : 6;
-        if (entry.kind == 1) say("Structured", "Balis\xE9");
-        else say("Master", "Ma\xEEtre");
+        if (entry.kind == 1) say("view.state.structured", "Structured");
+        else say("view.state.master", "Master");
         break;
-    case 1: icon = open ? 2 : 6; say("Imported", "Import\xE9"); break;
-    case 2: icon = open ? 2 : 8; say("Filtered", "Filtr\xE9"); break;
+    case 1: icon = open ? 2 : 6; say("view.state.imported", "Imported"); break;
+    case 2: icon = open ? 2 : 8; say("view.state.filtered", "Filtered"); break;
     case 3:
     case 4:
         icon = open ? 2 : (entry.flags & 0x01) ? 9 : (entry.flags & 0x02) ? 10 : (entry.flags & 0x04) ? 11 : 1;
-        if (state == 3) say("Section", "Section");
-        else say("Edited", "Revis\xE9");
+        if (state == 3) say("view.state.section", "Section");
+        else say("view.state.edited", "Edited");
         break;
-    case 5: icon = 3; say("Saved", "Sauvegard\xE9"); break;
-    case 6: icon = viewSaveOver ? 4 : 0; say("INVALID", "INVALID"); break;
+    case 5: icon = 3; say("view.state.saved", "Saved"); break;
+    case 6: icon = viewSaveOver ? 4 : 0; say("view.state.invalid", "INVALID"); break;
     case 7:
         icon = (entry.flags & 0x08) ? ((entry.flags & 0x20) ? 14 : (entry.flags & 0x40) ? 13 : 12) : 15;
-        if (icon == 13) say("Deletion", "Coupure");
-        else say("External", "Externale");
+        if (icon == 13) say("view.state.deletion", "Deletion");
+        else say("view.state.external", "External");
         break;
-    case 8: icon = 16; say("Division", "Division"); break;
-    case 9: icon = 17; say("Project", "Projet"); break;
-    case 10: icon = 18; say("Project", "Projet"); break;
+    case 8: icon = 16; say("view.state.division", "Division"); break;
+    case 9: icon = 17; say("view.state.project", "Project"); break;
+    case 10: icon = 18; say("view.state.project", "Project"); break;
     case 12: icon = 4; if (text) text->clear(); break;
     default: icon = 0; if (text) text->clear(); break;
     }
-    if (removed) say("Removed", "Enlev\xE9");
+    if (removed) say("view.state.removed", "Removed");
     return icon;
 }
 
@@ -289,7 +291,7 @@ void PFileViewers::addRow(codenum code, const SectionRecord& r, RowKey key) {
     if (r.entryType == SectionEntry::kEntryLinkedProject && !open && !retired)
         state = pio_.getLinkedProjectSlot(code) != DivisionState::kNoLinkedSlot ? 9 : 10;
     std::string history;
-    const int icon = stateImage(state, open, r, &history, removed, french_, settings_.ViewSaveOverSections != 0);
+    const int icon = stateImage(state, open, r, &history, removed, settings_.ViewSaveOverSections != 0);
     if (icon == 0) return;
 
     ListRow row;
@@ -339,7 +341,7 @@ void PFileViewers::addSummaryRow(int bucket, int position) {
     row.bucket = bucket;
     row.icon = 16;
     row.text[0] = bucketText(bucket);
-    row.text[2] = french_ ? "Division" : "Division";
+    row.text[2] = namedText("view.state.division", "Division");
     if (row.text[0].rfind("EX", 0) != 0) {
         const char first = row.text[0][0];
         if (kLetters.find(first) != std::string_view::npos) row.text[7] = titles_->title("PB");
@@ -390,7 +392,7 @@ void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, F
         const std::string fletter = languageLetter(*fr, french_);
         node.label = rowNumberText(*fr) + "(" + fletter;
         if (fletter == (french_ ? "D" : "B"))
-            node.label += std::string(") - [") + (french_ ? "Balis\xE9" : "Structured") + "]";
+            node.label += ") - [" + namedText("view.state.structured", "Structured") + "]";
         else
             node.label += " - " + fixedText(fr->title.data(), fr->title.size());
         familyNode = static_cast<int>(nodes_.size());
@@ -406,7 +408,7 @@ void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, F
     node.code = x;
     node.key = key;
     const bool open = pio_.slotAt(codeSlot(x))->divisions->stateOf(codeDivision(x))->isOpen(codeSection(x));
-    node.icon = stateImage(r.state, open, r, nullptr, false, french_, settings_.ViewSaveOverSections != 0);
+    node.icon = stateImage(r.state, open, r, nullptr, false, settings_.ViewSaveOverSections != 0);
     node.label = versionLabel(x, r, node.icon);
     node.versionOrder = "0" + r.stamp.dateText() + "  " + r.stamp.timeText();
     nodes_.push_back(std::move(node));
@@ -488,9 +490,11 @@ void PFileViewers::sortRows(int column) {
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), less);
-    std::vector<ListRow> sortedRows;
+    std::vector<ListRow> sortedRows = std::move(spareRows_);
+    sortedRows.clear();
     sortedRows.reserve(n);
     for (std::size_t i : order) sortedRows.push_back(std::move(rows_[i]));
+    spareRows_ = std::move(rows_);
     rows_ = std::move(sortedRows);
     // Tree: families by label, versions newest first, each family followed
     // by its versions.
@@ -505,7 +509,8 @@ void PFileViewers::sortRows(int column) {
         }
         std::stable_sort(families.begin(), families.end(),
                          [&](std::size_t a, std::size_t b) { return nodes_[a].label < nodes_[b].label; });
-        std::vector<TreeNode> sorted;
+        std::vector<TreeNode> sorted = std::move(spareNodes_);
+        sorted.clear();
         sorted.reserve(nodes_.size());
         sorted.push_back(std::move(nodes_[0]));
         for (std::size_t f : families) {
@@ -521,6 +526,7 @@ void PFileViewers::sortRows(int column) {
                 sorted.back().parent = familyIndex;
             }
         }
+        spareNodes_ = std::move(nodes_);
         nodes_ = std::move(sorted);
     }
 }

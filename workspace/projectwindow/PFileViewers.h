@@ -104,9 +104,10 @@ public:
     static int divisionBucket(std::string_view number, int state);
     // The heading row text of a bucket: "03 " and the like with 8 bullets.
     static std::string bucketText(int bucket);
-    // Icon (0 = not shown) and "History" text of a state.
+    // Icon (0 = not shown) and "History" text of a state (in the interface
+    // language).
     static int stateImage(int state, bool open, const SectionRecord& entry, std::string* text, bool removed,
-                          bool french, bool viewSaveOver);
+                          bool viewSaveOver);
     static std::string languageLetter(const SectionRecord& record, bool french);
     static std::string releaseName(int index);
 
@@ -170,6 +171,10 @@ private:
     Options options_;
     std::vector<ListRow> rows_;
     std::vector<TreeNode> nodes_;
+    // The buffers of the fill before: each sort moves into them, so that a
+    // refill reuses its memory instead of touching fresh pages.
+    std::vector<ListRow> spareRows_;
+    std::vector<TreeNode> spareNodes_;
     SectionTotals totals_;
     std::array<int, kBuckets> divisionCounts_{};
     int numberingDepth_ = 0;

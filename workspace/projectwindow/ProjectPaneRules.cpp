@@ -1,5 +1,7 @@
 #include "workspace/projectwindow/ProjectPaneRules.h"
 
+#include "platform/MessageTexts.h"
+
 #include <algorithm>
 
 std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
@@ -75,8 +77,8 @@ PaneWidths ProjectPaneRules::preview(int W, int currentTree) {
 
 int ProjectPaneRules::capacityPercent(int places) { return places * 100 / 4096; }
 
-std::string ProjectPaneRules::capacityText(int places, bool french) {
+std::string ProjectPaneRules::capacityText(int places) {
     const int p = capacityPercent(places);
     if (p <= 0) return {};
-    return french ? "capacit\xE9 % " + std::to_string(p) : std::to_string(p) + "% capacity";
+    return fillArguments(namedText("view.capacity", "%1% capacity"), {std::to_string(p)});
 }

@@ -29,5 +29,5 @@ public:
     static PaneWidths preview(int W, int currentTree);
     // p = n*100/4096; the text is empty when p is 0 or less.
     static int capacityPercent(int places);
-    static std::string capacityText(int places, bool french);
+    static std::string capacityText(int places);
 };

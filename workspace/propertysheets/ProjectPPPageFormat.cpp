@@ -35,18 +35,12 @@ std::optional<long> ProjectPPPageFormat::hundredths(const std::string& text, lon
     return static_cast<long>(value);
 }
 
-std::string ProjectPPPageFormat::lineLengthNote(int n, bool french) {
-    char text[128];
-    if (french)
-        std::snprintf(text, sizeof text, n < 0 ? "\xC9tablir longueur de ligne \xE0 %d caract\xE8res." : "Longueur de ligne %d caract\xE8res.",
-                      n < 0 ? 72 : n);
-    else
-        std::snprintf(text, sizeof text, n < 0 ? "Line length set to %d characters." : "Line length is %d characters.",
-                      n < 0 ? 72 : n);
-    return text;
+std::string ProjectPPPageFormat::lineLengthNote(int n) {
+    if (n < 0) return fillArguments(namedText("pp.page.lengthset", "Line length set to %1 characters."), {"72"});
+    return fillArguments(namedText("pp.page.lengthis", "Line length is %1 characters."), {std::to_string(n)});
 }
 
-void ProjectPPPageFormat::load(KVTPIO& pio, int slot, ProjectSheetHost& host, bool frenchInterface) {
+void ProjectPPPageFormat::load(KVTPIO& pio, int slot, ProjectSheetHost& host) {
     pio_ = &pio;
     slot_ = slot;
     if (pio.checkSlot(slot) != 0) return;
@@ -57,7 +51,7 @@ void ProjectPPPageFormat::load(KVTPIO& pio, int slot, ProjectSheetHost& host, bo
     english = !(h.defaultFormat.flags & SectionFormat::kFrench);
     englishAtLoad = english;
     width = formatted("%4.2f", (h.defaultFormat.width & SectionFormat::kWidthMask) * 0.01);
-    note = lineLengthNote(n, frenchInterface);
+    note = lineLengthNote(n);
     for (std::size_t i = 0; i < margins.size(); ++i) margins[i] = formatted("%3.2f", h.margins[i] * 0.01);
 }
 

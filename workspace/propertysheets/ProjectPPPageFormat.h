@@ -14,7 +14,7 @@ public:
     static constexpr int kTemplate = 145;
     static constexpr int kHelpContext = 154;
 
-    void load(KVTPIO& pio, int slot, ProjectSheetHost& host, bool frenchInterface);
+    void load(KVTPIO& pio, int slot, ProjectSheetHost& host);
     // A message when a text cannot be stored (the page stays open).
     std::optional<std::string> check() const;
     // 1 when the document width changed.
@@ -24,7 +24,7 @@ public:
     // nothing when the value does not fit `limit` or is negative.
     static std::optional<long> hundredths(const std::string& text, long limit);
     // The line-length note for the answer n (negative: unknown).
-    static std::string lineLengthNote(int n, bool french);
+    static std::string lineLengthNote(int n);
 
     std::string width;                  // 1040
     std::array<std::string, 4> margins; // 1047-1050

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
@@ -54,10 +55,10 @@ ProjectPPParaFormat::Format ProjectPPParaFormat::recognise(const ParaIndents& ta
     return Format::Other;
 }
 
-void ProjectPPParaFormat::load(KVTPIO& pio, int slot, bool frenchInterface) {
+void ProjectPPParaFormat::load(KVTPIO& pio, int slot) {
     pio_ = &pio;
     slot_ = slot;
-    labels = frenchInterface ? "Note au r\xE9" "dac.\nTitre" : "SpecNote\nTitle";
+    labels = namedText("pp.para.labels", "SpecNote\nTitle");
     for (int level = 1; level <= kShownLevels; ++level) {
         char line[16];
         std::snprintf(line, sizeof line, "\n\t.%2d", level);

@@ -17,7 +17,7 @@ public:
 
     enum class Format { Other, KVT, CSC };
 
-    void load(KVTPIO& pio, int slot, bool frenchInterface);
+    void load(KVTPIO& pio, int slot);
     // Enables the two format buttons by the stored table (OnInitDialog) or
     // by the shown texts (onSetActive).
     void onInitDialog();

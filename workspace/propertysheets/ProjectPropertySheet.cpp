@@ -22,8 +22,8 @@
 ProjectPropertySheet::ProjectPropertySheet(wxWindow* parent, KVTPIO& pio, int slot, ProjectSheetHost& host)
     : host_(host) {
     french_ = g_sysio && g_sysio->settings.InterfaceFrench != 0;
-    model_ = std::make_unique<ProjectPropertySheetModel>(pio, slot, host, french_);
-    Create(parent, wxID_ANY, fromAnsi(ProjectPropertySheetModel::title(french_)), wxDefaultPosition, wxDefaultSize,
+    model_ = std::make_unique<ProjectPropertySheetModel>(pio, slot, host);
+    Create(parent, wxID_ANY, fromAnsi(ProjectPropertySheetModel::title(sheetTexts(french_))), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     CreateButtons(wxOK | wxCANCEL | wxHELP);
     buildGeneral();

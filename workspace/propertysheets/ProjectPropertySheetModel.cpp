@@ -1,23 +1,23 @@
 #include "workspace/propertysheets/ProjectPropertySheetModel.h"
 
+#include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "workspace/propertysheets/ProjectSheetHost.h"
 
-ProjectPropertySheetModel::ProjectPropertySheetModel(KVTPIO& pio, int slot, ProjectSheetHost& host,
-                                                     bool frenchInterface)
+ProjectPropertySheetModel::ProjectPropertySheetModel(KVTPIO& pio, int slot, ProjectSheetHost& host)
     : pio_(pio), slot_(slot), host_(host) {
     general.load(pio, slot);
-    pageFormat.load(pio, slot, host, frenchInterface);
-    paraFormat.load(pio, slot, frenchInterface);
+    pageFormat.load(pio, slot, host);
+    paraFormat.load(pio, slot);
     font.load(pio, slot);
     header.load(pio, slot);
     contents.load(pio, slot, host.numberingDepth());
 }
 
-const char* ProjectPropertySheetModel::title(bool french) {
-    return french ? "Propri\xE9t\xE9s du projet" : "Project Properties";
+std::string ProjectPropertySheetModel::title(const MessageTexts& texts) {
+    return texts.namedOr("pp.title", "Project Properties");
 }
 
 std::optional<std::string> ProjectPropertySheetModel::check() const { return pageFormat.check(); }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "workspace/propertysheets/ProjectPPFont.h"
+
+class MessageTexts;
 #include "workspace/propertysheets/ProjectPPGeneral.h"
 #include "workspace/propertysheets/ProjectPPHeader.h"
 #include "workspace/propertysheets/ProjectPPListOfContents.h"
@@ -18,10 +20,10 @@ class ProjectSheetHost;
 
 class ProjectPropertySheetModel {
 public:
-    ProjectPropertySheetModel(KVTPIO& pio, int slot, ProjectSheetHost& host, bool frenchInterface);
+    ProjectPropertySheetModel(KVTPIO& pio, int slot, ProjectSheetHost& host);
 
-    // The sheet's title by interface language.
-    static const char* title(bool french);
+    // The sheet's title from the table of the sheet's language.
+    static std::string title(const MessageTexts& texts);
 
     // A message when a page holds a value that cannot be stored.
     std::optional<std::string> check() const;

@@ -97,6 +97,11 @@ void setSheetButtonCaptions(wxWindow* sheet, bool french) {
     if (wxTheApp) applyStockLabels(sheet, wxGetApp().texts(french));
 }
 
+const MessageTexts& sheetTexts(bool french) {
+    if (wxTheApp) return wxGetApp().texts(french);
+    return MessageTexts::current();
+}
+
 int allTabsWidth(wxBookCtrlBase* book) {
     // A tab draws its text between padding and borders; the notebook has a
     // frame of its own.

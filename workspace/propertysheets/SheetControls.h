@@ -16,6 +16,7 @@ class wxRadioButton;
 class wxSizer;
 class wxTextCtrl;
 class wxButton;
+class MessageTexts;
 class wxStaticText;
 
 class SheetPage : public wxPanel {
@@ -67,6 +68,9 @@ private:
 // "Cancel"/"Annuler" and "Help"/"Aide" on a sheet's buttons, by the
 // interface language setting.
 void setSheetButtonCaptions(wxWindow* sheet, bool french);
+// The string table of the sheet's language (the installed one without the
+// program's tables).
+const MessageTexts& sheetTexts(bool french);
 // The width a sheet needs to show every tab of its notebook in one row: the
 // toolkit hides the tabs that do not fit behind scroll arrows.
 int allTabsWidth(wxBookCtrlBase* book);

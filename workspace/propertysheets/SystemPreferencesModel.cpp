@@ -62,8 +62,8 @@ SystemPreferencesModel::SystemPreferencesModel(const SettingsBlock& s, bool hasS
     editor.noAutoFormat = s.SuppressAutoFormatOnOpenAndPrint;
 }
 
-const char* SystemPreferencesModel::title(bool french) {
-    return french ? "Pr\xE9" "f\xE9rences du syst\xE8me" : "System Preferences";
+std::string SystemPreferencesModel::title(const MessageTexts& texts) {
+    return texts.namedOr("sp.title", "System Preferences");
 }
 
 void SystemPreferencesModel::applyAll(SettingsBlock& settings, ProjectSheetHost& host) const {

@@ -8,6 +8,8 @@
 
 #include "store/SettingsBlock.h"
 
+class MessageTexts;
+
 class ProjectSheetHost;
 
 struct SystemPPSystem {           // template 226
@@ -71,7 +73,8 @@ public:
     // hasSystemDefaults: the system-defaults database opens and has a row.
     SystemPreferencesModel(const SettingsBlock& settings, bool hasSystemDefaults);
 
-    static const char* title(bool french);
+    // The sheet's title from the table of the sheet's language.
+    static std::string title(const MessageTexts& texts);
 
     // OK: every page into the settings, in the sheet's order, with their
     // effects through the host.

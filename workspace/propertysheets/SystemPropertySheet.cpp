@@ -19,7 +19,7 @@
 SystemPropertySheet::SystemPropertySheet(wxWindow* parent, SYSIO& sysio, ProjectSheetHost& host)
     : sysio_(sysio), host_(host), model_(sysio.settings, sysio.hasSystemDefaults()) {
     french_ = sysio.settings.InterfaceFrench != 0;
-    Create(parent, wxID_ANY, fromAnsi(SystemPreferencesModel::title(french_)), wxDefaultPosition, wxDefaultSize,
+    Create(parent, wxID_ANY, fromAnsi(SystemPreferencesModel::title(sheetTexts(french_))), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     CreateButtons(wxOK | wxCANCEL | wxHELP);
 

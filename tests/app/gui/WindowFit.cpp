@@ -11,6 +11,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -73,6 +74,7 @@ void findCuts(wxWindow* root, wxWindow* top, std::vector<std::string>& cuts) {
         }
     }
     if (auto* list = dynamic_cast<wxListCtrl*>(root); list && list->InReportView()) {
+        int start = 0;
         for (int c = 0; c < list->GetColumnCount(); ++c) {
             wxListItem column;
             column.SetMask(wxLIST_MASK_TEXT);
@@ -82,6 +84,16 @@ void findCuts(wxWindow* root, wxWindow* top, std::vector<std::string>& cuts) {
             if (width > 0 && width < needs)
                 cuts.push_back("list header \"" + toUtf8(column.GetText()) + "\" " + std::to_string(width) + " px of " +
                                std::to_string(needs));
+            // A report's cells are whole too, and no column runs past the
+            // list's right edge.
+            for (long row = 0; row < list->GetItemCount(); ++row) {
+                const wxString cell = list->GetItemText(row, c);
+                if (width > 0 && width < list->GetTextExtent(cell).x + 8)
+                    cuts.push_back("list cell \"" + toUtf8(cell) + "\" " + std::to_string(width) + " px");
+            }
+            if (width > 0 && start + std::min(width, needs) > list->GetClientSize().GetWidth())
+                cuts.push_back("list column \"" + toUtf8(column.GetText()) + "\" runs past the list's edge");
+            start += width;
         }
     }
     if (auto* view = dynamic_cast<wxDataViewCtrl*>(root)) {

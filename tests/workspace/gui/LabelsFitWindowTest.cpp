@@ -208,7 +208,7 @@ KVT_GUI_SCENARIO(every_window_fits) {
         return new AddLinkToProject(g_link, frame(), *g_prompter, probe);
     });
     checkDialog(s, "copy", [] { return new Copy2Project(frame()); });
-    checkDialog(s, "export", [] { return new ProjectExport(g_export, frame(), french()); });
+    checkDialog(s, "export", [] { return new ProjectExport(g_export, frame()); });
     checkDialog(s, "print-range", [] {
         g_request = {};
         return new PrintRange(true, &g_options, g_request, frame(), *g_prompter, french(), false, false);
@@ -216,8 +216,8 @@ KVT_GUI_SCENARIO(every_window_fits) {
     checkDialog(s, "section-check", [] {
         return new SectFilter(g_filter, 0, SectionCheckFacts{}, &g_summary, &g_summary, frame(), french());
     });
-    checkDialog(s, "references", [] { return new SectReferences(g_summary, "011100", frame(), french()); });
-    checkDialog(s, "standards", [] { return new SectStandards(g_summary, "011100", frame(), french()); });
+    checkDialog(s, "references", [] { return new SectReferences(g_summary, "011100", frame()); });
+    checkDialog(s, "standards", [] { return new SectStandards(g_summary, "011100", frame()); });
     checkDialog(s, "division-title", [] { return new daoEditTitle(frame(), {"01", "General", "G\xE9n\xE9ral"}, french()); });
     checkDialog(s, "number-formats", [] { return new InfoHeaderSectionFormat(frame()); });
     checkSheet<ProjectPropertySheet>(s, "project-sheet", cmd::ID_PROJECT_PROPERTIES);

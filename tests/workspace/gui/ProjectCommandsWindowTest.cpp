@@ -183,7 +183,7 @@ KVT_GUI_SCENARIO(add_external_from_list) {
         for (const ListRow& row : projectFrame()->viewers().rows()) {
             const SectionRecord* r = row.summary ? nullptr : g_kvtpio->getSectionRecord(row.code);
             if (r && r->state == 7 && row.icon != 0 &&
-                row.icon == PFileViewers::stateImage(7, false, *r, nullptr, false, false, false))
+                row.icon == PFileViewers::stateImage(7, false, *r, nullptr, false, false))
                 ++shown;
         }
         return shown == 3;

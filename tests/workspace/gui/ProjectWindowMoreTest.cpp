@@ -33,13 +33,13 @@
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/TranslationFixture.h"
 #include "tests/workspace/gui/ProjectWindows.h"
-#include "tests/workspace/gui/TreeItems.h"
 #include "workspace/divisiontitles/CChildDivnFrm.h"
 #include "workspace/divisiontitles/CDAODivisionDoc.h"
 #include "workspace/divisiontitles/daoEditTitle.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/ImageLst.h"
 #include "workspace/projectwindow/SectionListModel.h"
+#include "workspace/projectwindow/SectionTreeModel.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +79,15 @@ int listImageOf(long row) {
     return cell.GetBitmapBundle().IsOk() ? projectFrame()->listModel()->rowIcon(static_cast<unsigned>(row)) : -1;
 }
 
-std::vector<wxTreeItemId> treeItems() { return treeItemsInOrder(projectFrame()->tree()); }
+// The icon a tree node is drawn with (-1 when it shows none).
+int treeImageOf(int node) {
+    SectionTreeModel* model = projectFrame()->treeModel();
+    wxVariant value;
+    model->GetValue(value, model->itemOf(node), 0);
+    wxDataViewIconText cell;
+    cell << value;
+    return cell.GetBitmapBundle().IsOk() ? model->nodeIcon(node, node == projectFrame()->selectedTreeNode()) : -1;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -130,20 +138,25 @@ KVT_GUI_SCENARIO(project_window_icons) {
         return row.marked && listImageOf(g_markedRow) == ImageLst::kMarkedBase + row.icon;
     });
     s.expect("tree nodes show family and state icons", [] {
-        wxTreeCtrl* tree = projectFrame()->tree();
-        const auto items = treeItems();
         const auto& nodes = projectFrame()->viewers().nodes();
-        if (!tree->GetImageList() || items.size() != nodes.size() || items.size() < 2) return false;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (tree->GetItemImage(items[i]) != nodes[i].icon) return false;
-        return tree->GetItemImage(items[1], wxTreeItemIcon_Selected) == ImageLst::kFamilyOpen;
+        if (projectFrame()->treeNodeCount() != static_cast<long>(nodes.size()) || nodes.size() < 2) return false;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (treeImageOf(static_cast<int>(i)) != nodes[i].icon) return false;
+        return nodes[1].kind == TreeNodeKind::Family && nodes[1].icon == ImageLst::kFamily;
     });
+    s.then("click the first family", [] { projectFrame()->clickTreeNode(1); });
+    s.expect("the selected family shows the open icon",
+             [] { return projectFrame()->selectedTreeNode() == 1 && treeImageOf(1) == ImageLst::kFamilyOpen; });
     s.then("click into the option strip", [] { projectFrame()->onStripClicked(true); });
     s.step("the list is active and the auto-save pane empty", [] {
         return frame()->GetStatusBar()->GetStatusText(2).empty() &&
                wxWindow::FindFocus() == projectFrame()->list();
     });
-    s.then("expand the tree", [] { projectFrame()->tree()->ExpandAll(); });
+    s.then("expand the tree", [] {
+        const auto& nodes = projectFrame()->viewers().nodes();
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (nodes[i].kind == TreeNodeKind::Family) projectFrame()->expandTreeNode(static_cast<int>(i));
+    });
     s.screenshot("project-window-icons");
     s.then("clear the mark", [] {
         g_kvtpio->getSectionRecord(projectFrame()->viewers().rows()[1].code)->mark = 0;
@@ -178,11 +191,10 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
             g_loadedUrl = e.GetURL();
             e.Skip();
         });
-        const auto items = treeItems();
         const auto& nodes = projectFrame()->viewers().nodes();
-        for (std::size_t i = 1; i < nodes.size() && i < items.size(); ++i)
+        for (std::size_t i = 1; i < nodes.size(); ++i)
             if (nodes[i].kind == TreeNodeKind::Family) {
-                projectFrame()->tree()->SelectItem(items[i]);
+                projectFrame()->clickTreeNode(static_cast<int>(i));
                 break;
             }
     });
@@ -197,9 +209,7 @@ KVT_GUI_SCENARIO(project_window_translation_preview) {
     s.expect("the tree's section selected in the list, alone", [] {
         const auto codes = projectFrame()->selectedCodes();
         const auto& nodes = projectFrame()->viewers().nodes();
-        const wxTreeItemId item = projectFrame()->tree()->GetSelection();
-        const auto items = treeItems();
-        const auto at = std::find(items.begin(), items.end(), item) - items.begin();
+        const int at = projectFrame()->selectedTreeNode();
         return codes.size() == 1 && at > 0 && codes.front() == nodes[static_cast<std::size_t>(at)].code;
     });
     s.expect("the untouched text reads in the source's language", [] {

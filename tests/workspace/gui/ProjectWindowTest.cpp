@@ -25,7 +25,6 @@
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
-#include "tests/workspace/gui/TreeItems.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
 #include "workspace/projectwindow/CKVT2000Prj.h"
@@ -77,7 +76,7 @@ int sectionRowsExceptMastersAndExternals() {
 KVT_GUI_SCENARIO(project_window_browse) {
     waitForStart(s);
     openSample(s);
-    s.expect("tree filled", [] { return projectFrame()->tree()->GetCount() > 1; });
+    s.expect("tree filled", [] { return projectFrame()->treeNodeCount() > 1; });
     s.then("make the second row current", [] { sendRowSelected(1); });
     s.expect("layout summary in status pane 1", [] {
         const wxString text = frame()->GetStatusBar()->GetStatusText(1);
@@ -132,12 +131,10 @@ KVT_GUI_SCENARIO(project_window_browse) {
              [] { return projectFrame()->selectedSectionCount() == sectionRowsExceptMastersAndExternals(); });
 
     s.then("select a version in the tree", [] {
-        wxTreeCtrl* tree = projectFrame()->tree();
         const auto& nodes = projectFrame()->viewers().nodes();
-        const std::vector<wxTreeItemId> items = treeItemsInOrder(tree);
-        for (std::size_t i = 1; i < nodes.size() && i < items.size(); ++i)
+        for (std::size_t i = 1; i < nodes.size(); ++i)
             if (nodes[i].kind == TreeNodeKind::Version) {
-                tree->SelectItem(items[i]);
+                projectFrame()->clickTreeNode(static_cast<int>(i));
                 break;
             }
     });

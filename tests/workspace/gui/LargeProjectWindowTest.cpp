@@ -1,0 +1,132 @@
+// A project of several hundred sections: a change to one section refills
+// list and tree, and the writer keeps the place: the rows selected, the
+// row at the top of the list and the families opened in the tree.
+
+#include <gtest/gtest.h>
+
+#include <wx/dataview.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/shell/AppGlobals.h"
+#include "app/shell/CKVT2000App.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/WxText.h"
+#include "store/KVTPIO.h"
+#include "store/SectionRecord.h"
+#include "tests/app/gui/GuiHarness.h"
+#include "tests/store/ProjectFixture.h"
+#include "tests/workspace/gui/ProjectWindows.h"
+#include "workspace/projectwindow/CChildPFrm.h"
+#include "workspace/projectwindow/PFileViewers.h"
+#include "workspace/projectwindow/SectionListModel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSections = 300;
+
+CMainFrame* frame() { return wxGetApp().mainFrame(); }
+using gui::projectFrame;
+
+std::string writeProject() {
+    fixture::ProjectImage image;
+    for (int i = 0; i < kSections; ++i) {
+        if (i % 64 == 0) image.addDivision();
+        fixture::Section section;
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d%02d00", i / 64 + 1, i % 64 + 10);
+        section.number = number;
+        section.title = "Section " + section.number;
+        section.text = "\x01One line of text.\r\n";
+        image.addSection(section);
+    }
+    const std::string path = (fs::path(getenv("HOME")) / "Large.spp").string();
+    fixture::writeFile(path, image.build());
+    return path;
+}
+
+long topRow() {
+    const wxDataViewItem top = projectFrame()->list()->GetTopItem();
+    return top.IsOk() ? static_cast<long>(projectFrame()->listModel()->GetRow(top)) : -1;
+}
+
+long g_top = -1;
+int g_family = -1;
+
+}  // namespace
+
+KVT_GUI_SCENARIO(large_project_keeps_place) {
+    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.then("open a project of 300 sections",
+           [] { frame()->GetDocumentManager()->CreateDocument(fromUtf8(writeProject()), wxDOC_SILENT); });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() == kSections; }, 20000);
+    s.then("scroll down and click two rows", [] {
+        CChildPFrm* f = projectFrame();
+        f->list()->EnsureVisible(f->listModel()->GetItem(kSections - 1));
+        f->list()->EnsureVisible(f->listModel()->GetItem(150));
+        f->clickRow(160);
+        f->clickRow(170, true);
+    });
+    s.step("scrolled", [] { return topRow() >= 140 && topRow() <= 160; });
+    s.then("open a family in the tree", [] {
+        const auto& nodes = projectFrame()->viewers().nodes();
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (nodes[i].kind == TreeNodeKind::Family && nodes[i].label.find("Section 031500") != std::string::npos) {
+                g_family = static_cast<int>(i);
+                break;
+            }
+        projectFrame()->expandTreeNode(g_family);
+    });
+    s.expect("the family is open", [] { return g_family > 0 && projectFrame()->isTreeNodeExpanded(g_family); });
+    s.then("change one section's title and refill", [] {
+        g_top = topRow();
+        const ListRow& row = projectFrame()->viewers().rows()[165];
+        std::snprintf(g_kvtpio->getSectionRecord(row.code)->title.data(), 16, "Renamed");
+        projectFrame()->refreshListAndTree();
+    });
+    s.expect("the change shows", [] { return projectFrame()->rowText(165, 7) == "Renamed"; });
+    s.step("the same row at the top", [] { return topRow() == g_top; });
+    s.expect("the same rows selected", [] {
+        CChildPFrm* f = projectFrame();
+        return f->isRowSelected(160) && f->isRowSelected(170) && f->selectedSectionCount() == 2 &&
+               f->listModel()->GetRow(f->list()->GetCurrentItem()) == 170;
+    });
+    s.expect("the family still open", [] {
+        const auto& nodes = projectFrame()->viewers().nodes();
+        return static_cast<std::size_t>(g_family) < nodes.size() &&
+               nodes[static_cast<std::size_t>(g_family)].label.find("Section 031500") != std::string::npos &&
+               projectFrame()->isTreeNodeExpanded(g_family);
+    });
+    s.screenshot("large-project-place-kept");
+    // A section gone from list and tree: the tree is built anew.
+    s.then("hide the last section and refill", [] {
+        const ListRow& row = projectFrame()->viewers().rows()[kSections - 1];
+        g_kvtpio->getSectionRecord(row.code)->state = SectionEntry::kStateSuperseded;
+        projectFrame()->refreshListAndTree();
+    });
+    s.expect("one row less", [] { return projectFrame()->rowCount() == kSections - 1; });
+    s.step("still the same row at the top", [] { return topRow() == g_top; });
+    s.expect("still the same rows selected", [] {
+        CChildPFrm* f = projectFrame();
+        return f->isRowSelected(160) && f->isRowSelected(170) && f->selectedSectionCount() == 2;
+    });
+    s.expect("the family open in the new tree", [] {
+        const auto& nodes = projectFrame()->viewers().nodes();
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (nodes[i].kind == TreeNodeKind::Family && nodes[i].label.find("Section 031500") != std::string::npos)
+                return projectFrame()->isTreeNodeExpanded(static_cast<int>(i)) &&
+                       !projectFrame()->isTreeNodeExpanded(static_cast<int>(i) + 2);
+        return false;
+    });
+    s.screenshot("large-project-tree-rebuilt");
+    s.closeMainWindow();
+}
+
+TEST(LargeProjectWindow, ChangeToOneSectionKeepsThePlace) {
+    EXPECT_EQ(gui::runScenario("large_project_keeps_place", {}, gui::freshEnvironment("large-place"), 180), 0);
+}
