@@ -195,6 +195,53 @@ TEST_F(ListElementsTest, TermsTitlesAndReferencesLongerThanAPrivateLineKeepEvery
     }
 }
 
+TEST_F(ListElementsTest, OrganisationListsKeepEveryNameAndAddress) {
+    // An organisation's name is read with the front matter's orgname number;
+    // inside an organisation list it is still the term of its address.
+    struct Org {
+        std::string name;
+        std::string address;
+    };
+    std::string longName;
+    std::string longAddress;
+    for (int i = 0; i < 30; ++i) {
+        longName += "n" + std::to_string(i) + " ";
+        longAddress += "a" + std::to_string(i) + " ";
+    }
+    const Org orgs[] = {{"CSA", "Canadian Standards Association, Toronto"},
+                        {"ASTM", "ASTM International, West Conshohocken, Pennsylvania, United States of America"},
+                        {longName, longAddress},
+                        {"ULC", "Underwriters Laboratories of Canada"}};
+    std::string sgml = "<text><ORGLIST>";
+    std::string want;
+    for (const Org& o : orgs) {
+        sgml += "<ORGNAME><eng>" + o.name + "</eng><fr>" + o.name + "</fr></ORGNAME><ORGADDR><eng>" + o.address +
+                "</eng><fr>" + o.address + "</fr></ORGADDR>";
+        for (char ch : o.name + o.address)
+            if (ch != ' ') want += ch;
+    }
+    sgml += "</ORGLIST></text>";
+    for (int language : {0, 1}) {
+        listState().reset();
+        const std::vector<std::string> lines = body(sgml, language);
+        std::string got;
+        for (const std::string& l : lines) {
+            EXPECT_LE(l.size(), 72u) << language << ": " << l;
+            if (l.rfind("$LIST", 0) == 0) continue;
+            for (char ch : l)
+                if (ch != ' ' && ch != '.') got += ch;
+        }
+        std::string wantNoDots;
+        for (char ch : want)
+            if (ch != '.') wantNoDots += ch;
+        EXPECT_EQ(got, wantNoDots) << language;
+        // A name runs in at the line start before its address.
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1].rfind("CSA  Canadian Standards Association, Toronto ...", 0), 0u) << lines[1];
+        EXPECT_EQ(listState().nesting(), 0);
+    }
+}
+
 TEST_F(ListElementsTest, FormCommandsAreWrittenOnlyAtTheOutside) {
     RecordingCallback out;
     formatter().reset();
