@@ -242,6 +242,43 @@ TEST_F(ListElementsTest, OrganisationListsKeepEveryNameAndAddress) {
     }
 }
 
+TEST_F(ListElementsTest, RevisionTitleFillStaysOnItsOwnLine) {
+    // The centred title is filled with double rules on both sides; nothing
+    // of the fill is left behind for the lines that follow it.
+    const std::string sgml =
+        "<text><REVLIST><REVTTL><eng>Revisions</eng><fr>R&eacute;visions</fr></REVTTL>"
+        "<REVH><eng>2005</eng><fr>2005</fr></REVH><REVI><eng>First issue.</eng><fr>Premi&egrave;re.</fr></REVI>"
+        "<REVH><eng>2010</eng><fr>2010</fr></REVH><REVI><eng>Second issue.</eng><fr>Deuxi&egrave;me.</fr></REVI>"
+        "</REVLIST><eng>After the list a paragraph long enough to wrap over more than one line of the output, "
+        "so that a later line reaches past the end of the title line.</eng>"
+        "<fr>Apr&egrave;s la liste un paragraphe assez long pour passer sur plus d'une ligne de la sortie, "
+        "pour qu'une ligne suivante d&eacute;passe la fin de la ligne du titre.</fr></text>";
+    for (int language : {0, 1}) {
+        listState().reset();
+        body(sgml, language);
+        const std::string title = std::string(31, ' ') + (language == 0 ? "Revisions" : "R\x82visions") + " " +
+                                  std::string(21, '\xCD');
+        int titles = 0;
+        std::string words;
+        for (const RecordedLine& l : recorded) {
+            EXPECT_LE(l.length, 72) << language << ": " << l.chars;
+            if (l.chars == title) {
+                ++titles;
+                continue;
+            }
+            EXPECT_EQ(l.chars.find('\xCD'), std::string::npos) << language << ": " << l.chars;
+            std::string line = l.chars;
+            line.erase(0, line.find_first_not_of(' '));
+            words += line + " ";
+        }
+        EXPECT_EQ(titles, 1) << language;
+        const std::string last = language == 0 ? "the end of the title line." : "la fin de la ligne du titre.";
+        const std::string first = language == 0 ? "After the list a paragraph" : "Apr\x8As la liste un paragraphe";
+        EXPECT_NE(words.find(first), std::string::npos) << words;
+        EXPECT_NE(words.find(last), std::string::npos) << words;
+    }
+}
+
 TEST_F(ListElementsTest, FormCommandsAreWrittenOnlyAtTheOutside) {
     RecordingCallback out;
     formatter().reset();
