@@ -119,7 +119,11 @@ void Dlst::outputTo(int language, OutputCallback& cb) {
         for (const auto& node : *children_) {
             auto* child = asTag(node.get());
             if (!child || PrivacyFilter::leftOut(*child)) continue;
-            switch (child->tagNumber()) {
+            int childTag = child->tagNumber();
+            // The parser reads ORGNAME as the front matter's orgname (both
+            // names match); in an organisation list it is the list's term.
+            if (childTag == tagnum::kOrgname && kind == kORGLIST) childTag = kORGNAME;
+            switch (childTag) {
             case kVAR:
             case kSYM:
             case kREVH:

@@ -372,9 +372,11 @@ void Formatter::layOutHeading(OutputCallback& cb) {
                                                  : st.tabColumn - st.headingIndent) -
                               line.used;
                 if (g > 0) {
-                    // The cell right after the heading keeps its blank.
+                    // The cell right after the heading keeps its blank, and the
+                    // used count grows by g: the fill ends inside it, so no fill
+                    // cell is left past the used part for a later line to show.
                     const Cell fill{static_cast<std::uint8_t>(st.headingFill), kPadAttr};
-                    for (int i = 1; i <= g && line.used + i < cap; ++i) {
+                    for (int i = 1; i < g && line.used + i < cap; ++i) {
                         line.cells[static_cast<std::size_t>(line.used + i)] = fill;
                     }
                     if (line.used + g > cap) {

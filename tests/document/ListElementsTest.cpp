@@ -195,6 +195,90 @@ TEST_F(ListElementsTest, TermsTitlesAndReferencesLongerThanAPrivateLineKeepEvery
     }
 }
 
+TEST_F(ListElementsTest, OrganisationListsKeepEveryNameAndAddress) {
+    // An organisation's name is read with the front matter's orgname number;
+    // inside an organisation list it is still the term of its address.
+    struct Org {
+        std::string name;
+        std::string address;
+    };
+    std::string longName;
+    std::string longAddress;
+    for (int i = 0; i < 30; ++i) {
+        longName += "n" + std::to_string(i) + " ";
+        longAddress += "a" + std::to_string(i) + " ";
+    }
+    const Org orgs[] = {{"CSA", "Canadian Standards Association, Toronto"},
+                        {"ASTM", "ASTM International, West Conshohocken, Pennsylvania, United States of America"},
+                        {longName, longAddress},
+                        {"ULC", "Underwriters Laboratories of Canada"}};
+    std::string sgml = "<text><ORGLIST>";
+    std::string want;
+    for (const Org& o : orgs) {
+        sgml += "<ORGNAME><eng>" + o.name + "</eng><fr>" + o.name + "</fr></ORGNAME><ORGADDR><eng>" + o.address +
+                "</eng><fr>" + o.address + "</fr></ORGADDR>";
+        for (char ch : o.name + o.address)
+            if (ch != ' ') want += ch;
+    }
+    sgml += "</ORGLIST></text>";
+    for (int language : {0, 1}) {
+        listState().reset();
+        const std::vector<std::string> lines = body(sgml, language);
+        std::string got;
+        for (const std::string& l : lines) {
+            EXPECT_LE(l.size(), 72u) << language << ": " << l;
+            if (l.rfind("$LIST", 0) == 0) continue;
+            for (char ch : l)
+                if (ch != ' ' && ch != '.') got += ch;
+        }
+        std::string wantNoDots;
+        for (char ch : want)
+            if (ch != '.') wantNoDots += ch;
+        EXPECT_EQ(got, wantNoDots) << language;
+        // A name runs in at the line start before its address.
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1].rfind("CSA  Canadian Standards Association, Toronto ...", 0), 0u) << lines[1];
+        EXPECT_EQ(listState().nesting(), 0);
+    }
+}
+
+TEST_F(ListElementsTest, RevisionTitleFillStaysOnItsOwnLine) {
+    // The centred title is filled with double rules on both sides; nothing
+    // of the fill is left behind for the lines that follow it.
+    const std::string sgml =
+        "<text><REVLIST><REVTTL><eng>Revisions</eng><fr>R&eacute;visions</fr></REVTTL>"
+        "<REVH><eng>2005</eng><fr>2005</fr></REVH><REVI><eng>First issue.</eng><fr>Premi&egrave;re.</fr></REVI>"
+        "<REVH><eng>2010</eng><fr>2010</fr></REVH><REVI><eng>Second issue.</eng><fr>Deuxi&egrave;me.</fr></REVI>"
+        "</REVLIST><eng>After the list a paragraph long enough to wrap over more than one line of the output, "
+        "so that a later line reaches past the end of the title line.</eng>"
+        "<fr>Apr&egrave;s la liste un paragraphe assez long pour passer sur plus d'une ligne de la sortie, "
+        "pour qu'une ligne suivante d&eacute;passe la fin de la ligne du titre.</fr></text>";
+    for (int language : {0, 1}) {
+        listState().reset();
+        body(sgml, language);
+        const std::string title = std::string(31, ' ') + (language == 0 ? "Revisions" : "R\x82visions") + " " +
+                                  std::string(21, '\xCD');
+        int titles = 0;
+        std::string words;
+        for (const RecordedLine& l : recorded) {
+            EXPECT_LE(l.length, 72) << language << ": " << l.chars;
+            if (l.chars == title) {
+                ++titles;
+                continue;
+            }
+            EXPECT_EQ(l.chars.find('\xCD'), std::string::npos) << language << ": " << l.chars;
+            std::string line = l.chars;
+            line.erase(0, line.find_first_not_of(' '));
+            words += line + " ";
+        }
+        EXPECT_EQ(titles, 1) << language;
+        const std::string last = language == 0 ? "the end of the title line." : "la fin de la ligne du titre.";
+        const std::string first = language == 0 ? "After the list a paragraph" : "Apr\x8As la liste un paragraphe";
+        EXPECT_NE(words.find(first), std::string::npos) << words;
+        EXPECT_NE(words.find(last), std::string::npos) << words;
+    }
+}
+
 TEST_F(ListElementsTest, FormCommandsAreWrittenOnlyAtTheOutside) {
     RecordingCallback out;
     formatter().reset();
