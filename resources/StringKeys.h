@@ -109,7 +109,7 @@ inline constexpr std::string_view kSameInBothLanguages[] = {
     "32856", "32865", "32866", "32867", "32868", "32869", "32870", "32871", "32872", "32873", "32874",
     "inst.format",
     "out.check.public", "out.check.total", "out.check.introduction", "out.refs.section",
-    "view.state.section", "view.state.division",
+    "view.state.section", "view.state.division", "view.state.invalid",
     "view.column.section", "view.column.language", "view.column.pages",
 };
 
