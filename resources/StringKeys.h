@@ -38,7 +38,7 @@ inline constexpr std::string_view kNames[] = {
     "divtitle.caption", "divtitle.division", "divtitle.english", "divtitle.french", "dlg.absolute", "dlg.all",
     "dlg.browse", "dlg.date", "dlg.edited", "dlg.english", "dlg.file", "dlg.french", "dlg.number",
     "dlg.pages", "dlg.relative", "dlg.section", "dlg.sections", "dlg.structured", "dlg.title", "dlg.versions",
-    "dlg.withexternal", "doc.129", "export.numbered", "export.title", "export.v0", "export.v1", "export.v2",
+    "dlg.withexternal", "doc.129", "export.folder.external", "export.folder.plus", "export.folder.word", "export.numbered", "export.title", "export.v0", "export.v1", "export.v2",
     "ext.add.title", "ext.another", "ext.deletion", "ext.edit.title", "ext.entry", "ext.file", "ext.flag10",
     "ext.form.editor", "ext.form.structured", "ext.form.word", "ext.form.wordperfect", "ext.forms",
     "ext.kind1", "ext.kind2", "ext.kind3", "ext.list", "ext.nolanguage", "ext.numbertitle",
@@ -109,7 +109,7 @@ inline constexpr std::string_view kSameInBothLanguages[] = {
     "32856", "32865", "32866", "32867", "32868", "32869", "32870", "32871", "32872", "32873", "32874",
     "inst.format",
     "out.check.public", "out.check.total", "out.check.introduction", "out.refs.section",
-    "view.state.section", "view.state.division",
+    "view.state.section", "view.state.division", "view.state.invalid",
     "view.column.section", "view.column.language", "view.column.pages",
 };
 

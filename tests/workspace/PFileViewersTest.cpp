@@ -270,6 +270,10 @@ TEST(ProjectPaneRulesTest, ColumnWidths) {
     // Wider texts widen their columns (the first keeps its rule); the title takes the rest.
     EXPECT_EQ(ProjectPaneRules::columnWidths(700, 1, false, false, false, 0, {90, 10, 80, 0, 160, 0, 90, 0}),
               (W{52, 21, 80, 42, 160, 42, 90, 213}));
+    // A pane narrower than the texts need: no column is squeezed below them,
+    // the title included (the list scrolls sideways).
+    EXPECT_EQ(ProjectPaneRules::columnWidths(400, 1, false, false, false, 0, {90, 30, 80, 50, 170, 50, 100, 60}),
+              (W{52, 30, 80, 50, 170, 50, 100, 60}));
 }
 
 TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
@@ -280,6 +284,11 @@ TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
     EXPECT_EQ(w.list, 581);
     EXPECT_EQ(w.tree, 5);
     EXPECT_FALSE(ProjectPaneRules::wide(1000, 581).fitList);
+    // Columns that need more than the fixed width widen the list when the
+    // frame has the room; never past the frame.
+    EXPECT_EQ(ProjectPaneRules::wide(1000, 581, 650).list, 650);
+    EXPECT_EQ(ProjectPaneRules::wide(600, 581, 650).list, 595);
+    EXPECT_EQ(ProjectPaneRules::resize(1000, 0, 500).list, 581);
     PaneWidths a = ProjectPaneRules::preview(1000, 100);
     EXPECT_EQ(a.preview, 588);
     EXPECT_EQ(a.tree, 190);

@@ -8,6 +8,7 @@
 #include "common/HeaderLayout.h"
 #include "common/SectionExportOptions.h"
 #include "platform/MessageSink.h"
+#include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
@@ -255,8 +256,8 @@ void ProjectCommands::exportSectionsToFolder(bool word, bool selectedOnly, int l
     std::string folder = exportFolder(target);
     int exported = 0;
     int deletions = 0;
-    const std::string title = word ? "Select target folder for Word sections"
-                                   : "Select target folder for KVT-Edit/Plus sections";
+    const std::string title = word ? namedText("export.folder.word", "Select target folder for Word sections")
+                                   : namedText("export.folder.plus", "Select target folder for KVT-Edit/Plus sections");
     if (host_.dialogs().chooseFolder(title, folder)) {
         const int privacy = request.privacy >= 1 && request.privacy <= 3 ? request.privacy : 0;
         bool replace = false;
@@ -304,7 +305,10 @@ int ProjectCommands::exportSections(codenum code, int target, int kind) {
     }
 
     std::string folder = exportFolder(target);
-    if (!host_.dialogs().chooseFolder(std::string("Select target folder for ") + label + " sections", folder)) return 0;
+    const char* labelKey = target == 2 ? "export.folder.word" : target == 5 ? "export.folder.external" : "export.folder.plus";
+    const std::string title =
+        namedText(labelKey, std::string("Select target folder for ") + label + " sections");
+    if (!host_.dialogs().chooseFolder(title, folder)) return 0;
 
     SectionExportOptions options;
     const bool withOptions = !(target == 5 || (target == 0 && kind != SectionEntry::kKindMaster));

@@ -260,28 +260,49 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     constexpr int kPadding = 20;
     constexpr int kCellPadding = 16;
     std::array<int, 8> least{};
-    for (std::size_t c = 0; c < 8; ++c)
-        least[c] = list_->GetTextExtent(columnTitle(static_cast<int>(c))).x + kPadding;
+    // The header draws its titles in bold.
+    const wxFont headerFont = list_->GetFont().Bold();
+    for (std::size_t c = 0; c < 8; ++c) {
+        int width = 0;
+        int height = 0;
+        list_->GetTextExtent(columnTitle(static_cast<int>(c)), &width, &height, nullptr, nullptr, &headerFont);
+        least[c] = width + kPadding;
+    }
     // The history column's texts in the interface language.
     for (const char* key : {"view.state.structured", "view.state.master", "view.state.imported",
                             "view.state.filtered", "view.state.edited", "view.state.saved", "view.state.invalid",
                             "view.state.deletion", "view.state.external", "view.state.project",
                             "view.state.removed"})
         least[2] = std::max(least[2], list_->GetTextExtent(uiLabel(key, "")).x + kCellPadding);
+    // The date columns' texts have a fixed form: measure a wide one.
+    least[4] = std::max(least[4], list_->GetTextExtent("0000/00/00  00:00:00").x + kCellPadding);
+    least[6] = std::max(least[6], list_->GetTextExtent("0000-00-00").x + kCellPadding);
     return least;
+}
+
+int CChildPFrm::listNeeds() const {
+    if (!list_ || !viewers_) return 0;
+    const std::array<int, 8> least = leastColumnWidths();
+    const auto widths = ProjectPaneRules::columnWidths(
+        1 << 20, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least);
+    int needs = 4 + 28 + least[7];  // border, the row icon, the title's own title
+    for (std::size_t k = 0; k < 7; ++k) needs += widths[k];
+    return needs;
 }
 
 void CChildPFrm::setColumnWidths(int width) {
     lastListWidth_ = width;
+    const std::array<int, 8> least = leastColumnWidths();
     auto widths = ProjectPaneRules::columnWidths(
         width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
-        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, leastColumnWidths());
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least);
     // The row's icon is drawn inside the "Section" column: that column
     // gets the icon's room, taken from the title.
     {
         constexpr int kIconRoom = 28;
         widths[0] += kIconRoom;
-        widths[7] = std::max(widths[7] - kIconRoom, 0);
+        widths[7] = std::max(widths[7] - kIconRoom, least[7]);
     }
     // A column of width 0 would be hidden for good; keep a sliver.
     for (unsigned i = 0; i < list_->GetColumnCount(); ++i) {
@@ -292,7 +313,7 @@ void CChildPFrm::setColumnWidths(int width) {
 
 void CChildPFrm::applyWidths(int frameWidth) {
     if (!mainSplitter_ || frameWidth <= 0) return;
-    const PaneWidths p = ProjectPaneRules::resize(frameWidth, mainSplitter_->GetSashPosition());
+    const PaneWidths p = ProjectPaneRules::resize(frameWidth, mainSplitter_->GetSashPosition(), listNeeds());
     mainSplitter_->SetSashPosition(p.list);
     rightSplitter_->SetSashPosition(p.tree);
     if (p.fitList) setColumnWidths(p.list);
@@ -309,7 +330,7 @@ void CChildPFrm::onStripClicked(bool listStrip) {
 void CChildPFrm::onPaneActivated(bool listPane) {
     const int W = GetClientSize().GetWidth();
     if (listPane && mainSplitter_->GetSashPosition() < 576) {
-        const PaneWidths p = ProjectPaneRules::wide(W, mainSplitter_->GetSashPosition());
+        const PaneWidths p = ProjectPaneRules::wide(W, mainSplitter_->GetSashPosition(), listNeeds());
         mainSplitter_->SetSashPosition(p.list);
         rightSplitter_->SetSashPosition(p.tree);
         if (p.fitList) setColumnWidths(p.list);

@@ -136,6 +136,8 @@ private:
     std::vector<int> selectedRows() const;
     std::array<int, 8> leastColumnWidths() const;
     void setColumnWidths(int width);
+    // The list pane's width at which no column is cut.
+    int listNeeds() const;
     CKVT2000Prj* projectDocument() const;
 
     TableDivisionTitles divisionTitles_;

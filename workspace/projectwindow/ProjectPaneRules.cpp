@@ -34,20 +34,27 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
     int full = 0;
     for (int limit : limits) full += limit;
     widths[7] = std::max(W - full, 0);
+    // A column never gets less than its title and texts need: in a pane
+    // narrower than the columns the list scrolls sideways instead of
+    // cutting them ("Derni\xE8re modification" is wider than its fixed width).
+    for (std::size_t k = 1; k < 8; ++k)
+        if (least[k] > 0) widths[k] = std::max(widths[k], least[k]);
     return widths;
 }
 
-PaneWidths ProjectPaneRules::wide(int W, int currentList) {
+PaneWidths ProjectPaneRules::wide(int W, int currentList, int listNeeds) {
     PaneWidths p;
-    p.list = std::max(std::min(W - 5, 581), 5);
+    // The list's fixed 581 pixels, or what its columns need in the window's
+    // font when that is more and the frame has the room.
+    p.list = std::max(std::min(W - 5, std::max(581, listNeeds)), 5);
     p.fitList = p.list != currentList;
     p.tree = std::max((W - p.list) / 5, 5);
     p.preview = std::max(W - p.list - p.tree, 5);
     return p;
 }
 
-PaneWidths ProjectPaneRules::resize(int W, int currentList) {
-    if (W > 596) return wide(W, currentList);
+PaneWidths ProjectPaneRules::resize(int W, int currentList, int listNeeds) {
+    if (W > 596) return wide(W, currentList, listNeeds);
     PaneWidths p;
     p.list = std::max(2 * W / 5, 5);
     p.fitList = true;

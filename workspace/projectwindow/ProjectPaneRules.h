@@ -22,9 +22,10 @@ public:
     static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                            int windowsKind, const std::array<int, 8>& least);
     // Frame resize: W at most 596 the narrow rule, else the wide rule.
-    static PaneWidths resize(int W, int currentList);
-    // The wide rule, also used when the list becomes active.
-    static PaneWidths wide(int W, int currentList);
+    static PaneWidths resize(int W, int currentList, int listNeeds = 0);
+    // The wide rule, also used when the list becomes active; listNeeds is
+    // the width the list's columns need uncut (0: the fixed width).
+    static PaneWidths wide(int W, int currentList, int listNeeds = 0);
     // When the tree becomes active and the preview is narrower than 588.
     static PaneWidths preview(int W, int currentTree);
     // p = n*100/4096; the text is empty when p is 0 or less.
