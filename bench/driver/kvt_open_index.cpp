@@ -12,25 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/workspace/LargeProjectFile.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
-#include "tests/store/ProjectFixture.h"
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
-        const int sections = std::atoi(argv[3]);
-        fixture::ProjectImage image;
-        for (int i = 0; i < sections; ++i) {
-            if (i % 64 == 0) image.addDivision();
-            fixture::Section section;
-            char number[8];
-            std::snprintf(number, sizeof number, "%02d%02d%02d", i / 64 % 50, i % 64 + 10, i % 7 * 10);
-            section.number = number;
-            section.title = "Section " + section.number + " of a large project";
-            section.text = "\x01One line of text.\r\n";
-            image.addSection(section);
-        }
-        fixture::writeFile(argv[2], image.build());
+        fixture::writeFile(argv[2], bench::oneLineProjectImage(std::atoi(argv[3])));
         return 0;
     }
     if (argc < 2) {

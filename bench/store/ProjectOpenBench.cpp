@@ -87,8 +87,8 @@ std::size_t readEverySection(KVTPIO& store, int slot) {
     return bytes;
 }
 
-void BM_OpenProject(benchmark::State& state) {
-    const std::string& path = projectFile().path();
+// Opens the project and reads its index, once an iteration.
+void openIndexEachIteration(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         KVTPIO store;
         int slot = 0;
@@ -99,6 +99,8 @@ void BM_OpenProject(benchmark::State& state) {
         benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
     }
 }
+
+void BM_OpenProject(benchmark::State& state) { openIndexEachIteration(state, projectFile().path()); }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndReadEverySection(benchmark::State& state) {
@@ -125,18 +127,7 @@ const bench::LargeProjectFile& oneLineProject() {
     return file;
 }
 
-void BM_OpenOneLineProject(benchmark::State& state) {
-    const std::string& path = oneLineProject().path();
-    for (auto _ : state) {
-        KVTPIO store;
-        int slot = 0;
-        if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
-            state.SkipWithError("open failed");
-            break;
-        }
-        benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
-    }
-}
+void BM_OpenOneLineProject(benchmark::State& state) { openIndexEachIteration(state, oneLineProject().path()); }
 BENCHMARK(BM_OpenOneLineProject)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOneLineProjectBytes(benchmark::State& state) {

@@ -287,7 +287,9 @@ TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
     // Columns that need more than the fixed width widen the list when the
     // frame has the room; never past the frame.
     EXPECT_EQ(ProjectPaneRules::wide(1000, 581, 650).list, 650);
-    EXPECT_EQ(ProjectPaneRules::wide(600, 581, 650).list, 595);
+    EXPECT_EQ(ProjectPaneRules::wide(900, 581, 650).list, 595);
+    EXPECT_EQ(ProjectPaneRules::wide(860, 581, 650).list, 581);
+    EXPECT_EQ(ProjectPaneRules::wide(600, 581, 650).list, 581);
     EXPECT_EQ(ProjectPaneRules::resize(1000, 0, 500).list, 581);
     PaneWidths a = ProjectPaneRules::preview(1000, 100);
     EXPECT_EQ(a.preview, 588);

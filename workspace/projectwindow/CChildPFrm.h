@@ -136,6 +136,9 @@ private:
     std::vector<int> selectedRows() const;
     std::array<int, 8> leastColumnWidths() const;
     void setColumnWidths(int width);
+    // The eight column widths in a list of the given width, the row icon's
+    // room included, none below least.
+    std::array<int, 8> fittedColumnWidths(int width, const std::array<int, 8>& least) const;
     // The list pane's width at which no column is cut.
     int listNeeds() const;
     CKVT2000Prj* projectDocument() const;

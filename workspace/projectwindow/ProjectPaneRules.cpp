@@ -45,8 +45,10 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
 PaneWidths ProjectPaneRules::wide(int W, int currentList, int listNeeds) {
     PaneWidths p;
     // The list's fixed 581 pixels, or what its columns need in the window's
-    // font when that is more and the frame has the room.
-    p.list = std::max(std::min(W - 5, std::max(581, listNeeds)), 5);
+    // font when that is more and the frame leaves the tree and the preview
+    // their room beside it.
+    constexpr int kOtherPanes = 300;
+    p.list = std::max(std::min(W - 5, std::max(581, std::min(listNeeds, W - 5 - kOtherPanes))), 5);
     p.fitList = p.list != currentList;
     p.tree = std::max((W - p.list) / 5, 5);
     p.preview = std::max(W - p.list - p.tree, 5);
