@@ -79,8 +79,10 @@ void BM_VisibleRowTexts(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t chars = 0;
         for (std::size_t row = 0; row < 40 && row < viewers.rows().size(); ++row)
-            for (const std::string& text : viewers.rows()[row].text)
+            for (int column = 0; column < 8; ++column) {
+                const std::string text = viewers.rowText(row, column);
                 chars += wxString(text.data(), cp1252, text.size()).length();
+            }
         benchmark::DoNotOptimize(chars);
     }
 }

@@ -40,7 +40,7 @@ struct Project {
 
 std::vector<std::string> column(const PFileViewers& v, int c) {
     std::vector<std::string> out;
-    for (const ListRow& r : v.rows()) out.push_back(r.text[static_cast<std::size_t>(c)]);
+    for (std::size_t i = 0; i < v.rows().size(); ++i) out.push_back(v.rowText(i, c));
     return out;
 }
 
@@ -134,17 +134,18 @@ TEST(PFileViewersFill, VersionChainDimmedIndentedSortedTogetherAndOneTreeFamily)
     // One family of three versions, newest first; the family's kind is kept.
     int families = 0;
     std::vector<codenum> versions;
-    for (const TreeNode& n : v.nodes()) {
-        if (n.kind == TreeNodeKind::Family && n.label.rfind("03 10 00", 0) == 0) ++families;
-        if (n.kind == TreeNodeKind::Version && n.label.rfind("2", 0) == 0 &&
+    for (std::size_t i = 0; i < v.nodes().size(); ++i) {
+        const TreeNode& n = v.nodes()[i];
+        if (n.kind == TreeNodeKind::Family && v.nodeLabel(i).rfind("03 10 00", 0) == 0) ++families;
+        if (n.kind == TreeNodeKind::Version && v.nodeLabel(i).rfind("2", 0) == 0 &&
             std::string(memproj::rec(p.pio, n.code).number.data()) == "031000")
             versions.push_back(n.code);
     }
     EXPECT_EQ(families, 1);
     EXPECT_EQ(versions, (std::vector<codenum>{v3, v2, v1}));
-    EXPECT_EQ(v.nodes()[static_cast<std::size_t>(v.nodeOf(v1))].label.find("[Not Compared]") != std::string::npos,
+    EXPECT_EQ(v.nodeLabel(static_cast<std::size_t>(v.nodeOf(v1))).find("[Not Compared]") != std::string::npos,
               true);
-    EXPECT_EQ(v.nodes()[static_cast<std::size_t>(v.nodeOf(v3))].label.find("[Not Compared]"), std::string::npos);
+    EXPECT_EQ(v.nodeLabel(static_cast<std::size_t>(v.nodeOf(v3))).find("[Not Compared]"), std::string::npos);
 
     // Retired hidden: only the newest of the chain.
     v.refresh({}, 99);
@@ -159,7 +160,7 @@ TEST(PFileViewersFill, RemovedVersionOnlyWithTheSetting) {
     PFileViewers v = p.viewers();
     v.refresh({.showRetired = true}, 0);
     ASSERT_EQ(v.rows().size(), 2u);
-    EXPECT_EQ(v.rows()[1].text[2], "Removed");
+    EXPECT_EQ(v.rowText(1, 2), "Removed");
     EXPECT_EQ(v.nodeOf(gone), -1);
     p.settings.ViewRemovedSections = 1;
     v.refresh({.showRetired = true}, 0);
@@ -182,8 +183,8 @@ TEST(PFileViewersFill, GroupedDivisionsWithExternalAndTitles) {
     const std::string dots(8, '\x95');
     EXPECT_EQ(column(v, 0), (std::vector<std::string>{"03 " + dots, "03100", "03300", "09 " + dots, "09300",
                                                       "EX " + dots, "01000"}));
-    EXPECT_EQ(v.rows()[0].text[7], "Concrete");
-    EXPECT_EQ(v.rows()[3].text[7], "");  // the table knows no title
+    EXPECT_EQ(v.rowText(0, 7), "Concrete");
+    EXPECT_EQ(v.rowText(3, 7), "");  // the table knows no title
     EXPECT_EQ(v.totals().count[7], 3);
     EXPECT_EQ(v.totals().count[8], 1);
     EXPECT_EQ(v.numberingDepth(), 1);
@@ -196,7 +197,7 @@ TEST(PFileViewersFill, GroupedDivisionsWithExternalAndTitles) {
     // Without the titles table a heading shows its division number.
     PFileViewers plain = p.viewers();
     plain.refresh({.groupByDivision = true}, 99);
-    EXPECT_EQ(plain.rows()[3].text[7], "09");
+    EXPECT_EQ(plain.rowText(3, 7), "09");
 }
 
 TEST(PFileViewersFill, GroupedSixDigitNumbersSortUnderTheirHeadings) {
@@ -223,9 +224,9 @@ TEST(PFileViewersFill, HiddenStatesStructuredStripAndReleaseText) {
     v.refresh({.hasFrame = true}, 0);
     EXPECT_EQ(v.rowOf(temp), -1);  // numbered but never shown
     EXPECT_EQ(v.rows().size(), 3u);
-    EXPECT_EQ(v.rows()[2].text[2], "unknown");
-    EXPECT_EQ(v.rows()[1].text[1], "B");
-    EXPECT_TRUE(v.rows()[1].text[5].empty());  // never a page count for structured
+    EXPECT_EQ(v.rowText(2, 2), "unknown");
+    EXPECT_EQ(v.rowText(1, 1), "B");
+    EXPECT_TRUE(v.rowText(1, 5).empty());  // never a page count for structured
     v.refresh({.showStructured = false, .hasFrame = true}, 0);
     EXPECT_EQ(v.rows().size(), 2u);
     EXPECT_EQ(v.hiddenCountText(), "1");
@@ -257,7 +258,7 @@ TEST(PFileViewersSort, FrenchInterfaceLetters) {
     PFileViewers v = p.viewers();
     v.refresh({}, 0);
     EXPECT_EQ(column(v, 1), (std::vector<std::string>{"A", "F", "D"}));
-    EXPECT_EQ(v.rows()[2].text[2], "Balis\xE9");
+    EXPECT_EQ(v.rowText(2, 2), "Balis\xE9");
 }
 
 TEST(ProjectPaneRulesTest, ColumnWidths) {
@@ -407,7 +408,7 @@ TEST(PFileViewersFill, TreeWithoutSectionNodes) {
     v.currentCode = master;
     v.refresh({}, 0);
     ASSERT_EQ(v.nodes().size(), 1u);
-    EXPECT_EQ(v.nodes()[0].label, "03 30 00");
+    EXPECT_EQ(v.nodeLabel(0), "03 30 00");
     EXPECT_EQ(v.rows().size(), 2u);
 }
 

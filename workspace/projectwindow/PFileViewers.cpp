@@ -276,6 +276,15 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     sortRows(sortColumn);
 }
 
+std::string PFileViewers::rowText(std::size_t row, int column) const {
+    if (row >= rows_.size() || column < 0 || column > 7) return {};
+    return rows_[row].text[static_cast<std::size_t>(column)];
+}
+
+std::string PFileViewers::nodeLabel(std::size_t node) const {
+    return node < nodes_.size() ? nodes_[node].label : std::string();
+}
+
 std::string PFileViewers::hiddenCountText() const {
     const int n = totals_.count[9];
     return n <= 999 ? std::to_string(n) : "****";

@@ -85,6 +85,10 @@ public:
 
     const std::vector<ListRow>& rows() const { return rows_; }
     const std::vector<TreeNode>& nodes() const { return nodes_; }
+    // A row's column text (0-7, code page 1252) and a node's label, made
+    // when a control asks for them; empty for an index out of range.
+    std::string rowText(std::size_t row, int column) const;
+    std::string nodeLabel(std::size_t node) const;
     const SectionTotals& totals() const { return totals_; }
     int numberingDepth() const { return numberingDepth_; }
     bool depthChanged() const { return depthChanged_; }

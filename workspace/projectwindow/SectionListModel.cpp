@@ -21,8 +21,8 @@ wxString SectionListModel::cellText(unsigned int row, unsigned int col) const {
     const auto& rows = viewers_.rows();
     if (row >= rows.size() || col >= kColumns) return wxString();
     const ListRow& r = rows[row];
-    if (col == 0) return fromAnsi(std::string(static_cast<std::size_t>(2 * r.indent), ' ') + r.text[0]);
-    return fromAnsi(r.text[col]);
+    if (col == 0) return fromAnsi(std::string(static_cast<std::size_t>(2 * r.indent), ' ') + viewers_.rowText(row, 0));
+    return fromAnsi(viewers_.rowText(row, static_cast<int>(col)));
 }
 
 int SectionListModel::rowIcon(unsigned int row) const {

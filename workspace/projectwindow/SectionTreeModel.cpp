@@ -80,7 +80,7 @@ void SectionTreeModel::GetValue(wxVariant& variant, const wxDataViewItem& item, 
         if (!b.IsOk()) b = wxBitmapBundle(icons_->GetBitmap(image));
         bitmap = b;
     }
-    variant << wxDataViewIconText(fromAnsi(nodes[static_cast<std::size_t>(node)].label), bitmap);
+    variant << wxDataViewIconText(fromAnsi(viewers_.nodeLabel(static_cast<std::size_t>(node))), bitmap);
 }
 
 bool SectionTreeModel::GetAttr(const wxDataViewItem& item, unsigned int, wxDataViewItemAttr& attr) const {

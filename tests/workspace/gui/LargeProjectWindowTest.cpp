@@ -76,7 +76,7 @@ KVT_GUI_SCENARIO(large_project_keeps_place) {
     s.then("open a family in the tree", [] {
         const auto& nodes = projectFrame()->viewers().nodes();
         for (std::size_t i = 1; i < nodes.size(); ++i)
-            if (nodes[i].kind == TreeNodeKind::Family && nodes[i].label.find("Section 031500") != std::string::npos) {
+            if (nodes[i].kind == TreeNodeKind::Family && projectFrame()->viewers().nodeLabel(i).find("Section 031500") != std::string::npos) {
                 g_family = static_cast<int>(i);
                 break;
             }
@@ -99,7 +99,7 @@ KVT_GUI_SCENARIO(large_project_keeps_place) {
     s.expect("the family still open", [] {
         const auto& nodes = projectFrame()->viewers().nodes();
         return static_cast<std::size_t>(g_family) < nodes.size() &&
-               nodes[static_cast<std::size_t>(g_family)].label.find("Section 031500") != std::string::npos &&
+               projectFrame()->viewers().nodeLabel(static_cast<std::size_t>(g_family)).find("Section 031500") != std::string::npos &&
                projectFrame()->isTreeNodeExpanded(g_family);
     });
     s.screenshot("large-project-place-kept");
@@ -118,7 +118,7 @@ KVT_GUI_SCENARIO(large_project_keeps_place) {
     s.expect("the family open in the new tree", [] {
         const auto& nodes = projectFrame()->viewers().nodes();
         for (std::size_t i = 1; i < nodes.size(); ++i)
-            if (nodes[i].kind == TreeNodeKind::Family && nodes[i].label.find("Section 031500") != std::string::npos)
+            if (nodes[i].kind == TreeNodeKind::Family && projectFrame()->viewers().nodeLabel(i).find("Section 031500") != std::string::npos)
                 return projectFrame()->isTreeNodeExpanded(static_cast<int>(i)) &&
                        !projectFrame()->isTreeNodeExpanded(static_cast<int>(i) + 2);
         return false;

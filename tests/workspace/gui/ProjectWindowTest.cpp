@@ -110,9 +110,9 @@ KVT_GUI_SCENARIO(project_window_browse) {
         list->GetEventHandler()->ProcessEvent(e);
     });
     s.expect("sorted by pages", [] {
-        const auto& rows = projectFrame()->viewers().rows();
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (std::atoi(rows[i - 1].text[5].c_str()) > std::atoi(rows[i].text[5].c_str())) return false;
+        const PFileViewers& v = projectFrame()->viewers();
+        for (std::size_t i = 1; i < v.rows().size(); ++i)
+            if (std::atoi(v.rowText(i - 1, 5).c_str()) > std::atoi(v.rowText(i, 5).c_str())) return false;
         return projectFrame()->listSortColumn() == 5;
     });
     s.expect("selection kept", [] {

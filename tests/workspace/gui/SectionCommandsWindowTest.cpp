@@ -345,8 +345,10 @@ KVT_GUI_SCENARIO(section_renumber_project) {
     s.expect("the count box", [] { return said("2 "); });
     s.step("the list shows the 2004 numbers", [] {
         int renumbered = 0;
-        for (const ListRow& r : projectFrame()->viewers().rows())
-            if (r.text[0].find("09 90 00") != std::string::npos || r.text[0].find("01 33 00") != std::string::npos)
+        const PFileViewers& v = projectFrame()->viewers();
+        for (std::size_t i = 0; i < v.rows().size(); ++i)
+            if (v.rowText(i, 0).find("09 90 00") != std::string::npos ||
+                v.rowText(i, 0).find("01 33 00") != std::string::npos)
                 ++renumbered;
         return renumbered == 2;
     });
@@ -354,7 +356,7 @@ KVT_GUI_SCENARIO(section_renumber_project) {
     s.then("Renumber section on a 2004 number", [] {
         CChildPFrm* f = projectFrame();
         for (std::size_t i = 0; i < f->viewers().rows().size(); ++i)
-            if (f->viewers().rows()[i].text[0].find("01 11 00") != std::string::npos)
+            if (f->viewers().rowText(i, 0).find("01 11 00") != std::string::npos)
                 selectRow(f, static_cast<long>(i));
         g_answers.texts.clear();
         command(f, 32860);

@@ -100,7 +100,7 @@ long rowOf(codenum code) {
 std::string rowText(codenum code, int column) {
     const long row = rowOf(code);
     return row < 0 ? std::string("(not listed)")
-                   : projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].text[static_cast<std::size_t>(column)];
+                   : projectFrame()->viewers().rowText(static_cast<std::size_t>(row), column);
 }
 
 void selectRow(long row) { gui::selectListRow(projectFrame(), row); }
