@@ -1,6 +1,7 @@
 #include "workspace/projectwindow/PFileViewers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,6 +12,7 @@
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "store/SectionCriteria.h"
+#include "store/SectionRef.h"
 #include "store/SectionRecord.h"
 #include "store/SettingsBlock.h"
 #include "workspace/divisiontitles/DivisionTitleSource.h"
@@ -26,6 +28,98 @@ std::string fixedText(const char* field, std::size_t size) { return std::string(
 
 // The language the list shows, counted the same way in the totals.
 bool isFrenchRecord(const SectionRecord& r) { return KVTPIO::isFrenchVersion(r); }
+
+// "%2.2d" of a number level's value (0-127).
+std::size_t writeLevelDigits(char* out, std::uint8_t level) {
+    int v = level & 0x7F;
+    std::size_t n = 0;
+    if (v >= 100) {
+        out[n++] = '1';
+        v -= 100;
+    }
+    out[n++] = static_cast<char>('0' + v / 10);
+    out[n++] = static_cast<char>('0' + v % 10);
+    return n;
+}
+
+// ".%2.2d" of a level.
+std::size_t writeLevel(char* out, std::uint8_t level) {
+    out[0] = '.';
+    return 1 + writeLevelDigits(out + 1, level);
+}
+
+// The number as the list shows it (SectionRecord::formatNumber for a
+// six-character number, else the stored text), written without a string:
+// at most 14 characters.
+std::size_t writeNumber(const SectionRecord& r, char* out) {
+    if (!r.number[5]) {
+        const std::size_t n = strnlen(r.number.data(), r.number.size());
+        std::memcpy(out, r.number.data(), n);
+        return n;
+    }
+    std::size_t n = 0;
+    for (std::size_t pair = 0; pair < 3; ++pair) {
+        if (pair > 0) out[n++] = ' ';
+        for (std::size_t i = 2 * pair; i < 2 * pair + 2 && r.number[i] != '\0'; ++i) out[n++] = r.number[i];
+    }
+    if (n == 8 && (r.level1 & 0x80)) {
+        n += writeLevel(out + n, r.level1);
+        if (n == 11 && (r.level2 & 0x80)) n += writeLevel(out + n, r.level2);
+    }
+    return n;
+}
+
+char languageChar(const SectionRecord& r, bool french) {
+    const char both = french ? 'D' : 'B';
+    if (r.kind == SectionEntry::kKindMaster) return both;
+    bool isFrench = false;
+    if (r.languageMask & 0x01) isFrench = (r.languageValue & 0x01) != 0;
+    else if (r.kind == 5 || r.kind == 8) return both;
+    else isFrench = isFrenchRecord(r);
+    return isFrench ? 'F' : french ? 'A' : 'E';
+}
+
+using OrderBytes = std::array<unsigned char, 24>;
+
+// Keys are written byte by byte where they are kept, then turned into
+// big-endian words in a pass of their own: a word read right after its
+// bytes were written would wait for each of those writes.
+unsigned char* bytesOf(std::array<std::uint64_t, 3>& words) { return reinterpret_cast<unsigned char*>(words.data()); }
+
+void toOrderWords(std::array<std::uint64_t, 3>& words) {
+    if constexpr (std::endian::native == std::endian::little)
+        for (std::uint64_t& w : words) w = __builtin_bswap64(w);
+}
+
+// A stable sort that merges the ascending runs it finds: rows mostly come
+// in the store's order, in few runs, and then cost about one comparison
+// each.  Many runs: an ordinary stable sort.
+template <class It, class Less>
+void sortByRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) {
+    const auto n = static_cast<std::size_t>(last - first);
+    if (n < 2) return;
+    bounds.clear();
+    bounds.push_back(0);
+    for (std::size_t i = 1; i < n; ++i)
+        if (less(first[i], first[i - 1])) bounds.push_back(i);
+    bounds.push_back(n);
+    if (bounds.size() - 1 > n / 16 + 1) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    while (bounds.size() > 2) {
+        const std::size_t runs = bounds.size() - 1;
+        std::size_t kept = 1;
+        for (std::size_t r = 0; r + 2 <= runs; r += 2) {
+            std::inplace_merge(first + static_cast<std::ptrdiff_t>(bounds[r]),
+                               first + static_cast<std::ptrdiff_t>(bounds[r + 1]),
+                               first + static_cast<std::ptrdiff_t>(bounds[r + 2]), less);
+            bounds[kept++] = bounds[r + 2];
+        }
+        if (runs % 2 == 1) bounds[kept++] = bounds[runs];
+        bounds.resize(kept);
+    }
+}
 
 SectionCriteria fillCriteria() {
     SectionCriteria c;
@@ -115,14 +209,7 @@ int PFileViewers::stateImage(int state, bool open, const SectionRecord& entry, s
 }
 
 std::string PFileViewers::languageLetter(const SectionRecord& r, bool french) {
-    const char* english = french ? "A" : "E";
-    const char* both = french ? "D" : "B";
-    if (r.kind == SectionEntry::kKindMaster) return both;
-    bool isFrench = false;
-    if (r.languageMask & 0x01) isFrench = (r.languageValue & 0x01) != 0;
-    else if (r.kind == 5 || r.kind == 8) return both;
-    else isFrench = isFrenchRecord(r);
-    return isFrench ? "F" : english;
+    return std::string(1, languageChar(r, french));
 }
 
 std::string PFileViewers::releaseName(int index) {
@@ -153,13 +240,15 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
                                        std::array<int, kBuckets>* bucketCounts) {
     if (totals) *totals = SectionTotals{};
     pio_.clearSectionListIndexes(slot_);
+    walked_.clear();
     int depth = 0;
     std::int16_t position = 0;
     const SectionCriteria criteria = fillCriteria();
     for (codenum c = pio_.firstSection(slot_, skipRetired, criteria); !isNoSection(c);
          c = pio_.nextSection(c, skipRetired, criteria)) {
-        const SectionRecord* r = pio_.getSectionRecord(c);
-        if (!r) continue;
+        const SectionRef ref = SectionRef::resolve(pio_, c);
+        if (!ref) continue;
+        const SectionRecord* r = ref.record;
         if (r->kind == SectionEntry::kKindMaster && skipStructured) {
             if (totals) ++totals->count[9];
             continue;
@@ -177,7 +266,8 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
                 if ((*bucketCounts)[static_cast<std::size_t>(b)]++ == 0) ++totals->count[7];
             }
         }
-        pio_.setSectionListIndex(c, ++position);
+        ref.state->listIndex[ref.index] = ++position;
+        walked_.push_back(c);
         if (!totals) continue;
         if (r->kind == SectionEntry::kKindMaster) ++totals->count[6];
         else if (r->state == 7) ++totals->count[8];
@@ -187,29 +277,6 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
         }
     }
     return depth;
-}
-
-std::string PFileViewers::rowNumberText(const SectionRecord& r) const {
-    return r.number[5] ? r.formatNumber() : fixedText(r.number.data(), r.number.size());
-}
-
-std::string PFileViewers::numberKey(const SectionRecord& r) const {
-    std::string key(r.number.data(), 5);
-    for (char& ch : key)
-        if (!ch) ch = ' ';
-    if (r.number[5]) {
-        char levels[8];
-        key += r.number[5];
-        if (r.level1 & 0x80) std::snprintf(levels, sizeof levels, "%2.2d", r.level1 & 0x7F);
-        else std::strcpy(levels, "  ");
-        key += levels;
-        if (r.level2 & 0x80) std::snprintf(levels, sizeof levels, "%2.2d", r.level2 & 0x7F);
-        else std::strcpy(levels, "  ");
-        key += levels;
-    } else {
-        key += "     ";
-    }
-    return key;
 }
 
 void PFileViewers::refresh(const Options& options, int sortColumn) {
@@ -235,11 +302,10 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     TreeNode root;
     root.kind = TreeNodeKind::Root;
     if (settings_.ShowSectionsInTree) {
-        if (ps->header) root.label = fixedText(ps->header->name.data(), ps->header->name.size());
         nodes_.push_back(root);
     } else if (const SectionRecord* cr = isNoSection(currentCode) ? nullptr : pio_.getSectionRecord(currentCode);
                cr && cr->kind == SectionEntry::kKindMaster) {
-        root.label = cr->formatNumber();
+        root.source = currentCode;
         nodes_.push_back(root);
     }
 
@@ -252,37 +318,30 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     depthChanged_ = depth != numberingDepth_;
     numberingDepth_ = depth;
 
-    // One look-up of the user for the whole fill.
+    // One look-up of the user for the whole fill, when a label first shows it.
     userOnComputer_.clear();
-    FamilyIndex families;
-    const SectionCriteria criteria = fillCriteria();
-    for (codenum x = pio_.firstSection(slot_, skipRetired, criteria); !isNoSection(x);
-         x = pio_.nextSection(x, skipRetired, criteria)) {
-        const SectionRecord* r = pio_.getSectionRecord(x);
-        if (!r) continue;
-        if (r->kind == SectionEntry::kKindMaster && skipStructured) continue;
-        if (r->state == 6 && !settings_.ViewSaveOverSections) continue;
-        const std::uint16_t base = pio_.getBaseCode(x);
-        const std::uint16_t master = pio_.getMasterCode(x);
-        const RowKey key = makeKey(master, base, x);
-        if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(x, *r, key, families);
-        addRow(x, *r, key);
+    // The family table: a power of two at least twice the sections.
+    std::size_t slots = 16;
+    while (slots < 2 * walked_.size()) slots *= 2;
+    familySlots_.assign(slots, -1);
+    families_.clear();
+    rowOrders_.clear();
+    // The sections the count passed, in the store's order.
+    for (const codenum x : walked_) {
+        const SectionRef ref = SectionRef::resolve(pio_, x);
+        if (!ref) continue;
+        const RowKey key = makeKey(ref.state->masterCode[ref.index], ref.state->baseCode[ref.index], x);
+        if (settings_.ShowSectionsInTree && ref.record->kind != 5) addTreeNodes(ref, key);
+        addRow(ref, key);
     }
     if (options_.groupByDivision) {
         int added = 0;
         for (int b = 0; b < kBuckets; ++b)
             if (divisionCounts_[static_cast<std::size_t>(b)] > 0) addSummaryRow(b, summaryBase + ++added);
     }
+    ordersMade_ = true;
     sortRows(sortColumn);
-}
-
-std::string PFileViewers::rowText(std::size_t row, int column) const {
-    if (row >= rows_.size() || column < 0 || column > 7) return {};
-    return rows_[row].text[static_cast<std::size_t>(column)];
-}
-
-std::string PFileViewers::nodeLabel(std::size_t node) const {
-    return node < nodes_.size() ? nodes_[node].label : std::string();
+    sortTree();
 }
 
 std::string PFileViewers::hiddenCountText() const {
@@ -290,58 +349,41 @@ std::string PFileViewers::hiddenCountText() const {
     return n <= 999 ? std::to_string(n) : "****";
 }
 
-void PFileViewers::addRow(codenum code, const SectionRecord& r, RowKey key) {
-    const int slotNo = codeSlot(code);
-    const DivisionState* st = pio_.slotAt(slotNo)->divisions->stateOf(codeDivision(code));
-    const bool open = st->isOpen(codeSection(code));
+void PFileViewers::addRow(const SectionRef& ref, RowKey key) {
+    const SectionRecord& r = *ref.record;
+    const bool open = ref.isOpen();
     const bool retired = r.retired.isSet();
-    const bool removed = isRemoved(code);
+    const bool removed = retired && ref.state->firstDerived[ref.index] == 0 && ref.state->secondDerived[ref.index] == 0;
     int state = r.state;
     if (r.entryType == SectionEntry::kEntryLinkedProject && !open && !retired)
-        state = pio_.getLinkedProjectSlot(code) != DivisionState::kNoLinkedSlot ? 9 : 10;
-    std::string history;
-    const int icon = stateImage(state, open, r, &history, removed, settings_.ViewSaveOverSections != 0);
+        state = ref.state->linkedSlot[ref.index] != DivisionState::kNoLinkedSlot ? 9 : 10;
+    const int icon = stateImage(state, open, r, nullptr, removed, settings_.ViewSaveOverSections != 0);
     if (icon == 0) return;
 
     ListRow row;
-    row.code = code;
+    row.code = ref.code;
     row.icon = icon;
     row.indent = (retired ? 1 : 0) + (options_.groupByDivision ? 1 : 0);
     row.dimmed = retired;
     row.marked = r.mark != 0;
-    row.selected = code == selectCode;
-    row.text[0] = rowNumberText(r);
-    row.text[1] = languageLetter(r, french_);
-    row.text[2] = r.releaseIndex != 0 && (r.kind == 1 || r.state == 0) ? releaseName(r.releaseIndex) : history;
-    if (r.userNumber > 0) {
-        char text[16];
-        if (settings_.ShowUserNameOverUserNumber) std::snprintf(text, sizeof text, "%8s", "UserName");
-        else std::snprintf(text, sizeof text, "%4.4d", r.userNumber);
-        row.text[3] = text;
-    }
-    if (r.stamp.isSet()) row.text[4] = r.stamp.dateText() + "  " + r.stamp.timeText();
-    if (r.kind != 1) {
-        const bool blankWhenZero = r.kind == 5 || (r.kind == 8 && r.state == 8);
-        // Byte 33 of the record: the page count the editor reports.
-        const int pages = r.attributeUse;
-        if (!(blankWhenZero && pages == 0)) row.text[5] = std::to_string(pages);
-    }
-    row.text[6] = fixedText(r.headerDate.data(), r.headerDate.size());
-    row.text[7] = fixedText(r.title.data(), r.title.size());
+    row.selected = ref.code == selectCode;
+    row.removed = removed;
+    row.state = static_cast<std::int16_t>(state);
 
+    // Every version sorts under its chain's newest version: its list position.
     const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
     const char group = r.state == 7 ? (options_.groupByDivision ? 'y' : '9') : '?';
     std::uint16_t position = 0;
-    // Every version sorts under the number of its chain's newest version.
-    std::string sortNumber = row.text[0];
-    if (base != kNoCode12) {
-        const codenum newest = fullCode(base, code);
-        position = static_cast<std::uint16_t>(std::max<int>(0, pio_.getSectionListIndex(newest)));
-        if (const SectionRecord* nr = pio_.getSectionRecord(newest)) sortNumber = rowNumberText(*nr);
-    }
+    if (base != kNoCode12)
+        position = static_cast<std::uint16_t>(std::max<int>(
+            0, base == code12(ref.code) ? ref.state->listIndex[ref.index] : pio_.getSectionListIndex(fullCode(base, ref.code))));
     row.key = (key & ~RowKey(0xFFFFFF)) | (RowKey(static_cast<unsigned char>(group)) << 16) | position;
-    row.sortKey = sortNumber;
-    rows_.push_back(std::move(row));
+    rows_.push_back(row);
+    // The section order, under the number of the chain's newest version.
+    const SectionRecord* newest = &r;
+    if (base != kNoCode12 && base != code12(ref.code))
+        if (const SectionRecord* nr = pio_.getSectionRecord(fullCode(base, ref.code))) newest = nr;
+    sectionOrder(rowOrders_.emplace_back(), row, *newest, r);
 }
 
 void PFileViewers::addSummaryRow(int bucket, int position) {
@@ -349,19 +391,98 @@ void PFileViewers::addSummaryRow(int bucket, int position) {
     row.summary = true;
     row.bucket = bucket;
     row.icon = 16;
-    row.text[0] = bucketText(bucket);
-    row.text[2] = namedText("view.state.division", "Division");
-    if (row.text[0].rfind("EX", 0) != 0) {
-        const char first = row.text[0][0];
-        if (kLetters.find(first) != std::string_view::npos) row.text[7] = titles_->title("PB");
-        else row.text[7] = titles_->title(std::string_view(row.text[0]).substr(0, 2));
-    }
+    row.state = 8;
     row.key = (RowKey(0x80000000u) << 32) | (RowKey(bucket & 0xFF) << 16) | static_cast<std::uint16_t>(position);
-    row.sortKey = row.text[0];
-    rows_.push_back(std::move(row));
+    rows_.push_back(row);
+    rowOrders_.push_back(headingOrder(bucket));
 }
 
-std::string PFileViewers::versionLabel(codenum code, const SectionRecord& r, int icon) {
+std::string PFileViewers::rowText(std::size_t index, int column) const {
+    if (index >= rows_.size() || column < 0 || column > 7) return {};
+    const ListRow& row = rows_[index];
+    if (row.summary) {
+        switch (column) {
+        case 0: return bucketText(row.bucket);
+        case 2: return namedText("view.state.division", "Division");
+        case 7:
+            if (row.bucket == kExternalBucket) return {};
+            if (row.bucket >= 49 && row.bucket <= 56) return titles_->title("PB");
+            return titles_->title(std::string_view(bucketText(row.bucket)).substr(0, 2));
+        default: return {};
+        }
+    }
+    const SectionRecord* rp = pio_.getSectionRecord(row.code);
+    if (!rp) return {};
+    const SectionRecord& r = *rp;
+    switch (column) {
+    case 0: {
+        char text[16];
+        return std::string(text, writeNumber(r, text));
+    }
+    case 1: return std::string(1, languageChar(r, french_));
+    case 2: {
+        if (r.releaseIndex != 0 && (r.kind == 1 || r.state == 0)) return releaseName(r.releaseIndex);
+        std::string history;
+        stateImage(row.state, false, r, &history, row.removed, settings_.ViewSaveOverSections != 0);
+        return history;
+    }
+    case 3: {
+        if (r.userNumber <= 0) return {};
+        char text[16];
+        if (settings_.ShowUserNameOverUserNumber) std::snprintf(text, sizeof text, "%8s", "UserName");
+        else std::snprintf(text, sizeof text, "%4.4d", r.userNumber);
+        return text;
+    }
+    case 4: return r.stamp.isSet() ? r.stamp.dateText() + "  " + r.stamp.timeText() : std::string();
+    case 5: {
+        if (r.kind == 1) return {};
+        const bool blankWhenZero = r.kind == 5 || (r.kind == 8 && r.state == 8);
+        // Byte 33 of the record: the page count the editor reports.
+        const int pages = r.attributeUse;
+        return blankWhenZero && pages == 0 ? std::string() : std::to_string(pages);
+    }
+    case 6: return fixedText(r.headerDate.data(), r.headerDate.size());
+    default: return fixedText(r.title.data(), r.title.size());
+    }
+}
+
+std::string PFileViewers::nodeLabel(std::size_t index) const {
+    if (index >= nodes_.size()) return {};
+    const TreeNode& node = nodes_[index];
+    switch (node.kind) {
+    case TreeNodeKind::Root: {
+        if (isNoSection(node.source)) {
+            const ProjectSlot* ps = pio_.checkSlot(slot_) == 0 ? pio_.slotAt(slot_) : nullptr;
+            return ps && ps->header ? fixedText(ps->header->name.data(), ps->header->name.size()) : std::string();
+        }
+        const SectionRecord* r = pio_.getSectionRecord(node.source);
+        return r ? r->formatNumber() : std::string();
+    }
+    case TreeNodeKind::Family: return familyLabel(node);
+    case TreeNodeKind::Version: {
+        const SectionRecord* r = pio_.getSectionRecord(node.source);
+        return r ? versionLabel(node.source, *r, node.icon) : std::string();
+    }
+    }
+    return {};
+}
+
+std::string PFileViewers::familyLabel(const TreeNode& node) const {
+    const SectionRecord* fr = pio_.getSectionRecord(node.source);
+    if (!fr) return {};
+    char number[16];
+    std::string label(number, writeNumber(*fr, number));
+    const char letter = languageChar(*fr, french_);
+    label += '(';
+    label += letter;
+    if (letter == (french_ ? 'D' : 'B'))
+        label += ") - [" + namedText("view.state.structured", "Structured") + "]";
+    else
+        label += " - " + fixedText(fr->title.data(), fr->title.size());
+    return label;
+}
+
+std::string PFileViewers::versionLabel(codenum code, const SectionRecord& r, int icon) const {
     std::string label = r.stamp.dateText() + " " + r.stamp.timeText();
     if (icon == 8) {
         if (r.languageMask & 0x06) {
@@ -380,164 +501,327 @@ std::string PFileViewers::versionLabel(codenum code, const SectionRecord& r, int
     return label;
 }
 
-void PFileViewers::addTreeNodes(codenum x, const SectionRecord& r, RowKey key, FamilyIndex& families) {
+PFileViewers::FamilyKey PFileViewers::familyKey(const SectionRecord& r, char letter, std::uint16_t base) {
+    // The identity of the tree's family key text "%10.10s%s%4.4d|" of the
+    // number key, letter and base.  The number key: the five first number
+    // characters (a NUL read as a blank), then the sixth with the two
+    // levels ("%2.2d" or two blanks), or five blanks without a sixth; cut to
+    // ten characters.  Made in registers: no text is written.
+    FamilyKey k;
+    for (std::size_t i = 0; i < 5; ++i)
+        k.head = (k.head << 8) | static_cast<unsigned char>(r.number[i] ? r.number[i] : ' ');
+    std::uint64_t rest = 0;  // 0: five blanks
+    if (r.number[5]) {
+        const bool first = (r.level1 & 0x80) != 0;
+        const bool second = (r.level2 & 0x80) != 0;
+        const int v1 = r.level1 & 0x7F;
+        const int v2 = r.level2 & 0x7F;
+        // The second level keeps two characters ("105" reads as "10"), or
+        // one after a first level of three digits.
+        std::uint64_t l2 = second ? 0x100u | static_cast<unsigned>(v2 >= 100 ? 10 + (v2 - 100) / 10 : v2) : 0;
+        if (first && v1 >= 100) l2 = second ? 0x200u | static_cast<unsigned>(v2 >= 100 ? 1 : v2 / 10) : 0;
+        // A blank sixth character without levels reads as no sixth.
+        if (r.number[5] != ' ' || first || second)
+            rest = (std::uint64_t(static_cast<unsigned char>(r.number[5])) << 32) |
+                   (std::uint64_t(first ? 0x100u | static_cast<unsigned>(v1) : 0) << 12) | l2 |
+                   (std::uint64_t(1) << 40);
+    }
+    k.tail = (rest << 20) ^ (std::uint64_t(static_cast<unsigned char>(letter)) << 12) ^ base;
+    k.head |= std::uint64_t(static_cast<unsigned char>(letter)) << 48;
+    return k;
+}
+
+int PFileViewers::familyNode(const FamilyKey& key) const {
+    const std::size_t mask = familySlots_.size() - 1;
+    std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    for (std::size_t at = static_cast<std::size_t>(h) & mask;; at = (at + 1) & mask) {
+        const int entry = familySlots_[at];
+        if (entry < 0) return -1 - static_cast<int>(at);  // the free slot to take
+        if (families_[static_cast<std::size_t>(entry)].first == key) return families_[static_cast<std::size_t>(entry)].second;
+    }
+}
+
+void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key) {
+    const codenum x = ref.code;
+    const SectionRecord& r = *ref.record;
     const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
     const codenum family = base == kNoCode12 || r.kind == 1 ? x : fullCode(base, x);
+    // The section itself is its family unless it belongs to a chain.
+    const SectionRef fref = family == x ? ref : SectionRef::resolve(pio_, family);
     const SectionRecord* fr = family == x ? &r : pio_.getSectionRecord(family);
     if (!fr) fr = &r;
-    const std::string letter = languageLetter(r, french_);
-    char familyKey[40];
-    std::snprintf(familyKey, sizeof familyKey, "%10.10s%s%4.4d|", numberKey(*fr).c_str(), letter.c_str(),
-                  static_cast<int>(base));
-    if (isRemoved(family) && !settings_.ViewRemovedSections) return;
-    int familyNode = -1;
-    const auto found = families.find(familyKey);
-    if (found == families.end()) {
+    const bool removed = fref && fref.record->retired.isSet() && fref.state->firstDerived[fref.index] == 0 &&
+                         fref.state->secondDerived[fref.index] == 0;
+    if (removed && !settings_.ViewRemovedSections) return;
+    const char letter = languageChar(r, french_);
+    const FamilyKey fk = familyKey(*fr, letter, base);
+    int parent = familyNode(fk);
+    if (parent < 0) {
+        const auto slot = static_cast<std::size_t>(-1 - parent);
         TreeNode node;
         node.kind = TreeNodeKind::Family;
         node.parent = 0;
         node.code = family;
-        node.key = makeKey(pio_.getMasterCode(family), pio_.getBaseCode(family), family);
-        const std::string fletter = languageLetter(*fr, french_);
-        node.label = rowNumberText(*fr) + "(" + fletter;
-        if (fletter == (french_ ? "D" : "B"))
-            node.label += ") - [" + namedText("view.state.structured", "Structured") + "]";
-        else
-            node.label += " - " + fixedText(fr->title.data(), fr->title.size());
-        familyNode = static_cast<int>(nodes_.size());
-        nodes_.push_back(std::move(node));
-        families.emplace(familyKey, familyNode);
-    } else {
-        familyNode = found->second;
+        node.source = fr == &r ? x : family;
+        node.key = fref ? makeKey(fref.state->masterCode[fref.index], fref.state->baseCode[fref.index], family)
+                        : makeKey(kNoCode12, kNoCode12, family);
+        parent = static_cast<int>(nodes_.size());
+        nodes_.push_back(node);
+        familySlots_[slot] = static_cast<int>(families_.size());
+        families_.emplace_back(fk, parent);
     }
-    if (letter == (french_ ? "D" : "B")) return;
+    if (letter == (french_ ? 'D' : 'B')) return;
     TreeNode node;
     node.kind = TreeNodeKind::Version;
-    node.parent = familyNode;
+    node.parent = parent;
     node.code = x;
+    node.source = x;
     node.key = key;
-    const bool open = pio_.slotAt(codeSlot(x))->divisions->stateOf(codeDivision(x))->isOpen(codeSection(x));
-    node.icon = stateImage(r.state, open, r, nullptr, false, settings_.ViewSaveOverSections != 0);
-    node.label = versionLabel(x, r, node.icon);
-    node.versionOrder = "0" + r.stamp.dateText() + "  " + r.stamp.timeText();
-    nodes_.push_back(std::move(node));
+    node.icon = stateImage(r.state, ref.isOpen(), r, nullptr, false, settings_.ViewSaveOverSections != 0);
+    nodes_.push_back(node);
+}
+
+// The section order's text of a row: "%1.1d%-14.14s%3.3X%1.1s%3.3X" of the
+// group bit, the text (a section's number, under the number of its chain's
+// newest version), master code, language letter and base code; a heading
+// row has no letter and zero codes.  Shorter strings end in zero bytes.
+namespace {
+
+void putHex3(unsigned char* b, std::size_t at, unsigned v) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    b[at] = static_cast<unsigned char>(kHex[(v >> 8) & 0xF]);
+    b[at + 1] = static_cast<unsigned char>(kHex[(v >> 4) & 0xF]);
+    b[at + 2] = static_cast<unsigned char>(kHex[v & 0xF]);
+}
+
+}  // namespace
+
+// (The words hold bytes until toOrderWords.)
+PFileViewers::RowOrder PFileViewers::headingOrder(int bucket) {
+    RowOrder o;
+    unsigned char* b = bytesOf(o.words);
+    b[0] = '0';
+    const std::string heading = bucketText(bucket);
+    const std::size_t length = std::min<std::size_t>(heading.size(), 14);
+    std::memcpy(b + 1, heading.data(), length);
+    std::memset(b + 1 + length, ' ', 14 - length);
+    o.blank = static_cast<std::uint8_t>(heading.find(' '));
+    putHex3(b, 15, 0);
+    putHex3(b, 18, 0);
+    return o;
+}
+
+void PFileViewers::sectionOrder(RowOrder& o, const ListRow& row, const SectionRecord& newest,
+                                const SectionRecord& own) const {
+    o = RowOrder{};
+    unsigned char* b = bytesOf(o.words);
+    b[0] = ((row.key >> 16) & 0xFF) == 'y' ? '1' : '0';
+    const std::size_t length = writeNumber(newest, reinterpret_cast<char*>(b + 1));
+    std::memset(b + 1 + length, ' ', 14 - length);
+    o.numberLength = static_cast<std::uint8_t>(length);
+    putHex3(b, 15, static_cast<unsigned>((row.key >> 52) & 0xFFF));
+    b[18] = static_cast<unsigned char>(languageChar(own, french_));
+    putHex3(b, 19, static_cast<unsigned>((row.key >> 40) & 0xFFF));
+}
+
+void PFileViewers::rowOrder(RowOrder& o, const ListRow& row) const {
+    if (row.summary) {
+        o = headingOrder(row.bucket);
+        return;
+    }
+    const SectionRecord* r = pio_.getSectionRecord(row.code);
+    if (!r) {
+        o = RowOrder{};
+        return;
+    }
+    const std::uint16_t base = static_cast<std::uint16_t>((row.key >> 40) & 0xFFF);
+    const SectionRecord* nr = base != kNoCode12 ? pio_.getSectionRecord(fullCode(base, row.code)) : nullptr;
+    sectionOrder(o, row, nr ? *nr : *r, *r);
+}
+
+int PFileViewers::compareSections(std::size_t a, std::size_t b) const {
+    const ListRow& ra = rows_[a];
+    const ListRow& rb = rows_[b];
+    const RowOrder& oa = rowOrders_[a];
+    const RowOrder& ob = rowOrders_[b];
+    OrderWords wa = oa.words;
+    OrderWords wb = ob.words;
+    if (ra.summary != rb.summary) {
+        // Against a heading row, a section's blank where the heading has its
+        // first one reads as "!": a division's heading sorts ahead of its
+        // sections.
+        OrderWords& section = ra.summary ? wb : wa;
+        const RowOrder& so = ra.summary ? ob : oa;
+        const std::size_t at = 1 + (ra.summary ? oa : ob).blank;
+        const unsigned shift = static_cast<unsigned>(7 - at % 8) * 8;
+        std::uint64_t& word = section[at / 8];
+        if (at - 1 < so.numberLength && ((word >> shift) & 0xFF) == ' ')
+            word = (word & ~(std::uint64_t(0xFF) << shift)) | (std::uint64_t('!') << shift);
+    }
+    if (wa != wb) return wa < wb ? -1 : 1;
+    int c = 0;
+    // The indent, then "Last Edited".
+    auto tie = [&](const ListRow& row, char* out) {
+        int n = std::snprintf(out, 48, "%d", row.indent);
+        const SectionRecord* r = row.summary ? nullptr : pio_.getSectionRecord(row.code);
+        if (r && r->stamp.isSet()) {
+            const std::size_t date = strnlen(r->stamp.date.data(), r->stamp.date.size());
+            const std::size_t time = strnlen(r->stamp.time.data(), r->stamp.time.size());
+            std::memcpy(out + n, r->stamp.date.data(), date);
+            std::memcpy(out + n + date, "  ", 2);
+            std::memcpy(out + n + date + 2, r->stamp.time.data(), time);
+            n += static_cast<int>(date + 2 + time);
+        }
+        return std::string_view(out, static_cast<std::size_t>(n));
+    };
+    char ta[48];
+    char tb[48];
+    c = tie(ra, ta).compare(tie(rb, tb));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 void PFileViewers::sortRows(int column) {
     if (column == 99 || column < 0 || column > 7) column = 0;
     sortColumn_ = column;
-    // The section order's text of a row; against a heading row, a section's
-    // blank where the heading has its first one reads as "!" so that a
-    // division's heading sorts ahead of its sections.
-    auto sectionString = [](const ListRow& row, std::size_t headingBlank) {
-        std::string text = row.sortKey;
-        if (headingBlank != std::string::npos && headingBlank < text.size() && text[headingBlank] == ' ')
-            text[headingBlank] = '!';
-        const int groupBit = ((row.key >> 16) & 0xFF) == 'y' ? 1 : 0;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%1.1d%-14.14s%3.3X%1.1s%3.3X", groupBit, text.c_str(),
-                      row.summary ? 0u : static_cast<unsigned>((row.key >> 52) & 0xFFF),
-                      row.summary ? "" : row.text[1].c_str(),
-                      row.summary ? 0u : static_cast<unsigned>((row.key >> 40) & 0xFFF));
-        return std::string(buf);
-    };
-    // Each row's sort texts are made once, not at every comparison.
-    struct Entry {
-        std::string section;  // the section order's text
-        std::string tie;      // indent and "Last Edited"
-        std::string pages;
-        std::size_t blank = std::string::npos;  // heading rows: the first blank
-    };
+    indexed_ = false;
     const std::size_t n = rows_.size();
-    std::vector<Entry> entries(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const ListRow& row = rows_[i];
-        Entry& e = entries[i];
-        if (row.summary) e.blank = row.sortKey.find(' ');
-        if (column == 0 || column == 1 || column == 2) {
-            e.section = sectionString(row, std::string::npos);
-            e.tie = std::to_string(row.indent) + row.text[4];
-        } else if (column == 5) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%5.5d", std::atoi(row.text[5].c_str()));
-            e.pages = buf;
+    // The keys of each row are made once, not at every comparison.
+    const bool bySection = column == 0 || column == 1 || column == 2;
+    if (bySection) {
+        if (!(ordersMade_ && rowOrders_.size() == n)) {
+            rowOrders_.resize(n);
+            for (std::size_t i = 0; i < n; ++i) rowOrder(rowOrders_[i], rows_[i]);
         }
+        for (RowOrder& o : rowOrders_) toOrderWords(o.words);
     }
-    auto compareSections = [&](std::size_t a, std::size_t b) {
-        const ListRow& ra = rows_[a];
-        const ListRow& rb = rows_[b];
-        int c = 0;
-        if (ra.summary == rb.summary) {
-            c = entries[a].section.compare(entries[b].section);
-        } else {
-            const std::string sa = ra.summary ? entries[a].section : sectionString(ra, entries[b].blank);
-            const std::string sb = rb.summary ? entries[b].section : sectionString(rb, entries[a].blank);
-            c = sa.compare(sb);
-        }
-        if (c != 0) return c < 0 ? -1 : 1;
-        c = entries[a].tie.compare(entries[b].tie);
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
-    };
-    const auto col = static_cast<std::size_t>(column);
-    auto compareText = [&](std::size_t a, std::size_t b) {
-        const int c = rows_[a].text[col].compare(rows_[b].text[col]);
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
-    };
-    auto less = [&](std::size_t a, std::size_t b) {
+    ordersMade_ = false;  // a sort moves the rows away from them
+    std::vector<std::string> texts;
+    std::vector<int> pages;
+    if (column == 5) {
+        pages.resize(n);
+        for (std::size_t i = 0; i < n; ++i) pages[i] = std::atoi(rowText(i, 5).c_str());
+    } else if (column != 0) {
+        texts.resize(n);
+        for (std::size_t i = 0; i < n; ++i) texts[i] = rowText(i, column);
+    }
+    auto less = [&](std::uint32_t a, std::uint32_t b) {
         switch (column) {
         case 0: return compareSections(a, b) < 0;
         case 1:
         case 2: {
-            const int c = compareText(a, b);
+            const int c = texts[a].compare(texts[b]);
             return c != 0 ? c < 0 : compareSections(a, b) < 0;
         }
-        case 5: return entries[a].pages < entries[b].pages;
-        default: return compareText(a, b) < 0;
+        case 5: return pages[a] < pages[b];
+        default: return texts[a].compare(texts[b]) < 0;
         }
     };
-    indexed_ = false;
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), less);
-    std::vector<ListRow> sortedRows = std::move(spareRows_);
-    sortedRows.clear();
-    sortedRows.reserve(n);
-    for (std::size_t i : order) sortedRows.push_back(std::move(rows_[i]));
-    spareRows_ = std::move(rows_);
-    rows_ = std::move(sortedRows);
-    // Tree: families by label, versions newest first, each family followed
-    // by its versions.
-    if (nodes_.size() > 1) {
-        std::vector<std::size_t> families;
-        std::vector<std::vector<std::size_t>> versionsOf(nodes_.size());
-        for (std::size_t i = 1; i < nodes_.size(); ++i) {
-            if (nodes_[i].kind == TreeNodeKind::Family) families.push_back(i);
-            else if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
-                     static_cast<std::size_t>(nodes_[i].parent) < nodes_.size())
-                versionsOf[static_cast<std::size_t>(nodes_[i].parent)].push_back(i);
-        }
-        std::stable_sort(families.begin(), families.end(),
-                         [&](std::size_t a, std::size_t b) { return nodes_[a].label < nodes_[b].label; });
-        std::vector<TreeNode> sorted = std::move(spareNodes_);
-        sorted.clear();
-        sorted.reserve(nodes_.size());
-        sorted.push_back(std::move(nodes_[0]));
-        for (std::size_t f : families) {
-            const int familyIndex = static_cast<int>(sorted.size());
-            sorted.push_back(std::move(nodes_[f]));
-            sorted.back().parent = 0;
-            std::vector<std::size_t>& versions = versionsOf[f];
-            std::stable_sort(versions.begin(), versions.end(), [&](std::size_t a, std::size_t b) {
-                return nodes_[a].versionOrder > nodes_[b].versionOrder;
-            });
-            for (std::size_t v : versions) {
-                sorted.push_back(std::move(nodes_[v]));
-                sorted.back().parent = familyIndex;
-            }
-        }
-        spareNodes_ = std::move(nodes_);
-        nodes_ = std::move(sorted);
+    order_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<std::uint32_t>(i);
+    sortByRuns(order_.begin(), order_.end(), less, runs_);
+    bool moved = false;
+    for (std::size_t i = 0; i < n && !moved; ++i) moved = order_[i] != i;
+    if (moved) {
+        std::vector<ListRow> sortedRows = std::move(spareRows_);
+        sortedRows.clear();
+        sortedRows.reserve(n);
+        for (std::uint32_t i : order_) sortedRows.push_back(rows_[i]);
+        spareRows_ = std::move(rows_);
+        rows_ = std::move(sortedRows);
     }
+}
+
+void PFileViewers::sortTree() {
+    // Families by label, versions newest first, each family followed by its
+    // versions.
+    const std::size_t n = nodes_.size();
+    if (n <= 1) return;
+    // The versions of each family, in node order (a counting sort).
+    versionStart_.assign(n + 1, 0);
+    for (std::size_t i = 1; i < n; ++i)
+        if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
+            static_cast<std::size_t>(nodes_[i].parent) < n)
+            ++versionStart_[static_cast<std::size_t>(nodes_[i].parent) + 1];
+    for (std::size_t i = 0; i < n; ++i) versionStart_[i + 1] += versionStart_[i];
+    versionNodes_.resize(static_cast<std::size_t>(versionStart_[n]));
+    order_.clear();  // the families
+    {
+        std::vector<int> next(versionStart_.begin(), versionStart_.end() - 1);
+        for (std::size_t i = 1; i < n; ++i) {
+            if (nodes_[i].kind == TreeNodeKind::Family) order_.push_back(static_cast<std::uint32_t>(i));
+            else if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
+                     static_cast<std::size_t>(nodes_[i].parent) < n)
+                versionNodes_[static_cast<std::size_t>(next[static_cast<std::size_t>(nodes_[i].parent)]++)] =
+                    static_cast<int>(i);
+        }
+    }
+    // A family's label up to 24 bytes decides nearly every comparison; the
+    // whole labels are made only for a longer common start.
+    familyOrders_.resize(n);
+    const std::string structured = namedText("view.state.structured", "Structured");
+    for (std::uint32_t f : order_) {
+        familyOrders_[f] = OrderWords{};
+        unsigned char* o = bytesOf(familyOrders_[f]);
+        const SectionRecord* fr = pio_.getSectionRecord(nodes_[f].source);
+        if (!fr) continue;
+        std::size_t at = writeNumber(*fr, reinterpret_cast<char*>(o));
+        const char letter = languageChar(*fr, french_);
+        o[at++] = '(';
+        o[at++] = static_cast<unsigned char>(letter);
+        const bool both = letter == (french_ ? 'D' : 'B');
+        const std::string_view rest = both ? std::string_view(structured)
+                                           : std::string_view(fr->title.data(), strnlen(fr->title.data(), fr->title.size()));
+        for (const char ch : std::string_view(both ? ") - [" : " - ")) o[at++] = static_cast<unsigned char>(ch);
+        for (std::size_t i = 0; i < rest.size() && at < sizeof(OrderWords); ++i)
+            o[at++] = static_cast<unsigned char>(rest[i]);
+        if (both && at < sizeof(OrderWords)) o[at] = ']';
+    }
+    for (std::uint32_t f : order_) toOrderWords(familyOrders_[f]);
+    auto familyLess = [&](std::uint32_t a, std::uint32_t b) {
+        if (familyOrders_[a] != familyOrders_[b]) return familyOrders_[a] < familyOrders_[b];
+        return familyLabel(nodes_[a]) < familyLabel(nodes_[b]);
+    };
+    sortByRuns(order_.begin(), order_.end(), familyLess, runs_);
+    // "0<date>  <time>", the later first.
+    auto versionOrder = [&](int node) {
+        OrderBytes o{};
+        const SectionRecord* r = pio_.getSectionRecord(nodes_[static_cast<std::size_t>(node)].source);
+        o[0] = '0';
+        if (!r) return o;
+        const std::size_t date = strnlen(r->stamp.date.data(), r->stamp.date.size());
+        const std::size_t time = strnlen(r->stamp.time.data(), r->stamp.time.size());
+        std::memcpy(&o[1], r->stamp.date.data(), date);
+        o[1 + date] = ' ';
+        o[2 + date] = ' ';
+        std::memcpy(&o[3 + date], r->stamp.time.data(), time);
+        return o;
+    };
+    std::vector<TreeNode> sorted = std::move(spareNodes_);
+    sorted.clear();
+    sorted.reserve(n);
+    sorted.push_back(nodes_[0]);
+    for (std::uint32_t f : order_) {
+        const int familyIndex = static_cast<int>(sorted.size());
+        sorted.push_back(nodes_[f]);
+        sorted.back().parent = 0;
+        const auto first = versionNodes_.begin() + versionStart_[f];
+        const auto last = versionNodes_.begin() + versionStart_[f + 1];
+        if (last - first > 1)
+            std::stable_sort(first, last, [&](int a, int b) {
+                const OrderBytes oa = versionOrder(a);
+                const OrderBytes ob = versionOrder(b);
+                return std::memcmp(oa.data(), ob.data(), oa.size()) > 0;
+            });
+        for (auto v = first; v != last; ++v) {
+            sorted.push_back(nodes_[static_cast<std::size_t>(*v)]);
+            sorted.back().parent = familyIndex;
+        }
+    }
+    spareNodes_ = std::move(nodes_);
+    nodes_ = std::move(sorted);
 }
 
 std::vector<codenum> PFileViewers::sectionsByKey(int key) const {

@@ -1,13 +1,15 @@
 #pragma once
 // The project window's rows and nodes: which section versions the list and
 // the tree show, with what texts, icons and order.  A plain model over the
-// project store; the list and tree controls only copy it.
+// project store.  A fill keeps what names each row and node; their texts
+// are made when a control asks for them (only the rows it shows), so a
+// refill of thousands of sections costs little more than the store's walk.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/SectionCode.h"
@@ -15,6 +17,7 @@
 class KVTPIO;
 struct SectionRecord;
 struct SettingsBlock;
+struct SectionRef;
 #include "workspace/divisiontitles/DivisionTitleSource.h"
 
 // The item data of a row or node (see PFileViewers::makeKey).
@@ -29,13 +32,13 @@ struct ListRow {
     codenum code = kNoSection;  // kNoSection for a division heading row
     bool summary = false;
     int bucket = -1;            // heading rows only
-    std::array<std::string, 8> text;  // column texts, code page 1252
     int icon = 0;
     int indent = 0;
     bool dimmed = false;        // retired version
     bool marked = false;        // overlay 5
     bool selected = false;
-    std::string sortKey;        // section order text, resolved once per fill
+    bool removed = false;       // retired with no derived version: "Removed"
+    std::int16_t state = 0;     // the state shown (a linked project's 9 or 10)
 };
 
 // What the commands know of the list's current row.
@@ -52,12 +55,13 @@ enum class TreeNodeKind { Root, Family, Version };
 struct TreeNode {
     TreeNodeKind kind = TreeNodeKind::Root;
     int parent = -1;            // index into nodes; -1 for the root
-    std::string label;
     int icon = 25;
     int selectedIcon = 26;
     codenum code = kNoSection;
     RowKey key = 0;
-    std::string versionOrder;   // "0<date>  <time>": later versions first
+    // The section whose record the label shows; for the root, kNoSection
+    // when it shows the project's name.
+    codenum source = kNoSection;
 };
 
 class PFileViewers {
@@ -100,7 +104,8 @@ public:
     // The option strip's count label: up to 999, else "****".
     std::string hiddenCountText() const;
 
-    // Sorting the rows of the last fill.
+    // Sorting the rows of the last fill (the tree's order does not depend
+    // on the column: the fill sorts it).
     void sortRows(int column);
 
     // Division bucket of a section number (0-48 divisions, 49-56 lettered,
@@ -156,15 +161,36 @@ public:
     codenum codeOfKey(RowKey key) const;
 
 private:
-    std::string rowNumberText(const SectionRecord& r) const;
+    // A family's identity in the tree: its number key (10 characters), the
+    // version's language letter and the base code.
+    struct FamilyKey {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        bool operator==(const FamilyKey&) const = default;
+    };
+    // 24 bytes of text as three big-endian words, so that comparing the
+    // words compares the bytes: the section order of a row, or the first
+    // bytes of a family's label (shorter texts end in zero bytes).
+    using OrderWords = std::array<std::uint64_t, 3>;
+    struct RowOrder {
+        OrderWords words{};
+        std::uint8_t numberLength = 0;  // section rows: the number text's length
+        std::uint8_t blank = 0;         // heading rows: their text's first blank
+    };
+
     bool isRemoved(codenum code);
-    void addRow(codenum code, const SectionRecord& r, RowKey key);
+    void addRow(const SectionRef& ref, RowKey key);
     void addSummaryRow(int bucket, int position);
-    // Family key -> its node, for the fill's look-ups.
-    using FamilyIndex = std::unordered_map<std::string, int>;
-    void addTreeNodes(codenum code, const SectionRecord& r, RowKey key, FamilyIndex& families);
-    std::string versionLabel(codenum code, const SectionRecord& r, int icon);
-    std::string numberKey(const SectionRecord& r) const;
+    void addTreeNodes(const SectionRef& ref, RowKey key);
+    static FamilyKey familyKey(const SectionRecord& r, char letter, std::uint16_t base);
+    int familyNode(const FamilyKey& key) const;
+    std::string versionLabel(codenum code, const SectionRecord& r, int icon) const;
+    std::string familyLabel(const TreeNode& node) const;
+    static RowOrder headingOrder(int bucket);
+    void sectionOrder(RowOrder& o, const ListRow& row, const SectionRecord& newest, const SectionRecord& own) const;
+    void rowOrder(RowOrder& o, const ListRow& row) const;
+    int compareSections(std::size_t a, std::size_t b) const;
+    void sortTree();
 
     KVTPIO& pio_;
     const SettingsBlock& settings_;
@@ -186,7 +212,18 @@ private:
     int catalogue_ = 2004;
     int capacityPlaces_ = -1;
     int sortColumn_ = 0;
-    std::string userOnComputer_;  // looked up once per fill
+    mutable std::string userOnComputer_;  // looked up once per fill, when first shown
+    // The fill's working arrays, kept so that a refill reuses their memory.
+    std::vector<codenum> walked_;           // the sections the count passed
+    std::vector<int> familySlots_;          // open-addressed: index into families_, -1 free
+    std::vector<std::pair<FamilyKey, int>> families_;  // key and node
+    std::vector<RowOrder> rowOrders_;  // by row
+    bool ordersMade_ = false;          // rowOrders_ made by the fill, rows not moved since
+    std::vector<std::uint32_t> order_;
+    std::vector<OrderWords> familyOrders_;  // by node
+    std::vector<std::size_t> runs_;
+    std::vector<int> versionStart_;
+    std::vector<int> versionNodes_;
     // Row and node of each 12-bit code, made when first asked after a sort.
     void indexRowsAndNodes() const;
     mutable bool indexed_ = false;
