@@ -108,6 +108,20 @@ struct Varied {
         std::strcpy(rec(u).headerDate.data(), "2009-02-01");
         rec(u).mark = 1;
         rec(add({.number = "064000"}, "No date", "")).attributeUse = 3;
+        // Numbers whose family keys read alike: a second level of 105 cut to
+        // "10" and one of 10; a blank sixth character and none.
+        const codenum cut = add({.number = "071000"}, "Cut level", "2010/01/01");
+        rec(cut).level1 = 0x80 | 5;
+        rec(cut).level2 = 0x80 | 105;
+        const codenum ten = add({.number = "071000"}, "Ten level", "2010/01/02");
+        rec(ten).level1 = 0x80 | 5;
+        rec(ten).level2 = 0x80 | 10;
+        add({.number = "07400 "}, "Blank sixth", "2010/01/03");
+        add({.number = "07400"}, "No sixth", "2010/01/04");
+        // A chain whose versions change language: two families.
+        const codenum e1 = add({.number = "075000", .retired = true}, "English first", "2010/02/01");
+        const codenum f2 = add({.number = "075000", .previous = e1}, "Then French", "2010/02/02");
+        rec(f2).format.flags = 0x81;
         EXPECT_EQ(pio.rebuildVersionLinks(slot), 0);
         std::strcpy(pio.slotAt(slot)->header->name.data(), "Varied project");
     }

@@ -50,7 +50,7 @@ std::size_t writeLevel(char* out, std::uint8_t level) {
 
 // The number as the list shows it (SectionRecord::formatNumber for a
 // six-character number, else the stored text), written without a string:
-// at most 14 characters.
+// at most 15 characters (a second level of three digits).
 std::size_t writeNumber(const SectionRecord& r, char* out) {
     if (!r.number[5]) {
         const std::size_t n = strnlen(r.number.data(), r.number.size());
@@ -620,7 +620,7 @@ void PFileViewers::sectionOrder(RowOrder& o, const ListRow& row, const SectionRe
     unsigned char* b = bytesOf(o.words);
     b[0] = ((row.key >> 16) & 0xFF) == 'y' ? '1' : '0';
     const std::size_t length = writeNumber(newest, reinterpret_cast<char*>(b + 1));
-    std::memset(b + 1 + length, ' ', 14 - length);
+    if (length < 14) std::memset(b + 1 + length, ' ', 14 - length);
     o.numberLength = static_cast<std::uint8_t>(length);
     putHex3(b, 15, static_cast<unsigned>((row.key >> 52) & 0xFFF));
     b[18] = static_cast<unsigned char>(languageChar(own, french_));
