@@ -240,7 +240,6 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
                                        std::array<int, kBuckets>* bucketCounts) {
     if (totals) *totals = SectionTotals{};
     pio_.clearSectionListIndexes(slot_);
-    walked_.clear();
     int depth = 0;
     std::int16_t position = 0;
     const SectionCriteria criteria = fillCriteria();
@@ -267,7 +266,12 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
             }
         }
         ref.state->listIndex[ref.index] = ++position;
-        walked_.push_back(c);
+        // A fill makes the section's row and nodes in the same walk.
+        if (filling_) {
+            const RowKey key = makeKey(ref.state->masterCode[ref.index], ref.state->baseCode[ref.index], c);
+            if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key);
+            addRow(ref, key);
+        }
         if (!totals) continue;
         if (r->kind == SectionEntry::kKindMaster) ++totals->count[6];
         else if (r->state == 7) ++totals->count[8];
@@ -309,8 +313,34 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
         nodes_.push_back(root);
     }
 
+    // One look-up of the user for the whole fill, when a label first shows it.
+    userOnComputer_.clear();
+    // The family table: a power of two at least twice the project's sections
+    // (it grows when linked projects bring more).
+    std::size_t sections = 0;
+    for (int d = 1; d <= table.count; ++d)
+        if (const DivisionBlock* block = table.blockOf(d)) sections += static_cast<std::size_t>(block->sectionCount);
+    std::size_t slots = 16;
+    while (slots < 2 * sections) slots *= 2;
+    familySlots_.assign(slots, -1);
+    families_.clear();
+    rowOrders_.clear();
+    unplaced_.clear();
+    // The count numbers the sections and, as it goes, makes their rows and
+    // nodes.
+    filling_ = true;
     const int depth = collectSectionTotals(&totals_, skipRetired, skipStructured, options_.groupByDivision,
                                            &divisionCounts_);
+    filling_ = false;
+    // Rows of older versions take the list position of their newest
+    // version, numbered only now when it came later.
+    for (const std::size_t i : unplaced_) {
+        ListRow& row = rows_[i];
+        const std::uint16_t base = static_cast<std::uint16_t>((row.key >> 40) & 0xFFF);
+        const auto position =
+            static_cast<std::uint16_t>(std::max<int>(0, pio_.getSectionListIndex(fullCode(base, row.code))));
+        row.key = (row.key & ~RowKey(0xFFFF)) | position;
+    }
     const auto& t = totals_.count;
     const int summaryBase = t[7] >= 1 ? t[0] + t[1] + t[2] + t[3] + t[4] + t[5] + t[6] + t[8] : 0;
     catalogue_ = depth == 1 ? 1995 : 2004;
@@ -318,22 +348,6 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     depthChanged_ = depth != numberingDepth_;
     numberingDepth_ = depth;
 
-    // One look-up of the user for the whole fill, when a label first shows it.
-    userOnComputer_.clear();
-    // The family table: a power of two at least twice the sections.
-    std::size_t slots = 16;
-    while (slots < 2 * walked_.size()) slots *= 2;
-    familySlots_.assign(slots, -1);
-    families_.clear();
-    rowOrders_.clear();
-    // The sections the count passed, in the store's order.
-    for (const codenum x : walked_) {
-        const SectionRef ref = SectionRef::resolve(pio_, x);
-        if (!ref) continue;
-        const RowKey key = makeKey(ref.state->masterCode[ref.index], ref.state->baseCode[ref.index], x);
-        if (settings_.ShowSectionsInTree && ref.record->kind != 5) addTreeNodes(ref, key);
-        addRow(ref, key);
-    }
     if (options_.groupByDivision) {
         int added = 0;
         for (int b = 0; b < kBuckets; ++b)
@@ -374,9 +388,8 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key) {
     const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
     const char group = r.state == 7 ? (options_.groupByDivision ? 'y' : '9') : '?';
     std::uint16_t position = 0;
-    if (base != kNoCode12)
-        position = static_cast<std::uint16_t>(std::max<int>(
-            0, base == code12(ref.code) ? ref.state->listIndex[ref.index] : pio_.getSectionListIndex(fullCode(base, ref.code))));
+    if (base == code12(ref.code)) position = static_cast<std::uint16_t>(std::max<int>(0, ref.state->listIndex[ref.index]));
+    else if (base != kNoCode12) unplaced_.push_back(rows_.size());
     row.key = (key & ~RowKey(0xFFFFFF)) | (RowKey(static_cast<unsigned char>(group)) << 16) | position;
     rows_.push_back(row);
     // The section order, under the number of the chain's newest version.
@@ -572,6 +585,11 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key) {
         nodes_.push_back(node);
         familySlots_[slot] = static_cast<int>(families_.size());
         families_.emplace_back(fk, parent);
+        if (2 * families_.size() >= familySlots_.size()) {
+            familySlots_.assign(2 * familySlots_.size(), -1);
+            for (std::size_t i = 0; i < families_.size(); ++i)
+                familySlots_[static_cast<std::size_t>(-1 - familyNode(families_[i].first))] = static_cast<int>(i);
+        }
     }
     if (letter == (french_ ? 'D' : 'B')) return;
     TreeNode node;

@@ -214,7 +214,8 @@ private:
     int sortColumn_ = 0;
     mutable std::string userOnComputer_;  // looked up once per fill, when first shown
     // The fill's working arrays, kept so that a refill reuses their memory.
-    std::vector<codenum> walked_;           // the sections the count passed
+    bool filling_ = false;                  // the count makes the rows and nodes
+    std::vector<std::size_t> unplaced_;     // rows waiting for their newest version's position
     std::vector<int> familySlots_;          // open-addressed: index into families_, -1 free
     std::vector<std::pair<FamilyKey, int>> families_;  // key and node
     std::vector<RowOrder> rowOrders_;  // by row
