@@ -315,6 +315,7 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
 
     // One look-up of the user for the whole fill, when a label first shows it.
     userOnComputer_.clear();
+    if (settings_.ShowSectionsInTree) structuredWord_ = namedText("view.state.structured", "Structured");
     // The family table: a power of two at least twice the project's sections
     // (it grows when linked projects bring more).
     std::size_t sections = 0;
@@ -544,6 +545,23 @@ PFileViewers::FamilyKey PFileViewers::familyKey(const SectionRecord& r, char let
     return k;
 }
 
+void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr) const {
+    // The family label's first 24 bytes, zero-padded (words once
+    // toOrderWords has run).
+    words = OrderWords{};
+    unsigned char* o = bytesOf(words);
+    std::size_t at = writeNumber(fr, reinterpret_cast<char*>(o));
+    const char letter = languageChar(fr, french_);
+    o[at++] = '(';
+    o[at++] = static_cast<unsigned char>(letter);
+    const bool both = letter == (french_ ? 'D' : 'B');
+    const std::string_view rest = both ? std::string_view(structuredWord_)
+                                       : std::string_view(fr.title.data(), strnlen(fr.title.data(), fr.title.size()));
+    for (const char ch : std::string_view(both ? ") - [" : " - ")) o[at++] = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < rest.size() && at < sizeof(OrderWords); ++i) o[at++] = static_cast<unsigned char>(rest[i]);
+    if (both && at < sizeof(OrderWords)) o[at] = ']';
+}
+
 int PFileViewers::familyNode(const FamilyKey& key) const {
     const std::size_t mask = familySlots_.size() - 1;
     std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
@@ -583,6 +601,8 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key) {
                         : makeKey(kNoCode12, kNoCode12, family);
         parent = static_cast<int>(nodes_.size());
         nodes_.push_back(node);
+        if (familyOrders_.size() < nodes_.size()) familyOrders_.resize(nodes_.size() + nodes_.size() / 2);
+        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(parent)], *fr);
         familySlots_[slot] = static_cast<int>(families_.size());
         families_.emplace_back(fk, parent);
         if (2 * families_.size() >= familySlots_.size()) {
@@ -776,27 +796,9 @@ void PFileViewers::sortTree() {
                     static_cast<int>(i);
         }
     }
-    // A family's label up to 24 bytes decides nearly every comparison; the
-    // whole labels are made only for a longer common start.
-    familyOrders_.resize(n);
-    const std::string structured = namedText("view.state.structured", "Structured");
-    for (std::uint32_t f : order_) {
-        familyOrders_[f] = OrderWords{};
-        unsigned char* o = bytesOf(familyOrders_[f]);
-        const SectionRecord* fr = pio_.getSectionRecord(nodes_[f].source);
-        if (!fr) continue;
-        std::size_t at = writeNumber(*fr, reinterpret_cast<char*>(o));
-        const char letter = languageChar(*fr, french_);
-        o[at++] = '(';
-        o[at++] = static_cast<unsigned char>(letter);
-        const bool both = letter == (french_ ? 'D' : 'B');
-        const std::string_view rest = both ? std::string_view(structured)
-                                           : std::string_view(fr->title.data(), strnlen(fr->title.data(), fr->title.size()));
-        for (const char ch : std::string_view(both ? ") - [" : " - ")) o[at++] = static_cast<unsigned char>(ch);
-        for (std::size_t i = 0; i < rest.size() && at < sizeof(OrderWords); ++i)
-            o[at++] = static_cast<unsigned char>(rest[i]);
-        if (both && at < sizeof(OrderWords)) o[at] = ']';
-    }
+    // A family's label up to 24 bytes (written by the fill) decides nearly
+    // every comparison; the whole labels are made only for a longer common
+    // start.
     for (std::uint32_t f : order_) toOrderWords(familyOrders_[f]);
     auto familyLess = [&](std::uint32_t a, std::uint32_t b) {
         if (familyOrders_[a] != familyOrders_[b]) return familyOrders_[a] < familyOrders_[b];

@@ -186,6 +186,7 @@ private:
     int familyNode(const FamilyKey& key) const;
     std::string versionLabel(codenum code, const SectionRecord& r, int icon) const;
     std::string familyLabel(const TreeNode& node) const;
+    void writeFamilyOrder(OrderWords& words, const SectionRecord& fr) const;
     static RowOrder headingOrder(int bucket);
     void sectionOrder(RowOrder& o, const ListRow& row, const SectionRecord& newest, const SectionRecord& own) const;
     void rowOrder(RowOrder& o, const ListRow& row) const;
@@ -221,7 +222,8 @@ private:
     std::vector<RowOrder> rowOrders_;  // by row
     bool ordersMade_ = false;          // rowOrders_ made by the fill, rows not moved since
     std::vector<std::uint32_t> order_;
-    std::vector<OrderWords> familyOrders_;  // by node
+    std::vector<OrderWords> familyOrders_;  // by node: families' label starts
+    std::string structuredWord_;
     std::vector<std::size_t> runs_;
     std::vector<int> versionStart_;
     std::vector<int> versionNodes_;
