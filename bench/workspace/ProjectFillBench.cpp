@@ -67,8 +67,9 @@ void BM_RowsModel(benchmark::State& state) {
 }
 BENCHMARK(BM_RowsModel)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
-// The texts of 40 rows as a list shows them (code page 1252 to the
-// toolkit's strings), the part of a fill a virtual list still pays.
+// The texts of 40 rows as a list shows them: made from the store when
+// asked, code page 1252 to the toolkit's strings.  The part of a fill a
+// virtual list still pays for the rows on screen.
 void BM_VisibleRowTexts(benchmark::State& state) {
     OpenProject& p = project(4096);
     if (p.slot < 0) return state.SkipWithError("project not opened");

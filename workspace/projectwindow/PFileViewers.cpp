@@ -228,14 +228,6 @@ codenum PFileViewers::codeOfKey(RowKey key) const {
     return static_cast<codenum>((((slot_ - 1) & 7) << 12) | ((key >> 28) & 0xFFF));
 }
 
-bool PFileViewers::isRemoved(codenum code) {
-    const DateTimeStamp* retired = pio_.getRetiredStamp(code);
-    if (!retired || !retired->isSet()) return false;
-    const DivisionState* st = pio_.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code));
-    const auto at = static_cast<std::size_t>(codeSection(code) - 1);
-    return st->firstDerived[at] == 0 && st->secondDerived[at] == 0;
-}
-
 int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, bool skipStructured, bool grouped,
                                        std::array<int, kBuckets>* bucketCounts) {
     if (totals) *totals = SectionTotals{};

@@ -178,7 +178,6 @@ private:
         std::uint8_t blank = 0;         // heading rows: their text's first blank
     };
 
-    bool isRemoved(codenum code);
     void addRow(const SectionRef& ref, RowKey key);
     void addSummaryRow(int bucket, int position);
     void addTreeNodes(const SectionRef& ref, RowKey key);
