@@ -473,3 +473,31 @@ TEST(PFileViewersFill, RowAndNodeLookupsFollowSortsInALargeProject) {
             EXPECT_EQ(v.nodes()[parent].kind, TreeNodeKind::Family);
         }
 }
+
+TEST(PFileViewersSort, RunsOfTheStoresOrderMergedForListAndTree) {
+    // The store's order in runs (numbers climbing, then starting again
+    // lower, as sections added later), or in no order at all.
+    for (const int runs : {1, 3, 7, 200}) {
+        Project p;
+        for (int i = 0; i < 200; ++i) {
+            const int n = runs == 200 ? (i * 67) % 200 : (i % runs) * 200 + i / runs;
+            char number[24];
+            std::snprintf(number, sizeof number, "%02d%02d%02d", 1 + n / 100 % 99, n % 100, runs % 100);
+            p.add({.number = number}, number);
+        }
+        PFileViewers v = p.viewers();
+        v.refresh({}, 99);
+        ASSERT_EQ(v.rows().size(), 200u);
+        for (std::size_t i = 1; i < v.rows().size(); ++i)
+            ASSERT_LT(v.rowText(i - 1, 0), v.rowText(i, 0)) << runs << " row " << i;
+        std::string before;
+        int families = 0;
+        for (std::size_t i = 0; i < v.nodes().size(); ++i) {
+            if (v.nodes()[i].kind != TreeNodeKind::Family) continue;
+            ++families;
+            ASSERT_LT(before, v.nodeLabel(i)) << runs << " node " << i;
+            before = v.nodeLabel(i);
+        }
+        EXPECT_EQ(families, 200);
+    }
+}
