@@ -4,6 +4,8 @@
 // in; a section reference followed by " - " and an action takes its title
 // from that action.
 
+#include <string_view>
+
 #include "document/elements/Tag.h"
 
 class EFText : public Tag {
@@ -18,6 +20,10 @@ public:
     int runLanguage() const;
 
     void outputTo(int language, OutputCallback& cb) override;
+    // The characters rendering this run apart in `language` leaves in the
+    // private line, told without the formatter, for a run of one text that
+    // no filter leaves out; false where only the formatter can tell.
+    bool renderedDirectly(int language, std::string_view& chars) const;
     void flatOutputTo(int language, OutputCallback* first, OutputCallback* second) override;
     // The start tag carries every attribute.
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;

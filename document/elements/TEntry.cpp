@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "document/elements/CalsAttributes.h"
+#include "document/elements/EFText.h"
 #include "document/elements/Text.h"
 #include "document/formatter/FormatText.h"
 #include "document/formatter/LineBuffer.h"
@@ -10,6 +11,7 @@
 #include "document/lexer/TagNumbers.h"
 #include "document/output/OutputWriters.h"
 #include "document/output/PlainOptions.h"
+#include "document/parser/PrivacyFilter.h"
 #include "document/parser/SGMLParser.h"
 
 namespace {
@@ -91,12 +93,35 @@ void TEntry::measureChildren() {
         auto* tag = asTag(node.get());
         if (!tag || (tag->tagNumber() != tagnum::kEng && tag->tagNumber() != tagnum::kFr)) continue;
         const int language = tag->tagNumber() == tagnum::kEng ? 0 : 1;
+        // Most runs are one short text: its width needs no formatter.
+        const auto* run = dynamic_cast<const EFText*>(tag);
+        std::string_view chars;
+        if (run && run->renderedDirectly(language, chars)) {
+            (language == 0 ? englishWidth_ : frenchWidth_) += static_cast<int>(chars.size());
+            continue;
+        }
         LineBuffer line(LineBuffer::kPrivateCells);
         renderApart(*tag, line, language, plainOptions());
         (language == 0 ? englishWidth_ : frenchWidth_) += line.used;
     }
     for (const CObject* node : layoutOnly) children_->remove(node);
     if (children_->empty()) children_.reset();
+}
+
+bool TEntry::renderedDirectly(int language, std::string_view& chars) const {
+    // As Tag::outputTo goes through the children, without asking the filter
+    // (it counts what it leaves out): nothing may be left out.
+    const int privacy = sgmlParser().options().privacy;
+    if (!children_ || PrivacyFilter::excludes(privacy, this->privacy())) return false;
+    const EFText* shown = nullptr;
+    for (const auto& node : *children_) {
+        const auto* run = dynamic_cast<const EFText*>(node.get());
+        if (!run || PrivacyFilter::excludes(privacy, run->privacy())) return false;
+        if (run->runLanguage() != language) continue;
+        if (shown) return false;
+        shown = run;
+    }
+    return shown && shown->renderedDirectly(language, chars);
 }
 
 bool TEntry::traceTextLengths(int& english, int& french) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -530,6 +531,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     bool ruled = false;
     TableRowLines rows;
     std::vector<Cell> cells;  // one row line at a time, its storage kept
+    LineBuffer line(LineBuffer::kPrivateCells);  // every entry's rendering in turn
     for (const auto& node : *children_) {
         const auto* part = dynamic_cast<const TPart*>(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
@@ -557,18 +559,25 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     const auto* entry = dynamic_cast<const TEntry*>(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
                     if (cb) f.endParagraph(*cb);
-                    LineBuffer line(LineBuffer::kPrivateCells);
-                    WrapWatch watch;
-                    renderApart(*element, line, language, watch);
-                    // An entry longer than the private line would lose the
-                    // lines it wrapped into: it is rendered again on a line
-                    // long enough for it.
-                    std::optional<LineBuffer> longer;
-                    for (int cells = 4 * LineBuffer::kPrivateCells; watch.wrapped && cells <= kMaxEntryCells;
-                         cells *= 4) {
-                        longer.emplace(cells);
-                        watch.wrapped = false;
-                        renderApart(*element, *longer, language, watch);
+                    std::unique_ptr<LineBuffer> longer;
+                    std::string_view direct;
+                    if (entry && entry->renderedDirectly(language, direct)) {
+                        // One short text: its cells are what the formatter would leave.
+                        line.clearUsed();
+                        line.used = static_cast<int>(direct.size());
+                        packCellsInline(line.cells.data(), direct.data(), f.textAttr(), line.used);
+                    } else {
+                        WrapWatch watch;
+                        renderApart(*element, line, language, watch);
+                        // An entry longer than the private line would lose the
+                        // lines it wrapped into: it is rendered again on a line
+                        // long enough for it.
+                        for (int cells = 4 * LineBuffer::kPrivateCells; watch.wrapped && cells <= kMaxEntryCells;
+                             cells *= 4) {
+                            longer = std::make_unique<LineBuffer>(cells);
+                            watch.wrapped = false;
+                            renderApart(*element, *longer, language, watch);
+                        }
                     }
                     const LineBuffer& rendered = longer ? *longer : line;
                     if (cb) {
