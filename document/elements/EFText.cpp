@@ -129,6 +129,23 @@ bool EFText::renderedDirectly(int language, std::string_view& chars) const {
     return text && renderedTextDirectly(text->view(), chars);
 }
 
+bool EFText::runsRenderedDirectly(const Tag& element, int language, std::string_view& chars) {
+    // As Tag::outputTo goes through the children, without asking the filter
+    // (it counts what it leaves out): nothing may be left out.
+    const int privacy = sgmlParser().options().privacy;
+    const BackList* children = element.children();
+    if (!children || PrivacyFilter::excludes(privacy, element.privacy())) return false;
+    const EFText* shown = nullptr;
+    for (const auto& node : *children) {
+        const auto* run = dynamic_cast<const EFText*>(node.get());
+        if (!run || PrivacyFilter::excludes(privacy, run->privacy())) return false;
+        if (run->runLanguage() != language) continue;
+        if (shown) return false;
+        shown = run;
+    }
+    return shown && shown->renderedDirectly(language, chars);
+}
+
 void EFText::flatOutputTo(int language, OutputCallback* first, OutputCallback* second) {
     if (!first && !second) return;
     outputRun(language, nullptr, first, second);

@@ -24,6 +24,10 @@ public:
     // private line, told without the formatter, for a run of one text that
     // no filter leaves out; false where only the formatter can tell.
     bool renderedDirectly(int language, std::string_view& chars) const;
+    // The same for an element that Tag::outputTo outputs (a table entry, a
+    // definition term) whose children are language runs: true when its run
+    // in `language` is one text and no filter leaves anything out.
+    static bool runsRenderedDirectly(const Tag& element, int language, std::string_view& chars);
     void flatOutputTo(int language, OutputCallback* first, OutputCallback* second) override;
     // The start tag carries every attribute.
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;

@@ -11,7 +11,6 @@
 #include "document/lexer/TagNumbers.h"
 #include "document/output/OutputWriters.h"
 #include "document/output/PlainOptions.h"
-#include "document/parser/PrivacyFilter.h"
 #include "document/parser/SGMLParser.h"
 
 namespace {
@@ -109,19 +108,7 @@ void TEntry::measureChildren() {
 }
 
 bool TEntry::renderedDirectly(int language, std::string_view& chars) const {
-    // As Tag::outputTo goes through the children, without asking the filter
-    // (it counts what it leaves out): nothing may be left out.
-    const int privacy = sgmlParser().options().privacy;
-    if (!children_ || PrivacyFilter::excludes(privacy, this->privacy())) return false;
-    const EFText* shown = nullptr;
-    for (const auto& node : *children_) {
-        const auto* run = dynamic_cast<const EFText*>(node.get());
-        if (!run || PrivacyFilter::excludes(privacy, run->privacy())) return false;
-        if (run->runLanguage() != language) continue;
-        if (shown) return false;
-        shown = run;
-    }
-    return shown && shown->renderedDirectly(language, chars);
+    return EFText::runsRenderedDirectly(*this, language, chars);
 }
 
 bool TEntry::traceTextLengths(int& english, int& french) const {

@@ -599,8 +599,6 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 const bool rule = firstRule || closingRule;
                 const std::size_t margin = static_cast<std::size_t>(std::max(p.leftMargin, 0));
                 const std::size_t indent = static_cast<std::size_t>(std::max(p.firstIndent, 0));
-                cells.assign(margin, Cell{cellchar::kBlank, cellattr::kText});
-                cells.resize(margin + indent, Cell{p.firstFill, cellattr::kText});
                 const std::string& chars = rows.at(l);
                 int n = 0;
                 if (rule) {
@@ -609,10 +607,19 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 } else {
                     n = static_cast<int>(withoutTrailingBlanks(chars));
                 }
-                cells.resize(margin + indent + static_cast<std::size_t>(n));
-                Cell* const to = cells.data() + margin + indent;
                 const std::uint8_t attr = rule ? cellattr::kUnderline : cellattr::kText;
-                for (int k = 0; k < n; ++k) to[k] = Cell{static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]), attr};
+                const std::size_t lead = margin + indent;
+                cells.resize(lead + static_cast<std::size_t>(n));
+                Cell* const to = cells.data() + lead;
+                packCellsInline(to, chars.data(), attr, n);
+                // Blank lead cells need not be built for a callback that
+                // takes the text after them.
+                if ((indent == 0 || p.firstFill == cellchar::kBlank) &&
+                    cb->formattedText(0, static_cast<int>(lead), std::span<const Cell>(to, static_cast<std::size_t>(n)), 1))
+                    continue;
+                std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(margin), Cell{cellchar::kBlank, cellattr::kText});
+                std::fill(cells.begin() + static_cast<std::ptrdiff_t>(margin), cells.begin() + static_cast<std::ptrdiff_t>(lead),
+                          Cell{p.firstFill, cellattr::kText});
                 cb->formattedLine(0, cells, 0, static_cast<int>(cells.size()), 1);
             }
         }
