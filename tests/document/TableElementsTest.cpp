@@ -474,6 +474,29 @@ TEST_F(TableElementsTest, EntriesOfOneTextAreTakenAsTheFormatterLeavesThem) {
     }
 }
 
+TEST_F(TableElementsTest, ColumnNotesAreMadeOnlyForALogThatKeepsThem) {
+    // A log that keeps nothing is not handed the notes on column widths;
+    // one that keeps them gets them as before.
+    struct ClosedLog : RecordingLog {
+        bool logging() const override { return open; }
+        bool open = false;
+    } log;
+    text = widthTable({"72pt", "48pt"}, {3, 3});
+    ASSERT_TRUE(table());
+    for (const bool open : {false, true}) {
+        log.open = open;
+        log.lines.clear();
+        outputWriters().setConversionLog(&log);
+        const std::vector<RecordedLine> lines = tableLines(*para);
+        outputWriters().setConversionLog(&notes);
+        EXPECT_FALSE(lines.empty());
+        const bool noted = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+            return l.find("Table number") != std::string::npos;
+        });
+        EXPECT_EQ(noted, open);
+    }
+}
+
 // ---------------------------------------------------------------- flat and SGML
 
 TEST_F(TableElementsTest, FlatOutputGivesOneRecordPerEntry) {
