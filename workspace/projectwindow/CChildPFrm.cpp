@@ -362,7 +362,7 @@ void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
     filling_ = true;
     const ListPlace place = keepPlace ? listPlace() : ListPlace{};
     viewers_->refresh(options, sortColumn);
-    fillList(place);
+    fillList(place, keepPlace);
     fillTree();
     filling_ = false;
     countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
@@ -377,9 +377,7 @@ void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
 
 namespace {
 
-// What names a row across a refill: the section's 12-bit code, or a
-// heading row's bucket.
-int rowIdentity(const ListRow& row) { return row.summary ? 0x10000 + row.bucket : static_cast<int>(code12(row.code)); }
+int rowIdentity(const ListRow& row) { return SectionListModel::rowIdentity(row); }
 
 }  // namespace
 
@@ -400,9 +398,21 @@ CChildPFrm::ListPlace CChildPFrm::listPlace() const {
     return place;
 }
 
-void CChildPFrm::fillList(const ListPlace& place) {
-    // One reset: the control asks for the texts of the rows it shows.
-    listModel_->rowsChanged();
+void CChildPFrm::fillList(const ListPlace& place, bool keepPlace) {
+    const SectionListModel::Fill fill = listModel_->rowsChanged(keepPlace);
+    const auto& shown = viewers_->rows();
+    if (fill != SectionListModel::Fill::Reset) {
+        // The control kept its selection, current row and place; the row
+        // the fill was asked to select joins the selection, and the texts
+        // shown are drawn anew.
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].selected) {
+                const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
+                if (!list_->IsSelected(item)) list_->Select(item);
+            }
+        list_->Refresh();
+        return;
+    }
     // The rows that were selected and still exist stay selected, with the
     // row the fill was asked to select; the top row stays at the top.
     wxDataViewItemArray selected;
@@ -430,26 +440,42 @@ void CChildPFrm::fillList(const ListPlace& place) {
 }
 
 void CChildPFrm::fillTree() {
-    // The same nodes as before: only their labels are drawn anew.
-    if (!treeModel_->nodesChanged()) {
-        tree_->Refresh();
-        return;
-    }
-    // One reset; the root open, and the families the writer had opened.
+    // The node selected before, by its item: items outlive a refresh.
+    const wxDataViewItem selected = tree_->GetSelection();
+    const SectionTreeModel::Update update = treeModel_->nodesChanged();
     const auto& nodes = viewers_->nodes();
-    if (nodes.empty()) return;
-    tree_->Expand(treeModel_->itemOf(0));
-    if (expandedFamilies_.empty()) return;
+    if (update.kind == SectionTreeModel::Update::Same || nodes.empty()) return;
     std::sort(expandedFamilies_.begin(), expandedFamilies_.end());
-    std::vector<codenum> stillThere;
-    for (std::size_t i = 1; i < nodes.size(); ++i)
-        if (nodes[i].kind == TreeNodeKind::Family &&
-            std::binary_search(expandedFamilies_.begin(), expandedFamilies_.end(), nodes[i].code) &&
-            treeModel_->IsContainer(treeModel_->itemOf(static_cast<int>(i)))) {
-            tree_->Expand(treeModel_->itemOf(static_cast<int>(i)));
-            stillThere.push_back(nodes[i].code);
-        }
-    expandedFamilies_ = std::move(stillThere);
+    const auto wasOpen = [&](int node) {
+        const TreeNode& t = nodes[static_cast<std::size_t>(node)];
+        return t.kind == TreeNodeKind::Family &&
+               std::binary_search(expandedFamilies_.begin(), expandedFamilies_.end(), t.code) &&
+               treeModel_->IsContainer(treeModel_->itemOf(node));
+    };
+    if (update.kind == SectionTreeModel::Update::Changed) {
+        // The families added again open as the writer left them; the rest
+        // of the tree kept its state in the control.
+        for (const int node : update.added)
+            if (wasOpen(node)) tree_->Expand(treeModel_->itemOf(node));
+        if (update.repaint) tree_->Refresh();
+    } else {
+        // One reset; the root open, and the families the writer had opened.
+        tree_->Expand(treeModel_->itemOf(0));
+        std::vector<codenum> stillThere;
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (wasOpen(static_cast<int>(i))) {
+                tree_->Expand(treeModel_->itemOf(static_cast<int>(i)));
+                stillThere.push_back(nodes[i].code);
+            }
+        expandedFamilies_ = std::move(stillThere);
+    }
+    // A node still there stays selected (one under a family added again
+    // lost its selection with it).
+    const int node = treeModel_->nodeOf(selected);
+    if (node >= 0 && !tree_->IsSelected(selected)) {
+        tree_->Select(selected);
+        treeModel_->setSelectedNode(node);
+    }
 }
 
 void CChildPFrm::onTreeExpansion(wxDataViewEvent& e, bool expanded) {

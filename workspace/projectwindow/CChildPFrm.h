@@ -119,7 +119,7 @@ private:
         int top = -1;
     };
     ListPlace listPlace() const;
-    void fillList(const ListPlace& place);
+    void fillList(const ListPlace& place, bool keepPlace);
     void fillTree();
     void onSelectionChanged(wxDataViewEvent& e);
     void onColumnClick(wxDataViewEvent& e);
