@@ -256,6 +256,8 @@ std::array<int, 8> CChildPFrm::shownColumnOrder() const {
 }
 
 std::array<int, 8> CChildPFrm::leastColumnWidths() const {
+    if (leastFont_.IsOk() && leastFont_ == list_->GetFont()) return least_;
+    leastFont_ = list_->GetFont();
     // The header draws its title with some padding on either side.
     constexpr int kPadding = 20;
     constexpr int kCellPadding = 16;
@@ -277,6 +279,7 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     // The date columns' texts have a fixed form: measure a wide one.
     least[4] = std::max(least[4], list_->GetTextExtent("0000/00/00  00:00:00").x + kCellPadding);
     least[6] = std::max(least[6], list_->GetTextExtent("0000-00-00").x + kCellPadding);
+    least_ = least;
     return least;
 }
 
@@ -307,7 +310,9 @@ void CChildPFrm::setColumnWidths(int width) {
     // A column of width 0 would be hidden for good; keep a sliver.
     for (unsigned i = 0; i < list_->GetColumnCount(); ++i) {
         wxDataViewColumn* column = list_->GetColumn(i);
-        column->SetWidth(std::max(widths[std::min<std::size_t>(column->GetModelColumn(), 7)], 1));
+        const int width = std::max(widths[std::min<std::size_t>(column->GetModelColumn(), 7)], 1);
+        // Setting a column's width lays the list out again: only a change.
+        if (column->GetWidth() != width) column->SetWidth(width);
     }
 }
 
@@ -394,7 +399,15 @@ CChildPFrm::ListPlace CChildPFrm::listPlace() const {
         if (const int id = identity(item); id >= 0) place.selected.push_back(id);
     std::sort(place.selected.begin(), place.selected.end());
     place.current = identity(list_->GetCurrentItem());
-    place.top = identity(list_->GetTopItem());
+    const wxDataViewItem top = list_->GetTopItem();
+    place.top = identity(top);
+    const int perPage = list_->GetCountPerPage();
+    if (top.IsOk() && perPage > 0) {
+        const std::size_t first = listModel_->GetRow(top);
+        for (std::size_t i = first > 0 ? first - 1 : 0; i < rows.size() && i <= first + static_cast<std::size_t>(perPage); ++i)
+            place.shown.emplace_back(rowIdentity(rows[i]), rows[i]);
+        place.shownKnown = true;
+    }
     return place;
 }
 
@@ -410,7 +423,21 @@ void CChildPFrm::fillList(const ListPlace& place, bool keepPlace) {
                 const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
                 if (!list_->IsSelected(item)) list_->Select(item);
             }
-        list_->Refresh();
+        // Rows that came or went the control draws itself; of the others
+        // only those on screen need drawing, and only when they changed.
+        if (!place.shownKnown) {
+            list_->Refresh();
+            return;
+        }
+        const auto sameLook = [](const ListRow& a, const ListRow& b) {
+            return a.text == b.text && a.icon == b.icon && a.indent == b.indent && a.dimmed == b.dimmed &&
+                   a.marked == b.marked && a.summary == b.summary;
+        };
+        for (const auto& [id, before] : place.shown) {
+            const int row = listModel_->rowOf(id);
+            if (row >= 0 && !sameLook(before, shown[static_cast<std::size_t>(row)]))
+                listModel_->RowChanged(static_cast<unsigned>(row));
+        }
         return;
     }
     // The rows that were selected and still exist stay selected, with the

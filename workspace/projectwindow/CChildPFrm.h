@@ -4,11 +4,13 @@
 // fills list and tree.
 
 #include <wx/docmdi.h>
+#include <wx/font.h>
 #include <wx/timer.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/SwitchboardPorts.h"
@@ -117,6 +119,10 @@ private:
         std::vector<int> selected;  // sorted
         int current = -1;
         int top = -1;
+        // The rows on screen (with a row's margin), to redraw only those
+        // that changed; none known: the whole list is redrawn.
+        std::vector<std::pair<int, ListRow>> shown;
+        bool shownKnown = false;
     };
     ListPlace listPlace() const;
     void fillList(const ListPlace& place, bool keepPlace);
@@ -163,6 +169,10 @@ private:
     std::string shownFile_;
     int sortColumn_ = 0;
     int lastListWidth_ = 0;
+    // The least column widths depend only on the font and the language:
+    // measured once per font.
+    mutable wxFont leastFont_;
+    mutable std::array<int, 8> least_{};
     bool selectingTree_ = false;
     bool filling_ = false;
     // A header pressed with the mouse sorts when the button comes up, unless
