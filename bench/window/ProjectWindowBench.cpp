@@ -4,7 +4,8 @@
 //          a window that answers (the first turn of the event loop after the
 //          list is filled; polled every 50 ms), sample against 4,096 sections;
 //   fill:  one refresh of list and tree, painted, for 64 and 4,096 sections;
-//          and the same where each refresh changes the tree's nodes.
+//          and the same where a section goes or comes at each refresh (a
+//          row and a family fewer or more).
 // Medians of several runs are printed.  Arguments: the number of runs (5),
 // then optionally the series to run (those whose "scenario/size" holds the
 // text, e.g. "fill" or "bench_fill/4096"); KVT_BENCH_REFRESHES sets the refreshes
@@ -108,8 +109,8 @@ KVT_GUI_SCENARIO(bench_fill) {
     s.closeMainWindow();
 }
 
-// The same with a node fewer or more at each refresh (the last section
-// hidden and shown again), so that the tree is built anew each time.
+// The same with a row and a family fewer or more at each refresh (the last
+// section hidden and shown again).
 KVT_GUI_SCENARIO(bench_fill_rebuilt) {
     s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 0; }, 60000);
     for (int k = 0; k < refreshes(); ++k)

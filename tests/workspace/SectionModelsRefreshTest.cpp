@@ -211,3 +211,27 @@ TEST(SectionModelsRefresh, MostChangedOrAnotherOrderIsOneReset) {
     EXPECT_EQ(w.treeLog, (std::vector<std::string>{"reset"}));
     EXPECT_EQ(w.walk(), w.labels());
 }
+
+TEST(SectionModelsRefresh, FamiliesAddedLateInALargeTreeAreOneReset) {
+    // Families going cost the control little; families added far down a
+    // large tree cost it more than one reset.
+    Project p(600);
+    Window w(p);
+    w.refresh();
+    for (std::size_t i = 540; i < 600; ++i) p.rec(p.codes[i]).state = SectionEntry::kStateSuperseded;
+    w.refresh();
+    EXPECT_EQ(w.lastTree.kind, SectionTreeModel::Update::Changed);
+    EXPECT_EQ(w.treeLog.size(), 60u);
+    for (std::size_t i = 540; i < 600; ++i) p.rec(p.codes[i]).state = 4;
+    w.refresh();
+    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"reset"}));
+    EXPECT_EQ(w.walk(), w.labels());
+    // A few near the top are told one by one.
+    for (std::size_t i = 0; i < 10; ++i) p.rec(p.codes[i]).state = SectionEntry::kStateSuperseded;
+    w.refresh();
+    for (std::size_t i = 0; i < 10; ++i) p.rec(p.codes[i]).state = 4;
+    w.refresh();
+    EXPECT_EQ(w.lastTree.kind, SectionTreeModel::Update::Changed);
+    EXPECT_EQ(w.treeLog.size(), 10u);
+    EXPECT_EQ(w.walk(), w.labels());
+}

@@ -20,8 +20,16 @@ std::uintptr_t baseId(const TreeNode& node) {
 }
 
 // More families came, went or changed than this, and one reset is the
-// cheaper way: each family added costs the control a walk of its siblings.
+// cheaper way.
 std::size_t changeLimit(std::size_t families) { return std::max<std::size_t>(64, families / 16); }
+
+// The toolkit places a family added at position p with some p * p / 2
+// steps; a reset of n families costs it some 4 * n * n (opening the root
+// again).  Past half that, or a few million steps, one reset.
+bool addingCostsMore(std::uint64_t steps, std::size_t families) {
+    const std::uint64_t n = families;
+    return steps > std::max<std::uint64_t>(2 * n * n, 4000000);
+}
 
 // Up to this many labels are redrawn one by one; more, and the shown ones
 // are repainted together.
@@ -164,13 +172,19 @@ SectionTreeModel::Update SectionTreeModel::nodesChanged() {
             if (!stays[static_cast<std::size_t>(o)]) deleted.push_back(o);
         }
         std::size_t keptAt = 0;
+        std::uint64_t steps = 0;
         for (int k = next.firstChild[0]; k < next.firstChild[1]; ++k) {
             const int n = next.children[static_cast<std::size_t>(k)];
-            if (keptAt < kept.size() && kept[keptAt].second == n) ++keptAt;
-            else added.push_back(n);
+            if (keptAt < kept.size() && kept[keptAt].second == n) {
+                ++keptAt;
+            } else {
+                added.push_back(n);
+                const auto p = static_cast<std::uint64_t>(k - next.firstChild[0]);
+                steps += p * p / 2;
+            }
         }
         const std::size_t families = static_cast<std::size_t>(old.firstChild[1] - old.firstChild[0]);
-        reset = deleted.size() + added.size() > changeLimit(families);
+        reset = deleted.size() + added.size() > changeLimit(families) || addingCostsMore(steps, families);
     }
     if (reset) {
         spare_ = std::move(shape_);
