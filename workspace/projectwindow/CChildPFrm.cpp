@@ -416,8 +416,7 @@ void CChildPFrm::fillList(const ListPlace& place, bool keepPlace) {
     const auto& shown = viewers_->rows();
     if (fill != SectionListModel::Fill::Reset) {
         // The control kept its selection, current row and place; the row
-        // the fill was asked to select joins the selection, and the texts
-        // shown are drawn anew.
+        // the fill was asked to select joins the selection.
         for (std::size_t i = 0; i < shown.size(); ++i)
             if (shown[i].selected) {
                 const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
