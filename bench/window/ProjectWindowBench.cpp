@@ -4,8 +4,12 @@
 //          a window that answers (the first turn of the event loop after the
 //          list is filled; polled every 50 ms), sample against 4,096 sections;
 //   fill:  one refresh of list and tree, painted, for 64 and 4,096 sections;
-//          and the same where each refresh changes the tree's nodes.
-// Medians of several runs are printed.
+//          and the same where a section goes or comes at each refresh (a
+//          row and a family fewer or more).
+// Medians of several runs are printed.  Arguments: the number of runs (5),
+// then optionally the series to run (those whose "scenario/size" holds the
+// text, e.g. "fill" or "bench_fill/4096"); KVT_BENCH_REFRESHES sets the refreshes
+// per run (9), e.g. for a profile.
 #include <time.h>
 
 #include <wx/dataview.h>
@@ -73,6 +77,11 @@ double readResult(const gui::RunEnvironment& env) {
 
 std::vector<double> g_fills;
 
+int refreshes() {
+    const char* n = std::getenv("KVT_BENCH_REFRESHES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 9;
+}
+
 }  // namespace
 
 KVT_GUI_SCENARIO(bench_start) {
@@ -87,7 +96,7 @@ KVT_GUI_SCENARIO(bench_start) {
 
 KVT_GUI_SCENARIO(bench_fill) {
     s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 0; }, 60000);
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < refreshes(); ++k)
         s.then("refresh", [] {
             CChildPFrm* f = projectFrame();
             const std::int64_t t0 = nowNs();
@@ -100,11 +109,11 @@ KVT_GUI_SCENARIO(bench_fill) {
     s.closeMainWindow();
 }
 
-// The same with a node fewer or more at each refresh (the last section
-// hidden and shown again), so that the tree is built anew each time.
+// The same with a row and a family fewer or more at each refresh (the last
+// section hidden and shown again).
 KVT_GUI_SCENARIO(bench_fill_rebuilt) {
     s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 0; }, 60000);
-    for (int k = 0; k < 9; ++k)
+    for (int k = 0; k < refreshes(); ++k)
         s.then("refresh", [] {
             CChildPFrm* f = projectFrame();
             const auto& rows = f->viewers().rows();
@@ -160,9 +169,15 @@ int main(int argc, char** argv) {
                                   {"bench_fill", "4096", large.path(), {}},
                                   {"bench_fill_rebuilt", "64", small.path(), {}},
                                   {"bench_fill_rebuilt", "4096", large.path(), {}}};
+    const std::string only = argc > 2 ? argv[2] : "";
+    const auto chosen = [&](const Series& s) {
+        return (std::string(s.scenario) + "/" + s.name).find(only) != std::string::npos;
+    };
     for (int r = 0; r < runs; ++r)
-        for (Series& s : series) s.ms.push_back(run(s.scenario, s.project, s.name));
+        for (Series& s : series)
+            if (chosen(s)) s.ms.push_back(run(s.scenario, s.project, s.name));
     for (const Series& s : series)
-        std::printf("%-18s %-7s median %9.1f ms (%d runs)\n", s.scenario, s.name, median(s.ms), runs);
+        if (chosen(s))
+            std::printf("%-18s %-7s median %9.1f ms (%d runs)\n", s.scenario, s.name, median(s.ms), runs);
     return 0;
 }

@@ -256,6 +256,8 @@ std::array<int, 8> CChildPFrm::shownColumnOrder() const {
 }
 
 std::array<int, 8> CChildPFrm::leastColumnWidths() const {
+    if (leastFont_.IsOk() && leastFont_ == list_->GetFont()) return least_;
+    leastFont_ = list_->GetFont();
     // The header draws its title with some padding on either side.
     constexpr int kPadding = 20;
     constexpr int kCellPadding = 16;
@@ -277,6 +279,7 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     // The date columns' texts have a fixed form: measure a wide one.
     least[4] = std::max(least[4], list_->GetTextExtent("0000/00/00  00:00:00").x + kCellPadding);
     least[6] = std::max(least[6], list_->GetTextExtent("0000-00-00").x + kCellPadding);
+    least_ = least;
     return least;
 }
 
@@ -307,7 +310,9 @@ void CChildPFrm::setColumnWidths(int width) {
     // A column of width 0 would be hidden for good; keep a sliver.
     for (unsigned i = 0; i < list_->GetColumnCount(); ++i) {
         wxDataViewColumn* column = list_->GetColumn(i);
-        column->SetWidth(std::max(widths[std::min<std::size_t>(column->GetModelColumn(), 7)], 1));
+        const int width = std::max(widths[std::min<std::size_t>(column->GetModelColumn(), 7)], 1);
+        // Setting a column's width lays the list out again: only a change.
+        if (column->GetWidth() != width) column->SetWidth(width);
     }
 }
 
@@ -362,7 +367,7 @@ void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
     filling_ = true;
     const ListPlace place = keepPlace ? listPlace() : ListPlace{};
     viewers_->refresh(options, sortColumn);
-    fillList(place);
+    fillList(place, keepPlace);
     fillTree();
     filling_ = false;
     countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
@@ -377,9 +382,7 @@ void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
 
 namespace {
 
-// What names a row across a refill: the section's 12-bit code, or a
-// heading row's bucket.
-int rowIdentity(const ListRow& row) { return row.summary ? 0x10000 + row.bucket : static_cast<int>(code12(row.code)); }
+int rowIdentity(const ListRow& row) { return SectionListModel::rowIdentity(row); }
 
 }  // namespace
 
@@ -396,13 +399,28 @@ CChildPFrm::ListPlace CChildPFrm::listPlace() const {
         if (const int id = identity(item); id >= 0) place.selected.push_back(id);
     std::sort(place.selected.begin(), place.selected.end());
     place.current = identity(list_->GetCurrentItem());
-    place.top = identity(list_->GetTopItem());
+    const wxDataViewItem top = list_->GetTopItem();
+    place.top = identity(top);
     return place;
 }
 
-void CChildPFrm::fillList(const ListPlace& place) {
-    // One reset: the control asks for the texts of the rows it shows.
-    listModel_->rowsChanged();
+void CChildPFrm::fillList(const ListPlace& place, bool keepPlace) {
+    const SectionListModel::Fill fill = listModel_->rowsChanged(keepPlace);
+    const auto& shown = viewers_->rows();
+    if (fill != SectionListModel::Fill::Reset) {
+        // The control kept its selection, current row and place; the row
+        // the fill was asked to select joins the selection.
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].selected) {
+                const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
+                if (!list_->IsSelected(item)) list_->Select(item);
+            }
+        // Rows that came or went the control draws itself; the texts of the
+        // others are made from the store when drawn, so the rows on screen
+        // are drawn anew (a changed title or state shows at once).
+        list_->Refresh();
+        return;
+    }
     // The rows that were selected and still exist stay selected, with the
     // row the fill was asked to select; the top row stays at the top.
     wxDataViewItemArray selected;
@@ -430,26 +448,42 @@ void CChildPFrm::fillList(const ListPlace& place) {
 }
 
 void CChildPFrm::fillTree() {
-    // The same nodes as before: only their labels are drawn anew.
-    if (!treeModel_->nodesChanged()) {
-        tree_->Refresh();
-        return;
-    }
-    // One reset; the root open, and the families the writer had opened.
+    // The node selected before, by its item: items outlive a refresh.
+    const wxDataViewItem selected = tree_->GetSelection();
+    const SectionTreeModel::Update update = treeModel_->nodesChanged();
     const auto& nodes = viewers_->nodes();
-    if (nodes.empty()) return;
-    tree_->Expand(treeModel_->itemOf(0));
-    if (expandedFamilies_.empty()) return;
+    if (update.kind == SectionTreeModel::Update::Same || nodes.empty()) return;
     std::sort(expandedFamilies_.begin(), expandedFamilies_.end());
-    std::vector<codenum> stillThere;
-    for (std::size_t i = 1; i < nodes.size(); ++i)
-        if (nodes[i].kind == TreeNodeKind::Family &&
-            std::binary_search(expandedFamilies_.begin(), expandedFamilies_.end(), nodes[i].code) &&
-            treeModel_->IsContainer(treeModel_->itemOf(static_cast<int>(i)))) {
-            tree_->Expand(treeModel_->itemOf(static_cast<int>(i)));
-            stillThere.push_back(nodes[i].code);
-        }
-    expandedFamilies_ = std::move(stillThere);
+    const auto wasOpen = [&](int node) {
+        const TreeNode& t = nodes[static_cast<std::size_t>(node)];
+        return t.kind == TreeNodeKind::Family &&
+               std::binary_search(expandedFamilies_.begin(), expandedFamilies_.end(), t.code) &&
+               treeModel_->IsContainer(treeModel_->itemOf(node));
+    };
+    if (update.kind == SectionTreeModel::Update::Changed) {
+        // The families added again open as the writer left them; the rest
+        // of the tree kept its state in the control.
+        for (const int node : update.added)
+            if (wasOpen(node)) tree_->Expand(treeModel_->itemOf(node));
+        if (update.repaint) tree_->Refresh();
+    } else {
+        // One reset; the root open, and the families the writer had opened.
+        tree_->Expand(treeModel_->itemOf(0));
+        std::vector<codenum> stillThere;
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            if (wasOpen(static_cast<int>(i))) {
+                tree_->Expand(treeModel_->itemOf(static_cast<int>(i)));
+                stillThere.push_back(nodes[i].code);
+            }
+        expandedFamilies_ = std::move(stillThere);
+    }
+    // A node still there stays selected (one under a family added again
+    // lost its selection with it).
+    const int node = treeModel_->nodeOf(selected);
+    if (node >= 0 && !tree_->IsSelected(selected)) {
+        tree_->Select(selected);
+        treeModel_->setSelectedNode(node);
+    }
 }
 
 void CChildPFrm::onTreeExpansion(wxDataViewEvent& e, bool expanded) {

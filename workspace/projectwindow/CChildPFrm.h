@@ -4,11 +4,13 @@
 // fills list and tree.
 
 #include <wx/docmdi.h>
+#include <wx/font.h>
 #include <wx/timer.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/SwitchboardPorts.h"
@@ -119,7 +121,7 @@ private:
         int top = -1;
     };
     ListPlace listPlace() const;
-    void fillList(const ListPlace& place);
+    void fillList(const ListPlace& place, bool keepPlace);
     void fillTree();
     void onSelectionChanged(wxDataViewEvent& e);
     void onColumnClick(wxDataViewEvent& e);
@@ -163,6 +165,10 @@ private:
     std::string shownFile_;
     int sortColumn_ = 0;
     int lastListWidth_ = 0;
+    // The least column widths depend only on the font and the language:
+    // measured once per font.
+    mutable wxFont leastFont_;
+    mutable std::array<int, 8> least_{};
     bool selectingTree_ = false;
     bool filling_ = false;
     // A header pressed with the mouse sorts when the button comes up, unless

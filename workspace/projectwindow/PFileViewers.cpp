@@ -473,6 +473,41 @@ std::string PFileViewers::nodeLabel(std::size_t index) const {
     return {};
 }
 
+std::size_t PFileViewers::nodeLooks(std::size_t index) const {
+    if (index >= nodes_.size()) return 0;
+    const TreeNode& node = nodes_[index];
+    std::size_t h = (static_cast<std::size_t>(node.icon) << 1) ^ (static_cast<std::size_t>(node.selectedIcon) << 9) ^
+                    (static_cast<std::size_t>(node.kind) << 17);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    const auto bytes = [&mix](const char* data, std::size_t size) {
+        mix(std::hash<std::string_view>{}(std::string_view(data, size)));
+    };
+    const SectionRecord* r = isNoSection(node.source) ? nullptr : pio_.getSectionRecord(node.source);
+    if (!r) {
+        if (node.kind == TreeNodeKind::Root) {
+            const ProjectSlot* ps = pio_.checkSlot(slot_) == 0 ? pio_.slotAt(slot_) : nullptr;
+            if (ps && ps->header) bytes(ps->header->name.data(), ps->header->name.size());
+        }
+        return h;
+    }
+    // Everything the node's label reads of its record.
+    if (node.kind == TreeNodeKind::Version) {
+        bytes(r->stamp.date.data(), r->stamp.date.size());
+        bytes(r->stamp.time.data(), r->stamp.time.size());
+        mix(static_cast<std::size_t>(r->languageMask) | (static_cast<std::size_t>(r->languageValue) << 8) |
+            (static_cast<std::size_t>(r->previousVersion) << 16) |
+            (static_cast<std::size_t>(settings_.ViewSaveOverSections != 0) << 32));
+        return h;
+    }
+    bytes(r->number.data(), r->number.size());
+    mix(static_cast<std::size_t>(r->level1) | (static_cast<std::size_t>(r->level2) << 8));
+    if (node.kind == TreeNodeKind::Family) {
+        bytes(r->title.data(), r->title.size());
+        mix(static_cast<std::size_t>(languageChar(*r, french_)));
+    }
+    return h;
+}
+
 std::string PFileViewers::familyLabel(const TreeNode& node) const {
     const SectionRecord* fr = pio_.getSectionRecord(node.source);
     if (!fr) return {};

@@ -93,6 +93,10 @@ public:
     // when a control asks for them; empty for an index out of range.
     std::string rowText(std::size_t row, int column) const;
     std::string nodeLabel(std::size_t node) const;
+    // What a node's label and icons are made of, hashed without making the
+    // label: a tree model compares it from one fill to the next to know
+    // which shown labels to draw anew.
+    std::size_t nodeLooks(std::size_t node) const;
     const SectionTotals& totals() const { return totals_; }
     int numberingDepth() const { return numberingDepth_; }
     bool depthChanged() const { return depthChanged_; }

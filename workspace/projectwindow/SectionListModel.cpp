@@ -3,6 +3,7 @@
 #include <wx/imaglist.h>
 
 #include "app/shell/WxText.h"
+#include "common/SectionCode.h"
 #include "workspace/projectwindow/ImageLst.h"
 #include "workspace/projectwindow/PFileViewers.h"
 
@@ -11,7 +12,75 @@ SectionListModel::SectionListModel(const PFileViewers& viewers, wxImageList* ico
 
 SectionListModel::~SectionListModel() = default;
 
-void SectionListModel::rowsChanged() { Reset(static_cast<unsigned int>(viewers_.rows().size())); }
+namespace {
+
+// Identities are codes (12 bits) or 0x10000 and a bucket.
+constexpr std::size_t kIdentities = 0x10000 + 64;
+
+// More rows went or came than this, and one reset is the cheaper way.
+constexpr std::size_t kRowChangesOneByOne = 64;
+
+}  // namespace
+
+int SectionListModel::rowIdentity(const ListRow& row) {
+    return row.summary ? 0x10000 + (row.bucket & 63) : static_cast<int>(code12(row.code));
+}
+
+int SectionListModel::rowOf(int identity) const {
+    if (identity < 0 || static_cast<std::size_t>(identity) >= placeOf_.size()) return -1;
+    return placeOf_[static_cast<std::size_t>(identity)];
+}
+
+SectionListModel::Fill SectionListModel::rowsChanged(bool keepPlace) {
+    const auto& rows = viewers_.rows();
+    std::vector<int> next(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) next[i] = rowIdentity(rows[i]);
+    if (placeOf_.size() != kIdentities) placeOf_.assign(kIdentities, -1);
+    const auto forget = [&] {
+        for (const int id : known_) placeOf_[static_cast<std::size_t>(id)] = -1;
+    };
+    const auto remember = [&] {
+        known_ = std::move(next);
+        for (std::size_t i = 0; i < known_.size(); ++i) placeOf_[static_cast<std::size_t>(known_[i])] = static_cast<int>(i);
+    };
+    // Rows still there in their old order; the rest went or came.
+    bool reset = !keepPlace || known_.empty() || next.empty();
+    std::vector<char> stays(known_.size(), 0);
+    std::vector<char> came(next.size(), 0);
+    std::size_t changes = 0;
+    int last = -1;
+    for (std::size_t i = 0; i < next.size() && !reset; ++i) {
+        const int was = placeOf_[static_cast<std::size_t>(next[i])];
+        if (was < 0 || stays[static_cast<std::size_t>(was)]) {
+            came[i] = 1;
+            ++changes;
+        } else if (was < last) {
+            reset = true;  // the order changed
+        } else {
+            stays[static_cast<std::size_t>(was)] = 1;
+            last = was;
+        }
+    }
+    if (!reset) {
+        for (const char s : stays) changes += s ? 0 : 1;
+        reset = changes > kRowChangesOneByOne;
+    }
+    if (reset) {
+        forget();
+        remember();
+        Reset(static_cast<unsigned int>(known_.size()));
+        return Fill::Reset;
+    }
+    if (changes == 0) return Fill::Same;
+    forget();
+    // Rows that went, from the bottom up; then those that came, top down.
+    for (std::size_t i = stays.size(); i-- > 0;)
+        if (!stays[i]) RowDeleted(static_cast<unsigned int>(i));
+    for (std::size_t i = 0; i < came.size(); ++i)
+        if (came[i]) RowInserted(static_cast<unsigned int>(i));
+    remember();
+    return Fill::Changed;
+}
 
 wxString SectionListModel::GetColumnType(unsigned int col) const {
     return col == 0 ? wxString("wxDataViewIconText") : wxString("string");

@@ -1,10 +1,14 @@
 #pragma once
 // The section list as a virtual model over the binder's rows: the control
-// asks only for the rows it shows, and each fill costs one reset.
+// asks only for the rows it shows.  A refill that keeps the rows' order
+// tells the control only which rows went and came, so that it keeps its
+// selection and its place; any other refill is one reset.
 
 #include <wx/dataview.h>
 
 #include <memory>
+
+struct ListRow;
 #include <vector>
 
 class PFileViewers;
@@ -19,8 +23,17 @@ public:
     SectionListModel(const PFileViewers& viewers, wxImageList* icons);
     ~SectionListModel() override;
 
-    // The rows changed: one reset to their new count.
-    void rowsChanged();
+    // What names a row across a refill: the section's 12-bit code, or a
+    // heading row's bucket.
+    static int rowIdentity(const ListRow& row);
+
+    enum class Fill { Same, Changed, Reset };
+    // The rows were rebuilt.  When the control may keep its place, the
+    // rows still there kept their order and few went or came, it hears of
+    // those alone (Same: none); otherwise one reset to the new count.
+    Fill rowsChanged(bool keepPlace);
+    // The row of an identity as the control knows the rows, -1 none.
+    int rowOf(int identity) const;
 
     unsigned int GetColumnCount() const override { return kColumns; }
     wxString GetColumnType(unsigned int col) const override;
@@ -36,4 +49,6 @@ private:
     const PFileViewers& viewers_;
     std::unique_ptr<wxImageList> icons_;
     mutable std::vector<wxBitmapBundle> bitmaps_;  // made when first shown
+    std::vector<int> known_;      // the identity of each row the control knows
+    std::vector<int> placeOf_;    // identity -> row in known_, -1 when none
 };

@@ -2,52 +2,247 @@
 
 #include <wx/imaglist.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "app/shell/WxText.h"
 #include "workspace/projectwindow/PFileViewers.h"
 
+namespace {
+
+// An id is one more than (occurrence << 18 | kind << 16 | code): the same
+// section keeps its item from one refresh to the next.
+constexpr std::size_t kFlatIds = std::size_t(3) << 16;
+
+std::uintptr_t baseId(const TreeNode& node) {
+    return (static_cast<std::uintptr_t>(node.kind) << 16 | node.code) + 1;
+}
+
+// More families came, went or changed than this, and one reset is the
+// cheaper way.
+std::size_t changeLimit(std::size_t families) { return std::max<std::size_t>(64, families / 16); }
+
+// The toolkit places a family added at position p with some p * p / 2
+// steps; a reset of n families costs it some 4 * n * n (opening the root
+// again).  Past half that, or a few million steps, one reset.
+bool addingCostsMore(std::uint64_t steps, std::size_t families) {
+    const std::uint64_t n = families;
+    return steps > std::max<std::uint64_t>(2 * n * n, 4000000);
+}
+
+// Up to this many labels are redrawn one by one; more, and the shown ones
+// are repainted together.
+constexpr std::size_t kLabelChangesOneByOne = 64;
+
+// The positions (in seq) of a longest increasing subsequence of seq.
+std::vector<std::size_t> longestIncreasing(const std::vector<int>& seq) {
+    std::vector<std::size_t> tails;  // positions of the smallest tail of each length
+    std::vector<std::size_t> before(seq.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < seq.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), seq[i],
+                                         [&](std::size_t t, int v) { return seq[t] < v; });
+        if (at != tails.begin()) before[i] = *(at - 1);
+        if (at == tails.end()) tails.push_back(i);
+        else *at = i;
+    }
+    std::vector<std::size_t> kept;
+    for (std::size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = before[i]) kept.push_back(i);
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+}  // namespace
+
+int SectionTreeModel::Shape::nodeOfId(std::uintptr_t id) const {
+    if (id == 0) return -1;
+    if (id - 1 < flat.size()) return flat[id - 1];
+    const auto at = more.find(id);
+    return at == more.end() ? -1 : at->second;
+}
+
+void SectionTreeModel::Shape::clearIndex() {
+    if (flat.size() != kFlatIds) flat.assign(kFlatIds, -1);
+    for (const std::uintptr_t id : ids)
+        if (id - 1 < flat.size()) flat[id - 1] = -1;
+    more.clear();
+}
+
 SectionTreeModel::SectionTreeModel(const PFileViewers& viewers, wxImageList* icons)
-    : viewers_(viewers), icons_(icons) {}
+    : viewers_(viewers), icons_(icons) {
+    shape_.clearIndex();
+    spare_.clearIndex();
+}
 
 SectionTreeModel::~SectionTreeModel() = default;
 
-bool SectionTreeModel::nodesChanged() {
+void SectionTreeModel::build(Shape& s) const {
     const auto& nodes = viewers_.nodes();
     const std::size_t n = nodes.size();
-    // A node's parent comes before it; one that does not hangs under the root.
-    std::vector<int> parents(n, -1);
-    std::vector<std::uint32_t> identities(n, 0);
+    s.clearIndex();
+    s.ids.assign(n, 0);
+    s.parents.assign(n, -1);
+    s.looks.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const int parent = nodes[i].parent;
-        if (i > 0) parents[i] = parent >= 0 && static_cast<std::size_t>(parent) < i ? parent : 0;
-        identities[i] = (static_cast<std::uint32_t>(nodes[i].kind) << 16) | nodes[i].code;
+        const TreeNode& t = nodes[i];
+        // A node's parent comes before it; one that does not hangs under the root.
+        if (i > 0) s.parents[i] = t.parent >= 0 && static_cast<std::size_t>(t.parent) < i ? t.parent : 0;
+        s.looks[i] = viewers_.nodeLooks(i);
+        std::uintptr_t id = baseId(t);
+        if (s.flat[id - 1] < 0) {
+            s.flat[id - 1] = static_cast<int>(i);
+        } else {
+            // The same kind and code once more: the next free occurrence.
+            for (std::uintptr_t occurrence = 1;; ++occurrence) {
+                const std::uintptr_t other = ((occurrence << 18) | (id - 1)) + 1;
+                if (s.more.emplace(other, static_cast<int>(i)).second) {
+                    id = other;
+                    break;
+                }
+            }
+        }
+        s.ids[i] = id;
     }
-    if (n > 0 && parents == parents_ && identities == identities_) return false;
-    parents_ = std::move(parents);
-    identities_ = std::move(identities);
     // Children in the nodes' order: a counting sort by parent.
-    firstChild_.assign(n + 1, 0);
-    for (std::size_t i = 1; i < n; ++i) ++firstChild_[static_cast<std::size_t>(parents_[i]) + 1];
-    for (std::size_t i = 0; i < n; ++i) firstChild_[i + 1] += firstChild_[i];
-    children_.assign(n > 0 ? n - 1 : 0, 0);
-    std::vector<int> next(firstChild_.begin(), firstChild_.end() - 1);
+    s.firstChild.assign(n + 1, 0);
+    for (std::size_t i = 1; i < n; ++i) ++s.firstChild[static_cast<std::size_t>(s.parents[i]) + 1];
+    for (std::size_t i = 0; i < n; ++i) s.firstChild[i + 1] += s.firstChild[i];
+    s.children.assign(n > 0 ? n - 1 : 0, 0);
+    std::vector<int> next(s.firstChild.begin(), s.firstChild.end() - 1);
     for (std::size_t i = 1; i < n; ++i)
-        children_[static_cast<std::size_t>(next[static_cast<std::size_t>(parents_[i])]++)] = static_cast<int>(i);
-    selected_ = -1;
-    Cleared();
-    return true;
+        s.children[static_cast<std::size_t>(next[static_cast<std::size_t>(s.parents[i])]++)] = static_cast<int>(i);
+}
+
+SectionTreeModel::Update SectionTreeModel::nodesChanged() {
+    Update update;
+    Shape next = std::move(spare_);
+    build(next);
+    const Shape& old = shape_;
+
+    // Whether the subtrees under o (old) and n (new) hold the same ids in
+    // the same places.
+    const auto sameSubtree = [&](int o, int n) {
+        std::vector<std::pair<int, int>> stack{{o, n}};
+        while (!stack.empty()) {
+            const auto [a, b] = stack.back();
+            stack.pop_back();
+            const int count = old.firstChild[a + 1] - old.firstChild[a];
+            if (count != next.firstChild[b + 1] - next.firstChild[b]) return false;
+            for (int k = 0; k < count; ++k) {
+                const int ca = old.children[static_cast<std::size_t>(old.firstChild[a] + k)];
+                const int cb = next.children[static_cast<std::size_t>(next.firstChild[b] + k)];
+                if (old.ids[ca] != next.ids[cb]) return false;
+                stack.emplace_back(ca, cb);
+            }
+        }
+        return true;
+    };
+
+    bool reset = old.ids.empty() || next.ids.empty() || old.ids[0] != next.ids[0] ||
+                 old.hasChildren(0) != next.hasChildren(0);
+    std::vector<int> deleted;  // old nodes under the root
+    std::vector<int> added;    // new nodes under the root
+    std::vector<std::pair<int, int>> kept;  // (old, new) under the root, unchanged
+    if (!reset) {
+        // The root's children that are still there, unchanged below, in
+        // the new order; and their old places.
+        std::vector<std::pair<int, int>> same;
+        std::vector<int> oldPlaces;
+        std::vector<char> stays(old.ids.size(), 0);
+        for (int k = next.firstChild[0]; k < next.firstChild[1]; ++k) {
+            const int n = next.children[static_cast<std::size_t>(k)];
+            const int o = old.nodeOfId(next.ids[n]);
+            if (o > 0 && old.parents[o] == 0 && sameSubtree(o, n)) {
+                same.emplace_back(o, n);
+                oldPlaces.push_back(o);
+            }
+        }
+        // Those whose order among the others changed move: the fewest.
+        std::vector<char> inOrder(same.size(), 0);
+        for (const std::size_t i : longestIncreasing(oldPlaces)) inOrder[i] = 1;
+        for (std::size_t i = 0; i < same.size(); ++i)
+            if (inOrder[i]) {
+                kept.push_back(same[i]);
+                stays[static_cast<std::size_t>(same[i].first)] = 1;
+            }
+        for (int k = old.firstChild[0]; k < old.firstChild[1]; ++k) {
+            const int o = old.children[static_cast<std::size_t>(k)];
+            if (!stays[static_cast<std::size_t>(o)]) deleted.push_back(o);
+        }
+        std::size_t keptAt = 0;
+        std::uint64_t steps = 0;
+        for (int k = next.firstChild[0]; k < next.firstChild[1]; ++k) {
+            const int n = next.children[static_cast<std::size_t>(k)];
+            if (keptAt < kept.size() && kept[keptAt].second == n) {
+                ++keptAt;
+            } else {
+                added.push_back(n);
+                const auto p = static_cast<std::uint64_t>(k - next.firstChild[0]);
+                steps += p * p / 2;
+            }
+        }
+        const std::size_t families = static_cast<std::size_t>(old.firstChild[1] - old.firstChild[0]);
+        reset = deleted.size() + added.size() > changeLimit(families) || addingCostsMore(steps, families);
+    }
+    if (reset) {
+        spare_ = std::move(shape_);
+        shape_ = std::move(next);
+        selected_ = 0;
+        Cleared();
+        update.kind = Update::Reset;
+        return update;
+    }
+
+    // Labels and icons that changed, in what stays.
+    std::vector<int> relabelled;
+    if (old.looks[0] != next.looks[0]) relabelled.push_back(0);
+    for (const auto& [o, n] : kept) {
+        std::vector<std::pair<int, int>> stack{{o, n}};
+        while (!stack.empty()) {
+            const auto [a, b] = stack.back();
+            stack.pop_back();
+            if (old.looks[a] != next.looks[b]) relabelled.push_back(b);
+            for (int k = 0; k < old.firstChild[a + 1] - old.firstChild[a]; ++k)
+                stack.emplace_back(old.children[static_cast<std::size_t>(old.firstChild[a] + k)],
+                                   next.children[static_cast<std::size_t>(next.firstChild[b] + k)]);
+        }
+    }
+    if (deleted.empty() && added.empty() && relabelled.empty()) {
+        spare_ = std::move(next);
+        return update;
+    }
+
+    // The control first forgets what went, asking the tree as it knew it;
+    // then learns what came, asking the new one.
+    update.kind = Update::Changed;
+    const wxDataViewItem root(reinterpret_cast<void*>(old.ids[0]));
+    values_ = &next;
+    for (const int o : deleted) ItemDeleted(root, wxDataViewItem(reinterpret_cast<void*>(old.ids[o])));
+    values_ = nullptr;
+    spare_ = std::move(shape_);
+    shape_ = std::move(next);
+    if (selected_ != 0 && shape_.nodeOfId(selected_) < 0) selected_ = 0;
+    if (relabelled.size() <= kLabelChangesOneByOne) {
+        for (const int n : relabelled) ItemChanged(itemOf(n));
+    } else {
+        update.repaint = true;
+    }
+    for (const int n : added) ItemAdded(root, itemOf(n));
+    update.added = std::move(added);
+    return update;
 }
 
 wxDataViewItem SectionTreeModel::itemOf(int node) const {
-    if (node < 0 || static_cast<std::size_t>(node) >= parents_.size()) return wxDataViewItem();
-    return wxDataViewItem(reinterpret_cast<void*>(static_cast<std::uintptr_t>(node) + 1));
+    if (node < 0 || static_cast<std::size_t>(node) >= shape_.ids.size()) return wxDataViewItem();
+    return wxDataViewItem(reinterpret_cast<void*>(shape_.ids[static_cast<std::size_t>(node)]));
 }
 
 int SectionTreeModel::nodeOf(const wxDataViewItem& item) const {
-    const auto id = reinterpret_cast<std::uintptr_t>(item.GetID());
-    if (id == 0 || id > parents_.size()) return -1;
-    return static_cast<int>(id - 1);
+    return shape_.nodeOfId(reinterpret_cast<std::uintptr_t>(item.GetID()));
+}
+
+int SectionTreeModel::nodeForValue(const wxDataViewItem& item) const {
+    return (values_ ? *values_ : shape_).nodeOfId(reinterpret_cast<std::uintptr_t>(item.GetID()));
 }
 
 int SectionTreeModel::nodeIcon(int node, bool selected) const {
@@ -58,22 +253,24 @@ int SectionTreeModel::nodeIcon(int node, bool selected) const {
 }
 
 void SectionTreeModel::setSelectedNode(int node) {
-    if (node == selected_) return;
-    const int before = selected_;
-    selected_ = node;
-    if (nodeOf(itemOf(before)) >= 0) ItemChanged(itemOf(before));
-    if (nodeOf(itemOf(node)) >= 0) ItemChanged(itemOf(node));
+    const wxDataViewItem item = itemOf(node);
+    const auto id = reinterpret_cast<std::uintptr_t>(item.GetID());
+    if (id == selected_) return;
+    const wxDataViewItem before(reinterpret_cast<void*>(selected_));
+    selected_ = id;
+    if (nodeOf(before) >= 0) ItemChanged(before);
+    if (item.IsOk()) ItemChanged(item);
 }
 
 void SectionTreeModel::GetValue(wxVariant& variant, const wxDataViewItem& item, unsigned int) const {
-    const int node = nodeOf(item);
+    const int node = nodeForValue(item);
     const auto& nodes = viewers_.nodes();
     if (node < 0 || static_cast<std::size_t>(node) >= nodes.size()) {
         variant << wxDataViewIconText();
         return;
     }
     wxBitmapBundle bitmap;
-    const int image = nodeIcon(node, node == selected_);
+    const int image = nodeIcon(node, reinterpret_cast<std::uintptr_t>(item.GetID()) == selected_);
     if (icons_ && image >= 0 && image < icons_->GetImageCount()) {
         if (bitmaps_.empty()) bitmaps_.resize(static_cast<std::size_t>(icons_->GetImageCount()));
         wxBitmapBundle& b = bitmaps_[static_cast<std::size_t>(image)];
@@ -85,7 +282,7 @@ void SectionTreeModel::GetValue(wxVariant& variant, const wxDataViewItem& item, 
 
 bool SectionTreeModel::GetAttr(const wxDataViewItem& item, unsigned int, wxDataViewItemAttr& attr) const {
     // The project's root node is bold.
-    if (nodeOf(item) != 0) return false;
+    if (nodeForValue(item) != 0) return false;
     attr.SetBold(true);
     return true;
 }
@@ -93,26 +290,25 @@ bool SectionTreeModel::GetAttr(const wxDataViewItem& item, unsigned int, wxDataV
 wxDataViewItem SectionTreeModel::GetParent(const wxDataViewItem& item) const {
     const int node = nodeOf(item);
     if (node <= 0) return wxDataViewItem();
-    return itemOf(parents_[static_cast<std::size_t>(node)]);
+    return itemOf(shape_.parents[static_cast<std::size_t>(node)]);
 }
 
 bool SectionTreeModel::IsContainer(const wxDataViewItem& item) const {
     if (!item.IsOk()) return true;
     const int node = nodeOf(item);
-    if (node < 0) return false;
-    const auto n = static_cast<std::size_t>(node);
-    return firstChild_[n + 1] > firstChild_[n];
+    return node >= 0 && shape_.hasChildren(node);
 }
 
 unsigned int SectionTreeModel::GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const {
     if (!item.IsOk()) {
-        if (parents_.empty()) return 0;
+        if (shape_.ids.empty()) return 0;
         children.push_back(itemOf(0));
         return 1;
     }
     const int node = nodeOf(item);
     if (node < 0) return 0;
     const auto n = static_cast<std::size_t>(node);
-    for (int i = firstChild_[n]; i < firstChild_[n + 1]; ++i) children.push_back(itemOf(children_[static_cast<std::size_t>(i)]));
-    return static_cast<unsigned int>(firstChild_[n + 1] - firstChild_[n]);
+    for (int i = shape_.firstChild[n]; i < shape_.firstChild[n + 1]; ++i)
+        children.push_back(itemOf(shape_.children[static_cast<std::size_t>(i)]));
+    return static_cast<unsigned int>(shape_.firstChild[n + 1] - shape_.firstChild[n]);
 }

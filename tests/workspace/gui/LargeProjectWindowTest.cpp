@@ -6,6 +6,7 @@
 
 #include <wx/dataview.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/PFileViewers.h"
 #include "workspace/projectwindow/SectionListModel.h"
+#include "workspace/projectwindow/SectionTreeModel.h"
 
 namespace fs = std::filesystem;
 
@@ -125,6 +127,95 @@ KVT_GUI_SCENARIO(large_project_keeps_place) {
     });
     s.screenshot("large-project-tree-rebuilt");
     s.closeMainWindow();
+}
+
+namespace {
+
+// The family node of a section number, -1 when none.
+int familyOf(const char* number) {
+    const auto& nodes = projectFrame()->viewers().nodes();
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        if (nodes[i].kind == TreeNodeKind::Family && projectFrame()->viewers().nodeLabel(i).find(std::string("Section ") + number) != std::string::npos)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void* treeTop() { return projectFrame()->tree()->GetTopItem().GetID(); }
+
+// What the tree showed before a refresh: the item at its top, the version
+// selected, the family open.
+void* g_treeTop = nullptr;
+codenum g_versionCode = kNoSection;
+long g_nodes = 0;
+codenum g_hidden = kNoSection;
+std::int32_t g_hiddenState = 0;
+std::string g_listTop;
+
+bool treeAsBefore(long nodesDelta) {
+    CChildPFrm* f = projectFrame();
+    const int family = familyOf("031500");
+    const int selected = f->selectedTreeNode();
+    const auto& nodes = f->viewers().nodes();
+    return f->treeNodeCount() == g_nodes + nodesDelta && family > 0 && f->isTreeNodeExpanded(family) &&
+           selected == family + 1 && nodes[static_cast<std::size_t>(selected)].code == g_versionCode &&
+           !f->isTreeNodeExpanded(familyOf("031600"));
+}
+
+}  // namespace
+
+// A section that goes or comes in a large project: the tree tells the
+// control only that family, and keeps its place (its top, the version
+// selected, the families open) as the list keeps its own.
+KVT_GUI_SCENARIO(large_project_tree_keeps_place) {
+    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.then("open a project of 300 sections",
+           [] { frame()->GetDocumentManager()->CreateDocument(fromUtf8(writeProject()), wxDOC_SILENT); });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() == kSections; }, 20000);
+    s.then("open a family, select its version and scroll the tree to it", [] {
+        CChildPFrm* f = projectFrame();
+        const int family = familyOf("031500");
+        f->expandTreeNode(family);
+        f->clickTreeNode(family + 1);
+        g_versionCode = f->viewers().nodes()[static_cast<std::size_t>(family + 1)].code;
+        f->tree()->EnsureVisible(f->treeModel()->itemOf(static_cast<int>(f->treeNodeCount()) - 1));
+        f->tree()->EnsureVisible(f->treeModel()->itemOf(family - 6));
+        f->list()->EnsureVisible(f->listModel()->GetItem(kSections - 1));
+        f->list()->EnsureVisible(f->listModel()->GetItem(150));
+    });
+    s.step("the tree scrolled", [] {
+        const int top = projectFrame()->treeModel()->nodeOf(projectFrame()->tree()->GetTopItem());
+        return top > 100 && top < familyOf("031500");
+    });
+    s.then("hide a section above the place and refill", [] {
+        CChildPFrm* f = projectFrame();
+        g_treeTop = treeTop();
+        g_nodes = f->treeNodeCount();
+        g_listTop = f->rowText(topRow(), 0).ToStdString();
+        g_hidden = f->viewers().rows()[20].code;
+        SectionRecord* r = g_kvtpio->getSectionRecord(g_hidden);
+        g_hiddenState = r->state;
+        r->state = SectionEntry::kStateSuperseded;
+        f->refreshListAndTree();
+    });
+    s.expect("a family fewer, the rest as it was", [] { return treeAsBefore(-2) && familyOf("013000") < 0; });
+    s.step("the tree's top kept", [] { return treeTop() == g_treeTop; });
+    s.step("the list's top kept", [] { return projectFrame()->rowText(topRow(), 0).ToStdString() == g_listTop; });
+    s.screenshot("large-project-tree-section-gone");
+    s.then("show the section again and refill", [] {
+        g_kvtpio->getSectionRecord(g_hidden)->state = g_hiddenState;
+        projectFrame()->refreshListAndTree();
+    });
+    s.expect("the family back, the rest as it was", [] { return treeAsBefore(0) && familyOf("013000") > 0; });
+    s.step("the tree's top still kept", [] { return treeTop() == g_treeTop; });
+    s.step("the list's top still kept", [] { return projectFrame()->rowText(topRow(), 0).ToStdString() == g_listTop; });
+    s.screenshot("large-project-tree-section-back");
+    s.closeMainWindow();
+}
+
+TEST(LargeProjectWindow, SectionComingOrGoingKeepsTheTreesPlace) {
+    EXPECT_EQ(gui::runScenario("large_project_tree_keeps_place", {}, gui::freshEnvironment("large-tree-place"), 180),
+              0);
 }
 
 TEST(LargeProjectWindow, ChangeToOneSectionKeepsThePlace) {
