@@ -1,0 +1,49 @@
+#pragma once
+// The reference summary a whole read gathers, kept compact until someone
+// asks for it.  A read of a master full of references keeps one element per
+// section and key; as objects they took about as much memory as the master
+// itself, and the conversion into text never looks at them.  Here each is
+// a few bytes of packed fields; the summary's elements are made from them,
+// in key order, on the first look after the read.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/SRSummary.h"
+
+class CMapStringToElement;
+
+class SummaryRecords {
+public:
+    explicit SummaryRecords(SRSummary& target) : target_(target) {}
+    SummaryRecords(const SummaryRecords&) = delete;
+    SummaryRecords& operator=(const SummaryRecords&) = delete;
+
+    // What summarizing the map into the target would add, as records: each
+    // standard and section reference element without its occurrences (they
+    // point into the section's tree, gone after the read).  The target's
+    // counters are updated at once.
+    void add(const CMapStringToElement& map);
+
+    // The target with every recorded element in it: sorted by key, equal
+    // keys in the order they came, after the equal ones already there.
+    SRSummary& summary();
+
+    // Drops the records (their memory is kept for the next read).
+    void clear();
+
+private:
+    struct Entry {
+        std::uint32_t record;     // start of the element's fields in bytes_
+        std::uint32_t keyStart;   // its key text in bytes_
+        std::uint32_t keyLength;
+    };
+    void putText(std::string_view text);
+    std::string_view keyOf(const Entry& entry) const { return std::string_view(bytes_).substr(entry.keyStart, entry.keyLength); }
+
+    SRSummary& target_;
+    std::string bytes_;
+    std::vector<Entry> entries_;
+};
