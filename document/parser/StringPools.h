@@ -7,6 +7,8 @@
 // inside a longer entry may be handed out from there.
 
 #include <cstddef>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,10 +41,25 @@ private:
         if (length < 0 || start + static_cast<std::size_t>(length) > area.size()) return {};
         return std::string_view(area.data() + start, static_cast<std::size_t>(length));
     }
-    static int intern(std::string& area, std::size_t capacity, char mark, std::string_view s);
+    // The first place of each text looked up lately, by a hash of the text:
+    // an element's attributes repeat the same few names and values.  A
+    // slot's handle is checked against the area before it is used; the
+    // first place of a text stays first while the area only grows.
+    struct Recent {
+        static constexpr std::size_t kSlots = 1024;
+        std::array<std::uint32_t, kSlots> handles{};
+        bool used = false;
+        void clear() {
+            if (used) handles.fill(0);
+            used = false;
+        }
+    };
+    static int intern(std::string& area, Recent& recent, std::size_t capacity, char mark, std::string_view s);
 
     std::string names_;
     std::string values_;
+    Recent recentNames_;
+    Recent recentValues_;
 };
 
 // Handle of the text, added when absent; 0 when it is too long or the pool
