@@ -24,7 +24,8 @@ std::size_t firstPlace(const char* base, std::size_t size, const char* entry, st
 
 }  // namespace
 
-int StringPools::intern(std::string& area, Recent& recent, std::size_t capacity, char mark, std::string_view s) {
+int StringPools::intern(std::string& area, Recent& recent, Quads& quads, std::size_t capacity, char mark,
+                        std::string_view s) {
     static_assert(Recent::kSlots == 1024);
     if (s.size() > kMaxNameLength) return 0;  // both callers keep within it
     const std::size_t entrySize = s.size() + 1;
@@ -41,7 +42,9 @@ int StringPools::intern(std::string& area, Recent& recent, std::size_t capacity,
     char entry[kMaxNameLength + 1];
     entry[0] = mark;
     if (!s.empty()) std::memcpy(entry + 1, s.data(), s.size());
-    const std::size_t at = firstPlace(area.data(), used, entry, entrySize);
+    bool mayBeThere = true;
+    for (std::size_t k = 0; k + 4 <= entrySize && mayBeThere; ++k) mayBeThere = quads.has(entry + k);
+    const std::size_t at = mayBeThere ? firstPlace(area.data(), used, entry, entrySize) : std::string_view::npos;
     if (at != std::string_view::npos) {
         slot = static_cast<std::uint32_t>(at + 1);
         return static_cast<int>(at) + 1;
@@ -49,6 +52,8 @@ int StringPools::intern(std::string& area, Recent& recent, std::size_t capacity,
     // The area keeps room for its closing zero byte.
     if (used + entrySize + 1 > capacity) return 0;
     area.append(entry, entrySize);
+    // The runs the new bytes end, those across the joint too.
+    for (std::size_t k = used >= 3 ? used - 3 : 0; k + 4 <= area.size(); ++k) quads.add(area.data() + k);
     // The new entry may complete an earlier place that began before it:
     // that one is what a later look finds first.
     const std::size_t from = used + 1 > entrySize ? used + 1 - entrySize : 0;
@@ -58,16 +63,18 @@ int StringPools::intern(std::string& area, Recent& recent, std::size_t capacity,
 
 int internName(StringPools& pools, std::string_view name) {
     if (name.size() > StringPools::kMaxNameLength) return 0;
-    return StringPools::intern(pools.names_, pools.recentNames_, StringPools::kNameAreaSize, static_cast<char>(name.size()), name);
+    return StringPools::intern(pools.names_, pools.recentNames_, pools.nameQuads_, StringPools::kNameAreaSize, static_cast<char>(name.size()), name);
 }
 
 int internValue(StringPools& pools, std::string_view value) {
     if (value.size() > StringPools::kMaxValueLength) return 0;
-    return StringPools::intern(pools.values_, pools.recentValues_, StringPools::kValueAreaSize,
+    return StringPools::intern(pools.values_, pools.recentValues_, pools.valueQuads_, StringPools::kValueAreaSize,
                                static_cast<char>('0' + value.size()), value);
 }
 
 void resetStringPools(StringPools& pools) {
+    pools.nameQuads_.clear(pools.names_);
+    pools.valueQuads_.clear(pools.values_);
     pools.names_.clear();
     pools.values_.clear();
     pools.recentNames_.clear();

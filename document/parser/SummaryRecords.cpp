@@ -33,14 +33,29 @@ private:
     const char* at_;
 };
 
-void putByte(std::string& out, std::uint8_t b) { out.push_back(static_cast<char>(b)); }
+// Writes a record's fields one after the other.
+class RecordWriter {
+public:
+    explicit RecordWriter(char* at) : at_(at) {}
+    void byte(std::uint8_t b) { *at_++ = static_cast<char>(b); }
+    void int32(std::int32_t value) {
+        const auto v = static_cast<std::uint32_t>(value);
+        for (int i = 0; i < 4; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    // Every text field holds at most 140 bytes.
+    const char* text(std::string_view t) {
+        const std::size_t n = std::min<std::size_t>(t.size(), 255);
+        byte(static_cast<std::uint8_t>(n));
+        const char* start = at_;
+        if (n != 0) std::memcpy(at_, t.data(), n);
+        at_ += n;
+        return start;
+    }
+    char* at() const { return at_; }
 
-void putInt32(std::string& out, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-    out.append(b, 4);
-}
+private:
+    char* at_;
+};
 
 std::unique_ptr<ItemElement> makeElement(const char* record) {
     RecordReader in(record);
@@ -73,11 +88,13 @@ std::unique_ptr<ItemElement> makeElement(const char* record) {
 
 }  // namespace
 
-void SummaryRecords::putText(std::string_view text) {
-    // Every text field holds at most 140 bytes.
-    const std::size_t n = std::min<std::size_t>(text.size(), 255);
-    putByte(bytes_, static_cast<std::uint8_t>(n));
-    bytes_.append(text.data(), n);
+char* SummaryRecords::room() {
+    if (blocks_.empty() || used_ + kMaxRecord > kBlockSize) {
+        if (!blocks_.empty()) ++block_;
+        if (block_ == blocks_.size()) blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+        used_ = 0;
+    }
+    return blocks_[block_].get() + used_;
 }
 
 void SummaryRecords::add(const CMapStringToElement& map) {
@@ -89,29 +106,32 @@ void SummaryRecords::add(const CMapStringToElement& map) {
         target_.partOneCount += first;
         target_.otherCount += element->count - first;
 
-        Entry entry{static_cast<std::uint32_t>(bytes_.size()), 0, 0};
-        putByte(bytes_, static_cast<std::uint8_t>(kind));
-        putInt32(bytes_, element->count);
-        putByte(bytes_, element->marks);
-        putInt32(bytes_, element->inPartOne);
+        char* record = room();
+        RecordWriter out(record);
+        Entry entry{record, nullptr, 0};
+        out.byte(static_cast<std::uint8_t>(kind));
+        out.int32(element->count);
+        out.byte(element->marks);
+        out.int32(element->inPartOne);
         if (kind == ItemElement::kStandSummary) {
             const auto& e = static_cast<const StandSummElem&>(*element);
-            putByte(bytes_, e.organisation);
-            putInt32(bytes_, e.separator);
-            entry.keyStart = static_cast<std::uint32_t>(bytes_.size() + 1);
-            entry.keyLength = static_cast<std::uint32_t>(e.text.size());
-            putText(e.text.view());
-            for (const auto& suffix : e.suffixes) putText(suffix.view());
+            out.byte(e.organisation);
+            out.int32(e.separator);
+            const std::string_view key = e.text.view();
+            entry.key = out.text(key);
+            entry.keyLength = static_cast<std::uint32_t>(key.size());
+            for (const auto& suffix : e.suffixes) out.text(suffix.view());
         } else {
             const auto& e = static_cast<const RefIDElem&>(*element);
-            putByte(bytes_, e.titleMatched);
-            entry.keyStart = static_cast<std::uint32_t>(bytes_.size() + 1);
-            entry.keyLength = static_cast<std::uint32_t>(e.number.size());
-            putText(e.number.view());
-            putText(e.newNumber.view());
-            putText(e.title.view());
-            putText(e.newTitle.view());
+            out.byte(e.titleMatched);
+            const std::string_view key = e.number.view();
+            entry.key = out.text(key);
+            entry.keyLength = static_cast<std::uint32_t>(key.size());
+            out.text(e.newNumber.view());
+            out.text(e.title.view());
+            out.text(e.newTitle.view());
         }
+        used_ += static_cast<std::size_t>(out.at() - record);
         entries_.push_back(entry);
     }
 }
@@ -119,9 +139,9 @@ void SummaryRecords::add(const CMapStringToElement& map) {
 SRSummary& SummaryRecords::summary() {
     if (entries_.empty()) return target_;
     std::stable_sort(entries_.begin(), entries_.end(),
-                     [this](const Entry& a, const Entry& b) { return keyOf(a) < keyOf(b); });
+                     [](const Entry& a, const Entry& b) { return keyOf(a) < keyOf(b); });
     std::list<std::unique_ptr<ItemElement>> sorted;
-    for (const Entry& e : entries_) sorted.push_back(makeElement(bytes_.data() + e.record));
+    for (const Entry& e : entries_) sorted.push_back(makeElement(e.record));
     clear();
     target_.elements.merge(sorted, [](const std::unique_ptr<ItemElement>& a, const std::unique_ptr<ItemElement>& b) {
         return a->key() < b->key();
@@ -130,6 +150,8 @@ SRSummary& SummaryRecords::summary() {
 }
 
 void SummaryRecords::clear() {
-    bytes_.clear();
+    // The blocks stay for the next read.
+    block_ = 0;
+    used_ = 0;
     entries_.clear();
 }

@@ -6,7 +6,9 @@
 // a few bytes of packed fields; the summary's elements are made from them,
 // in key order, on the first look after the read.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,14 +38,21 @@ public:
 
 private:
     struct Entry {
-        std::uint32_t record;     // start of the element's fields in bytes_
-        std::uint32_t keyStart;   // its key text in bytes_
+        const char* record;  // the element's packed fields
+        const char* key;     // its key text among them
         std::uint32_t keyLength;
     };
-    void putText(std::string_view text);
-    std::string_view keyOf(const Entry& entry) const { return std::string_view(bytes_).substr(entry.keyStart, entry.keyLength); }
+    // Records go into blocks that never move (a growing string copied
+    // them over and over); a block is taken when the current one might not
+    // hold the largest record.
+    static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+    static constexpr std::size_t kMaxRecord = 512;
+    char* room();
+    static std::string_view keyOf(const Entry& entry) { return std::string_view(entry.key, entry.keyLength); }
 
     SRSummary& target_;
-    std::string bytes_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_ = 0;  // the block being filled
+    std::size_t used_ = 0;   // bytes used in it
     std::vector<Entry> entries_;
 };
