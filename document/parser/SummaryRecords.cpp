@@ -89,12 +89,30 @@ std::unique_ptr<ItemElement> makeElement(const char* record) {
 }  // namespace
 
 char* SummaryRecords::room() {
-    if (blocks_.empty() || used_ + kMaxRecord > kBlockSize) {
+    if (blocks_.empty() || blockUsed_[block_] + kMaxRecord > kBlockSize) {
         if (!blocks_.empty()) ++block_;
-        if (block_ == blocks_.size()) blocks_.push_back(std::make_unique<char[]>(kBlockSize));
-        used_ = 0;
+        if (block_ == blocks_.size()) {
+            // Written before read: no zeroing (it would touch every page twice).
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            blockUsed_.push_back(0);
+        }
+        blockUsed_[block_] = 0;
     }
-    return blocks_[block_].get() + used_;
+    return blocks_[block_].get() + blockUsed_[block_];
+}
+
+// The key of a record: the first text after the kind's fixed fields.
+SummaryRecords::Entry SummaryRecords::entryAt(const char* record) {
+    const std::size_t keyMark = record[0] == ItemElement::kStandSummary ? 15 : 11;
+    const char* key = record + keyMark + 1;
+    return Entry{record, key, static_cast<std::uint8_t>(record[keyMark])};
+}
+
+std::size_t SummaryRecords::recordSize(const char* record) {
+    const bool standard = record[0] == ItemElement::kStandSummary;
+    std::size_t at = standard ? 15 : 11;
+    for (int text = 0; text < 4; ++text) at += 1 + static_cast<std::uint8_t>(record[at]);
+    return at;
 }
 
 void SummaryRecords::add(const CMapStringToElement& map) {
@@ -108,7 +126,6 @@ void SummaryRecords::add(const CMapStringToElement& map) {
 
         char* record = room();
         RecordWriter out(record);
-        Entry entry{record, nullptr, 0};
         out.byte(static_cast<std::uint8_t>(kind));
         out.int32(element->count);
         out.byte(element->marks);
@@ -117,31 +134,36 @@ void SummaryRecords::add(const CMapStringToElement& map) {
             const auto& e = static_cast<const StandSummElem&>(*element);
             out.byte(e.organisation);
             out.int32(e.separator);
-            const std::string_view key = e.text.view();
-            entry.key = out.text(key);
-            entry.keyLength = static_cast<std::uint32_t>(key.size());
+            out.text(e.text.view());  // the key
             for (const auto& suffix : e.suffixes) out.text(suffix.view());
         } else {
             const auto& e = static_cast<const RefIDElem&>(*element);
             out.byte(e.titleMatched);
-            const std::string_view key = e.number.view();
-            entry.key = out.text(key);
-            entry.keyLength = static_cast<std::uint32_t>(key.size());
+            out.text(e.number.view());  // the key
             out.text(e.newNumber.view());
             out.text(e.title.view());
             out.text(e.newTitle.view());
         }
-        used_ += static_cast<std::size_t>(out.at() - record);
-        entries_.push_back(entry);
+        blockUsed_[block_] += static_cast<std::size_t>(out.at() - record);
+        ++records_;
     }
 }
 
 SRSummary& SummaryRecords::summary() {
-    if (entries_.empty()) return target_;
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return keyOf(a) < keyOf(b); });
+    if (records_ == 0) return target_;
+    std::vector<Entry> entries;
+    entries.reserve(records_);
+    for (std::size_t b = 0; b <= block_ && b < blocks_.size(); ++b) {
+        const char* at = blocks_[b].get();
+        const char* end = at + blockUsed_[b];
+        while (at < end) {
+            entries.push_back(entryAt(at));
+            at += recordSize(at);
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return keyOf(a) < keyOf(b); });
     std::list<std::unique_ptr<ItemElement>> sorted;
-    for (const Entry& e : entries_) sorted.push_back(makeElement(e.record));
+    for (const Entry& e : entries) sorted.push_back(makeElement(e.record));
     clear();
     target_.elements.merge(sorted, [](const std::unique_ptr<ItemElement>& a, const std::unique_ptr<ItemElement>& b) {
         return a->key() < b->key();
@@ -152,6 +174,6 @@ SRSummary& SummaryRecords::summary() {
 void SummaryRecords::clear() {
     // The blocks stay for the next read.
     block_ = 0;
-    used_ = 0;
-    entries_.clear();
+    if (!blockUsed_.empty()) blockUsed_[0] = 0;
+    records_ = 0;
 }

@@ -42,17 +42,19 @@ private:
         const char* key;     // its key text among them
         std::uint32_t keyLength;
     };
-    // Records go into blocks that never move (a growing string copied
-    // them over and over); a block is taken when the current one might not
-    // hold the largest record.
+    // Records go one after the other into blocks that never move; a block
+    // is taken when the current one might not hold the largest record.  The
+    // index of records to sort is made only when the summary is looked at.
     static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
     static constexpr std::size_t kMaxRecord = 512;
     char* room();
     static std::string_view keyOf(const Entry& entry) { return std::string_view(entry.key, entry.keyLength); }
+    static Entry entryAt(const char* record);
+    static std::size_t recordSize(const char* record);
 
     SRSummary& target_;
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t block_ = 0;  // the block being filled
-    std::size_t used_ = 0;   // bytes used in it
-    std::vector<Entry> entries_;
+    std::vector<std::size_t> blockUsed_;  // bytes used in each block
+    std::size_t block_ = 0;               // the block being filled
+    std::size_t records_ = 0;
 };

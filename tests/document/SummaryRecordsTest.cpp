@@ -161,4 +161,39 @@ TEST(SummaryRecordsTest, GiveTheElementsOfSummarizingEachSectionInKeyOrder) {
     }
 }
 
+// Records of many sections fill many blocks; after a clear the blocks
+// serve the next read, which gives its own elements only.
+TEST(SummaryRecordsTest, ManySectionsOverManyBlocksAndAgainAfterAClear) {
+    Sections sections;
+    for (int section = 0; section < 300; ++section) {
+        std::vector<Reference> references;
+        for (int k = 0; k < 12; ++k) {
+            const int n = (section * 7 + k * 13) % 97;
+            references.push_back({nullptr, k + 1, k % 2, 0, "", std::string(100 + n % 41, static_cast<char>('a' + k)), "x"});
+        }
+        std::vector<std::string> numbers;
+        for (const Reference& r : references) numbers.push_back(std::to_string(10000 + (section * 31 + r.count * 17) % 500));
+        for (std::size_t k = 0; k < references.size(); ++k) references[k].number = numbers[k].c_str();
+        sections.addReferences(references);
+    }
+    SRSummary expected;
+    for (const auto& map : sections.maps) map->summarizeInto(expected);
+
+    SRSummary target;
+    SummaryRecords records(target);
+    for (int read = 0; read < 2; ++read) {
+        target.elements.clear();
+        target.partOneCount = 0;
+        target.otherCount = 0;
+        for (const auto& map : sections.maps) records.add(*map);
+        if (read == 0) {
+            records.clear();  // a new input selected before the summary was looked at
+            target.partOneCount = 0;
+            target.otherCount = 0;
+            for (const auto& map : sections.maps) records.add(*map);
+        }
+        expectSameElements(expected, records.summary());
+    }
+}
+
 }  // namespace
