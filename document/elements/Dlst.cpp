@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
+#include <typeinfo>
 
+#include "document/elements/EFText.h"
 #include "document/formatter/Formatter.h"
 #include "document/formatter/LineBuffer.h"
 #include "document/formatter/RenderApart.h"
@@ -76,14 +79,21 @@ void Dlst::outputTo(int language, OutputCallback& cb) {
     const auto runInHeading = [&](Tag& child, std::uint8_t attr) {
         auto cells = std::make_shared<LineBuffer>(LineBuffer::kPrivateCells);
         f.pushTextAttr(attr);
-        WrapWatch watch;
-        renderApart(child, *cells, language, watch);
-        // A heading longer than the private line would lose the lines it
-        // wrapped into: it is rendered again on a line long enough for it.
-        for (int n = 4 * LineBuffer::kPrivateCells; watch.wrapped && n <= kMaxHeadingCells; n *= 4) {
-            cells = std::make_shared<LineBuffer>(n);
-            watch.wrapped = false;
+        std::string_view direct;
+        if (typeid(child) == typeid(Tag) && EFText::runsRenderedDirectly(child, language, direct)) {
+            // A term of one short text: its cells are what the formatter would leave.
+            cells->used = static_cast<int>(direct.size());
+            packCellsInline(cells->cells.data(), direct.data(), f.textAttr(), cells->used);
+        } else {
+            WrapWatch watch;
             renderApart(child, *cells, language, watch);
+            // A heading longer than the private line would lose the lines it
+            // wrapped into: it is rendered again on a line long enough for it.
+            for (int n = 4 * LineBuffer::kPrivateCells; watch.wrapped && n <= kMaxHeadingCells; n *= 4) {
+                cells = std::make_shared<LineBuffer>(n);
+                watch.wrapped = false;
+                renderApart(child, *cells, language, watch);
+            }
         }
         f.popTextAttr();
         PARADEF& p = f.paraDef();

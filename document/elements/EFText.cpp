@@ -7,9 +7,11 @@
 #include "document/elements/Para.h"
 #include "document/elements/Text.h"
 #include "document/formatter/Formatter.h"
+#include "document/formatter/RenderApart.h"
 #include "document/lexer/TagNumbers.h"
 #include "document/output/OutputCallback.h"
 #include "document/parser/PrivacyFilter.h"
+#include "document/parser/SGMLParser.h"
 
 namespace {
 
@@ -118,6 +120,31 @@ void EFText::outputRun(int language, OutputCallback* cb, OutputCallback* first, 
 }
 
 void EFText::outputTo(int language, OutputCallback& cb) { outputRun(language, &cb, nullptr, nullptr); }
+
+bool EFText::renderedDirectly(int language, std::string_view& chars) const {
+    if (language != runLanguage() || !children_ || children_->size() != 1) return false;
+    // Asking the filter counts what it leaves out: only a run it keeps.
+    if (PrivacyFilter::excludes(sgmlParser().options().privacy, privacy())) return false;
+    const Text* text = asText(children_->head());
+    return text && renderedTextDirectly(text->view(), chars);
+}
+
+bool EFText::runsRenderedDirectly(const Tag& element, int language, std::string_view& chars) {
+    // As Tag::outputTo goes through the children, without asking the filter
+    // (it counts what it leaves out): nothing may be left out.
+    const int privacy = sgmlParser().options().privacy;
+    const BackList* children = element.children();
+    if (!children || PrivacyFilter::excludes(privacy, element.privacy())) return false;
+    const EFText* shown = nullptr;
+    for (const auto& node : *children) {
+        const auto* run = dynamic_cast<const EFText*>(node.get());
+        if (!run || PrivacyFilter::excludes(privacy, run->privacy())) return false;
+        if (run->runLanguage() != language) continue;
+        if (shown) return false;
+        shown = run;
+    }
+    return shown && shown->renderedDirectly(language, chars);
+}
 
 void EFText::flatOutputTo(int language, OutputCallback* first, OutputCallback* second) {
     if (!first && !second) return;

@@ -4,6 +4,8 @@
 // in; a section reference followed by " - " and an action takes its title
 // from that action.
 
+#include <string_view>
+
 #include "document/elements/Tag.h"
 
 class EFText : public Tag {
@@ -18,6 +20,14 @@ public:
     int runLanguage() const;
 
     void outputTo(int language, OutputCallback& cb) override;
+    // The characters rendering this run apart in `language` leaves in the
+    // private line, told without the formatter, for a run of one text that
+    // no filter leaves out; false where only the formatter can tell.
+    bool renderedDirectly(int language, std::string_view& chars) const;
+    // The same for an element that Tag::outputTo outputs (a table entry, a
+    // definition term) whose children are language runs: true when its run
+    // in `language` is one text and no filter leaves anything out.
+    static bool runsRenderedDirectly(const Tag& element, int language, std::string_view& chars);
     void flatOutputTo(int language, OutputCallback* first, OutputCallback* second) override;
     // The start tag carries every attribute.
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "document/elements/CalsAttributes.h"
+#include "document/elements/EFText.h"
 #include "document/elements/Text.h"
 #include "document/formatter/FormatText.h"
 #include "document/formatter/LineBuffer.h"
@@ -91,12 +92,23 @@ void TEntry::measureChildren() {
         auto* tag = asTag(node.get());
         if (!tag || (tag->tagNumber() != tagnum::kEng && tag->tagNumber() != tagnum::kFr)) continue;
         const int language = tag->tagNumber() == tagnum::kEng ? 0 : 1;
+        // Most runs are one short text: its width needs no formatter.
+        const auto* run = dynamic_cast<const EFText*>(tag);
+        std::string_view chars;
+        if (run && run->renderedDirectly(language, chars)) {
+            (language == 0 ? englishWidth_ : frenchWidth_) += static_cast<int>(chars.size());
+            continue;
+        }
         LineBuffer line(LineBuffer::kPrivateCells);
         renderApart(*tag, line, language, plainOptions());
         (language == 0 ? englishWidth_ : frenchWidth_) += line.used;
     }
     for (const CObject* node : layoutOnly) children_->remove(node);
     if (children_->empty()) children_.reset();
+}
+
+bool TEntry::renderedDirectly(int language, std::string_view& chars) const {
+    return EFText::runsRenderedDirectly(*this, language, chars);
 }
 
 bool TEntry::traceTextLengths(int& english, int& french) const {

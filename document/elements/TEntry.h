@@ -2,6 +2,8 @@
 // One entry of a table row.  It is read like a generic element; its eng
 // and fr runs, rendered apart, give its width in each language.
 
+#include <string_view>
+
 #include "document/elements/EntrySpec.h"
 #include "document/elements/Tag.h"
 
@@ -18,6 +20,10 @@ public:
     virtual const EntrySpec& entrySpec() const { return spec_; }
     // The English (0) or French (1) width in characters.
     virtual int entryWidth(int language) const { return language == 0 ? englishWidth_ : frenchWidth_; }
+    // The characters rendering the entry apart in `language` leaves in the
+    // private line, told without the formatter: an entry of language runs
+    // whose run in that language is one text; false otherwise.
+    bool renderedDirectly(int language, std::string_view& chars) const;
 
 protected:
     bool traceTextLengths(int& english, int& french) const override;

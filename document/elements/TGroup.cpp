@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -37,6 +38,13 @@ constexpr char kDetailMark[] = "\xCD\xCD\xCD";
 constexpr int kMaxEntryCells = 1 << 22;  // an entry's text rendered on one line, at most
 
 void logLine(const std::string& line) { outputWriters().logLine(line); }
+
+// A formatted log line, formatted only when the log goes somewhere: the
+// notes on column widths come with every table output.
+template <class... Args>
+void logFormatted(const char* fmt, Args... args) {
+    if (outputWriters().logging()) logLine(formatText(fmt, args...));
+}
 
 // Drops the lines of a rendering apart, as plainOptions does, and notes
 // whether one of them was broken by wrapping: the text did not fit the line.
@@ -95,8 +103,8 @@ TGroup::TGroup(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseO
                 columns_.push_back(spec->columnRecord());
                 if (columns_.back().number == 0) columns_.back().number = colSpecCount();
             } else {
-                logLine(formatText("WARNING: TGroup::TGroup - More than %d colspecs, the others are not used.",
-                                   kMaxSpecs));
+                logFormatted("WARNING: TGroup::TGroup - More than %d colspecs, the others are not used.",
+                                   kMaxSpecs);
             }
             colSpecs_.append(std::move(spec));
             return 0;
@@ -106,8 +114,8 @@ TGroup::TGroup(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseO
             if (spanSpecCount() < kMaxSpecs) {
                 spans_.push_back(spec->spanRecord());
             } else {
-                logLine(formatText("WARNING: TGroup::TGroup - More than %d spanspecs, the others are not used.",
-                                   kMaxSpecs));
+                logFormatted("WARNING: TGroup::TGroup - More than %d spanspecs, the others are not used.",
+                                   kMaxSpecs);
             }
             spanSpecs_.append(std::move(spec));
             return 0;
@@ -122,21 +130,21 @@ TGroup::TGroup(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false, BaseO
             return 1;
         }
         default:
-            logLine(formatText("Warning - TGroup::TGroup - Unexpected child tag %d", number));
+            logFormatted("Warning - TGroup::TGroup - Unexpected child tag %d", number);
             return 0;
         }
     });
 
     if (groupSpec_ && groupSpec_->columns > kMaxSpecs) {
-        logLine(formatText("WARNING: TGroup::TGroup - COLS=%d above %d, %d columns laid out.", groupSpec_->columns,
-                           kMaxSpecs, kMaxSpecs));
+        logFormatted("WARNING: TGroup::TGroup - COLS=%d above %d, %d columns laid out.", groupSpec_->columns,
+                           kMaxSpecs, kMaxSpecs);
     }
     const int wanted = columnCount();
     for (int c = colSpecCount() + 1; c <= wanted; ++c) {
         ColumnRecord missing;
         missing.number = c;
         columns_.push_back(missing);
-        logLine(formatText("Warning - TGroup::TGroup - Initialising missing colspec %d", c));
+        logFormatted("Warning - TGroup::TGroup - Initialising missing colspec %d", c);
     }
 }
 
@@ -175,7 +183,7 @@ void TGroup::decodeGroupSpec() {
             s.flags |= GroupSpec::kChar;
             logLine("WARNING: TGroup::decodeGroupSpec - Decoded new attribute 'char'");
         } else {
-            logLine(formatText("SEVR: TGroup::decodeGroupSpec - Unknown attribute '%s'!", attrName.c_str()));
+            logFormatted("SEVR: TGroup::decodeGroupSpec - Unknown attribute '%s'!", attrName.c_str());
         }
     }
 }
@@ -200,19 +208,19 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
         if (proportional) {
             // Proportional numbers count as characters.
             w += c.width + g;
-            logLine(formatText(
+            logFormatted(
                 "     Note - col_cnt=%d - increment full_colwidth by: colwidth (%d) + inter_col_space (%d) = %d",
-                number, c.width, g, w));
+                number, c.width, g, w);
         } else if (c.width > 0) {
             c.width /= 12;  // points to characters
             w += c.width + g;
-            logLine(formatText("     Note - col_cnt=%d - practical full_colwidth: colwidth (%d) + inter_col_space (%d) = %d",
-                               number, c.width, g, w));
+            logFormatted("     Note - col_cnt=%d - practical full_colwidth: colwidth (%d) + inter_col_space (%d) = %d",
+                               number, c.width, g, w);
         }
     }
     if (w != -g) w = widenUndeclaredColumns(language, g);
     const int cols = columnCount();
-    logLine(formatText("   Table number %s: cols=%d width=%d", numberText.c_str(), cols, w));
+    logFormatted("   Table number %s: cols=%d width=%d", numberText.c_str(), cols, w);
     int m = kMinWidth;
     const int declared = w;
 
@@ -224,7 +232,7 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
         bool fits = false;
         w = sumWidths(n, g);
         if (w <= kLineWidth) {
-            logLine(formatText("      NOTE: set width to %d by summing actual widths.", w));
+            logFormatted("      NOTE: set width to %d by summing actual widths.", w);
             fits = true;
         }
         // Every column loses a share in proportion to its width.
@@ -255,10 +263,10 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
                 }
                 if (w <= kLineWidth) {
                     if (g == 2 && m == kMinWidth)
-                        logLine(formatText("      NOTE: set width to %d by reducing actual widths.", w));
+                        logFormatted("      NOTE: set width to %d by reducing actual widths.", w);
                     else
-                        logLine(formatText("      NOTE: set width to %d by reducing actual widths, min=%d col_space=%d.",
-                                           w, m, g));
+                        logFormatted("      NOTE: set width to %d by reducing actual widths, min=%d col_space=%d.",
+                                           w, m, g);
                     fits = true;
                     break;
                 }
@@ -271,9 +279,9 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
                 for (int& x : n) x = std::min(x, m);
                 w = sumWidths(n, g);
                 if (w <= kLineWidth) {
-                    logLine(formatText("      NOTE: set width to %d by reducing actual widths to 5 disproportionately, "
+                    logFormatted("      NOTE: set width to %d by reducing actual widths to 5 disproportionately, "
                                        "min=%d col_space=%d.",
-                                       w, m, g));
+                                       w, m, g);
                     fits = true;
                     break;
                 }
@@ -285,9 +293,9 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
                     if (x >= h) --x;
                 w = sumWidths(n, g);
                 if (w <= kLineWidth) {
-                    logLine(formatText("      NOTE: set width to %d by reducing actual widths to 2 disproportionately, "
+                    logFormatted("      NOTE: set width to %d by reducing actual widths to 2 disproportionately, "
                                        "min=%d col_space=%d.",
-                                       w, h, g));
+                                       w, h, g);
                     fits = true;
                     break;
                 }
@@ -312,11 +320,11 @@ int TGroup::computeColumnWidths(int language, const std::string& numberText, int
         while (cols * e - g > kLineWidth && e - g > 1) --e;
         w = cols * e - g;
         for (ColumnRecord& c : columns_) c.width = e - g;
-        logLine(formatText("     Note - equal widths: full_colwidth=%d colwidth=%d", w, e - g));
+        logFormatted("     Note - equal widths: full_colwidth=%d colwidth=%d", w, e - g);
     } else if (available - w > 0) {
         p.firstIndent += (available - w) / 2;
         p.laterIndent += (available - w) / 2;
-        logLine(formatText("     Note - centre widths: fmt_firstline=%d fmt_otherline=%d", p.firstIndent, p.laterIndent));
+        logFormatted("     Note - centre widths: fmt_firstline=%d fmt_otherline=%d", p.firstIndent, p.laterIndent);
     }
     if (w > available) {
         p.firstIndent = std::max(0, p.firstIndent - (w - available));
@@ -358,8 +366,8 @@ int TGroup::widenUndeclaredColumns(int language, int g) {
         --k;
         columns_[i].width = width;
         w += width + g;
-        logLine(formatText("     Note - col_cnt=%d - no width declared: colwidth (%d) + inter_col_space (%d) = %d",
-                           static_cast<int>(i) + 1, width, g, w));
+        logFormatted("     Note - col_cnt=%d - no width declared: colwidth (%d) + inter_col_space (%d) = %d",
+                           static_cast<int>(i) + 1, width, g, w);
     }
     return w;
 }
@@ -396,8 +404,8 @@ void TGroup::placeEntry(int position, const LineBuffer& rendered, const TEntry* 
         if (named > 0) {
             column = named;
         } else {
-            logLine(formatText("WARNING: TGroup::placeEntry - No column named '%s', entry %d placed by its position.",
-                               entry->entrySpec().columnName.c_str(), position));
+            logFormatted("WARNING: TGroup::placeEntry - No column named '%s', entry %d placed by its position.",
+                               entry->entrySpec().columnName.c_str(), position);
         }
     }
     if (entry && (entry->entrySpec().flags & EntrySpec::kSpanName)) {
@@ -415,8 +423,8 @@ void TGroup::placeEntry(int position, const LineBuffer& rendered, const TEntry* 
         }
     }
     if (column < 1 || column > colSpecCount()) {
-        logLine(formatText("WARNING: TGroup::placeEntry - Entry %d beyond the %d columns, left out.", position,
-                           colSpecCount()));
+        logFormatted("WARNING: TGroup::placeEntry - Entry %d beyond the %d columns, left out.", position,
+                           colSpecCount());
         return;
     }
     int start = 0;
@@ -429,21 +437,22 @@ void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, Table
     int s = std::max(start - 1, 0);
     int e = end - 1;
     if (s >= TableRowLines::kLineChars) {
-        logLine(formatText("WARNING: TGroup::layEntryLines - Entry at offset %d has no room in the row, left out.", start));
+        logFormatted("WARNING: TGroup::layEntryLines - Entry at offset %d has no room in the row, left out.", start);
         return;
     }
     if (e < s) {
         // A column of no width still takes its text, one character wide.
-        logLine(formatText("WARNING: TGroup::layEntryLines - Column of width %d at offset %d laid out 1 wide.",
-                           end - start + 1, start));
+        logFormatted("WARNING: TGroup::layEntryLines - Column of width %d at offset %d laid out 1 wide.",
+                           end - start + 1, start);
         e = s;
     }
     if (e >= TableRowLines::kLineChars) {
-        logLine(formatText("WARNING: TGroup::layEntryLines - Entry ends at offset %d, cut at %d.", end,
-                           TableRowLines::kLineChars));
+        logFormatted("WARNING: TGroup::layEntryLines - Entry ends at offset %d, cut at %d.", end,
+                           TableRowLines::kLineChars);
         e = TableRowLines::kLineChars - 1;
     }
 
+    rows.wrote(e + 1);
     const Cell* cells = rendered.cells.data();
     int last = std::min(rendered.used, rendered.capacity()) - 1;
     while (last >= 0 && cells[last].ch == cellchar::kFiller) --last;
@@ -530,6 +539,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     bool ruled = false;
     TableRowLines rows;
     std::vector<Cell> cells;  // one row line at a time, its storage kept
+    LineBuffer line(LineBuffer::kPrivateCells);  // every entry's rendering in turn
     for (const auto& node : *children_) {
         const auto* part = dynamic_cast<const TPart*>(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
@@ -557,18 +567,25 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     const auto* entry = dynamic_cast<const TEntry*>(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
                     if (cb) f.endParagraph(*cb);
-                    LineBuffer line(LineBuffer::kPrivateCells);
-                    WrapWatch watch;
-                    renderApart(*element, line, language, watch);
-                    // An entry longer than the private line would lose the
-                    // lines it wrapped into: it is rendered again on a line
-                    // long enough for it.
-                    std::optional<LineBuffer> longer;
-                    for (int cells = 4 * LineBuffer::kPrivateCells; watch.wrapped && cells <= kMaxEntryCells;
-                         cells *= 4) {
-                        longer.emplace(cells);
-                        watch.wrapped = false;
-                        renderApart(*element, *longer, language, watch);
+                    std::unique_ptr<LineBuffer> longer;
+                    std::string_view direct;
+                    if (entry && entry->renderedDirectly(language, direct)) {
+                        // One short text: its cells are what the formatter would leave.
+                        line.clearUsed();
+                        line.used = static_cast<int>(direct.size());
+                        packCellsInline(line.cells.data(), direct.data(), f.textAttr(), line.used);
+                    } else {
+                        WrapWatch watch;
+                        renderApart(*element, line, language, watch);
+                        // An entry longer than the private line would lose the
+                        // lines it wrapped into: it is rendered again on a line
+                        // long enough for it.
+                        for (int cells = 4 * LineBuffer::kPrivateCells; watch.wrapped && cells <= kMaxEntryCells;
+                             cells *= 4) {
+                            longer = std::make_unique<LineBuffer>(cells);
+                            watch.wrapped = false;
+                            renderApart(*element, *longer, language, watch);
+                        }
                     }
                     const LineBuffer& rendered = longer ? *longer : line;
                     if (cb) {
@@ -590,21 +607,30 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 const bool rule = firstRule || closingRule;
                 const std::size_t margin = static_cast<std::size_t>(std::max(p.leftMargin, 0));
                 const std::size_t indent = static_cast<std::size_t>(std::max(p.firstIndent, 0));
-                cells.assign(margin, Cell{cellchar::kBlank, cellattr::kText});
-                cells.resize(margin + indent, Cell{p.firstFill, cellattr::kText});
                 const std::string& chars = rows.at(l);
                 int n = 0;
                 if (rule) {
                     n = std::clamp(width, 0, TableRowLines::kLineChars);
                     ruled = true;
                 } else {
-                    n = static_cast<int>(withoutTrailingBlanks(chars));
+                    const std::size_t written = static_cast<std::size_t>(rows.extent());
+                    n = static_cast<int>(withoutTrailingBlanks(std::string_view(chars).substr(0, written)));
                 }
-                cells.resize(margin + indent + static_cast<std::size_t>(n));
-                Cell* const to = cells.data() + margin + indent;
                 const std::uint8_t attr = rule ? cellattr::kUnderline : cellattr::kText;
-                for (int k = 0; k < n; ++k) to[k] = Cell{static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]), attr};
-                cb->formattedLine(0, cells, 0, static_cast<int>(cells.size()), 1);
+                const std::size_t lead = margin + indent;
+                const std::size_t length = lead + static_cast<std::size_t>(n);
+                if (cells.size() < length) cells.resize(length);
+                Cell* const to = cells.data() + lead;
+                packCellsInline(to, chars.data(), attr, n);
+                // Blank lead cells need not be built for a callback that
+                // takes the text after them.
+                if ((indent == 0 || p.firstFill == cellchar::kBlank) &&
+                    cb->formattedText(0, static_cast<int>(lead), std::span<const Cell>(to, static_cast<std::size_t>(n)), 1))
+                    continue;
+                std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(margin), Cell{cellchar::kBlank, cellattr::kText});
+                std::fill(cells.begin() + static_cast<std::ptrdiff_t>(margin), cells.begin() + static_cast<std::ptrdiff_t>(lead),
+                          Cell{p.firstFill, cellattr::kText});
+                cb->formattedLine(0, std::span<const Cell>(cells.data(), length), 0, static_cast<int>(length), 1);
             }
         }
     }

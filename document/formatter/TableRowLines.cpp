@@ -7,7 +7,8 @@ std::string* TableRowLines::line(int i) {
     while (count_ <= i) {
         const std::size_t next = static_cast<std::size_t>(count_);
         if (next < lines_.size()) {
-            lines_[next].assign(static_cast<std::size_t>(kLineChars), ' ');  // in the storage it has
+            // Blanked as far as anything was written; the rest is blank still.
+            std::fill_n(lines_[next].begin(), extent_, ' ');
         } else {
             lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
         }
@@ -21,6 +22,7 @@ bool TableRowLines::write(int i, int from, int to, std::string_view chars) {
     if (!l) return false;
     from = std::max(from, 0);
     to = std::min(to, kLineChars - 1);
+    wrote(std::min(to + 1, from + static_cast<int>(chars.size())));
     for (int k = 0; from + k <= to && k < static_cast<int>(chars.size()); ++k)
         (*l)[static_cast<std::size_t>(from + k)] = chars[static_cast<std::size_t>(k)];
     return true;

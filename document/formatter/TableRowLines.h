@@ -1,7 +1,8 @@
 #pragma once
 // The lines of one table row being laid out: lines of 200 characters,
 // added as blank lines when first written to, as many as the row's
-// tallest entry needs.
+// tallest entry needs.  Writers into a line tell how far they wrote, so
+// that a line used again is blanked only that far.
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@ public:
 
     // The lines' storage is kept for the next row.
     void clear() { count_ = 0; }
+    // Characters were written up to offset `end` (exclusive) of some line:
+    // past the furthest such offset every line is blank.
+    void wrote(int end) {
+        if (end > extent_) extent_ = end < kLineChars ? end : kLineChars;
+    }
+    // Offset from which every line is blank.
+    int extent() const { return extent_; }
     int count() const { return count_; }
     // Line i, added (with the lines before it) when missing; null for a
     // negative index.
@@ -25,4 +33,5 @@ public:
 private:
     std::vector<std::string> lines_;  // the first count_ are the row's
     int count_ = 0;
+    int extent_ = 0;
 };

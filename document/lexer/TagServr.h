@@ -123,6 +123,7 @@ public:
     void logFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void logMessage(std::string_view message) override;
     void logLine(std::string_view message) override;  // without indentation
+    bool logging() const override { return logSink_ != nullptr || logStream_ != nullptr; }
     void flushLog();
     bool logOpen() const { return logStream_ != nullptr; }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "document/formatter/FormatText.h"
 #include "document/formatter/Formatter.h"
 #include "document/output/OutputWriters.h"
 
@@ -24,8 +23,8 @@ void OrderedIndent::release() {
 }
 
 void writeListCommand(Tag*, bool begin, int kind, OutputCallback& cb) {
-    static const char* const kBegin[] = {"$LIST %d", "$TABLE %d", "$FORM %d"};
-    static const char* const kEnd[] = {"$LISTEND %d", "$TABLEEND %d", "$FORMEND %d"};
+    static const char* const kBegin[] = {"$LIST ", "$TABLE ", "$FORM "};
+    static const char* const kEnd[] = {"$LISTEND ", "$TABLEEND ", "$FORMEND "};
     if (kind < kListCommand || kind > kFormCommand) return;
     ListState& s = listState();
     if (!begin && s.nesting_ <= 0) {
@@ -33,7 +32,8 @@ void writeListCommand(Tag*, bool begin, int kind, OutputCallback& cb) {
         return;
     }
     if (begin) ++s.nesting_;
-    const std::string text = formatText(begin ? kBegin[kind] : kEnd[kind], s.nesting_);
+    // The command and its nesting level (every list writes two: no printf).
+    const std::string text = (begin ? kBegin[kind] : kEnd[kind]) + std::to_string(s.nesting_);
     if (kind != kFormCommand || s.nesting_ == 1) {
         Formatter& f = formatter();
         f.endParagraph(cb);

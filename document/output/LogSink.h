@@ -12,4 +12,7 @@ public:
     virtual void logMessage(std::string_view message) = 0;
     // Written as it is.
     virtual void logLine(std::string_view message) = 0;
+    // Whether lines logged go anywhere (false: lines made only for the log
+    // need not be made).
+    virtual bool logging() const { return true; }
 };

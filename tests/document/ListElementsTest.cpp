@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ParagraphTestSupport.h"
+#include "document/elements/EFText.h"
 #include "document/elements/Term.h"
 #include "document/lexer/TagNumbers.h"
 #include "document/output/ListCommand.h"
@@ -192,6 +193,53 @@ TEST_F(ListElementsTest, TermsTitlesAndReferencesLongerThanAPrivateLineKeepEvery
                 if (ch != ' ' && ch != '.' && static_cast<unsigned char>(ch) != 0xCD) got += ch;
         }
         EXPECT_EQ(got, letters + "zzend") << c.heading;
+    }
+}
+
+TEST_F(ListElementsTest, TermsOfOneTextAreLaidOutAsTheFormatterLeavesThem) {
+    // A term whose run is one text becomes the run-in heading without the
+    // formatter; a blank text before its run sends the same term through
+    // the formatter.  Both must give the same lines, attributes included.
+    const std::string room(640, 'x');
+    const std::vector<std::string> terms = {
+        "Bead.", "  Steel  studs  ", "\nTrim\n", "20&deg;C &frac12;", "10&nbsp;mm", room, room + " more", "",
+    };
+    const auto lines = [&](const std::string& list, const std::string& term, const std::string& lead, int language) {
+        const std::string close = list == "DL" ? "DT" : "VAR";
+        para = readPara("<para><title><eng>T</eng><fr>T</fr></title><text><" + list + "><" + close + ">" + lead +
+                        "<eng>" + term + "</eng><fr>" + term + "</fr></" + close + "><DD><eng>Its definition, long "
+                        "enough to wrap beside the term onto a second line of the list.</eng><fr>Sa d&eacute;finition."
+                        "</fr></DD><" + close + "><eng>" + term + "</eng></" + close + "><DD><eng>Two.</eng></DD></" +
+                        list + "></text></para>");
+        EXPECT_TRUE(para);
+        std::vector<std::string> out;
+        if (!para) return out;
+        {
+            // The first term is taken directly without the blank (unless it
+            // is empty or too long for that), through the formatter with it.
+            auto* text = asTag(para->children()->tail());
+            auto* dl = text ? asTag(text->children()->head()) : nullptr;
+            auto* dt = dl ? asTag(dl->children()->head()) : nullptr;
+            EXPECT_TRUE(dt) << term;
+            std::string_view chars;
+            formatter().reset();
+            const bool direct = lead.empty() && !term.empty() && term.size() <= room.size();
+            if (dt) EXPECT_EQ(EFText::runsRenderedDirectly(*dt, language, chars), direct) << list << " " << term.size();
+        }
+        format(*para, language);
+        for (const RecordedLine& l : recorded)
+            out.push_back(std::to_string(l.start) + ":" + std::to_string(l.endFlag) + ":" + l.chars + "|" + l.attrs);
+        return out;
+    };
+    for (const std::string list : {"DL", "VARL"}) {
+        for (const std::string& term : terms) {
+            for (const int language : {0, 1}) {
+                const std::vector<std::string> direct = lines(list, term, "", language);
+                const std::vector<std::string> formatted = lines(list, term, " ", language);
+                EXPECT_FALSE(direct.empty());
+                EXPECT_EQ(direct, formatted) << list << " " << term << " " << language;
+            }
+        }
     }
 }
 

@@ -17,6 +17,9 @@
 #include "document/elements/TPart.h"
 #include "document/elements/TRow.h"
 #include "document/elements/Table.h"
+#include "document/output/PlainOptions.h"
+#include "document/formatter/RenderApart.h"
+#include "document/formatter/LineBuffer.h"
 
 namespace {
 
@@ -396,6 +399,101 @@ TEST_F(TableElementsTest, TallEntriesGrowTheirRowAndKeepEveryWord) {
         EventRecorder flat;
         para->flatOutputTo(0, &flat, nullptr);
         EXPECT_NE(flat.all.find(body.substr(0, body.size() - 1)), std::string::npos) << count;
+    }
+}
+
+TEST_F(TableElementsTest, EntriesOfOneTextAreTakenAsTheFormatterLeavesThem) {
+    // An entry whose run is one text is measured and laid out without the
+    // formatter: what it takes must be what rendering it apart leaves, and
+    // anything else goes through the formatter.
+    struct Case {
+        const char* name;
+        std::string entry;  // inside <entry>
+        bool direct;        // English taken without the formatter (nothing filtered)
+    };
+    const std::string room(640, 'x');
+    const std::vector<Case> cases = {
+        {"plain", "<eng>steel studs</eng><fr>montants</fr>", true},
+        {"blanks around", "<eng>   steel  studs   </eng><fr> a </fr>", true},
+        {"new input line", "<eng>\nsteel\nstuds\n</eng><fr>\nmontants</fr>", true},
+        {"entities", "<eng>20&deg;C &frac12; m&sup2;</eng><fr>fa&ccedil;ade &agrave;</fr>", true},
+        {"hard blank", "<eng>10&nbsp;mm</eng>", true},
+        {"the whole line", "<eng>" + room + "</eng>", true},
+        {"past the line", "<eng>" + room + " more words</eng>", false},
+        {"blank only", "<eng>   </eng><fr>x</fr>", true},
+        {"two runs", "<eng>steel <sup>o</sup> studs</eng>", false},
+        {"language twice", "<eng>steel</eng><eng>studs</eng>", false},
+        {"reference", "<eng>to ASTM C 90 as shown</eng>", false},
+        {"marked", "<eng privpub=private>steel</eng><fr>acier</fr>", true},
+    };
+    for (const int privacy : {0, 2}) {
+        for (const Case& c : cases) {
+            text = "<para><title><eng>T</eng></title><table><tgroup cols=1><tbody><row><entry>" + c.entry +
+                   "</entry></row></tbody></tgroup></table></para>";
+            para = readPara(text, privacy);
+            ASSERT_TRUE(para) << c.name;
+            Table* t = nullptr;
+            for (const auto& node : *para->children())
+                if (auto* found = dynamic_cast<Table*>(node.get())) t = found;
+            ASSERT_TRUE(t) << c.name;
+            TGroup* g = group(*t);
+            ASSERT_TRUE(g) << c.name;
+            auto* body = dynamic_cast<TPart*>(g->children()->at(0));
+            ASSERT_TRUE(body && body->children()) << c.name;
+            auto* row = dynamic_cast<TRow*>(body->children()->at(0));
+            ASSERT_TRUE(row && row->children()) << c.name;
+            auto* entry = dynamic_cast<TEntry*>(row->children()->at(0));
+            ASSERT_TRUE(entry) << c.name;
+            for (const int language : {0, 1}) {
+                const std::string label = std::string(c.name) + " privacy " + std::to_string(privacy) +
+                                          " language " + std::to_string(language);
+                formatter().reset();
+                std::string_view chars;
+                const bool direct = entry->renderedDirectly(language, chars);
+                if (language == 0) EXPECT_EQ(direct, privacy == 0 ? c.direct : c.direct && c.name != std::string("marked")) << label;
+                LineBuffer line(LineBuffer::kPrivateCells);
+                renderApart(*entry, line, language, plainOptions());
+                if (direct) {
+                    EXPECT_EQ(std::string(chars), renderedChars(line)) << label;
+                    EXPECT_EQ(static_cast<int>(chars.size()), line.used) << label;
+                }
+                // The width read is what each run of the language leaves.
+                int width = 0;
+                for (const auto& node : *entry->children()) {
+                    auto* run = asTag(node.get());
+                    if (!run || run->tagNumber() != (language == 0 ? tagnum::kEng : tagnum::kFr)) continue;
+                    LineBuffer apart(LineBuffer::kPrivateCells);
+                    renderApart(*run, apart, language, plainOptions());
+                    width += apart.used;
+                }
+                EXPECT_EQ(entry->entryWidth(language), width) << label;
+            }
+            // Laid out through the same path (checked against the rendering by the golden conversions).
+            tableLines(*para);
+        }
+    }
+}
+
+TEST_F(TableElementsTest, ColumnNotesAreMadeOnlyForALogThatKeepsThem) {
+    // A log that keeps nothing is not handed the notes on column widths;
+    // one that keeps them gets them as before.
+    struct ClosedLog : RecordingLog {
+        bool logging() const override { return open; }
+        bool open = false;
+    } log;
+    text = widthTable({"72pt", "48pt"}, {3, 3});
+    ASSERT_TRUE(table());
+    for (const bool open : {false, true}) {
+        log.open = open;
+        log.lines.clear();
+        outputWriters().setConversionLog(&log);
+        const std::vector<RecordedLine> lines = tableLines(*para);
+        outputWriters().setConversionLog(&notes);
+        EXPECT_FALSE(lines.empty());
+        const bool noted = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+            return l.find("Table number") != std::string::npos;
+        });
+        EXPECT_EQ(noted, open);
     }
 }
 
