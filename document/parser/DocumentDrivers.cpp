@@ -26,6 +26,7 @@
 #include "document/output/TraceSink.h"
 #include "document/parser/SGMLParser.h"
 #include "document/parser/SRSummaryWalk.h"
+#include "document/parser/SummaryRecords.h"
 
 namespace {
 
@@ -194,12 +195,17 @@ int processSectionContent(int miniSpecFlag, int traceFlag, int filterResult, int
     const Text* approval = content.approvalDate();
     if (results.approvalDate) *results.approvalDate = approval ? cut(approval->view(), 10) : std::string();
 
-    if (results.standardsSummary) content.standardsMap().summarizeInto(*results.standardsSummary);
+    const auto summarize = [](const CMapStringToElement* map, SRSummary* summary, SummaryRecords* records) {
+        if (!map) return;
+        if (records)
+            records->add(*map);
+        else if (summary)
+            map->summarizeInto(*summary);
+    };
+    summarize(&content.standardsMap(), results.standardsSummary, results.standardsRecords);
     if (results.standardsKeys) content.standardsMap().sortedKeys(*results.standardsKeys);
-    if (results.englishSummary && content.referenceMap(0))
-        content.referenceMap(0)->summarizeInto(*results.englishSummary);
-    if (results.frenchSummary && content.referenceMap(1))
-        content.referenceMap(1)->summarizeInto(*results.frenchSummary);
+    summarize(content.referenceMap(0), results.englishSummary, results.englishRecords);
+    summarize(content.referenceMap(1), results.frenchSummary, results.frenchRecords);
     if (results.stats) *results.stats = content.stats();
 
     if (traceFlag) trace(content, traceFileName(miniSpecFlag ? "M" : "X", numberText, ".TRC"), false);
@@ -212,10 +218,10 @@ int processSectionContent(int miniSpecFlag, int traceFlag, int filterResult, int
             revision = cut(approval->view(), 10);
     }
 
-    if (results.summaryOwner && cb.queryOption(OutputCallback::kOptionSgml) &&
-        (results.englishSummary || results.frenchSummary))
-        applySummary(content, *results.summaryOwner, number, numberText, results.englishSummary != nullptr,
-                     results.frenchSummary != nullptr);
+    const bool english = results.englishSummary || results.englishRecords;
+    const bool french = results.frenchSummary || results.frenchRecords;
+    if (results.summaryOwner && cb.queryOption(OutputCallback::kOptionSgml) && (english || french))
+        applySummary(content, *results.summaryOwner, number, numberText, english, french);
 
     if (!filterResult) return 0;
 

@@ -16,6 +16,7 @@
 class OutputCallback;
 class SRSummary;
 class SRSummaryCollection;
+class SummaryRecords;
 struct SectionStats;
 
 // Reads the front matter (front) and traces it into "PFRONT.TRC".
@@ -40,6 +41,10 @@ struct SectionContentResults {
     SRSummary* standardsSummary = nullptr;
     SRSummary* englishSummary = nullptr;
     SRSummary* frenchSummary = nullptr;
+    // Instead of the three above: compact records of what they would get.
+    SummaryRecords* standardsRecords = nullptr;
+    SummaryRecords* englishRecords = nullptr;
+    SummaryRecords* frenchRecords = nullptr;
     std::list<std::string>* standardsKeys = nullptr;
     SRSummaryCollection* summaryOwner = nullptr;
 };

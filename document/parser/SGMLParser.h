@@ -32,6 +32,7 @@
 #include "document/parser/SectionHeaderFields.h"
 #include "document/parser/SectionStats.h"
 #include "document/parser/StringPools.h"
+#include "document/parser/SummaryRecords.h"
 
 class OutputCallback;
 class SgmlWriterSink;
@@ -138,9 +139,10 @@ public:
     // What the last read left: statistics of the last section content and
     // the references gathered.
     SectionStats& stats() { return stats_; }
-    SRSummary& standardsSummary() { return standardsSummary_; }
-    SRSummary& englishRefSummary() { return englishRefSummary_; }
-    SRSummary& frenchRefSummary() { return frenchRefSummary_; }
+    // The summaries' elements are made on the first look after a read.
+    SRSummary& standardsSummary() { return standardsRecords_.summary(); }
+    SRSummary& englishRefSummary() { return englishRecords_.summary(); }
+    SRSummary& frenchRefSummary() { return frenchRecords_.summary(); }
     // Rewrites the references of a section to itself, when the caller
     // collects section summaries.
     SRSummaryWalk& summaryWalk() { return summaryWalk_; }
@@ -196,6 +198,10 @@ private:
     SRSummary standardsSummary_;
     SRSummary englishRefSummary_;
     SRSummary frenchRefSummary_;
+    // What a whole read gathers for the three, until it is looked at.
+    SummaryRecords standardsRecords_{standardsSummary_};
+    SummaryRecords englishRecords_{englishRefSummary_};
+    SummaryRecords frenchRecords_{frenchRefSummary_};
     SRSummaryWalk summaryWalk_;
     ParseOptions options_;
     std::vector<SectionFilterEntry> filter_;

@@ -34,72 +34,6 @@ void clearSummary(SRSummary& summary) {
     summary.elements.clear();
 }
 
-// The reference summaries of a whole read, gathered section by section and
-// put in order once at the end: merging each section into the growing
-// summary walked all of it once per section.  The result is the same: the
-// elements sorted by key, equal ones in the order they came.
-class SummaryGather {
-public:
-    explicit SummaryGather(SRSummary& target) : target_(target) {}
-    SummaryGather(const SummaryGather&) = delete;
-    SummaryGather& operator=(const SummaryGather&) = delete;
-    ~SummaryGather() { finish(); }
-
-    // A fresh summary for the next section.
-    SRSummary* section() {
-        take();
-        return &section_;
-    }
-
-private:
-    void take() {
-        target_.partOneCount += section_.partOneCount;
-        target_.otherCount += section_.otherCount;
-        section_.partOneCount = 0;
-        section_.otherCount = 0;
-        for (auto& element : section_.elements) {
-            // A read's summary keeps counts and keys; the occurrences copied
-            // with each element point into a section already freed, so they
-            // go now (their memory serves the next section).
-            if (element->occurrences) {
-                if (element->ownsOccurrences) element->occurrences->deleteEntries();
-                element->occurrences.reset();
-            }
-            const std::string key = element->key();
-            gathered_.push_back(
-                {static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()), std::move(element)});
-            keys_.append(key);
-        }
-        section_.elements.clear();
-    }
-
-    void finish() {
-        take();
-        // The keys side by side in one string: no string per element to
-        // make, move while sorting and free.
-        const auto keyOf = [this](const Entry& e) { return std::string_view(keys_).substr(e.keyStart, e.keyLength); };
-        std::stable_sort(gathered_.begin(), gathered_.end(),
-                         [&keyOf](const Entry& a, const Entry& b) { return keyOf(a) < keyOf(b); });
-        std::list<std::unique_ptr<ItemElement>> sorted;
-        for (Entry& e : gathered_) sorted.push_back(std::move(e.element));
-        gathered_.clear();
-        keys_.clear();
-        // After the equal ones already there, as they were put in before.
-        target_.elements.merge(sorted, [](const std::unique_ptr<ItemElement>& a,
-                                          const std::unique_ptr<ItemElement>& b) { return a->key() < b->key(); });
-    }
-
-    struct Entry {
-        std::uint32_t keyStart;
-        std::uint32_t keyLength;
-        std::unique_ptr<ItemElement> element;
-    };
-    SRSummary& target_;
-    SRSummary section_;
-    std::vector<Entry> gathered_;
-    std::string keys_;
-};
-
 }  // namespace
 
 void SGMLParser::clearResults() {
@@ -107,6 +41,9 @@ void SGMLParser::clearResults() {
     clearSummary(standardsSummary_);
     clearSummary(englishRefSummary_);
     clearSummary(frenchRefSummary_);
+    standardsRecords_.clear();
+    englishRecords_.clear();
+    frenchRecords_.clear();
 }
 
 // ---------------------------------------------------------------- headers
@@ -202,10 +139,6 @@ void SGMLParser::processDocument(int language, int traceFlag, int revisionLabelO
     std::string date;
     pushedBack_ = false;
 
-    SummaryGather standards(standardsSummary_);
-    SummaryGather english(englishRefSummary_);
-    SummaryGather french(frenchRefSummary_);
-
     int start = 0;
     int number = 0;
     while (nextTag(start, number)) {
@@ -246,9 +179,9 @@ void SGMLParser::processDocument(int language, int traceFlag, int revisionLabelO
                 SectionContentResults results;
                 results.approvalDate = &date;
                 results.stats = &stats_;
-                results.standardsSummary = standards.section();
-                results.englishSummary = english.section();
-                results.frenchSummary = french.section();
+                results.standardsRecords = &standardsRecords_;
+                results.englishRecords = &englishRecords_;
+                results.frenchRecords = &frenchRecords_;
                 results.standardsKeys = standardsKeys;
                 results.summaryOwner = summaryOwner;
                 processSectionContent(miniSpecFlag, traceFlag, matchSectionNumber(header.number),

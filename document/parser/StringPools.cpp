@@ -7,42 +7,76 @@ StringPools::StringPools() {
     values_.reserve(kValueAreaSize);
 }
 
-int StringPools::intern(std::string& area, std::size_t capacity, char mark, std::string_view s) {
-    // The first place where the mark and the text stand together, found
-    // without building the entry first.
+namespace {
+
+std::size_t slotOf(char mark, std::string_view s) {
+    std::uint32_t h = 2166136261u ^ static_cast<unsigned char>(mark);
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return (h ^ (h >> 15)) & 1023u;
+}
+
+// The first place of the entry (mark, then text) in area[0, size), or npos.
+std::size_t firstPlace(const char* base, std::size_t size, const char* entry, std::size_t entrySize) {
+    if (size < entrySize) return std::string_view::npos;
+    const void* hit = ::memmem(base, size, entry, entrySize);
+    return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+}
+
+}  // namespace
+
+int StringPools::intern(std::string& area, Recent& recent, Quads& quads, std::size_t capacity, char mark,
+                        std::string_view s) {
+    static_assert(Recent::kSlots == 1024);
+    if (s.size() > kMaxNameLength) return 0;  // both callers keep within it
     const std::size_t entrySize = s.size() + 1;
-    const char* base = area.data();
     const std::size_t used = area.size();
-    if (used >= entrySize) {
-        const std::size_t last = used - entrySize;  // last possible start
-        std::size_t pos = 0;
-        while (pos <= last) {
-            const void* hit = std::memchr(base + pos, mark, last - pos + 1);
-            if (hit == nullptr) break;
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-            if (s.empty() || std::memcmp(base + at + 1, s.data(), s.size()) == 0) return static_cast<int>(at) + 1;
-            pos = at + 1;
-        }
+    std::uint32_t& slot = recent.handles[slotOf(mark, s)];
+    if (slot != 0 && slot + s.size() <= used && area[slot - 1] == mark &&
+        std::memcmp(area.data() + slot, s.data(), s.size()) == 0)
+        return static_cast<int>(slot);
+    recent.used = true;
+
+    // The first place where the mark and the text stand together, found
+    // as one needle: the mark byte is also a digit or letter of the texts,
+    // so looking for it alone stopped at most bytes of a long area.
+    char entry[kMaxNameLength + 1];
+    entry[0] = mark;
+    if (!s.empty()) std::memcpy(entry + 1, s.data(), s.size());
+    bool mayBeThere = true;
+    for (std::size_t k = 0; k + 4 <= entrySize && mayBeThere; ++k) mayBeThere = quads.has(entry + k);
+    const std::size_t at = mayBeThere ? firstPlace(area.data(), used, entry, entrySize) : std::string_view::npos;
+    if (at != std::string_view::npos) {
+        slot = static_cast<std::uint32_t>(at + 1);
+        return static_cast<int>(at) + 1;
     }
     // The area keeps room for its closing zero byte.
     if (used + entrySize + 1 > capacity) return 0;
-    area.push_back(mark);
-    area.append(s);
-    return static_cast<int>(area.size() - s.size());
+    area.append(entry, entrySize);
+    // The runs the new bytes end, those across the joint too.
+    for (std::size_t k = used >= 3 ? used - 3 : 0; k + 4 <= area.size(); ++k) quads.add(area.data() + k);
+    // The new entry may complete an earlier place that began before it:
+    // that one is what a later look finds first.
+    const std::size_t from = used + 1 > entrySize ? used + 1 - entrySize : 0;
+    slot = static_cast<std::uint32_t>(from + firstPlace(area.data() + from, area.size() - from, entry, entrySize) + 1);
+    return static_cast<int>(used) + 1;
 }
 
 int internName(StringPools& pools, std::string_view name) {
     if (name.size() > StringPools::kMaxNameLength) return 0;
-    return StringPools::intern(pools.names_, StringPools::kNameAreaSize, static_cast<char>(name.size()), name);
+    return StringPools::intern(pools.names_, pools.recentNames_, pools.nameQuads_, StringPools::kNameAreaSize, static_cast<char>(name.size()), name);
 }
 
 int internValue(StringPools& pools, std::string_view value) {
     if (value.size() > StringPools::kMaxValueLength) return 0;
-    return StringPools::intern(pools.values_, StringPools::kValueAreaSize,
+    return StringPools::intern(pools.values_, pools.recentValues_, pools.valueQuads_, StringPools::kValueAreaSize,
                                static_cast<char>('0' + value.size()), value);
 }
 
 void resetStringPools(StringPools& pools) {
+    pools.nameQuads_.clear(pools.names_);
+    pools.valueQuads_.clear(pools.values_);
     pools.names_.clear();
     pools.values_.clear();
+    pools.recentNames_.clear();
+    pools.recentValues_.clear();
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "document/parser/StringPools.h"
 
@@ -50,4 +53,59 @@ TEST(StringPools, FullPoolRefusesAndResetEmptiesBoth) {
     EXPECT_EQ(pools.nameAreaUsed(), 0u);
     EXPECT_EQ(pools.valueAreaUsed(), 0u);
     EXPECT_EQ(internName(pools, "ID"), 1);
+}
+
+namespace {
+
+// The pools' rule in its plainest form: the first place in the area where
+// the mark and the text stand together, else a new entry at the end.
+struct PlainPool {
+    std::string area;
+    std::size_t capacity;
+    int intern(char mark, std::string_view s) {
+        const std::string entry = mark + std::string(s);
+        const std::size_t at = area.find(entry);
+        if (at != std::string::npos) return static_cast<int>(at) + 1;
+        if (area.size() + entry.size() + 1 > capacity) return 0;
+        area += entry;
+        return static_cast<int>(area.size() - s.size());
+    }
+};
+
+}  // namespace
+
+// Texts of a few letters and digits, so that texts stand inside other
+// entries and across the joint of two: every handle is the one the plain
+// rule gives, looked up once or again, with the pools reset between rounds.
+TEST(StringPools, HandlesAreThoseOfTheFirstPlaceInTheArea) {
+    StringPools pools;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 6; ++round) {
+        PlainPool names{{}, StringPools::kNameAreaSize};
+        PlainPool values{{}, StringPools::kValueAreaSize};
+        std::vector<std::string> seen;
+        for (int i = 0; i < 4000; ++i) {
+            std::string text;
+            if (!seen.empty() && next(3) == 0) {
+                text = seen[next(static_cast<std::uint32_t>(seen.size()))];
+            } else {
+                const std::uint32_t length = next(round < 3 ? 4 : 12);
+                for (std::uint32_t k = 0; k < length; ++k) text.push_back("123ab\x01\x02\x03"[next(8)]);
+                seen.push_back(text);
+            }
+            const bool name = next(2) == 0;
+            if (name) {
+                ASSERT_EQ(internName(pools, text), names.intern(static_cast<char>(text.size()), text)) << i;
+            } else {
+                ASSERT_EQ(internValue(pools, text), values.intern(static_cast<char>('0' + text.size()), text)) << i;
+            }
+        }
+        EXPECT_EQ(pools.nameAreaUsed(), names.area.size());
+        EXPECT_EQ(pools.valueAreaUsed(), values.area.size());
+        resetStringPools(pools);
+    }
 }
