@@ -369,8 +369,8 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key) {
 
     ListRow row;
     row.code = ref.code;
-    row.icon = icon;
-    row.indent = (retired ? 1 : 0) + (options_.groupByDivision ? 1 : 0);
+    row.icon = static_cast<std::int8_t>(icon);
+    row.indent = static_cast<std::int8_t>((retired ? 1 : 0) + (options_.groupByDivision ? 1 : 0));
     row.dimmed = retired;
     row.marked = r.mark != 0;
     row.selected = ref.code == selectCode;
@@ -395,7 +395,7 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key) {
 void PFileViewers::addSummaryRow(int bucket, int position) {
     ListRow row;
     row.summary = true;
-    row.bucket = bucket;
+    row.bucket = static_cast<std::int8_t>(bucket);
     row.icon = 16;
     row.state = 8;
     row.key = (RowKey(0x80000000u) << 32) | (RowKey(bucket & 0xFF) << 16) | static_cast<std::uint16_t>(position);
@@ -645,7 +645,7 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key) {
     node.code = x;
     node.source = x;
     node.key = key;
-    node.icon = stateImage(r.state, ref.isOpen(), r, nullptr, false, settings_.ViewSaveOverSections != 0);
+    node.icon = static_cast<std::int8_t>(stateImage(r.state, ref.isOpen(), r, nullptr, false, settings_.ViewSaveOverSections != 0));
     nodes_.push_back(node);
 }
 

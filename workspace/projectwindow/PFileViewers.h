@@ -28,17 +28,19 @@ struct SectionTotals {
 };
 
 struct ListRow {
+    // Narrow fields: a fill writes thousands of rows, and their size is
+    // most of its cost.
     RowKey key = 0;
     codenum code = kNoSection;  // kNoSection for a division heading row
+    std::int16_t state = 0;     // the state shown (a linked project's 9 or 10)
+    std::int8_t bucket = -1;    // heading rows only
+    std::int8_t icon = 0;
+    std::int8_t indent = 0;
     bool summary = false;
-    int bucket = -1;            // heading rows only
-    int icon = 0;
-    int indent = 0;
     bool dimmed = false;        // retired version
     bool marked = false;        // overlay 5
     bool selected = false;
     bool removed = false;       // retired with no derived version: "Removed"
-    std::int16_t state = 0;     // the state shown (a linked project's 9 or 10)
 };
 
 // What the commands know of the list's current row.
@@ -50,18 +52,18 @@ struct CurrentRowFacts {
     int divisionRow = 0;       // a heading row's bucket; -1 for a section row
 };
 
-enum class TreeNodeKind { Root, Family, Version };
+enum class TreeNodeKind : std::uint8_t { Root, Family, Version };
 
 struct TreeNode {
-    TreeNodeKind kind = TreeNodeKind::Root;
-    int parent = -1;            // index into nodes; -1 for the root
-    int icon = 25;
-    int selectedIcon = 26;
-    codenum code = kNoSection;
     RowKey key = 0;
+    std::int32_t parent = -1;   // index into nodes; -1 for the root
+    codenum code = kNoSection;
     // The section whose record the label shows; for the root, kNoSection
     // when it shows the project's name.
     codenum source = kNoSection;
+    TreeNodeKind kind = TreeNodeKind::Root;
+    std::int8_t icon = 25;
+    std::int8_t selectedIcon = 26;
 };
 
 class PFileViewers {
