@@ -261,8 +261,10 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
         // A fill makes the section's row and nodes in the same walk.
         if (filling_) {
             const RowKey key = makeKey(ref.state->masterCode[ref.index], ref.state->baseCode[ref.index], c);
-            if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key);
-            addRow(ref, key);
+            // The icon of the section's own state serves its row and its version node.
+            const int icon = stateImage(r->state, ref.isOpen(), *r, nullptr, false, settings_.ViewSaveOverSections != 0);
+            if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key, icon);
+            addRow(ref, key, icon);
         }
         if (!totals) continue;
         if (r->kind == SectionEntry::kKindMaster) ++totals->count[6];
@@ -356,7 +358,7 @@ std::string PFileViewers::hiddenCountText() const {
     return n <= 999 ? std::to_string(n) : "****";
 }
 
-void PFileViewers::addRow(const SectionRef& ref, RowKey key) {
+void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon) {
     const SectionRecord& r = *ref.record;
     const bool open = ref.isOpen();
     const bool retired = r.retired.isSet();
@@ -364,7 +366,8 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key) {
     int state = r.state;
     if (r.entryType == SectionEntry::kEntryLinkedProject && !open && !retired)
         state = ref.state->linkedSlot[ref.index] != DivisionState::kNoLinkedSlot ? 9 : 10;
-    const int icon = stateImage(state, open, r, nullptr, removed, settings_.ViewSaveOverSections != 0);
+    const int icon =
+        state == r.state ? ownIcon : stateImage(state, open, r, nullptr, removed, settings_.ViewSaveOverSections != 0);
     if (icon == 0) return;
 
     ListRow row;
@@ -602,7 +605,7 @@ int PFileViewers::familyNode(const FamilyKey& key) const {
     }
 }
 
-void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key) {
+void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) {
     const codenum x = ref.code;
     const SectionRecord& r = *ref.record;
     const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
@@ -645,7 +648,7 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key) {
     node.code = x;
     node.source = x;
     node.key = key;
-    node.icon = static_cast<std::int8_t>(stateImage(r.state, ref.isOpen(), r, nullptr, false, settings_.ViewSaveOverSections != 0));
+    node.icon = static_cast<std::int8_t>(ownIcon);
     nodes_.push_back(node);
 }
 
@@ -846,14 +849,12 @@ void PFileViewers::sortTree() {
         std::memcpy(&o[3 + date], r->stamp.time.data(), time);
         return o;
     };
-    std::vector<TreeNode> sorted = std::move(spareNodes_);
-    sorted.clear();
-    sorted.reserve(n);
-    sorted.push_back(nodes_[0]);
+    // The new order as node indexes first: when it is the fill's own order
+    // (the store often walks families in label order), nothing moves.
+    treeOrder_.clear();
+    treeOrder_.push_back(0);
     for (std::uint32_t f : order_) {
-        const int familyIndex = static_cast<int>(sorted.size());
-        sorted.push_back(nodes_[f]);
-        sorted.back().parent = 0;
+        treeOrder_.push_back(f);
         const auto first = versionNodes_.begin() + versionStart_[f];
         const auto last = versionNodes_.begin() + versionStart_[f + 1];
         if (last - first > 1)
@@ -862,8 +863,26 @@ void PFileViewers::sortTree() {
                 const OrderBytes ob = versionOrder(b);
                 return std::memcmp(oa.data(), ob.data(), oa.size()) > 0;
             });
-        for (auto v = first; v != last; ++v) {
-            sorted.push_back(nodes_[static_cast<std::size_t>(*v)]);
+        for (auto v = first; v != last; ++v) treeOrder_.push_back(static_cast<std::uint32_t>(*v));
+    }
+    bool moved = treeOrder_.size() != n;
+    for (std::size_t i = 0; i < treeOrder_.size() && !moved; ++i) moved = treeOrder_[i] != i;
+    if (!moved) {
+        // Families already hang from the root and versions from their
+        // family's index, which stays the same.
+        return;
+    }
+    std::vector<TreeNode> sorted = std::move(spareNodes_);
+    sorted.clear();
+    sorted.reserve(n);
+    int familyIndex = 0;
+    for (std::uint32_t i : treeOrder_) {
+        sorted.push_back(nodes_[i]);
+        if (i == 0) continue;
+        if (nodes_[i].kind == TreeNodeKind::Family) {
+            familyIndex = static_cast<int>(sorted.size()) - 1;
+            sorted.back().parent = 0;
+        } else {
             sorted.back().parent = familyIndex;
         }
     }

@@ -184,9 +184,10 @@ private:
         std::uint8_t blank = 0;         // heading rows: their text's first blank
     };
 
-    void addRow(const SectionRef& ref, RowKey key);
+    // ownIcon: stateImage of the record's own state.
+    void addRow(const SectionRef& ref, RowKey key, int ownIcon);
     void addSummaryRow(int bucket, int position);
-    void addTreeNodes(const SectionRef& ref, RowKey key);
+    void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon);
     static FamilyKey familyKey(const SectionRecord& r, char letter, std::uint16_t base);
     int familyNode(const FamilyKey& key) const;
     std::string versionLabel(codenum code, const SectionRecord& r, int icon) const;
@@ -232,6 +233,7 @@ private:
     std::vector<std::size_t> runs_;
     std::vector<int> versionStart_;
     std::vector<int> versionNodes_;
+    std::vector<std::uint32_t> treeOrder_;  // node indexes in the sorted tree
     // Row and node of each 12-bit code, made when first asked after a sort.
     void indexRowsAndNodes() const;
     mutable bool indexed_ = false;
