@@ -62,7 +62,7 @@ struct Project {
 
     explicit Project(int sections) {
         for (int i = 0; i < sections; ++i) {
-            char number[8];
+            char number[16];
             std::snprintf(number, sizeof number, "%02d%02d00", i / 40 + 1, i % 40 + 10);
             codes.push_back(add(number, "Section"));
         }

@@ -365,6 +365,10 @@ void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
     options.showStructured = showStructured != 0;
     options.hasFrame = true;
     filling_ = true;
+    // A scroll the controls put off to their next idle time names an item
+    // this refresh may take away: they make it now, while the item exists.
+    list_->OnInternalIdle();
+    tree_->OnInternalIdle();
     const ListPlace place = keepPlace ? listPlace() : ListPlace{};
     viewers_->refresh(options, sortColumn);
     fillList(place, keepPlace);

@@ -26,11 +26,6 @@ int SectionListModel::rowIdentity(const ListRow& row) {
     return row.summary ? 0x10000 + (row.bucket & 63) : static_cast<int>(code12(row.code));
 }
 
-int SectionListModel::rowOf(int identity) const {
-    if (identity < 0 || static_cast<std::size_t>(identity) >= placeOf_.size()) return -1;
-    return placeOf_[static_cast<std::size_t>(identity)];
-}
-
 SectionListModel::Fill SectionListModel::rowsChanged(bool keepPlace) {
     const auto& rows = viewers_.rows();
     std::vector<int> next(rows.size());

@@ -7,9 +7,9 @@
 #include <wx/dataview.h>
 
 #include <memory>
+#include <vector>
 
 struct ListRow;
-#include <vector>
 
 class PFileViewers;
 class wxImageList;
@@ -32,8 +32,6 @@ public:
     // rows still there kept their order and few went or came, it hears of
     // those alone (Same: none); otherwise one reset to the new count.
     Fill rowsChanged(bool keepPlace);
-    // The row of an identity as the control knows the rows, -1 none.
-    int rowOf(int identity) const;
 
     unsigned int GetColumnCount() const override { return kColumns; }
     wxString GetColumnType(unsigned int col) const override;

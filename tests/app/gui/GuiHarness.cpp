@@ -26,6 +26,8 @@
 #include "app/shell/CommandIds.h"
 
 // Last: the X headers define short macro names.
+#include <execinfo.h>
+#include <glib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -332,6 +334,21 @@ int runChild(int argc, char** argv) {
                      static_cast<const char*>(file.utf8_str()), line, static_cast<const char*>(func.utf8_str()),
                      static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(msg.utf8_str()));
     });
+    // So is a critical of the toolkit's own widgets: the program handed it
+    // something it cannot take.  Only the box layout's complaint of a
+    // negative size, met while a window is squeezed to nothing under the
+    // test display, is left to the toolkit.
+    g_log_set_handler("Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+                          const std::string text = message ? message : "";
+                          std::fprintf(stderr, "Gtk-CRITICAL: %s\n", text.c_str());
+                          if (text.find("gtk_box_gadget_distribute") != std::string::npos) return;
+                          ++g_assertions;
+                          std::fprintf(stderr, "[gui] FAILED: toolkit critical: %s\n", text.c_str());
+                          void* frames[32];
+                          backtrace_symbols_fd(frames, backtrace(frames, 32), 2);
+                      },
+                      nullptr);
     wxApp::SetInstance(new CKVT2000App);
     if (!wxEntryStart(programArgc, programArgs.data())) return 2;
     wxInitAllImageHandlers();

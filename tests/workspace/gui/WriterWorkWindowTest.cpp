@@ -71,14 +71,6 @@ SectionCriteria all() {
     return c;
 }
 
-int versions() {
-    int n = 0;
-    for (codenum c = g_kvtpio->firstSection(slotOfView(), false, all()); !isNoSection(c);
-         c = g_kvtpio->nextSection(c, false, all()))
-        ++n;
-    return n;
-}
-
 std::vector<codenum> legacySections(bool currentOnly) {
     std::vector<codenum> out;
     for (codenum c = g_kvtpio->firstSection(slotOfView(), currentOnly, all()); !isNoSection(c);
