@@ -115,18 +115,6 @@ constexpr std::array<bool, 256> kEndsTagName = [] {
     return name.size() >= 8 && (name[0] == 's' || name[0] == 'S') && startsWithStandref(name);
 }
 
-// A short name no longer than the one before is copied in place as sixteen
-// characters: the string always has room for them (its own buffer holds
-// fifteen and the end mark) and a region is followed by as many readable ones.
-[[gnu::always_inline]] inline void setName(std::string& name, const char* from, std::size_t n) {
-    if (n > 16 || n > name.size()) {
-        name.assign(from, n);
-        return;
-    }
-    std::memcpy(name.data(), from, 16);
-    name.erase(n);  // sets the length and the end mark inline
-}
-
 // The first c in region[from, to), npos when none.  Ranges are short (a
 // line at most): scanned inline, sixteen characters a step, as a region is
 // followed by sixteen readable ones.
@@ -576,7 +564,7 @@ std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
 }
 
 
-std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
+[[gnu::always_inline]] inline std::size_t TagServr::markupNameEnd(const Level& l, std::size_t p) const {
     const char* r = l.region();
     if (r[p] != '<') return npos;
     const std::size_t next = p + 1;
@@ -724,13 +712,13 @@ void TagServr::TokenText::appendStepped(const char* from, std::size_t n) {
 
 // ---------------------------------------------------------------- tokens
 
-int TagServr::readTag(int& kind, std::string& name) {
+int TagServr::readTag(int& kind) {
     text_.clear();
     attributeCount_ = 0;
     attributesEnded_ = false;
     kind = kStartTag;
-    // The name is set where a token is found (or cleared at the end): kept
-    // until then, its length lets a shorter name be copied in place.
+    // The name is set where a token is found (or cleared at the end).
+    TokenName& name = name_;
 
     Mode mode = Mode::Normal;
     bool doctype = false;        // the tag going on over lines is a DOCTYPE
@@ -845,7 +833,7 @@ int TagServr::readTag(int& kind, std::string& name) {
             }
 
             if (gt != npos && blank != npos) {
-                setName(name, r + nameStart, blank - nameStart);
+                name.setFromRegion(r + nameStart, blank - nameStart);
                 if (kind == kComment) {
                     name.clear();
                     l.pos = gt + 1;
@@ -883,7 +871,7 @@ int TagServr::readTag(int& kind, std::string& name) {
             }
 
             if (gt != npos) {
-                setName(name, r + nameStart, gt - nameStart);
+                name.setFromRegion(r + nameStart, gt - nameStart);
                 l.pos = gt + 1;
                 if (kind == kComment) {
                     name.clear();
@@ -914,7 +902,7 @@ int TagServr::readTag(int& kind, std::string& name) {
             }
 
             if (blank != npos) {
-                setName(name, r + nameStart, blank - nameStart);
+                name.setFromRegion(r + nameStart, blank - nameStart);
                 if (kind == kComment) {
                     name.clear();
                     mode = Mode::Comment;
@@ -945,7 +933,7 @@ int TagServr::readTag(int& kind, std::string& name) {
             }
 
             // Neither: the name runs to the end of the line.
-            setName(name, r + nameStart, le - nameStart);
+            name.setFromRegion(r + nameStart, le - nameStart);
             if (kind == kComment) {
                 name.clear();
                 mode = Mode::Comment;

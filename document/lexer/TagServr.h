@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <istream>
@@ -84,7 +85,15 @@ public:
     // Next token: 1 with kind and name (at most 41 characters) set, 0 at
     // the end of the input or after a read error.  text() and the
     // attributes then describe it.
-    int getTag(int& kind, std::string& name) { return readTag(kind, name); }
+    int getTag(int& kind, std::string& name) {
+        const int found = readTag(kind);
+        name.assign(name_.view());
+        return found;
+    }
+    // The same with the name left in the lexer (tokenName), not copied.
+    int nextToken(int& kind) { return readTag(kind); }
+    // The last token's name; valid until the next token.
+    std::string_view tokenName() const { return name_.view(); }
 
     // Text of the first element `name` within the first windowLength bytes
     // of the current input (letter case ignored); to the window's end when
@@ -144,6 +153,51 @@ private:
         static constexpr std::size_t kSlack = 16;
         std::string buffer_;
         std::size_t size_ = 0;
+    };
+
+    // A token's name, kept in place: names are short, and setting one is
+    // a fixed copy with no call (a region is followed by sixteen readable
+    // characters).  A longer one goes to the heap.
+    class TokenName {
+    public:
+        std::string_view view() const {
+            return long_ ? std::string_view(heap_) : std::string_view(inPlace_.data(), size_);
+        }
+        operator std::string_view() const { return view(); }
+        void clear() {
+            size_ = 0;
+            long_ = false;
+        }
+        // n characters at `from`, which is followed by sixteen readable ones.
+        void setFromRegion(const char* from, std::size_t n) {
+            if (n <= 16) {
+                std::memcpy(inPlace_.data(), from, 16);
+                size_ = n;
+                long_ = false;
+                return;
+            }
+            assign(std::string_view(from, n));
+        }
+        TokenName& operator=(std::string_view text) {
+            assign(text);
+            return *this;
+        }
+
+    private:
+        void assign(std::string_view text) {
+            if (text.size() <= inPlace_.size()) {
+                std::memcpy(inPlace_.data(), text.data(), text.size());
+                size_ = text.size();
+                long_ = false;
+            } else {
+                heap_.assign(text);
+                long_ = true;
+            }
+        }
+        std::array<char, 64> inPlace_{};
+        std::size_t size_ = 0;
+        bool long_ = false;
+        std::string heap_;
     };
 
     struct Attribute {
@@ -240,12 +294,13 @@ private:
     int insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop);
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
-    int readTag(int& kind, std::string& name);
+    int readTag(int& kind);
 
     void vlog(const char* format, va_list args);
     void writeLog(std::string line);
 
     TokenText text_;
+    TokenName name_;
     int attributeCount_ = 0;
     std::array<Attribute, kMaxAttributes> attributes_;
     bool attributesEnded_ = false;

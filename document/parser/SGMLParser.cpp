@@ -135,9 +135,9 @@ void SGMLParser::resetTables() {
 }
 
 // Inline in nextTag, its only caller: one call per token.
-[[gnu::always_inline]] inline int SGMLParser::readToken(int& kind, std::string& name) {
+[[gnu::always_inline]] inline int SGMLParser::readToken(int& kind) {
     for (;;) {
-        if (lexer_->getTag(kind, name) != 1) return 0;
+        if (lexer_->nextToken(kind) != 1) return 0;
         if (kind != TagServr::kComment) return 1;
         // A comment goes, the character data before it stays.
         appendText(lexer_->text());
@@ -161,18 +161,18 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     }
 
     int kind = 0;
-    std::string& name = tokenName_;
-    if (!readToken(kind, name)) {
+    if (!readToken(kind)) {
         emptyState_ = EmptyState::Normal;
         return 0;
     }
     if (emptyState_ == EmptyState::AfterSyntheticEnd) {
         emptyState_ = EmptyState::Normal;
-        if (kind == TagServr::kEndTag && name == emptyName_) {
+        if (kind == TagServr::kEndTag && lexer_->tokenName() == emptyName_) {
             appendText(lexer_->text());
-            if (!readToken(kind, name)) return 0;
+            if (!readToken(kind)) return 0;
         }
     }
+    const std::string_view name = lexer_->tokenName();
 
     // Worked out in locals and stored once: the caller's two results may
     // share memory with anything, so each store through them would make

@@ -166,7 +166,7 @@ private:
     void clearResults();
     // The next token that is not a comment; the text before comments is
     // kept.  0 at the end of the input.
-    int readToken(int& kind, std::string& name);
+    int readToken(int& kind);
     void appendText(std::string_view raw, bool borrow = false);
     void selectBuffer();
 
@@ -191,7 +191,6 @@ private:
                                             std::uint64_t high);
     EntityTable entities_;
     PendingText pending_;
-    std::string tokenName_;  // kept from token to token
 
     SectionHeaderFields header_;
     SectionStats stats_;
