@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/lexer/NameWords.h"
 #include "document/output/LogSink.h"
 
 class ConversionLogSink;
@@ -94,6 +96,9 @@ public:
     int nextToken(int& kind) { return readTag(kind); }
     // The last token's name; valid until the next token.
     std::string_view tokenName() const { return name_.view(); }
+    // Its bytes as namewords::of gives them, for a name of 1 to 16 bytes.
+    std::uint64_t tokenNameLow() const { return name_.low(); }
+    std::uint64_t tokenNameHigh() const { return name_.high(); }
 
     // Text of the first element `name` within the first windowLength bytes
     // of the current input (letter case ignored); to the window's end when
@@ -168,12 +173,15 @@ private:
             size_ = 0;
             long_ = false;
         }
+        std::uint64_t low() const { return low_; }
+        std::uint64_t high() const { return high_; }
         // n characters at `from`, which is followed by sixteen readable ones.
         void setFromRegion(const char* from, std::size_t n) {
             if (n <= 16) {
                 std::memcpy(inPlace_.data(), from, 16);
                 size_ = n;
                 long_ = false;
+                namewords::of(from, n, low_, high_);
                 return;
             }
             assign(std::string_view(from, n));
@@ -189,6 +197,7 @@ private:
                 std::memcpy(inPlace_.data(), text.data(), text.size());
                 size_ = text.size();
                 long_ = false;
+                if (size_ <= 16) namewords::of(text.data(), size_, low_, high_);
             } else {
                 heap_.assign(text);
                 long_ = true;
@@ -197,6 +206,8 @@ private:
         std::array<char, 64> inPlace_{};
         std::size_t size_ = 0;
         bool long_ = false;
+        std::uint64_t low_ = 0;
+        std::uint64_t high_ = 0;
         std::string heap_;
     };
 

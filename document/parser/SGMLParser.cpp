@@ -1,6 +1,7 @@
 #include "document/parser/SGMLParser.h"
 #include "document/formatter/FormatText.h"
 #include "document/lexer/ByteScan.h"
+#include "document/lexer/NameWords.h"
 
 #include <algorithm>
 #include <array>
@@ -191,14 +192,14 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
                                   std::string(lexer_->attributeName(i)).c_str());
             }
         }
-        number = findTagName(name, empty);
+        number = findTagName(name, lexer_->tokenNameLow(), lexer_->tokenNameHigh(), empty);
         if (empty) {
             emptyState_ = EmptyState::SyntheticEndPending;
             emptyTag_ = number;
             emptyName_ = name;
         }
     } else {
-        number = findTagName(name, empty);
+        number = findTagName(name, lexer_->tokenNameLow(), lexer_->tokenNameHigh(), empty);
     }
     lastStart_ = isStart;
     lastTag_ = number;
@@ -207,43 +208,18 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     return 1;
 }
 
-namespace {
-
-// The bytes of a name of 1 to 16 bytes as two words, read in fixed-size
-// pieces that overlap; with the size they tell the name apart.
-void nameWords(std::string_view name, std::uint64_t& low, std::uint64_t& high) {
-    const char* p = name.data();
-    const std::size_t n = name.size();
-    if (n >= 8) {
-        std::memcpy(&low, p, 8);
-        std::memcpy(&high, p + n - 8, 8);
-        return;
-    }
-    high = 0;
-    if (n >= 4) {
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-        std::memcpy(&first, p, 4);
-        std::memcpy(&last, p + n - 4, 4);
-        low = first | (std::uint64_t{last} << 32);
-        return;
-    }
-    low = static_cast<std::uint8_t>(p[0]) | (std::uint64_t{static_cast<std::uint8_t>(p[n / 2])} << 8) |
-          (std::uint64_t{static_cast<std::uint8_t>(p[n - 1])} << 16);
+int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    if (name.size() - 1 < 2 * sizeof(std::uint64_t)) namewords::of(name.data(), name.size(), low, high);
+    return findTagName(name, low, high, empty);
 }
 
-}  // namespace
-
-int SGMLParser::lookupTagName(std::string_view name, bool& empty) { return findTagName(name, empty); }
-
-int SGMLParser::findTagName(std::string_view name, bool& empty) {
+int SGMLParser::findTagName(std::string_view name, std::uint64_t low, std::uint64_t high, bool& empty) {
     // A document uses a few names over and over: a name found before is
     // known by its bytes, without building and looking up its key.  The
     // tables are fixed, so what was found stays true.
     if (name.size() - 1 < 2 * sizeof(std::uint64_t)) {
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        nameWords(name, low, high);
         NameSlot& slot = nameSlots_[((low ^ (high * 31)) * 0x9E3779B97F4A7C15ull) >> kNameSlotShift];
         if (slot.size == name.size() && slot.low == low && slot.high == high) {
             empty = slot.empty;

@@ -185,7 +185,10 @@ private:
     static constexpr int kNameSlotShift = 56;  // 256 slots
     std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
     // lookupTagName, inline in nextTag: a name in its slot is found there.
-    [[gnu::always_inline]] inline int findTagName(std::string_view name, bool& empty);
+    // `low` and `high`: the name's words (namewords::of) when it has 1 to
+    // 16 bytes.
+    [[gnu::always_inline]] inline int findTagName(std::string_view name, std::uint64_t low, std::uint64_t high,
+                                                  bool& empty);
     // The lookup of a name not in its slot, kept there when found.
     [[gnu::noinline]] int lookupTagNameSlow(std::string_view name, bool& empty, NameSlot* slot, std::uint64_t low,
                                             std::uint64_t high);
