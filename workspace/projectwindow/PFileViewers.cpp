@@ -315,10 +315,15 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     std::size_t sections = 0;
     for (int d = 1; d <= table.count; ++d)
         if (const DivisionBlock* block = table.blockOf(d)) sections += static_cast<std::size_t>(block->sectionCount);
-    std::size_t slots = 16;
-    while (slots < 2 * sections) slots *= 2;
-    familySlots_.assign(slots, -1);
+    familyTableSize_ = 16;
+    while (familyTableSize_ < 2 * sections) familyTableSize_ *= 2;
     families_.clear();
+    familiesClimb_ = true;
+    lastFamily_ = -1;
+    nextVersion_.clear();
+    versionsApart_ = false;
+    manyVersions_ = false;
+    if (!nodes_.empty()) nextVersion_.push_back(-1);  // the root
     rowOrders_.clear();
     unplaced_.clear();
     // The count numbers the sections and, as it goes, makes their rows and
@@ -592,7 +597,7 @@ void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr) 
     if (both && at < sizeof(OrderWords)) o[at] = ']';
 }
 
-int PFileViewers::familyNode(const FamilyKey& key) const {
+int PFileViewers::probeFamily(const FamilyKey& key) const {
     const std::size_t mask = familySlots_.size() - 1;
     std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
@@ -600,9 +605,32 @@ int PFileViewers::familyNode(const FamilyKey& key) const {
     h ^= h >> 32;
     for (std::size_t at = static_cast<std::size_t>(h) & mask;; at = (at + 1) & mask) {
         const int entry = familySlots_[at];
-        if (entry < 0) return -1 - static_cast<int>(at);  // the free slot to take
-        if (families_[static_cast<std::size_t>(entry)].first == key) return families_[static_cast<std::size_t>(entry)].second;
+        if (entry < 0) return -1 - static_cast<int>(at);
+        if (families_[static_cast<std::size_t>(entry)].key == key) return entry;
     }
+}
+
+void PFileViewers::addFamilySlot(int family) {
+    if (2 * (families_.size() + 1) >= familySlots_.size()) {
+        // Linked projects brought more sections than the table was made for.
+        familySlots_.assign(2 * familySlots_.size(), -1);
+        for (int f = 0; f < family; ++f)
+            familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(f)].key))] = f;
+    }
+    familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(family)].key))] = family;
+}
+
+int PFileViewers::findFamily(const FamilyKey& key) {
+    if (lastFamily_ >= 0 && families_[static_cast<std::size_t>(lastFamily_)].key == key) return lastFamily_;
+    if (familiesClimb_) {
+        if (families_.empty() || families_.back().key < key) return -1;
+        // Keys stop climbing: every family so far goes into the table.
+        familiesClimb_ = false;
+        familySlots_.assign(familyTableSize_, -1);
+        for (std::size_t f = 0; f < families_.size(); ++f) addFamilySlot(static_cast<int>(f));
+    }
+    const int found = probeFamily(key);
+    return found >= 0 ? found : -1;
 }
 
 void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) {
@@ -619,9 +647,8 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
     if (removed && !settings_.ViewRemovedSections) return;
     const char letter = languageChar(r, french_);
     const FamilyKey fk = familyKey(*fr, letter, base);
-    int parent = familyNode(fk);
-    if (parent < 0) {
-        const auto slot = static_cast<std::size_t>(-1 - parent);
+    int f = findFamily(fk);
+    if (f < 0) {
         TreeNode node;
         node.kind = TreeNodeKind::Family;
         node.parent = 0;
@@ -629,27 +656,32 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
         node.source = fr == &r ? x : family;
         node.key = fref ? makeKey(fref.state->masterCode[fref.index], fref.state->baseCode[fref.index], family)
                         : makeKey(kNoCode12, kNoCode12, family);
-        parent = static_cast<int>(nodes_.size());
+        const int at = static_cast<int>(nodes_.size());
         nodes_.push_back(node);
-        if (familyOrders_.size() < nodes_.size()) familyOrders_.resize(nodes_.size() + nodes_.size() / 2);
-        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(parent)], *fr);
-        familySlots_[slot] = static_cast<int>(families_.size());
-        families_.emplace_back(fk, parent);
-        if (2 * families_.size() >= familySlots_.size()) {
-            familySlots_.assign(2 * familySlots_.size(), -1);
-            for (std::size_t i = 0; i < families_.size(); ++i)
-                familySlots_[static_cast<std::size_t>(-1 - familyNode(families_[i].first))] = static_cast<int>(i);
-        }
+        nextVersion_.push_back(-1);
+        f = static_cast<int>(families_.size());
+        families_.push_back(Family{fk, at, at});
+        if (familyOrders_.size() < families_.size()) familyOrders_.resize(families_.size() + families_.size() / 2);
+        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(f)], *fr);
+        if (!familiesClimb_) addFamilySlot(f);
     }
+    lastFamily_ = f;
     if (letter == (french_ ? 'D' : 'B')) return;
+    Family& fam = families_[static_cast<std::size_t>(f)];
     TreeNode node;
     node.kind = TreeNodeKind::Version;
-    node.parent = parent;
+    node.parent = fam.node;
     node.code = x;
     node.source = x;
     node.key = key;
     node.icon = static_cast<std::int8_t>(ownIcon);
+    const int at = static_cast<int>(nodes_.size());
     nodes_.push_back(node);
+    nextVersion_.push_back(-1);
+    versionsApart_ |= fam.lastVersion != at - 1;
+    manyVersions_ |= fam.lastVersion != fam.node;
+    nextVersion_[static_cast<std::size_t>(fam.lastVersion)] = at;
+    fam.lastVersion = at;
 }
 
 // The section order's text of a row: "%1.1d%-14.14s%3.3X%1.1s%3.3X" of the
@@ -807,82 +839,72 @@ void PFileViewers::sortTree() {
     // versions.
     const std::size_t n = nodes_.size();
     if (n <= 1) return;
-    // The versions of each family, in node order (a counting sort).
-    versionStart_.assign(n + 1, 0);
-    for (std::size_t i = 1; i < n; ++i)
-        if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
-            static_cast<std::size_t>(nodes_[i].parent) < n)
-            ++versionStart_[static_cast<std::size_t>(nodes_[i].parent) + 1];
-    for (std::size_t i = 0; i < n; ++i) versionStart_[i + 1] += versionStart_[i];
-    versionNodes_.resize(static_cast<std::size_t>(versionStart_[n]));
-    order_.clear();  // the families
-    {
-        std::vector<int> next(versionStart_.begin(), versionStart_.end() - 1);
-        for (std::size_t i = 1; i < n; ++i) {
-            if (nodes_[i].kind == TreeNodeKind::Family) order_.push_back(static_cast<std::uint32_t>(i));
-            else if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
-                     static_cast<std::size_t>(nodes_[i].parent) < n)
-                versionNodes_[static_cast<std::size_t>(next[static_cast<std::size_t>(nodes_[i].parent)]++)] =
-                    static_cast<int>(i);
-        }
-    }
+    const std::size_t familyCount = families_.size();
     // A family's label up to 24 bytes (written by the fill) decides nearly
     // every comparison; the whole labels are made only for a longer common
     // start.
-    for (std::uint32_t f : order_) toOrderWords(familyOrders_[f]);
+    for (std::size_t f = 0; f < familyCount; ++f) toOrderWords(familyOrders_[f]);
+    order_.resize(familyCount);
+    for (std::size_t f = 0; f < familyCount; ++f) order_[f] = static_cast<std::uint32_t>(f);
     auto familyLess = [&](std::uint32_t a, std::uint32_t b) {
         if (familyOrders_[a] != familyOrders_[b]) return familyOrders_[a] < familyOrders_[b];
-        return familyLabel(nodes_[a]) < familyLabel(nodes_[b]);
+        return familyLabel(nodes_[static_cast<std::size_t>(families_[a].node)]) <
+               familyLabel(nodes_[static_cast<std::size_t>(families_[b].node)]);
     };
     sortByRuns(order_.begin(), order_.end(), familyLess, runs_);
-    // "0<date>  <time>", the later first.
-    auto versionOrder = [&](int node) {
-        OrderBytes o{};
-        const SectionRecord* r = pio_.getSectionRecord(nodes_[static_cast<std::size_t>(node)].source);
-        o[0] = '0';
-        if (!r) return o;
-        const std::size_t date = strnlen(r->stamp.date.data(), r->stamp.date.size());
-        const std::size_t time = strnlen(r->stamp.time.data(), r->stamp.time.size());
-        std::memcpy(&o[1], r->stamp.date.data(), date);
-        o[1 + date] = ' ';
-        o[2 + date] = ' ';
-        std::memcpy(&o[3 + date], r->stamp.time.data(), time);
-        return o;
-    };
-    // The new order as node indexes first: when it is the fill's own order
-    // (the store often walks families in label order), nothing moves.
-    treeOrder_.clear();
-    treeOrder_.push_back(0);
-    for (std::uint32_t f : order_) {
-        treeOrder_.push_back(f);
-        const auto first = versionNodes_.begin() + versionStart_[f];
-        const auto last = versionNodes_.begin() + versionStart_[f + 1];
-        if (last - first > 1)
-            std::stable_sort(first, last, [&](int a, int b) {
+    // The fill's own order stays when no family moved and each family's
+    // versions followed it in their order (the store often walks families
+    // in label order): nothing is copied.
+    bool moved = versionsApart_;
+    for (std::size_t f = 0; f < familyCount && !moved; ++f) moved = order_[f] != f;
+    if (manyVersions_) {
+        // "0<date>  <time>", the later first.
+        auto versionOrder = [&](int node) {
+            OrderBytes o{};
+            const SectionRecord* r = pio_.getSectionRecord(nodes_[static_cast<std::size_t>(node)].source);
+            o[0] = '0';
+            if (!r) return o;
+            const std::size_t date = strnlen(r->stamp.date.data(), r->stamp.date.size());
+            const std::size_t time = strnlen(r->stamp.time.data(), r->stamp.time.size());
+            std::memcpy(&o[1], r->stamp.date.data(), date);
+            o[1 + date] = ' ';
+            o[2 + date] = ' ';
+            std::memcpy(&o[3 + date], r->stamp.time.data(), time);
+            return o;
+        };
+        for (const Family& fam : families_) {
+            const auto head = static_cast<std::size_t>(fam.node);
+            if (fam.lastVersion == fam.node || nextVersion_[head] == fam.lastVersion) continue;
+            versionNodes_.clear();
+            for (int v = nextVersion_[head]; v >= 0; v = nextVersion_[static_cast<std::size_t>(v)])
+                versionNodes_.push_back(v);
+            std::stable_sort(versionNodes_.begin(), versionNodes_.end(), [&](int a, int b) {
                 const OrderBytes oa = versionOrder(a);
                 const OrderBytes ob = versionOrder(b);
                 return std::memcmp(oa.data(), ob.data(), oa.size()) > 0;
             });
-        for (auto v = first; v != last; ++v) treeOrder_.push_back(static_cast<std::uint32_t>(*v));
+            if (std::is_sorted(versionNodes_.begin(), versionNodes_.end())) continue;
+            moved = true;
+            int* link = &nextVersion_[head];
+            for (const int v : versionNodes_) {
+                *link = v;
+                link = &nextVersion_[static_cast<std::size_t>(v)];
+            }
+            *link = -1;
+        }
     }
-    bool moved = treeOrder_.size() != n;
-    for (std::size_t i = 0; i < treeOrder_.size() && !moved; ++i) moved = treeOrder_[i] != i;
-    if (!moved) {
-        // Families already hang from the root and versions from their
-        // family's index, which stays the same.
-        return;
-    }
+    if (!moved) return;
     std::vector<TreeNode> sorted = std::move(spareNodes_);
     sorted.clear();
     sorted.reserve(n);
-    int familyIndex = 0;
-    for (std::uint32_t i : treeOrder_) {
-        sorted.push_back(nodes_[i]);
-        if (i == 0) continue;
-        if (nodes_[i].kind == TreeNodeKind::Family) {
-            familyIndex = static_cast<int>(sorted.size()) - 1;
-            sorted.back().parent = 0;
-        } else {
+    sorted.push_back(nodes_[0]);
+    for (const std::uint32_t f : order_) {
+        const auto head = static_cast<std::size_t>(families_[f].node);
+        const int familyIndex = static_cast<int>(sorted.size());
+        sorted.push_back(nodes_[head]);
+        sorted.back().parent = 0;
+        for (int v = nextVersion_[head]; v >= 0; v = nextVersion_[static_cast<std::size_t>(v)]) {
+            sorted.push_back(nodes_[static_cast<std::size_t>(v)]);
             sorted.back().parent = familyIndex;
         }
     }
