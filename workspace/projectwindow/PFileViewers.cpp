@@ -82,8 +82,7 @@ char languageChar(const SectionRecord& r, bool french) {
 using OrderBytes = std::array<unsigned char, 24>;
 
 // Keys are written byte by byte where they are kept, then turned into
-// big-endian words in a pass of their own: a word read right after its
-// bytes were written would wait for each of those writes.
+// big-endian words, so that comparing words compares the bytes.
 unsigned char* bytesOf(std::array<std::uint64_t, 3>& words) { return reinterpret_cast<unsigned char*>(words.data()); }
 
 void toOrderWords(std::array<std::uint64_t, 3>& words) {
@@ -94,15 +93,10 @@ void toOrderWords(std::array<std::uint64_t, 3>& words) {
 // A stable sort that merges the ascending runs it finds: rows mostly come
 // in the store's order, in few runs, and then cost about one comparison
 // each.  Many runs: an ordinary stable sort.
+// bounds: where each run starts, then n.
 template <class It, class Less>
-void sortByRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) {
+void mergeRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) {
     const auto n = static_cast<std::size_t>(last - first);
-    if (n < 2) return;
-    bounds.clear();
-    bounds.push_back(0);
-    for (std::size_t i = 1; i < n; ++i)
-        if (less(first[i], first[i - 1])) bounds.push_back(i);
-    bounds.push_back(n);
     if (bounds.size() - 1 > n / 16 + 1) {
         std::stable_sort(first, last, less);
         return;
@@ -119,6 +113,18 @@ void sortByRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) 
         if (runs % 2 == 1) bounds[kept++] = bounds[runs];
         bounds.resize(kept);
     }
+}
+
+template <class It, class Less>
+void sortByRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) {
+    const auto n = static_cast<std::size_t>(last - first);
+    if (n < 2) return;
+    bounds.clear();
+    bounds.push_back(0);
+    for (std::size_t i = 1; i < n; ++i)
+        if (less(first[i], first[i - 1])) bounds.push_back(i);
+    bounds.push_back(n);
+    mergeRuns(first, last, less, bounds);
 }
 
 SectionCriteria fillCriteria() {
@@ -325,6 +331,7 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     manyVersions_ = false;
     if (!nodes_.empty()) nextVersion_.push_back(-1);  // the root
     rowOrders_.clear();
+    rowRuns_.clear();
     unplaced_.clear();
     // The count numbers the sections and, as it goes, makes their rows and
     // nodes.
@@ -353,6 +360,7 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
         for (int b = 0; b < kBuckets; ++b)
             if (divisionCounts_[static_cast<std::size_t>(b)] > 0) addSummaryRow(b, summaryBase + ++added);
     }
+    if (!rowOrders_.empty()) finishRowOrder();
     ordersMade_ = true;
     sortRows(sortColumn);
     sortTree();
@@ -392,12 +400,22 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon) {
     if (base == code12(ref.code)) position = static_cast<std::uint16_t>(std::max<int>(0, ref.state->listIndex[ref.index]));
     else if (base != kNoCode12) unplaced_.push_back(rows_.size());
     row.key = (key & ~RowKey(0xFFFFFF)) | (RowKey(static_cast<unsigned char>(group)) << 16) | position;
+    if (!rowOrders_.empty()) finishRowOrder();
     rows_.push_back(row);
     // The section order, under the number of the chain's newest version.
     const SectionRecord* newest = &r;
     if (base != kNoCode12 && base != code12(ref.code))
         if (const SectionRecord* nr = pio_.getSectionRecord(fullCode(base, ref.code))) newest = nr;
     sectionOrder(rowOrders_.emplace_back(), row, *newest, r);
+}
+
+void PFileViewers::finishRowOrder() {
+    // The row before the one now added: its order's bytes are written by
+    // now, so its words read them without waiting; the runs of the section
+    // order are found while the rows are at hand, not in a pass of their own.
+    const std::size_t at = rowOrders_.size() - 1;
+    toOrderWords(rowOrders_[at].words);
+    if (at > 0 && compareSections(at, at - 1) < 0) rowRuns_.push_back(at);
 }
 
 void PFileViewers::addSummaryRow(int bucket, int position) {
@@ -407,6 +425,7 @@ void PFileViewers::addSummaryRow(int bucket, int position) {
     row.icon = 16;
     row.state = 8;
     row.key = (RowKey(0x80000000u) << 32) | (RowKey(bucket & 0xFF) << 16) | static_cast<std::uint16_t>(position);
+    if (!rowOrders_.empty()) finishRowOrder();
     rows_.push_back(row);
     rowOrders_.push_back(headingOrder(bucket));
 }
@@ -699,7 +718,6 @@ void putHex3(unsigned char* b, std::size_t at, unsigned v) {
 
 }  // namespace
 
-// (The words hold bytes until toOrderWords.)
 PFileViewers::RowOrder PFileViewers::headingOrder(int bucket) {
     RowOrder o;
     unsigned char* b = bytesOf(o.words);
@@ -790,14 +808,15 @@ void PFileViewers::sortRows(int column) {
     const std::size_t n = rows_.size();
     // The keys of each row are made once, not at every comparison.
     const bool bySection = column == 0 || column == 1 || column == 2;
-    if (bySection) {
-        if (!(ordersMade_ && rowOrders_.size() == n)) {
-            rowOrders_.resize(n);
-            for (std::size_t i = 0; i < n; ++i) rowOrder(rowOrders_[i], rows_[i]);
-        }
-        for (RowOrder& o : rowOrders_) toOrderWords(o.words);
-    }
+    const bool fillOrders = ordersMade_ && rowOrders_.size() == n;
     ordersMade_ = false;  // a sort moves the rows away from them
+    if (bySection && !fillOrders) {
+        rowOrders_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            rowOrder(rowOrders_[i], rows_[i]);
+            toOrderWords(rowOrders_[i].words);
+        }
+    }
     std::vector<std::string> texts;
     std::vector<int> pages;
     if (column == 5) {
@@ -819,9 +838,17 @@ void PFileViewers::sortRows(int column) {
         default: return texts[a].compare(texts[b]) < 0;
         }
     };
+    if (column == 0 && fillOrders) {
+        // The fill found the runs: in one run, nothing moves.
+        if (rowRuns_.empty()) return;
+        runs_.assign(1, 0);
+        runs_.insert(runs_.end(), rowRuns_.begin(), rowRuns_.end());
+        runs_.push_back(n);
+    }
     order_.resize(n);
     for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<std::uint32_t>(i);
-    sortByRuns(order_.begin(), order_.end(), less, runs_);
+    if (column == 0 && fillOrders) mergeRuns(order_.begin(), order_.end(), less, runs_);
+    else sortByRuns(order_.begin(), order_.end(), less, runs_);
     bool moved = false;
     for (std::size_t i = 0; i < n && !moved; ++i) moved = order_[i] != i;
     if (moved) {

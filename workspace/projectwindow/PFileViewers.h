@@ -193,6 +193,7 @@ private:
     // ownIcon: stateImage of the record's own state.
     void addRow(const SectionRef& ref, RowKey key, int ownIcon);
     void addSummaryRow(int bucket, int position);
+    void finishRowOrder();
     void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon);
     static FamilyKey familyKey(const SectionRecord& r, char letter, std::uint16_t base);
     // The family (index into families_) of a key, or -1 for a new one.
@@ -250,6 +251,7 @@ private:
     bool manyVersions_ = false;   // some family has two versions or more
     std::vector<RowOrder> rowOrders_;  // by row
     bool ordersMade_ = false;          // rowOrders_ made by the fill, rows not moved since
+    std::vector<std::size_t> rowRuns_;  // the fill's rows where the section order falls back
     std::vector<std::uint32_t> order_;
     std::vector<OrderWords> familyOrders_;  // by family: their label starts
     std::string structuredWord_;
