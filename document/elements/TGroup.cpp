@@ -533,7 +533,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
 
     bool hasHead = false;
     for (const auto& node : *children_)
-        if (const auto* part = dynamic_cast<const TPart*>(node.get())) hasHead = hasHead || part->partKind() == TPart::kHead;
+        if (const auto* part = asTablePart(node.get())) hasHead = hasHead || part->partKind() == TPart::kHead;
 
     Formatter& f = formatter();
     bool ruled = false;
@@ -541,17 +541,17 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     std::vector<Cell> cells;  // one row line at a time, its storage kept
     LineBuffer line(LineBuffer::kPrivateCells);  // every entry's rendering in turn
     for (const auto& node : *children_) {
-        const auto* part = dynamic_cast<const TPart*>(node.get());
+        const auto* part = asTablePart(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
         const bool head = part->partKind() == TPart::kHead;
         std::size_t lastRow = 0;
         for (std::size_t i = 0; i < part->children()->size(); ++i)
-            if (dynamic_cast<const TRow*>(part->children()->at(i))) lastRow = i;
+            if (asTableRow(part->children()->at(i))) lastRow = i;
 
         int rowNumber = 0;
         for (std::size_t i = 0; i < part->children()->size(); ++i) {
             CObject* rowNode = part->children()->at(i);
-            const auto* row = dynamic_cast<const TRow*>(rowNode);
+            const auto* row = asTableRow(rowNode);
             if (!row) {
                 if (asTag(rowNode)) logLine("TGroup::outputTo - Unexpected tag: not a Row.");
                 continue;  // character data between rows is layout only
@@ -564,7 +564,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     auto* element = asTag(entryNode.get());
                     if (!element) continue;
                     ++position;
-                    const auto* entry = dynamic_cast<const TEntry*>(element);
+                    const auto* entry = asTableEntry(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
                     if (cb) f.endParagraph(*cb);
                     std::unique_ptr<LineBuffer> longer;

@@ -30,6 +30,7 @@ public:
     ~TGroup() override;
 
     const char* className() const override { return "TGroup"; }
+    int kind() const override { return kKindTableGroup; }
     // Start tag with every attribute, the colspecs, the spanspecs, the
     // children, end tag.
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
@@ -86,3 +87,9 @@ private:
     BackList spanSpecs_;
     int gap_ = 2;
 };
+
+// The node as a table group; null for anything else.
+inline TGroup* asTableGroup(CObject* node) {
+    Tag* tag = asTag(node);
+    return tag && tag->kind() == Tag::kKindTableGroup ? static_cast<TGroup*>(tag) : nullptr;
+}
