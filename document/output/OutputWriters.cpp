@@ -122,13 +122,8 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
     // written at once: the level byte goes just before the text, over the
     // last leading blank it leaves out.  Cell i of the line is cells[i -
     // blanks] from `blanks` on; the blank cells before carry no underline.
-    constexpr std::size_t kShortBlanks = 64;  // blanked in one fixed-size store
     std::size_t n = blanks + cells.size();
-    const std::size_t need = std::max(2 * n + 8, kShortBlanks + 8);
-    if (line_.size() < need) line_.resize(need);
-    char* const base = line_.data();
-    char* const chars = base + 1;
-    std::memset(chars, ' ', blanks <= kShortBlanks ? kShortBlanks : blanks);
+    char* const chars = lineScratch(blanks, n);
     const Unpacked unpacked = unpackChars(chars + blanks, cells.data(), cells.size());
     bool underlined = unpacked.underlined;
     // The characters end at the first NUL.
@@ -137,6 +132,33 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
         underlined = false;
         for (std::size_t i = blanks; i < n; ++i) underlined |= (cells[i - blanks].attr & 0x80) != 0;
     }
+    finishLegacyLine(blanks, n, underlined, [&](std::size_t i) { return (cells[i - blanks].attr & 0x80) != 0; });
+}
+
+void OutputWriters::writeLegacyChars(std::size_t blanks, std::string_view text, std::uint8_t attr) {
+    std::size_t n = blanks + text.size();
+    char* const chars = lineScratch(blanks, n);
+    if (!text.empty()) std::memcpy(chars + blanks, text.data(), text.size());
+    // The characters end at the first NUL.
+    if (const void* nul = std::memchr(text.data(), 0, text.size()))
+        n = blanks + static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    const bool marks = (attr & 0x80) != 0;
+    finishLegacyLine(blanks, n, marks && n > blanks, [marks](std::size_t) { return marks; });
+}
+
+char* OutputWriters::lineScratch(std::size_t blanks, std::size_t n) {
+    constexpr std::size_t kShortBlanks = 64;  // blanked in one fixed-size store
+    const std::size_t need = std::max(2 * n + 8, kShortBlanks + 8);
+    if (line_.size() < need) line_.resize(need);
+    char* const chars = line_.data() + 1;
+    std::memset(chars, ' ', blanks <= kShortBlanks ? kShortBlanks : blanks);
+    return chars;
+}
+
+template <class UnderlinedAt>
+void OutputWriters::finishLegacyLine(std::size_t blanks, std::size_t n, bool underlined, UnderlinedAt underlinedAt) {
+    char* const base = line_.data();
+    char* const chars = base + 1;
     const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
 
@@ -148,8 +170,7 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
     *end++ = '\n';
 
     if (underlined && n > from) {
-        // '_' under each underlined cell, up to the last one.
-        const auto underlinedAt = [&](std::size_t i) { return (cells[i - blanks].attr & 0x80) != 0; };  // i >= blanks
+        // '_' under each underlined cell (i >= blanks), up to the last one.
         std::size_t first = blanks;
         while (!underlinedAt(first)) ++first;
         std::size_t last = marked;
