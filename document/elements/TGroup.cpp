@@ -1,6 +1,7 @@
 #include "document/elements/TGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -65,7 +66,11 @@ std::size_t withoutTrailingBlanks(std::string_view chars) {
     while (n >= 8) {
         std::uint64_t word;
         std::memcpy(&word, chars.data() + n - 8, 8);
-        if (word != kBlanks) break;
+        if (const std::uint64_t other = word ^ kBlanks) {
+            // The last byte that is not a blank is the highest one set.
+            if constexpr (std::endian::native == std::endian::little) return n - std::countl_zero(other) / 8;
+            break;
+        }
         n -= 8;
     }
     while (n > 0 && chars[n - 1] == ' ') --n;

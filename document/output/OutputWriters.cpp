@@ -85,6 +85,33 @@ Unpacked unpackChars(char* chars, const Cell* cells, std::size_t n) {
     return {underlined != 0, nul != 0};
 }
 
+// Copies n characters (a line's worth, no more than the scratch holds);
+// the count before the first NUL, n when there is none.
+std::size_t copyToNul(char* to, const char* from, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time; a last short piece overlaps the one before.
+    if (n >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        int nul = 0;
+        const auto block = [&](std::size_t at) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), c);
+            nul |= _mm_movemask_epi8(_mm_cmpeq_epi8(c, zero));
+        };
+        for (; i + 16 <= n; i += 16) block(i);
+        if (i < n) block(n - 16);
+        if (!nul) return n;
+        return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, 0, n)) - from);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (from[i] == 0) return i;
+        to[i] = from[i];
+    }
+    return n;
+}
+
 }  // namespace
 
 void OutputWriters::reset() {
@@ -138,10 +165,8 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
 void OutputWriters::writeLegacyChars(std::size_t blanks, std::string_view text, std::uint8_t attr) {
     std::size_t n = blanks + text.size();
     char* const chars = lineScratch(blanks, n);
-    if (!text.empty()) std::memcpy(chars + blanks, text.data(), text.size());
     // The characters end at the first NUL.
-    if (const void* nul = std::memchr(text.data(), 0, text.size()))
-        n = blanks + static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    n = blanks + copyToNul(chars + blanks, text.data(), text.size());
     const bool marks = (attr & 0x80) != 0;
     finishLegacyLine(blanks, n, marks && n > blanks, [marks](std::size_t) { return marks; });
 }
@@ -162,7 +187,9 @@ void OutputWriters::finishLegacyLine(std::size_t blanks, std::size_t n, bool und
     const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
 
-    const int level = levelOf(static_cast<int>(leadingBlanks(chars, n)));
+    // The first `blanks` characters are blanks already.
+    const std::size_t known = std::min(blanks, n);
+    const int level = levelOf(static_cast<int>(known + leadingBlanks(chars + known, n - known)));
     const std::size_t from = level ? static_cast<std::size_t>(5 * level + 16) : 0;
     base[from] = static_cast<char>(level);
     char* end = chars + n;
