@@ -725,12 +725,14 @@ int TagServr::readTag(int& kind) {
     bool lineStart = false;      // a line-break mark was passed
     bool continuesText = false;  // character data goes on from the line before
 
+    // The level read from, found again only where it changes.
+    Level* current = level_ == 0 ? nullptr : &levels_[static_cast<std::size_t>(level_)];
     for (;;) {
-        if (level_ == 0) {
+        if (current == nullptr) {
             name.clear();
             return 0;
         }
-        Level& l = levels_[static_cast<std::size_t>(level_)];
+        Level& l = *current;
 
         // The line end found for the top-up test serves the scan below.
         std::size_t le = npos;
@@ -756,6 +758,7 @@ int TagServr::readTag(int& kind) {
                     return 0;
                 }
                 leaveLevel();
+                current = &levels_[static_cast<std::size_t>(level_)];
                 mode = Mode::Normal;
                 doctype = false;
                 lineStart = false;
@@ -964,6 +967,7 @@ int TagServr::readTag(int& kind) {
                                    static_cast<int>(text_.size()), attributeCount_, declaredEntityCount());
                     l.pos = semi + 1;
                     enterEntity(path);
+                    current = &levels_[static_cast<std::size_t>(level_)];
                     continue;
                 }
                 if (entity.compare(0, 2, "s0") == 0 || entity.compare(0, 2, "s1") == 0) {
