@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LexerTestSupport.h"
+#include "document/lexer/NameWords.h"
 
 using lexertest::lexFile;
 using lexertest::lexMemory;
@@ -298,4 +299,37 @@ TEST(TagServr, ReadErrorEndsTheRead) {
     int kind = 0;
     std::string name;
     EXPECT_EQ(lexer.getTag(kind, name), 0);
+}
+
+TEST(TagServr, TokenNamesOfEveryLengthAndTheirWords) {
+    // Names up to sixteen characters are copied in fixed steps, longer ones
+    // as they are; the words a short name is looked up by are its own.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO";
+    for (const std::size_t n : {1u, 3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+        SCOPED_TRACE(n);
+        const std::string tagName = letters.substr(0, n);
+        TagServr lexer;
+        // A longer name first, so that a shorter one must not keep its tail.
+        lexer.setMemoryText("<" + letters.substr(0, 41) + ">x<" + tagName + ">text</" + tagName + ">\n");
+        ASSERT_EQ(lexer.openBuffer(), 1);
+        int kind = -1;
+        ASSERT_EQ(lexer.nextToken(kind), 1);
+        ASSERT_EQ(lexer.nextToken(kind), 1);
+        EXPECT_EQ(kind, TagServr::kStartTag);
+        EXPECT_EQ(lexer.tokenName(), tagName);
+        if (n <= 16) {
+            std::uint64_t low = 1;
+            std::uint64_t high = 1;
+            namewords::of(tagName.data(), n, low, high);
+            EXPECT_EQ(lexer.tokenNameLow(), low);
+            EXPECT_EQ(lexer.tokenNameHigh(), high);
+        }
+        std::string name = "left over";
+        ASSERT_EQ(lexer.getTag(kind, name), 1);
+        EXPECT_EQ(kind, TagServr::kEndTag);
+        EXPECT_EQ(name, tagName);
+        EXPECT_EQ(lexer.text(), "text");
+        EXPECT_EQ(lexer.getTag(kind, name), 0);
+        EXPECT_EQ(name, "");
+    }
 }
