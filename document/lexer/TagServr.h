@@ -176,7 +176,7 @@ private:
         std::uint64_t low() const { return low_; }
         std::uint64_t high() const { return high_; }
         // n characters at `from`, which is followed by sixteen readable ones.
-        void setFromRegion(const char* from, std::size_t n) {
+        [[gnu::always_inline]] void setFromRegion(const char* from, std::size_t n) {
             if (n <= 16) {
                 std::memcpy(inPlace_.data(), from, 16);
                 size_ = n;

@@ -44,7 +44,7 @@ public:
 
     // 16-byte aligned room for `size` bytes.  Inline: a tree takes and gives
     // back hundreds of thousands of blocks.
-    void* allocate(std::size_t size) {
+    [[gnu::always_inline]] void* allocate(std::size_t size) {
         // Size 0 wraps around and takes the slow way.
         if (size - 1 < kMaxPooled) {
             const std::size_t c = (size - 1) / kGrain;
@@ -68,7 +68,7 @@ public:
         return allocateSlow(size);
     }
     // Gives back a block of this pool's kind with the size it was asked for.
-    void release(void* block, std::size_t size) noexcept {
+    [[gnu::always_inline]] void release(void* block, std::size_t size) noexcept {
         if (block != nullptr && size - 1 < kMaxPooled && ownerOf(block) == this) {
             if (--live_ == 0) [[unlikely]] {
                 startOver();

@@ -9,10 +9,34 @@ StringPools::StringPools() {
 
 namespace {
 
+// A slot only remembers where a text was last found (it is checked before
+// use), so any spread of texts over the slots will do: eight bytes a step,
+// the last step overlapping the one before.
 std::size_t slotOf(char mark, std::string_view s) {
-    std::uint32_t h = 2166136261u ^ static_cast<unsigned char>(mark);
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return (h ^ (h >> 15)) & 1023u;
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t h = (static_cast<unsigned char>(mark) | (std::uint64_t{n} << 8)) * kMix;
+    std::uint64_t w = 0;
+    if (n >= 8) {
+        std::size_t k = 0;
+        for (; k + 8 < n; k += 8) {
+            std::memcpy(&w, p + k, 8);
+            h = (h ^ w) * kMix;
+        }
+        std::memcpy(&w, p + n - 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        w = first | (std::uint64_t{last} << 32);
+    } else if (n > 0) {
+        w = static_cast<unsigned char>(p[0]) | (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+            (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    }
+    h = (h ^ w) * kMix;
+    return static_cast<std::size_t>(h >> 54);  // 1024 slots
 }
 
 // The first place of the entry (mark, then text) in area[0, size), or npos.
