@@ -46,6 +46,31 @@ constexpr std::size_t npos = static_cast<std::size_t>(-1);
     for (std::size_t q = 0; q < n; q += kStep) std::memcpy(to + q, from + q, kStep);
 }
 
+// As copy(), and tells whether c is among the n bytes copied (the bytes
+// past n are not looked at): the copy sees every byte anyway.
+[[gnu::always_inline]] inline bool copyFinding(char* to, const char* from, std::size_t n, char c) {
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi8(c);
+    unsigned found = 0;
+    std::size_t q = 0;
+    for (; q + kStep <= n; q += kStep) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + q));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + q), chunk);
+        found |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, needle)));
+    }
+    if (q < n) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + q));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + q), chunk);
+        const unsigned inside = (1u << (n - q)) - 1;
+        found |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, needle))) & inside;
+    }
+    return found != 0;
+#else
+    copy(to, from, n);
+    return std::memchr(from, c, n) != nullptr;
+#endif
+}
+
 // Copies exactly N bytes (a multiple of sixteen) in fixed steps, without a
 // call or a branch on the length.
 template <std::size_t N>

@@ -706,7 +706,7 @@ void TagServr::TokenText::grow(std::size_t n) { buffer_.resize(std::max(2 * buff
 
 void TagServr::TokenText::appendStepped(const char* from, std::size_t n) {
     ensure(size_ + bytescan::stepped(n));
-    bytescan::copy(buffer_.data() + size_, from, n);
+    if (bytescan::copyFinding(buffer_.data() + size_, from, n, '&')) ampersand_ = true;
     size_ += n;
 }
 

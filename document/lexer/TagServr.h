@@ -107,6 +107,8 @@ public:
     int findElementText(std::string_view name, std::string_view& text, int windowLength);
 
     std::string_view text() const { return text_.view(); }
+    // False when text() holds no "&" (it may hold one when true).
+    bool textMayHoldAmpersand() const { return text_.mayHoldAmpersand(); }
     int attributeCount() const { return attributeCount_; }
     std::string_view attributeName(int i) const;   // 0-based
     std::string_view attributeValue(int i) const;
@@ -141,11 +143,18 @@ private:
         std::size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
         char back() const { return buffer_[size_ - 1]; }
-        void clear() { size_ = 0; }
+        // Noted as the text is copied, so that the parser need not look
+        // for references in a text that has none.
+        bool mayHoldAmpersand() const { return ampersand_; }
+        void clear() {
+            size_ = 0;
+            ampersand_ = false;
+        }
         void reserve(std::size_t n) { ensure(n); }
         void push_back(char c) {
             ensure(size_ + 1);
             buffer_[size_++] = c;
+            if (c == '&') ampersand_ = true;
         }
         // `from` is followed by sixteen readable characters past n.
         void appendStepped(const char* from, std::size_t n);
@@ -158,6 +167,7 @@ private:
         static constexpr std::size_t kSlack = 16;
         std::string buffer_;
         std::size_t size_ = 0;
+        bool ampersand_ = false;
     };
 
     // A token's name, kept in place: names are short, and setting one is

@@ -123,8 +123,10 @@ void SGMLParser::resetTables() {
 // until its next token) instead of copying it.
 [[gnu::always_inline]] inline void SGMLParser::appendText(std::string_view raw, bool borrow) {
     if (raw.empty()) return;
-    // Without an ampersand decoding would copy the text unchanged.
-    const char* amp = bytescan::findByte(raw.data(), raw.data() + raw.size(), '&');
+    // Without an ampersand decoding would copy the text unchanged; the
+    // lexer noted whether its text may hold one.
+    const char* amp = lexer_->textMayHoldAmpersand() ? bytescan::findByte(raw.data(), raw.data() + raw.size(), '&')
+                                                      : nullptr;
     if (amp == nullptr) {
         if (borrow)
             pending_.appendTextView(raw);

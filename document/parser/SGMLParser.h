@@ -167,6 +167,7 @@ private:
     // The next token that is not a comment; the text before comments is
     // kept.  0 at the end of the input.
     int readToken(int& kind);
+    // `raw`: the lexer's text.
     void appendText(std::string_view raw, bool borrow = false);
     void selectBuffer();
 
