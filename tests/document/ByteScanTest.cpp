@@ -105,4 +105,20 @@ TEST(ByteScanTest, HighBytesAndNeighboursAreToldApart) {
 }
 
 
+TEST(ByteScanTest, CopyFindingCopiesAndTellsOnlyOfTheBytesCopied) {
+    // Every length around the sixteen-byte steps; the byte sought just past
+    // the range (read and written by the step) must not count.
+    for (std::size_t length = 0; length <= 50; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string from(length + 16, 'x');
+            if (at < length) from[at] = '&';
+            from[length] = '&';
+            std::string to(length + 16, '.');
+            const bool found = bytescan::copyFinding(to.data(), from.data(), length, '&');
+            EXPECT_EQ(found, at < length) << "length " << length << " at " << at;
+            EXPECT_EQ(to.substr(0, length), from.substr(0, length)) << "length " << length;
+        }
+    }
+}
+
 }  // namespace
