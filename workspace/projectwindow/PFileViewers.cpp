@@ -90,6 +90,14 @@ void toOrderWords(std::array<std::uint64_t, 3>& words) {
         for (std::uint64_t& w : words) w = __builtin_bswap64(w);
 }
 
+// Word by word: the arrays' own operators compare through memcmp calls.
+int compareWords(const std::array<std::uint64_t, 3>& a, const std::array<std::uint64_t, 3>& b) {
+    if (a[0] != b[0]) return a[0] < b[0] ? -1 : 1;
+    if (a[1] != b[1]) return a[1] < b[1] ? -1 : 1;
+    if (a[2] != b[2]) return a[2] < b[2] ? -1 : 1;
+    return 0;
+}
+
 // A stable sort that merges the ascending runs it finds: rows mostly come
 // in the store's order, in few runs, and then cost about one comparison
 // each.  Many runs: an ordinary stable sort.
@@ -618,38 +626,56 @@ void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr) 
 
 int PFileViewers::probeFamily(const FamilyKey& key) const {
     const std::size_t mask = familySlots_.size() - 1;
-    std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
-    for (std::size_t at = static_cast<std::size_t>(h) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = familyHash(key) & mask;; at = (at + 1) & mask) {
         const int entry = familySlots_[at];
         if (entry < 0) return -1 - static_cast<int>(at);
         if (families_[static_cast<std::size_t>(entry)].key == key) return entry;
     }
 }
 
-void PFileViewers::addFamilySlot(int family) {
-    if (2 * (families_.size() + 1) >= familySlots_.size()) {
-        // Linked projects brought more sections than the table was made for.
-        familySlots_.assign(2 * familySlots_.size(), -1);
-        for (int f = 0; f < family; ++f)
-            familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(f)].key))] = f;
+std::size_t PFileViewers::familyHash(const FamilyKey& key) {
+    std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+}
+
+void PFileViewers::tableFamilies(std::size_t size) {
+    // Their keys differ: each takes the first free slot from its hash.
+    familySlots_.assign(size, -1);
+    const std::size_t mask = size - 1;
+    for (std::size_t f = 0; f < families_.size(); ++f) {
+        std::size_t at = familyHash(families_[f].key) & mask;
+        while (familySlots_[at] >= 0) at = (at + 1) & mask;
+        familySlots_[at] = static_cast<int>(f);
     }
-    familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(family)].key))] = family;
 }
 
 int PFileViewers::findFamily(const FamilyKey& key) {
+    freeSlot_ = -1;
     if (lastFamily_ >= 0 && families_[static_cast<std::size_t>(lastFamily_)].key == key) return lastFamily_;
     if (familiesClimb_) {
         if (families_.empty() || families_.back().key < key) return -1;
         // Keys stop climbing: every family so far goes into the table.
         familiesClimb_ = false;
-        familySlots_.assign(familyTableSize_, -1);
-        for (std::size_t f = 0; f < families_.size(); ++f) addFamilySlot(static_cast<int>(f));
+        std::size_t size = familyTableSize_;
+        while (size < 4 * families_.size()) size *= 2;
+        tableFamilies(size);
     }
     const int found = probeFamily(key);
-    return found >= 0 ? found : -1;
+    if (found >= 0) return found;
+    freeSlot_ = -1 - found;
+    return -1;
+}
+
+void PFileViewers::addFamilySlot(int family) {
+    if (2 * families_.size() >= familySlots_.size()) {
+        // Linked projects brought more sections than the table was made for.
+        tableFamilies(2 * familySlots_.size());
+        return;
+    }
+    familySlots_[static_cast<std::size_t>(freeSlot_)] = family;
 }
 
 void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) {
@@ -779,7 +805,7 @@ int PFileViewers::compareSections(std::size_t a, std::size_t b) const {
         if (at - 1 < so.numberLength && ((word >> shift) & 0xFF) == ' ')
             word = (word & ~(std::uint64_t(0xFF) << shift)) | (std::uint64_t('!') << shift);
     }
-    if (wa != wb) return wa < wb ? -1 : 1;
+    if (const int words = compareWords(wa, wb); words != 0) return words;
     int c = 0;
     // The indent, then "Last Edited".
     auto tie = [&](const ListRow& row, char* out) {
@@ -874,7 +900,7 @@ void PFileViewers::sortTree() {
     order_.resize(familyCount);
     for (std::size_t f = 0; f < familyCount; ++f) order_[f] = static_cast<std::uint32_t>(f);
     auto familyLess = [&](std::uint32_t a, std::uint32_t b) {
-        if (familyOrders_[a] != familyOrders_[b]) return familyOrders_[a] < familyOrders_[b];
+        if (const int words = compareWords(familyOrders_[a], familyOrders_[b]); words != 0) return words < 0;
         return familyLabel(nodes_[static_cast<std::size_t>(families_[a].node)]) <
                familyLabel(nodes_[static_cast<std::size_t>(families_[b].node)]);
     };

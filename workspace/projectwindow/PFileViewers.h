@@ -200,6 +200,10 @@ private:
     int findFamily(const FamilyKey& key);
     // In the family table: the family, or -1 - the free slot to take.
     int probeFamily(const FamilyKey& key) const;
+    static std::size_t familyHash(const FamilyKey& key);
+    // The table of all families so far, of a power of two slots.
+    void tableFamilies(std::size_t size);
+    // Puts a new family (the last) where findFamily found its slot free.
     void addFamilySlot(int family);
     std::string versionLabel(codenum code, const SectionRecord& r, int icon) const;
     std::string familyLabel(const TreeNode& node) const;
@@ -243,6 +247,7 @@ private:
     int lastFamily_ = -1;                   // the family of the last version met
     std::size_t familyTableSize_ = 16;
     std::vector<int> familySlots_;          // open-addressed: index into families_, -1 free
+    int freeSlot_ = -1;                     // the slot findFamily found free for a new key
     // By node: a family's first version and a version's next one in the
     // same family (node order), -1 none: the tree's sort reads each
     // family's versions without a pass over all nodes.
