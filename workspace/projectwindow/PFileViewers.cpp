@@ -90,6 +90,13 @@ void toOrderWords(std::array<std::uint64_t, 3>& words) {
         for (std::uint64_t& w : words) w = __builtin_bswap64(w);
 }
 
+void putHex3(unsigned char* b, std::size_t at, unsigned v) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    b[at] = static_cast<unsigned char>(kHex[(v >> 8) & 0xF]);
+    b[at + 1] = static_cast<unsigned char>(kHex[(v >> 4) & 0xF]);
+    b[at + 2] = static_cast<unsigned char>(kHex[v & 0xF]);
+}
+
 // Word by word: the arrays' own operators compare through memcmp calls.
 int compareWords(const std::array<std::uint64_t, 3>& a, const std::array<std::uint64_t, 3>& b) {
     if (a[0] != b[0]) return a[0] < b[0] ? -1 : 1;
@@ -277,8 +284,17 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
             const RowKey key = makeKey(ref.state->masterCode[ref.index], ref.state->baseCode[ref.index], c);
             // The icon of the section's own state serves its row and its version node.
             const int icon = stateImage(r->state, ref.isOpen(), *r, nullptr, false, settings_.ViewSaveOverSections != 0);
-            if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key, icon);
-            addRow(ref, key, icon);
+            // Every version sorts under its chain's newest version, whose
+            // number also heads its family's label: written once for both.
+            FillText text;
+            text.letter = languageChar(*r, french_);
+            const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
+            text.newest = r;
+            if (base != kNoCode12 && base != code12(c))
+                if (const SectionRecord* nr = pio_.getSectionRecord(fullCode(base, c))) text.newest = nr;
+            text.numberLength = writeNumber(*text.newest, text.number.data());
+            if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key, icon, text);
+            addRow(ref, key, icon, text);
         }
         if (!totals) continue;
         if (r->kind == SectionEntry::kKindMaster) ++totals->count[6];
@@ -379,7 +395,7 @@ std::string PFileViewers::hiddenCountText() const {
     return n <= 999 ? std::to_string(n) : "****";
 }
 
-void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon) {
+void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text) {
     const SectionRecord& r = *ref.record;
     const bool open = ref.isOpen();
     const bool retired = r.retired.isSet();
@@ -411,10 +427,7 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon) {
     if (!rowOrders_.empty()) finishRowOrder();
     rows_.push_back(row);
     // The section order, under the number of the chain's newest version.
-    const SectionRecord* newest = &r;
-    if (base != kNoCode12 && base != code12(ref.code))
-        if (const SectionRecord* nr = pio_.getSectionRecord(fullCode(base, ref.code))) newest = nr;
-    sectionOrder(rowOrders_.emplace_back(), row, *newest, r);
+    sectionOrder(rowOrders_.emplace_back(), row.key, text);
 }
 
 void PFileViewers::finishRowOrder() {
@@ -423,7 +436,14 @@ void PFileViewers::finishRowOrder() {
     // order are found while the rows are at hand, not in a pass of their own.
     const std::size_t at = rowOrders_.size() - 1;
     toOrderWords(rowOrders_[at].words);
-    if (at > 0 && compareSections(at, at - 1) < 0) rowRuns_.push_back(at);
+    if (at > 0 && lessRow(at, at - 1)) rowRuns_.push_back(at);
+}
+
+bool PFileViewers::lessRow(std::size_t a, std::size_t b) const {
+    // Two section rows differ in their words but for a tie.
+    if (!rows_[a].summary && !rows_[b].summary)
+        if (const int words = compareWords(rowOrders_[a].words, rowOrders_[b].words); words != 0) return words < 0;
+    return compareSections(a, b) < 0;
 }
 
 void PFileViewers::addSummaryRow(int bucket, int position) {
@@ -607,21 +627,32 @@ PFileViewers::FamilyKey PFileViewers::familyKey(const SectionRecord& r, char let
     return k;
 }
 
-void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr) const {
+void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr, char letter,
+                                    const FillText* text) const {
     // The family label's first 24 bytes, zero-padded (words once
     // toOrderWords has run).
     words = OrderWords{};
     unsigned char* o = bytesOf(words);
-    std::size_t at = writeNumber(fr, reinterpret_cast<char*>(o));
-    const char letter = languageChar(fr, french_);
+    std::size_t at = 0;
+    if (text) {
+        std::memcpy(o, text->number.data(), text->number.size());  // zero-padded
+        at = text->numberLength;
+    } else {
+        at = writeNumber(fr, reinterpret_cast<char*>(o));
+    }
     o[at++] = '(';
     o[at++] = static_cast<unsigned char>(letter);
     const bool both = letter == (french_ ? 'D' : 'B');
-    const std::string_view rest = both ? std::string_view(structuredWord_)
-                                       : std::string_view(fr.title.data(), strnlen(fr.title.data(), fr.title.size()));
     for (const char ch : std::string_view(both ? ") - [" : " - ")) o[at++] = static_cast<unsigned char>(ch);
-    for (std::size_t i = 0; i < rest.size() && at < sizeof(OrderWords); ++i) o[at++] = static_cast<unsigned char>(rest[i]);
-    if (both && at < sizeof(OrderWords)) o[at] = ']';
+    if (!both) {
+        // The title up to its end or the order's.
+        for (std::size_t i = 0; i < fr.title.size() && fr.title[i] != '\0' && at < sizeof(OrderWords); ++i)
+            o[at++] = static_cast<unsigned char>(fr.title[i]);
+        return;
+    }
+    for (std::size_t i = 0; i < structuredWord_.size() && at < sizeof(OrderWords); ++i)
+        o[at++] = static_cast<unsigned char>(structuredWord_[i]);
+    if (at < sizeof(OrderWords)) o[at] = ']';
 }
 
 int PFileViewers::probeFamily(const FamilyKey& key) const {
@@ -678,7 +709,7 @@ void PFileViewers::addFamilySlot(int family) {
     familySlots_[static_cast<std::size_t>(freeSlot_)] = family;
 }
 
-void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) {
+void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text) {
     const codenum x = ref.code;
     const SectionRecord& r = *ref.record;
     const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
@@ -690,7 +721,7 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
     const bool removed = fref && fref.record->retired.isSet() && fref.state->firstDerived[fref.index] == 0 &&
                          fref.state->secondDerived[fref.index] == 0;
     if (removed && !settings_.ViewRemovedSections) return;
-    const char letter = languageChar(r, french_);
+    const char letter = text.letter;
     const FamilyKey fk = familyKey(*fr, letter, base);
     int f = findFamily(fk);
     if (f < 0) {
@@ -707,7 +738,8 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
         f = static_cast<int>(families_.size());
         families_.push_back(Family{fk, at, at});
         if (familyOrders_.size() < families_.size()) familyOrders_.resize(families_.size() + families_.size() / 2);
-        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(f)], *fr);
+        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(f)], *fr, fr == &r ? letter : languageChar(*fr, french_),
+                         fr == text.newest ? &text : nullptr);
         if (!familiesClimb_) addFamilySlot(f);
     }
     lastFamily_ = f;
@@ -733,16 +765,6 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
 // group bit, the text (a section's number, under the number of its chain's
 // newest version), master code, language letter and base code; a heading
 // row has no letter and zero codes.  Shorter strings end in zero bytes.
-namespace {
-
-void putHex3(unsigned char* b, std::size_t at, unsigned v) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    b[at] = static_cast<unsigned char>(kHex[(v >> 8) & 0xF]);
-    b[at + 1] = static_cast<unsigned char>(kHex[(v >> 4) & 0xF]);
-    b[at + 2] = static_cast<unsigned char>(kHex[v & 0xF]);
-}
-
-}  // namespace
 
 PFileViewers::RowOrder PFileViewers::headingOrder(int bucket) {
     RowOrder o;
@@ -758,17 +780,18 @@ PFileViewers::RowOrder PFileViewers::headingOrder(int bucket) {
     return o;
 }
 
-void PFileViewers::sectionOrder(RowOrder& o, const ListRow& row, const SectionRecord& newest,
-                                const SectionRecord& own) const {
-    o = RowOrder{};
+void PFileViewers::sectionOrder(RowOrder& o, RowKey key, const FillText& text) {
     unsigned char* b = bytesOf(o.words);
-    b[0] = ((row.key >> 16) & 0xFF) == 'y' ? '1' : '0';
-    const std::size_t length = writeNumber(newest, reinterpret_cast<char*>(b + 1));
-    if (length < 14) std::memset(b + 1 + length, ' ', 14 - length);
-    o.numberLength = static_cast<std::uint8_t>(length);
-    putHex3(b, 15, static_cast<unsigned>((row.key >> 52) & 0xFFF));
-    b[18] = static_cast<unsigned char>(languageChar(own, french_));
-    putHex3(b, 19, static_cast<unsigned>((row.key >> 40) & 0xFFF));
+    b[0] = ((key >> 16) & 0xFF) == 'y' ? '1' : '0';
+    std::memcpy(b + 1, text.number.data(), text.number.size());  // zero-padded; the codes follow
+    if (text.numberLength < 14) std::memset(b + 1 + text.numberLength, ' ', 14 - text.numberLength);
+    putHex3(b, 15, static_cast<unsigned>((key >> 52) & 0xFFF));
+    b[18] = static_cast<unsigned char>(text.letter);
+    putHex3(b, 19, static_cast<unsigned>((key >> 40) & 0xFFF));
+    b[22] = 0;
+    b[23] = 0;
+    o.numberLength = static_cast<std::uint8_t>(text.numberLength);
+    o.blank = 0;
 }
 
 void PFileViewers::rowOrder(RowOrder& o, const ListRow& row) const {
@@ -783,7 +806,10 @@ void PFileViewers::rowOrder(RowOrder& o, const ListRow& row) const {
     }
     const std::uint16_t base = static_cast<std::uint16_t>((row.key >> 40) & 0xFFF);
     const SectionRecord* nr = base != kNoCode12 ? pio_.getSectionRecord(fullCode(base, row.code)) : nullptr;
-    sectionOrder(o, row, nr ? *nr : *r, *r);
+    FillText text;
+    text.numberLength = writeNumber(nr ? *nr : *r, text.number.data());
+    text.letter = languageChar(*r, french_);
+    sectionOrder(o, row.key, text);
 }
 
 int PFileViewers::compareSections(std::size_t a, std::size_t b) const {
@@ -854,7 +880,7 @@ void PFileViewers::sortRows(int column) {
     }
     auto less = [&](std::uint32_t a, std::uint32_t b) {
         switch (column) {
-        case 0: return compareSections(a, b) < 0;
+        case 0: return lessRow(a, b);
         case 1:
         case 2: {
             const int c = texts[a].compare(texts[b]);

@@ -190,11 +190,20 @@ private:
         std::uint8_t blank = 0;         // heading rows: their text's first blank
     };
 
+    // What a section's row and nodes share: its language letter and the
+    // number text of its chain's newest version (zero-padded).
+    struct FillText {
+        const SectionRecord* newest = nullptr;
+        std::array<char, 16> number{};
+        std::size_t numberLength = 0;
+        char letter = 0;
+    };
     // ownIcon: stateImage of the record's own state.
-    void addRow(const SectionRef& ref, RowKey key, int ownIcon);
+    void addRow(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text);
     void addSummaryRow(int bucket, int position);
     void finishRowOrder();
-    void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon);
+    bool lessRow(std::size_t a, std::size_t b) const;
+    void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text);
     static FamilyKey familyKey(const SectionRecord& r, char letter, std::uint16_t base);
     // The family (index into families_) of a key, or -1 for a new one.
     int findFamily(const FamilyKey& key);
@@ -207,9 +216,10 @@ private:
     void addFamilySlot(int family);
     std::string versionLabel(codenum code, const SectionRecord& r, int icon) const;
     std::string familyLabel(const TreeNode& node) const;
-    void writeFamilyOrder(OrderWords& words, const SectionRecord& fr) const;
+    // letter: the family record's; text: its number text when the fill has it.
+    void writeFamilyOrder(OrderWords& words, const SectionRecord& fr, char letter, const FillText* text) const;
     static RowOrder headingOrder(int bucket);
-    void sectionOrder(RowOrder& o, const ListRow& row, const SectionRecord& newest, const SectionRecord& own) const;
+    static void sectionOrder(RowOrder& o, RowKey key, const FillText& text);
     void rowOrder(RowOrder& o, const ListRow& row) const;
     int compareSections(std::size_t a, std::size_t b) const;
     void sortTree();
