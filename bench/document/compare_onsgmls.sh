@@ -2,7 +2,7 @@
 # Times the conversion of generated masters into legacy text against
 # OpenSP's "onsgmls -s" parsing the same files with the document type, for
 # every mix of the generator and every size, and prints processor time
-# (user + system, both of the lexer's threads) and elapsed time, medians of
+# (user + system) and elapsed time, medians of
 # the runs, each also as a share of onsgmls -s's.
 #
 #   bench/document/compare_onsgmls.sh [megabytes ...]      (default: 5 20)

@@ -27,10 +27,8 @@
 
 namespace {
 
-// The master's bytes, mapped: the lexer reads ahead on a thread of its
-// own, so the first touch of each page costs that thread, not the one that
-// builds and writes the text (reading into fresh memory would cost the
-// zeroing of every page before the conversion starts).
+// The master's bytes, mapped from the file's cached pages: reading them
+// into fresh memory would cost the zeroing of every page first.
 struct InputText {
     const char* data = nullptr;
     void* mapped = MAP_FAILED;

@@ -137,7 +137,7 @@ bool EFText::runsRenderedDirectly(const Tag& element, int language, std::string_
     if (!children || PrivacyFilter::excludes(privacy, element.privacy())) return false;
     const EFText* shown = nullptr;
     for (const auto& node : *children) {
-        const auto* run = dynamic_cast<const EFText*>(node.get());
+        const auto* run = asLanguageRun(node.get());
         if (!run || PrivacyFilter::excludes(privacy, run->privacy())) return false;
         if (run->runLanguage() != language) continue;
         if (shown) return false;

@@ -16,6 +16,7 @@ public:
     EFText(int tagNumber, Tag* parent);
 
     const char* className() const override { return "EFText"; }
+    int kind() const override { return kKindLanguageRun; }
     // 0 for eng, 1 for fr.
     int runLanguage() const;
 
@@ -37,3 +38,9 @@ private:
     // through the flat callbacks.
     void outputRun(int language, OutputCallback* cb, OutputCallback* first, OutputCallback* second);
 };
+
+// The node as a language run; null for anything else.
+inline const EFText* asLanguageRun(const CObject* node) {
+    const Tag* tag = asTag(node);
+    return tag && tag->kind() == Tag::kKindLanguageRun ? static_cast<const EFText*>(tag) : nullptr;
+}

@@ -93,7 +93,7 @@ void TEntry::measureChildren() {
         if (!tag || (tag->tagNumber() != tagnum::kEng && tag->tagNumber() != tagnum::kFr)) continue;
         const int language = tag->tagNumber() == tagnum::kEng ? 0 : 1;
         // Most runs are one short text: its width needs no formatter.
-        const auto* run = dynamic_cast<const EFText*>(tag);
+        const auto* run = asLanguageRun(tag);
         std::string_view chars;
         if (run && run->renderedDirectly(language, chars)) {
             (language == 0 ? englishWidth_ : frenchWidth_) += static_cast<int>(chars.size());

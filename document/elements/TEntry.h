@@ -14,6 +14,7 @@ public:
     TEntry(int tagNumber, Tag* parent);
 
     const char* className() const override { return "TEntry"; }
+    int kind() const override { return kKindTableEntry; }
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
 
     virtual void decodeEntrySpec();
@@ -35,3 +36,9 @@ private:
     int englishWidth_ = 0;
     int frenchWidth_ = 0;
 };
+
+// The node as a table entry; null for anything else.
+inline const TEntry* asTableEntry(const CObject* node) {
+    const Tag* tag = asTag(node);
+    return tag && tag->kind() == Tag::kKindTableEntry ? static_cast<const TEntry*>(tag) : nullptr;
+}

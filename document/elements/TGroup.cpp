@@ -1,6 +1,7 @@
 #include "document/elements/TGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -65,11 +66,28 @@ std::size_t withoutTrailingBlanks(std::string_view chars) {
     while (n >= 8) {
         std::uint64_t word;
         std::memcpy(&word, chars.data() + n - 8, 8);
-        if (word != kBlanks) break;
+        if (const std::uint64_t other = word ^ kBlanks) {
+            // The last byte that is not a blank is the highest one set.
+            if constexpr (std::endian::native == std::endian::little) return n - std::countl_zero(other) / 8;
+            break;
+        }
         n -= 8;
     }
     while (n > 0 && chars[n - 1] == ' ') --n;
     return n;
+}
+
+// Where a line of `room` characters taken from chars[p..last] ends, cut at
+// the last blank that fits or, without one, at the room (as wrapCells
+// does on cells).
+int wrapEnd(const char* chars, int p, int last, int room) {
+    if (last - p + 1 <= room) return last;
+    const int e = p + room - 1;
+    const auto blank = [&](int i) { return isBreakBlank(static_cast<std::uint8_t>(chars[i])); };
+    if (blank(e + 1) || blank(e)) return e;
+    for (int j = e - 1; j > p; --j)
+        if (blank(j)) return j;
+    return e;
 }
 
 // n / l rounded to the nearest integer (a remainder above half rounds up).
@@ -396,7 +414,7 @@ void TGroup::columnExtent(int column, int spanWidth, int& start, int& end) const
     end = start + width - 1;
 }
 
-void TGroup::placeEntry(int position, const LineBuffer& rendered, const TEntry* entry, TableRowLines& rows) const {
+bool TGroup::entryExtent(int position, const TEntry* entry, int& s, int& e) const {
     int column = position;
     int spanWidth = -1;
     if (entry && (entry->entrySpec().flags & EntrySpec::kColName)) {
@@ -425,20 +443,16 @@ void TGroup::placeEntry(int position, const LineBuffer& rendered, const TEntry* 
     if (column < 1 || column > colSpecCount()) {
         logFormatted("WARNING: TGroup::placeEntry - Entry %d beyond the %d columns, left out.", position,
                            colSpecCount());
-        return;
+        return false;
     }
     int start = 0;
     int end = 0;
     columnExtent(column, spanWidth, start, end);
-    layEntryLines(start, end, rendered, rows);
-}
-
-void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, TableRowLines& rows) const {
-    int s = std::max(start - 1, 0);
-    int e = end - 1;
+    s = std::max(start - 1, 0);
+    e = end - 1;
     if (s >= TableRowLines::kLineChars) {
         logFormatted("WARNING: TGroup::layEntryLines - Entry at offset %d has no room in the row, left out.", start);
-        return;
+        return false;
     }
     if (e < s) {
         // A column of no width still takes its text, one character wide.
@@ -451,8 +465,41 @@ void TGroup::layEntryLines(int start, int end, const LineBuffer& rendered, Table
                            TableRowLines::kLineChars);
         e = TableRowLines::kLineChars - 1;
     }
+    return true;
+}
 
+void TGroup::placeEntry(int position, const LineBuffer& rendered, const TEntry* entry, TableRowLines& rows) const {
+    int s = 0;
+    int e = 0;
+    if (!entryExtent(position, entry, s, e)) return;
     rows.wrote(e + 1);
+    layEntryLines(s, e, rendered, rows);
+}
+
+void TGroup::placeEntryText(int position, std::string_view text, const TEntry* entry, TableRowLines& rows) const {
+    int s = 0;
+    int e = 0;
+    if (!entryExtent(position, entry, s, e)) return;
+    rows.wrote(e + 1);
+    // As layEntryLines on the text's cells, without making them.
+    const char* chars = text.data();
+    int last = static_cast<int>(text.size()) - 1;
+    while (last >= 0 && static_cast<std::uint8_t>(chars[last]) == cellchar::kFiller) --last;
+    int row = 0;
+    int pos = 0;
+    do {
+        std::string* line = rows.line(row);
+        while (pos <= last && isBreakBlank(static_cast<std::uint8_t>(chars[pos]))) ++pos;
+        if (pos <= last) {
+            const int end = wrapEnd(chars, pos, last, e - s + 1);
+            std::memcpy(line->data() + s, chars + pos, static_cast<std::size_t>(end - pos + 1));
+            pos = end == last ? last + 1 : std::max(end + 1, pos);
+        }
+        ++row;
+    } while (pos <= last);
+}
+
+void TGroup::layEntryLines(int s, int e, const LineBuffer& rendered, TableRowLines& rows) const {
     const Cell* cells = rendered.cells.data();
     int last = std::min(rendered.used, rendered.capacity()) - 1;
     while (last >= 0 && cells[last].ch == cellchar::kFiller) --last;
@@ -533,7 +580,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
 
     bool hasHead = false;
     for (const auto& node : *children_)
-        if (const auto* part = dynamic_cast<const TPart*>(node.get())) hasHead = hasHead || part->partKind() == TPart::kHead;
+        if (const auto* part = asTablePart(node.get())) hasHead = hasHead || part->partKind() == TPart::kHead;
 
     Formatter& f = formatter();
     bool ruled = false;
@@ -541,17 +588,17 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     std::vector<Cell> cells;  // one row line at a time, its storage kept
     LineBuffer line(LineBuffer::kPrivateCells);  // every entry's rendering in turn
     for (const auto& node : *children_) {
-        const auto* part = dynamic_cast<const TPart*>(node.get());
+        const auto* part = asTablePart(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
         const bool head = part->partKind() == TPart::kHead;
         std::size_t lastRow = 0;
         for (std::size_t i = 0; i < part->children()->size(); ++i)
-            if (dynamic_cast<const TRow*>(part->children()->at(i))) lastRow = i;
+            if (asTableRow(part->children()->at(i))) lastRow = i;
 
         int rowNumber = 0;
         for (std::size_t i = 0; i < part->children()->size(); ++i) {
             CObject* rowNode = part->children()->at(i);
-            const auto* row = dynamic_cast<const TRow*>(rowNode);
+            const auto* row = asTableRow(rowNode);
             if (!row) {
                 if (asTag(rowNode)) logLine("TGroup::outputTo - Unexpected tag: not a Row.");
                 continue;  // character data between rows is layout only
@@ -564,13 +611,17 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     auto* element = asTag(entryNode.get());
                     if (!element) continue;
                     ++position;
-                    const auto* entry = dynamic_cast<const TEntry*>(element);
+                    const auto* entry = asTableEntry(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
                     if (cb) f.endParagraph(*cb);
                     std::unique_ptr<LineBuffer> longer;
                     std::string_view direct;
                     if (entry && entry->renderedDirectly(language, direct)) {
                         // One short text: its cells are what the formatter would leave.
+                        if (cb) {
+                            placeEntryText(position, direct, entry, rows);
+                            continue;
+                        }
                         line.clearUsed();
                         line.used = static_cast<int>(direct.size());
                         packCellsInline(line.cells.data(), direct.data(), f.textAttr(), line.used);
@@ -618,13 +669,17 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                 }
                 const std::uint8_t attr = rule ? cellattr::kUnderline : cellattr::kText;
                 const std::size_t lead = margin + indent;
+                const bool blankLead = indent == 0 || p.firstFill == cellchar::kBlank;
+                if (blankLead && cb->formattedChars(0, static_cast<int>(lead),
+                                                    std::string_view(chars.data(), static_cast<std::size_t>(n)), attr, 1))
+                    continue;
                 const std::size_t length = lead + static_cast<std::size_t>(n);
                 if (cells.size() < length) cells.resize(length);
                 Cell* const to = cells.data() + lead;
                 packCellsInline(to, chars.data(), attr, n);
                 // Blank lead cells need not be built for a callback that
                 // takes the text after them.
-                if ((indent == 0 || p.firstFill == cellchar::kBlank) &&
+                if (blankLead &&
                     cb->formattedText(0, static_cast<int>(lead), std::span<const Cell>(to, static_cast<std::size_t>(n)), 1))
                     continue;
                 std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(margin), Cell{cellchar::kBlank, cellattr::kText});

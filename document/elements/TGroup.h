@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/elements/ColumnRecord.h"
@@ -30,6 +31,7 @@ public:
     ~TGroup() override;
 
     const char* className() const override { return "TGroup"; }
+    int kind() const override { return kKindTableGroup; }
     // Start tag with every attribute, the colspecs, the spanspecs, the
     // children, end tag.
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
@@ -71,9 +73,14 @@ private:
     void outputGroup(int language, const std::string& numberText, int fullWidth, OutputCallback* cb,
                      OutputCallback* first, OutputCallback* second);
     void placeEntry(int position, const LineBuffer& rendered, const TEntry* entry, TableRowLines& rows) const;
+    // The same for an entry whose rendering is the text itself.
+    void placeEntryText(int position, std::string_view text, const TEntry* entry, TableRowLines& rows) const;
+    // The first and last offsets (from 0) of the entry's place in the row
+    // lines; false when it has none.
+    bool entryExtent(int position, const TEntry* entry, int& s, int& e) const;
     // First and last row-line offsets (from 1) of an entry's column or span.
     void columnExtent(int column, int spanWidth, int& start, int& end) const;
-    void layEntryLines(int start, int end, const LineBuffer& rendered, TableRowLines& rows) const;
+    void layEntryLines(int s, int e, const LineBuffer& rendered, TableRowLines& rows) const;
     int columnNamed(const std::string& name, bool anyCase, int from) const;
     // Gives the columns without a width theirs; the table width.
     int widenUndeclaredColumns(int language, int g);
@@ -86,3 +93,9 @@ private:
     BackList spanSpecs_;
     int gap_ = 2;
 };
+
+// The node as a table group; null for anything else.
+inline TGroup* asTableGroup(CObject* node) {
+    Tag* tag = asTag(node);
+    return tag && tag->kind() == Tag::kKindTableGroup ? static_cast<TGroup*>(tag) : nullptr;
+}

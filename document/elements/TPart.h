@@ -13,6 +13,7 @@ public:
     TPart(int tagNumber, Tag* parent, NaturalWidths& widths);
 
     const char* className() const override { return "TPart"; }
+    int kind() const override { return kKindTablePart; }
     // Rows are laid out by their group.
     void outputTo(int, OutputCallback&) override {}
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
@@ -24,3 +25,9 @@ private:
     int partKind_ = kBody;
     int verticalAlignment_ = 0;
 };
+
+// The node as a table head, body or foot; null for anything else.
+inline const TPart* asTablePart(const CObject* node) {
+    const Tag* tag = asTag(node);
+    return tag && tag->kind() == Tag::kKindTablePart ? static_cast<const TPart*>(tag) : nullptr;
+}

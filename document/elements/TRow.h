@@ -10,6 +10,7 @@ public:
     TRow(int tagNumber, Tag* parent, NaturalWidths& widths);
 
     const char* className() const override { return "TRow"; }
+    int kind() const override { return kKindTableRow; }
     // Rows are laid out by their group.
     void outputTo(int, OutputCallback&) override {}
     void writeSgmlTo(OutputCallback& cb, bool suppressTags) override;
@@ -19,3 +20,9 @@ public:
 private:
     int rowSeparator_ = 0;
 };
+
+// The node as a table row; null for anything else.
+inline const TRow* asTableRow(const CObject* node) {
+    const Tag* tag = asTag(node);
+    return tag && tag->kind() == Tag::kKindTableRow ? static_cast<const TRow*>(tag) : nullptr;
+}

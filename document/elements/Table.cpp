@@ -54,7 +54,7 @@ void Table::outputTo(int language, OutputCallback& cb) {
     const std::string number = numberAbove();
     if (children_) {
         for (const auto& node : *children_) {
-            if (auto* group = dynamic_cast<TGroup*>(node.get())) {
+            if (auto* group = asTableGroup(node.get())) {
                 group->outputTo(language, number, fullWidth_, cb);
             } else if (const auto* text = asText(node.get())) {
                 text->outputTo(cb);
@@ -78,7 +78,7 @@ void Table::flatOutputTo(int language, OutputCallback* first, OutputCallback* se
     if (const Text* title = titleFor(language)) cb->flatRecord(nullptr, title->view(), 1);
     if (children_) {
         for (const auto& node : *children_) {
-            if (auto* group = dynamic_cast<TGroup*>(node.get())) {
+            if (auto* group = asTableGroup(node.get())) {
                 group->flatOutputTo(language, number, fullWidth_, first, second);
             } else if (const auto* text = asText(node.get())) {
                 text->flatOutputTo(*cb);

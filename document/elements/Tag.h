@@ -40,6 +40,13 @@ public:
     static constexpr int kKindElement = 1;
     static constexpr int kKindMajor = 4;
     static constexpr int kKindPara = 5;
+    // Elements the table and list layouts look for among many children:
+    // told by kind rather than by a run-time type search.
+    static constexpr int kKindLanguageRun = 6;
+    static constexpr int kKindTableGroup = 7;
+    static constexpr int kKindTablePart = 8;
+    static constexpr int kKindTableRow = 9;
+    static constexpr int kKindTableEntry = 10;
 
     // Reads the element's children from the parser.  `parent` (may be null)
     // gives the enclosing paragraph; countedByDefault gives privacy 0

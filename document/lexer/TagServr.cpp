@@ -175,10 +175,9 @@ TagServr::TagServr() {
     resetInput();
 }
 
-TagServr::~TagServr() { stopReadingAhead(); }
+TagServr::~TagServr() = default;
 
 void TagServr::resetInput() {
-    stopReadingAhead();
     entityMap_.clear();
     level_ = 0;
     documentPath_.clear();
@@ -216,17 +215,11 @@ void TagServr::setMemoryTextView(std::string_view text) {
 }
 
 std::string_view TagServr::attributeName(int i) const {
-    if (taken_ != nullptr)
-        return i >= 0 && i < taken_->attributeCount ? taken_->attributeNames[static_cast<std::size_t>(i)]
-                                                    : std::string_view();
     return (i >= 0 && i < attributeCount_) ? std::string_view(attributes_[static_cast<std::size_t>(i)].name)
                                            : std::string_view();
 }
 
 std::string_view TagServr::attributeValue(int i) const {
-    if (taken_ != nullptr)
-        return i >= 0 && i < taken_->attributeCount ? taken_->attributeValues[static_cast<std::size_t>(i)]
-                                                    : std::string_view();
     return (i >= 0 && i < attributeCount_) ? std::string_view(attributes_[static_cast<std::size_t>(i)].value)
                                            : std::string_view();
 }
@@ -240,13 +233,9 @@ void TagServr::logFormat(const char* format, ...) {
     va_end(args);
 }
 
-int TagServr::logLevel() const {
-    return pipe_ != nullptr && !pipe_->onProducerThread() ? taken_->level : level_;
-}
-
 void TagServr::vlog(const char* format, va_list args) {
     if (logSink_ == nullptr && logStream_ == nullptr) return;
-    std::string line(static_cast<std::size_t>(3 * std::max(logLevel(), 1)), ' ');
+    std::string line(static_cast<std::size_t>(3 * std::max(level_, 1)), ' ');
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -262,7 +251,7 @@ void TagServr::vlog(const char* format, va_list args) {
 
 void TagServr::logMessage(std::string_view message) {
     if (logSink_ == nullptr && logStream_ == nullptr) return;
-    std::string line(static_cast<std::size_t>(3 * std::max(logLevel(), 1)), ' ');
+    std::string line(static_cast<std::size_t>(3 * std::max(level_, 1)), ' ');
     line.append(message);
     writeLog(std::move(line));
 }
@@ -273,11 +262,6 @@ void TagServr::logLine(std::string_view message) {
 }
 
 void TagServr::writeLog(std::string line) {
-    // Read ahead, a line waits in the pipe for the token it came with.
-    if (pipe_ != nullptr && pipe_->onProducerThread()) {
-        pipe_->putLogLine(line);
-        return;
-    }
     if (logSink_ != nullptr) logSink_->writeLogLine(line);
     if (logStream_ != nullptr) {
         line.push_back('\n');
@@ -318,7 +302,6 @@ int TagServr::openBuffer() {
 }
 
 void TagServr::closeInputs() {
-    stopReadingAhead();
     for (Level& l : levels_) {
         l.stream.reset();
         l.memory = false;
@@ -740,67 +723,6 @@ void TagServr::TokenText::appendStepped(const char* from, std::size_t n) {
 }
 
 // ---------------------------------------------------------------- tokens
-
-int TagServr::readAhead() {
-    if (pipe_ != nullptr) return 1;
-    if (level_ != 1 || !levels_[1].memory || memoryText_.size() < readAheadFrom_) return 0;
-    // Set before the thread starts: the lexer's log lines go to the pipe.
-    pipe_ = std::make_unique<TokenPipe>(level_);
-    taken_ = &pipe_->token();
-    if (!pipe_->start([this] { produceTokens(); })) {
-        pipe_.reset();
-        taken_ = nullptr;
-        return 0;
-    }
-    return 1;
-}
-
-void TagServr::produceTokens() {
-    std::string name;
-    std::array<std::string_view, kMaxAttributes> names;
-    std::array<std::string_view, kMaxAttributes> values;
-    for (;;) {
-        int kind = 0;
-        int result = 0;
-        try {
-            result = readTag(kind, name);
-        } catch (...) {
-            // Nothing may leave this thread: the caller's thread throws it
-            // again where it takes the end that follows.
-            readFailure_ = std::current_exception();
-            level_ = 0;
-            name.clear();
-            text_.clear();
-            attributeCount_ = 0;
-        }
-        for (int i = 0; i < attributeCount_; ++i) {
-            names[static_cast<std::size_t>(i)] = attributes_[static_cast<std::size_t>(i)].name;
-            values[static_cast<std::size_t>(i)] = attributes_[static_cast<std::size_t>(i)].value;
-        }
-        if (!pipe_->putToken(result, kind, level_, name, text_.view(), attributeCount_, names.data(), values.data()))
-            break;
-        if (result != 1) break;
-    }
-    pipe_->finish();
-}
-
-int TagServr::takeTag(int& kind, std::string& name) {
-    while (pipe_->next() == TokenPipe::Item::LogLine) writeLog(std::string(pipe_->logLine()));
-    // Handed over with the end token, under the pipe's lock.
-    if (taken_->result != 1 && readFailure_) std::rethrow_exception(std::exchange(readFailure_, nullptr));
-    kind = taken_->kind;
-    name.assign(taken_->name);
-    return taken_->result;
-}
-
-void TagServr::stopReadingAhead() {
-    if (pipe_ == nullptr) return;
-    pipe_->stop();
-    // What the reader took is where the input stands for whoever asks next.
-    level_ = taken_->level;
-    pipe_.reset();
-    taken_ = nullptr;
-}
 
 int TagServr::readTag(int& kind, std::string& name) {
     text_.clear();

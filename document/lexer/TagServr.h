@@ -29,7 +29,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/lexer/TokenPipe.h"
 #include "document/output/LogSink.h"
 
 class ConversionLogSink;
@@ -85,16 +84,7 @@ public:
     // Next token: 1 with kind and name (at most 41 characters) set, 0 at
     // the end of the input or after a read error.  text() and the
     // attributes then describe it.
-    int getTag(int& kind, std::string& name) {
-        if (pipe_ != nullptr) [[unlikely]]
-            return takeTag(kind, name);
-        return readTag(kind, name);
-    }
-    // From here on a large text in memory is read ahead on a thread of its
-    // own while the caller works on the tokens taken; tokens, texts and the
-    // log come out as they would otherwise.  Ends with closeInputs or
-    // resetInput.  1 when reading ahead.
-    int readAhead();
+    int getTag(int& kind, std::string& name) { return readTag(kind, name); }
 
     // Text of the first element `name` within the first windowLength bytes
     // of the current input (letter case ignored); to the window's end when
@@ -102,20 +92,17 @@ public:
     // the next call.
     int findElementText(std::string_view name, std::string_view& text, int windowLength);
 
-    std::string_view text() const { return taken_ != nullptr ? taken_->text : text_.view(); }
-    int attributeCount() const { return taken_ != nullptr ? taken_->attributeCount : attributeCount_; }
+    std::string_view text() const { return text_.view(); }
+    int attributeCount() const { return attributeCount_; }
     std::string_view attributeName(int i) const;   // 0-based
     std::string_view attributeValue(int i) const;
-    int level() const { return taken_ != nullptr ? taken_->level : level_; }
+    int level() const { return level_; }
     int declaredEntityCount() const { return static_cast<int>(entityMap_.size()); }
 
     // Configuration.
     void setLogFolder(std::string folder) { logFolder_ = std::move(folder); }
     void setLogSink(ConversionLogSink* sink) { logSink_ = sink; }
     void setMasterLibraryFolders(std::vector<std::string> folders) { libraryFolders_ = std::move(folders); }
-    // Texts in memory from this size on are read ahead (readAhead).
-    void setReadAheadFrom(std::size_t bytes) { readAheadFrom_ = bytes; }
-    static constexpr std::size_t kReadAheadFrom = std::size_t{256} << 10;
 
     // The conversion log: three blanks per open input level (at least
     // three), then the message.  The formatter and the writers log here
@@ -254,12 +241,6 @@ private:
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
     int readTag(int& kind, std::string& name);
-    int takeTag(int& kind, std::string& name);
-    void produceTokens();
-    void stopReadingAhead();
-    // The input level a log line is indented for: the lexer's own on its
-    // thread, else that of the last token taken.
-    int logLevel() const;
 
     void vlog(const char* format, va_list args);
     void writeLog(std::string line);
@@ -286,11 +267,4 @@ private:
 
     int level_ = 0;
     std::array<Level, kMaxLevel + 1> levels_;  // [0] unused
-
-    // Below this size a thread costs more than it saves.  Read by the
-    // caller's thread for every token: kept off the lines the lexer writes.
-    alignas(64) std::size_t readAheadFrom_ = kReadAheadFrom;
-    std::unique_ptr<TokenPipe> pipe_;
-    const TokenPipe::Token* taken_ = nullptr;  // while reading ahead
-    std::exception_ptr readFailure_;  // thrown on the lexer's thread
 };

@@ -4,6 +4,7 @@
 // own method.  The defaults answer no and ignore the request, so a sink
 // overrides only what it takes.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -46,6 +47,18 @@ public:
         (void)lineCode;
         (void)blanks;
         (void)text;
+        (void)endFlag;
+        return false;
+    }
+
+    // The same line given as `blanks` blank cells followed by the
+    // characters of `text`, all of attribute `attr`: a table's row lines
+    // are built as characters.  False (the default): not taken.
+    virtual bool formattedChars(int lineCode, int blanks, std::string_view text, std::uint8_t attr, int endFlag) {
+        (void)lineCode;
+        (void)blanks;
+        (void)text;
+        (void)attr;
         (void)endFlag;
         return false;
     }

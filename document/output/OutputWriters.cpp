@@ -85,6 +85,33 @@ Unpacked unpackChars(char* chars, const Cell* cells, std::size_t n) {
     return {underlined != 0, nul != 0};
 }
 
+// Copies n characters (a line's worth, no more than the scratch holds);
+// the count before the first NUL, n when there is none.
+std::size_t copyToNul(char* to, const char* from, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time; a last short piece overlaps the one before.
+    if (n >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        int nul = 0;
+        const auto block = [&](std::size_t at) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), c);
+            nul |= _mm_movemask_epi8(_mm_cmpeq_epi8(c, zero));
+        };
+        for (; i + 16 <= n; i += 16) block(i);
+        if (i < n) block(n - 16);
+        if (!nul) return n;
+        return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, 0, n)) - from);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (from[i] == 0) return i;
+        to[i] = from[i];
+    }
+    return n;
+}
+
 }  // namespace
 
 void OutputWriters::reset() {
@@ -122,13 +149,8 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
     // written at once: the level byte goes just before the text, over the
     // last leading blank it leaves out.  Cell i of the line is cells[i -
     // blanks] from `blanks` on; the blank cells before carry no underline.
-    constexpr std::size_t kShortBlanks = 64;  // blanked in one fixed-size store
     std::size_t n = blanks + cells.size();
-    const std::size_t need = std::max(2 * n + 8, kShortBlanks + 8);
-    if (line_.size() < need) line_.resize(need);
-    char* const base = line_.data();
-    char* const chars = base + 1;
-    std::memset(chars, ' ', blanks <= kShortBlanks ? kShortBlanks : blanks);
+    char* const chars = lineScratch(blanks, n);
     const Unpacked unpacked = unpackChars(chars + blanks, cells.data(), cells.size());
     bool underlined = unpacked.underlined;
     // The characters end at the first NUL.
@@ -137,10 +159,37 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
         underlined = false;
         for (std::size_t i = blanks; i < n; ++i) underlined |= (cells[i - blanks].attr & 0x80) != 0;
     }
+    finishLegacyLine(blanks, n, underlined, [&](std::size_t i) { return (cells[i - blanks].attr & 0x80) != 0; });
+}
+
+void OutputWriters::writeLegacyChars(std::size_t blanks, std::string_view text, std::uint8_t attr) {
+    std::size_t n = blanks + text.size();
+    char* const chars = lineScratch(blanks, n);
+    // The characters end at the first NUL.
+    n = blanks + copyToNul(chars + blanks, text.data(), text.size());
+    const bool marks = (attr & 0x80) != 0;
+    finishLegacyLine(blanks, n, marks && n > blanks, [marks](std::size_t) { return marks; });
+}
+
+char* OutputWriters::lineScratch(std::size_t blanks, std::size_t n) {
+    constexpr std::size_t kShortBlanks = 64;  // blanked in one fixed-size store
+    const std::size_t need = std::max(2 * n + 8, kShortBlanks + 8);
+    if (line_.size() < need) line_.resize(need);
+    char* const chars = line_.data() + 1;
+    std::memset(chars, ' ', blanks <= kShortBlanks ? kShortBlanks : blanks);
+    return chars;
+}
+
+template <class UnderlinedAt>
+void OutputWriters::finishLegacyLine(std::size_t blanks, std::size_t n, bool underlined, UnderlinedAt underlinedAt) {
+    char* const base = line_.data();
+    char* const chars = base + 1;
     const std::size_t marked = n;
     while (n > 0 && static_cast<unsigned char>(chars[n - 1]) == kFiller) --n;
 
-    const int level = levelOf(static_cast<int>(leadingBlanks(chars, n)));
+    // The first `blanks` characters are blanks already.
+    const std::size_t known = std::min(blanks, n);
+    const int level = levelOf(static_cast<int>(known + leadingBlanks(chars + known, n - known)));
     const std::size_t from = level ? static_cast<std::size_t>(5 * level + 16) : 0;
     base[from] = static_cast<char>(level);
     char* end = chars + n;
@@ -148,8 +197,7 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
     *end++ = '\n';
 
     if (underlined && n > from) {
-        // '_' under each underlined cell, up to the last one.
-        const auto underlinedAt = [&](std::size_t i) { return (cells[i - blanks].attr & 0x80) != 0; };  // i >= blanks
+        // '_' under each underlined cell (i >= blanks), up to the last one.
         std::size_t first = blanks;
         while (!underlinedAt(first)) ++first;
         std::size_t last = marked;

@@ -6,6 +6,7 @@
 //
 // Line ends are CR LF, written as such.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -55,6 +56,9 @@ public:
     // The same for the line of `blanks` blank cells (0x20, 0x70) followed
     // by `cells`.
     void writeLegacyLine(std::size_t blanks, std::span<const Cell> cells, int lineCode, int endFlag);
+    // The same for the line of `blanks` blank cells followed by the
+    // characters of `text`, every one with the attribute `attr`.
+    void writeLegacyChars(std::size_t blanks, std::string_view text, std::uint8_t attr);
 
     // One flat record: "[" kind name "]", a 12-character label or table
     // position, the text, the line end.
@@ -78,6 +82,14 @@ public:
     void logLine(std::string_view message) override;
 
 private:
+    // The scratch for a line of n characters, its first `blanks` blank;
+    // returns where the characters go (the level byte goes before them).
+    char* lineScratch(std::size_t blanks, std::size_t n);
+    // Writes the line of n characters in the scratch, and its mark line
+    // when `underlined` (underlinedAt(i) tells for i >= blanks).
+    template <class UnderlinedAt>
+    void finishLegacyLine(std::size_t blanks, std::size_t n, bool underlined, UnderlinedAt underlinedAt);
+
     OutputTarget target_;
     WriterFile trace_;
     std::string traceFolder_;

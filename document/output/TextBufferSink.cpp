@@ -17,6 +17,11 @@ bool TextBufferSink::formattedText(int lineCode, int blanks, std::span<const Cel
     return true;
 }
 
+bool TextBufferSink::formattedChars(int, int blanks, std::string_view text, std::uint8_t attr, int) {
+    if (writers_.target().hasBuffer()) writers_.writeLegacyChars(static_cast<std::size_t>(std::max(blanks, 0)), text, attr);
+    return true;
+}
+
 TextBufferSink& textBufferSink() {
     static TextBufferSink sink(outputWriters());
     return sink;

@@ -13,6 +13,7 @@ public:
     // Without an output buffer the line is dropped.
     int formattedLine(int lineCode, std::span<const Cell> line, int start, int length, int endFlag) override;
     bool formattedText(int lineCode, int blanks, std::span<const Cell> text, int endFlag) override;
+    bool formattedChars(int lineCode, int blanks, std::string_view text, std::uint8_t attr, int endFlag) override;
 
 private:
     OutputWriters& writers_;

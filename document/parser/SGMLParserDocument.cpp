@@ -112,9 +112,6 @@ void SGMLParser::parseBufferToText(int language, int dumpFlag, int revisionLabel
         target.reserveBuffer(static_cast<std::size_t>(inputLength));
     }
     if (output || dumpFlag) addSectionFilter({SectionFilterEntry::kRange, "000000", "999999"});
-    // A large master is lexed on a second thread while its elements are
-    // built and formatted here.
-    lexer_->readAhead();
 
     OutputCallback& cb = dumpFlag ? static_cast<OutputCallback&>(apiDumpOptions()) : textBufferSink();
     processDocument(language, 0, revisionLabelOption, outputOption, nullptr, nullptr, cb);

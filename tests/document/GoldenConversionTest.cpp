@@ -48,17 +48,11 @@ TEST_F(GoldenConversionTest, OutputIsByteForByteWhatWasCaptured) {
         if (e.path().extension() == ".sgm") masters.emplace_back(e.path().stem().string(), readAll(e.path()));
     ASSERT_GE(masters.size(), 5u);
     const bool capture = std::getenv("KVT_GOLDEN_WRITE") != nullptr;
-    // Each master also read ahead on the lexer's thread: the same text.
-    TagServr& lexer = sgmlParser().lexer();
-    for (const std::size_t readAheadFrom : {TagServr::kReadAheadFrom, std::size_t{0}})
     for (const auto& [name, master] : masters) {
         for (const Variant& v : kVariants) {
-            lexer.setReadAheadFrom(readAheadFrom);
             const std::string out = convert(master, v.language, v.privacy, v.numberMode, v.revisionLabels);
-            lexer.setReadAheadFrom(TagServr::kReadAheadFrom);
             const std::filesystem::path expected = kFolder / (name + "." + v.suffix + ".txt");
             if (capture) {
-                if (readAheadFrom == 0) continue;
                 std::ofstream(expected, std::ios::binary | std::ios::trunc) << out;
                 continue;
             }
@@ -67,7 +61,7 @@ TEST_F(GoldenConversionTest, OutputIsByteForByteWhatWasCaptured) {
             if (out == want) continue;
             std::size_t at = 0;
             while (at < out.size() && at < want.size() && out[at] == want[at]) ++at;
-            ADD_FAILURE() << name << "." << v.suffix << (readAheadFrom == 0 ? " read ahead" : "") << ": differs at byte " << at << " of " << want.size()
+            ADD_FAILURE() << name << "." << v.suffix << ": differs at byte " << at << " of " << want.size()
                           << ": got '" << out.substr(at > 40 ? at - 40 : 0, 100) << "' want '"
                           << want.substr(at > 40 ? at - 40 : 0, 100) << "'";
         }

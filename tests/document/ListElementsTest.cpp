@@ -224,7 +224,9 @@ TEST_F(ListElementsTest, TermsOfOneTextAreLaidOutAsTheFormatterLeavesThem) {
             std::string_view chars;
             formatter().reset();
             const bool direct = lead.empty() && !term.empty() && term.size() <= room.size();
-            if (dt) EXPECT_EQ(EFText::runsRenderedDirectly(*dt, language, chars), direct) << list << " " << term.size();
+            if (dt) {
+                EXPECT_EQ(EFText::runsRenderedDirectly(*dt, language, chars), direct) << list << " " << term.size();
+            }
         }
         format(*para, language);
         for (const RecordedLine& l : recorded)

@@ -147,6 +147,35 @@ TEST_F(WriterTest, ALineGivenAsBlankLeadAndTextIsWrittenAsTheWholeLine) {
     }
 }
 
+// A table's row lines come as a blank lead and characters of one
+// attribute: written as the whole line of cells would be.
+TEST_F(WriterTest, ALineGivenAsBlankLeadAndCharactersIsWrittenAsTheWholeLine) {
+    const std::string texts[] = {"",
+                                 "x",
+                                 "   a b  ",
+                                 "Title" + std::string(18, ' ') + "ab",
+                                 std::string("ab\0cd", 5),
+                                 std::string("\0ab", 3),
+                                 "rule" + std::string(30, '\xB6'),
+                                 std::string(12, '\xB6'),
+                                 "  cut \xB6 filler\xB6\xB6  ",
+                                 std::string(72, ' ')};
+    for (const std::uint8_t attr : {std::uint8_t{0x10}, std::uint8_t{0x80}, std::uint8_t{0x90}}) {
+        for (const std::string& text : texts) {
+            for (int lead : {0, 1, 5, 20, 21, 25, 26, 45, 51, 63, 64, 65, 70, 100}) {
+                std::vector<Cell> whole(static_cast<std::size_t>(lead), Cell{});
+                const std::vector<Cell> chars = cells(text, attr);
+                whole.insert(whole.end(), chars.begin(), chars.end());
+                const std::string expected = write(whole);
+                const std::size_t before = writers.target().buffer().size();
+                EXPECT_TRUE(sink.formattedChars(0, lead, text, attr, 1));
+                EXPECT_EQ(writers.target().buffer().substr(before), expected)
+                    << lead << " + " << text.size() << " attr " << int{attr};
+            }
+        }
+    }
+}
+
 TEST_F(WriterTest, LinesAreDroppedWithoutABufferAndGoToAnOpenFileFirst) {
     writers.target().dropBuffer();
     EXPECT_EQ(sink.formattedLine(0, cells("lost"), 0, 4, 1), 1);

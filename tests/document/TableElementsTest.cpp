@@ -450,7 +450,9 @@ TEST_F(TableElementsTest, EntriesOfOneTextAreTakenAsTheFormatterLeavesThem) {
                 formatter().reset();
                 std::string_view chars;
                 const bool direct = entry->renderedDirectly(language, chars);
-                if (language == 0) EXPECT_EQ(direct, privacy == 0 ? c.direct : c.direct && c.name != std::string("marked")) << label;
+                if (language == 0) {
+                    EXPECT_EQ(direct, privacy == 0 ? c.direct : c.direct && c.name != std::string("marked")) << label;
+                }
                 LineBuffer line(LineBuffer::kPrivateCells);
                 renderApart(*entry, line, language, plainOptions());
                 if (direct) {
