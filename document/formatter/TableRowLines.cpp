@@ -17,6 +17,12 @@ std::string* TableRowLines::line(int i) {
     return &lines_[static_cast<std::size_t>(i)];
 }
 
+void TableRowLines::reset() {
+    for (std::string& l : lines_) std::fill_n(l.begin(), extent_, ' ');
+    count_ = 0;
+    extent_ = 0;
+}
+
 bool TableRowLines::write(int i, int from, int to, std::string_view chars) {
     std::string* l = line(i);
     if (!l) return false;

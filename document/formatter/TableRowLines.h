@@ -14,6 +14,8 @@ public:
 
     // The lines' storage is kept for the next row.
     void clear() { count_ = 0; }
+    // The same for another table: every line blank again, nothing written.
+    void reset();
     // Characters were written up to offset `end` (exclusive) of some line:
     // past the furthest such offset every line is blank.
     void wrote(int end) {
