@@ -98,10 +98,12 @@ private:
         const auto chunk = reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t{kChunk - 1};
         return *reinterpret_cast<NodePool* const*>(chunk);
     }
-    void* allocateSlow(std::size_t size);
-    void releaseSlow(void* block, std::size_t size) noexcept;
+    // Out of line, so that the inline paths stay small enough to be inlined
+    // into every node's constructor and destructor.
+    [[gnu::noinline]] void* allocateSlow(std::size_t size);
+    [[gnu::noinline]] void releaseSlow(void* block, std::size_t size) noexcept;
     // Every block is back: empty free lists, cutting from the first chunk.
-    void startOver() noexcept;
+    [[gnu::noinline]] void startOver() noexcept;
     // Cutting goes on in the next chunk, a new one after the last.
     void nextChunk();
 
@@ -120,7 +122,7 @@ namespace nodepool_detail {
 // objects are gone.  A plain thread variable: no initialisation check on
 // every access.
 extern __thread NodePool* threadPool;
-NodePool* makeThreadPool();
+[[gnu::noinline]] NodePool* makeThreadPool();
 
 inline NodePool& pool() {
     NodePool* p = threadPool;
@@ -131,8 +133,10 @@ inline NodePool& pool() {
 }  // namespace nodepool_detail
 
 // The tree nodes' allocation: through the calling thread's pool.
-inline void* allocateTreeNode(std::size_t size) { return nodepool_detail::pool().allocate(size); }
-inline void releaseTreeNode(void* block, std::size_t size) noexcept { nodepool_detail::pool().release(block, size); }
+[[gnu::always_inline]] inline void* allocateTreeNode(std::size_t size) { return nodepool_detail::pool().allocate(size); }
+[[gnu::always_inline]] inline void releaseTreeNode(void* block, std::size_t size) noexcept {
+    nodepool_detail::pool().release(block, size);
+}
 #else
 // The general heap, under the address sanitizer.
 inline void* allocateTreeNode(std::size_t size) { return ::operator new(size); }

@@ -174,10 +174,14 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
         }
     }
 
-    start = kind == TagServr::kStartTag ? 1 : 0;
+    // Worked out in locals and stored once: the caller's two results may
+    // share memory with anything, so each store through them would make
+    // the values be read back.
+    const int isStart = kind == TagServr::kStartTag ? 1 : 0;
     appendText(lexer_->text(), true);
     bool empty = false;
-    if (start) {
+    int number = 0;
+    if (isStart) {
         for (int i = 0; i < lexer_->attributeCount(); ++i) {
             const AttributePair pair{internName(pools_, lexer_->attributeName(i)),
                                      internValue(pools_, lexer_->attributeValue(i))};
@@ -187,17 +191,19 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
                                   std::string(lexer_->attributeName(i)).c_str());
             }
         }
-        tagNumber = findTagName(name, empty);
+        number = findTagName(name, empty);
         if (empty) {
             emptyState_ = EmptyState::SyntheticEndPending;
-            emptyTag_ = tagNumber;
+            emptyTag_ = number;
             emptyName_ = name;
         }
     } else {
-        tagNumber = findTagName(name, empty);
+        number = findTagName(name, empty);
     }
-    lastStart_ = start;
-    lastTag_ = tagNumber;
+    lastStart_ = isStart;
+    lastTag_ = number;
+    start = isStart;
+    tagNumber = number;
     return 1;
 }
 

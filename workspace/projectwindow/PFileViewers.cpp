@@ -82,8 +82,7 @@ char languageChar(const SectionRecord& r, bool french) {
 using OrderBytes = std::array<unsigned char, 24>;
 
 // Keys are written byte by byte where they are kept, then turned into
-// big-endian words in a pass of their own: a word read right after its
-// bytes were written would wait for each of those writes.
+// big-endian words, so that comparing words compares the bytes.
 unsigned char* bytesOf(std::array<std::uint64_t, 3>& words) { return reinterpret_cast<unsigned char*>(words.data()); }
 
 void toOrderWords(std::array<std::uint64_t, 3>& words) {
@@ -94,15 +93,10 @@ void toOrderWords(std::array<std::uint64_t, 3>& words) {
 // A stable sort that merges the ascending runs it finds: rows mostly come
 // in the store's order, in few runs, and then cost about one comparison
 // each.  Many runs: an ordinary stable sort.
+// bounds: where each run starts, then n.
 template <class It, class Less>
-void sortByRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) {
+void mergeRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) {
     const auto n = static_cast<std::size_t>(last - first);
-    if (n < 2) return;
-    bounds.clear();
-    bounds.push_back(0);
-    for (std::size_t i = 1; i < n; ++i)
-        if (less(first[i], first[i - 1])) bounds.push_back(i);
-    bounds.push_back(n);
     if (bounds.size() - 1 > n / 16 + 1) {
         std::stable_sort(first, last, less);
         return;
@@ -119,6 +113,18 @@ void sortByRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) 
         if (runs % 2 == 1) bounds[kept++] = bounds[runs];
         bounds.resize(kept);
     }
+}
+
+template <class It, class Less>
+void sortByRuns(It first, It last, Less less, std::vector<std::size_t>& bounds) {
+    const auto n = static_cast<std::size_t>(last - first);
+    if (n < 2) return;
+    bounds.clear();
+    bounds.push_back(0);
+    for (std::size_t i = 1; i < n; ++i)
+        if (less(first[i], first[i - 1])) bounds.push_back(i);
+    bounds.push_back(n);
+    mergeRuns(first, last, less, bounds);
 }
 
 SectionCriteria fillCriteria() {
@@ -315,11 +321,17 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
     std::size_t sections = 0;
     for (int d = 1; d <= table.count; ++d)
         if (const DivisionBlock* block = table.blockOf(d)) sections += static_cast<std::size_t>(block->sectionCount);
-    std::size_t slots = 16;
-    while (slots < 2 * sections) slots *= 2;
-    familySlots_.assign(slots, -1);
+    familyTableSize_ = 16;
+    while (familyTableSize_ < 2 * sections) familyTableSize_ *= 2;
     families_.clear();
+    familiesClimb_ = true;
+    lastFamily_ = -1;
+    nextVersion_.clear();
+    versionsApart_ = false;
+    manyVersions_ = false;
+    if (!nodes_.empty()) nextVersion_.push_back(-1);  // the root
     rowOrders_.clear();
+    rowRuns_.clear();
     unplaced_.clear();
     // The count numbers the sections and, as it goes, makes their rows and
     // nodes.
@@ -348,6 +360,7 @@ void PFileViewers::refresh(const Options& options, int sortColumn) {
         for (int b = 0; b < kBuckets; ++b)
             if (divisionCounts_[static_cast<std::size_t>(b)] > 0) addSummaryRow(b, summaryBase + ++added);
     }
+    if (!rowOrders_.empty()) finishRowOrder();
     ordersMade_ = true;
     sortRows(sortColumn);
     sortTree();
@@ -387,12 +400,22 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon) {
     if (base == code12(ref.code)) position = static_cast<std::uint16_t>(std::max<int>(0, ref.state->listIndex[ref.index]));
     else if (base != kNoCode12) unplaced_.push_back(rows_.size());
     row.key = (key & ~RowKey(0xFFFFFF)) | (RowKey(static_cast<unsigned char>(group)) << 16) | position;
+    if (!rowOrders_.empty()) finishRowOrder();
     rows_.push_back(row);
     // The section order, under the number of the chain's newest version.
     const SectionRecord* newest = &r;
     if (base != kNoCode12 && base != code12(ref.code))
         if (const SectionRecord* nr = pio_.getSectionRecord(fullCode(base, ref.code))) newest = nr;
     sectionOrder(rowOrders_.emplace_back(), row, *newest, r);
+}
+
+void PFileViewers::finishRowOrder() {
+    // The row before the one now added: its order's bytes are written by
+    // now, so its words read them without waiting; the runs of the section
+    // order are found while the rows are at hand, not in a pass of their own.
+    const std::size_t at = rowOrders_.size() - 1;
+    toOrderWords(rowOrders_[at].words);
+    if (at > 0 && compareSections(at, at - 1) < 0) rowRuns_.push_back(at);
 }
 
 void PFileViewers::addSummaryRow(int bucket, int position) {
@@ -402,6 +425,7 @@ void PFileViewers::addSummaryRow(int bucket, int position) {
     row.icon = 16;
     row.state = 8;
     row.key = (RowKey(0x80000000u) << 32) | (RowKey(bucket & 0xFF) << 16) | static_cast<std::uint16_t>(position);
+    if (!rowOrders_.empty()) finishRowOrder();
     rows_.push_back(row);
     rowOrders_.push_back(headingOrder(bucket));
 }
@@ -592,7 +616,7 @@ void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr) 
     if (both && at < sizeof(OrderWords)) o[at] = ']';
 }
 
-int PFileViewers::familyNode(const FamilyKey& key) const {
+int PFileViewers::probeFamily(const FamilyKey& key) const {
     const std::size_t mask = familySlots_.size() - 1;
     std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
@@ -600,9 +624,32 @@ int PFileViewers::familyNode(const FamilyKey& key) const {
     h ^= h >> 32;
     for (std::size_t at = static_cast<std::size_t>(h) & mask;; at = (at + 1) & mask) {
         const int entry = familySlots_[at];
-        if (entry < 0) return -1 - static_cast<int>(at);  // the free slot to take
-        if (families_[static_cast<std::size_t>(entry)].first == key) return families_[static_cast<std::size_t>(entry)].second;
+        if (entry < 0) return -1 - static_cast<int>(at);
+        if (families_[static_cast<std::size_t>(entry)].key == key) return entry;
     }
+}
+
+void PFileViewers::addFamilySlot(int family) {
+    if (2 * (families_.size() + 1) >= familySlots_.size()) {
+        // Linked projects brought more sections than the table was made for.
+        familySlots_.assign(2 * familySlots_.size(), -1);
+        for (int f = 0; f < family; ++f)
+            familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(f)].key))] = f;
+    }
+    familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(family)].key))] = family;
+}
+
+int PFileViewers::findFamily(const FamilyKey& key) {
+    if (lastFamily_ >= 0 && families_[static_cast<std::size_t>(lastFamily_)].key == key) return lastFamily_;
+    if (familiesClimb_) {
+        if (families_.empty() || families_.back().key < key) return -1;
+        // Keys stop climbing: every family so far goes into the table.
+        familiesClimb_ = false;
+        familySlots_.assign(familyTableSize_, -1);
+        for (std::size_t f = 0; f < families_.size(); ++f) addFamilySlot(static_cast<int>(f));
+    }
+    const int found = probeFamily(key);
+    return found >= 0 ? found : -1;
 }
 
 void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) {
@@ -619,9 +666,8 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
     if (removed && !settings_.ViewRemovedSections) return;
     const char letter = languageChar(r, french_);
     const FamilyKey fk = familyKey(*fr, letter, base);
-    int parent = familyNode(fk);
-    if (parent < 0) {
-        const auto slot = static_cast<std::size_t>(-1 - parent);
+    int f = findFamily(fk);
+    if (f < 0) {
         TreeNode node;
         node.kind = TreeNodeKind::Family;
         node.parent = 0;
@@ -629,27 +675,32 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
         node.source = fr == &r ? x : family;
         node.key = fref ? makeKey(fref.state->masterCode[fref.index], fref.state->baseCode[fref.index], family)
                         : makeKey(kNoCode12, kNoCode12, family);
-        parent = static_cast<int>(nodes_.size());
+        const int at = static_cast<int>(nodes_.size());
         nodes_.push_back(node);
-        if (familyOrders_.size() < nodes_.size()) familyOrders_.resize(nodes_.size() + nodes_.size() / 2);
-        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(parent)], *fr);
-        familySlots_[slot] = static_cast<int>(families_.size());
-        families_.emplace_back(fk, parent);
-        if (2 * families_.size() >= familySlots_.size()) {
-            familySlots_.assign(2 * familySlots_.size(), -1);
-            for (std::size_t i = 0; i < families_.size(); ++i)
-                familySlots_[static_cast<std::size_t>(-1 - familyNode(families_[i].first))] = static_cast<int>(i);
-        }
+        nextVersion_.push_back(-1);
+        f = static_cast<int>(families_.size());
+        families_.push_back(Family{fk, at, at});
+        if (familyOrders_.size() < families_.size()) familyOrders_.resize(families_.size() + families_.size() / 2);
+        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(f)], *fr);
+        if (!familiesClimb_) addFamilySlot(f);
     }
+    lastFamily_ = f;
     if (letter == (french_ ? 'D' : 'B')) return;
+    Family& fam = families_[static_cast<std::size_t>(f)];
     TreeNode node;
     node.kind = TreeNodeKind::Version;
-    node.parent = parent;
+    node.parent = fam.node;
     node.code = x;
     node.source = x;
     node.key = key;
     node.icon = static_cast<std::int8_t>(ownIcon);
+    const int at = static_cast<int>(nodes_.size());
     nodes_.push_back(node);
+    nextVersion_.push_back(-1);
+    versionsApart_ |= fam.lastVersion != at - 1;
+    manyVersions_ |= fam.lastVersion != fam.node;
+    nextVersion_[static_cast<std::size_t>(fam.lastVersion)] = at;
+    fam.lastVersion = at;
 }
 
 // The section order's text of a row: "%1.1d%-14.14s%3.3X%1.1s%3.3X" of the
@@ -667,7 +718,6 @@ void putHex3(unsigned char* b, std::size_t at, unsigned v) {
 
 }  // namespace
 
-// (The words hold bytes until toOrderWords.)
 PFileViewers::RowOrder PFileViewers::headingOrder(int bucket) {
     RowOrder o;
     unsigned char* b = bytesOf(o.words);
@@ -758,14 +808,15 @@ void PFileViewers::sortRows(int column) {
     const std::size_t n = rows_.size();
     // The keys of each row are made once, not at every comparison.
     const bool bySection = column == 0 || column == 1 || column == 2;
-    if (bySection) {
-        if (!(ordersMade_ && rowOrders_.size() == n)) {
-            rowOrders_.resize(n);
-            for (std::size_t i = 0; i < n; ++i) rowOrder(rowOrders_[i], rows_[i]);
-        }
-        for (RowOrder& o : rowOrders_) toOrderWords(o.words);
-    }
+    const bool fillOrders = ordersMade_ && rowOrders_.size() == n;
     ordersMade_ = false;  // a sort moves the rows away from them
+    if (bySection && !fillOrders) {
+        rowOrders_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            rowOrder(rowOrders_[i], rows_[i]);
+            toOrderWords(rowOrders_[i].words);
+        }
+    }
     std::vector<std::string> texts;
     std::vector<int> pages;
     if (column == 5) {
@@ -787,9 +838,17 @@ void PFileViewers::sortRows(int column) {
         default: return texts[a].compare(texts[b]) < 0;
         }
     };
+    if (column == 0 && fillOrders) {
+        // The fill found the runs: in one run, nothing moves.
+        if (rowRuns_.empty()) return;
+        runs_.assign(1, 0);
+        runs_.insert(runs_.end(), rowRuns_.begin(), rowRuns_.end());
+        runs_.push_back(n);
+    }
     order_.resize(n);
     for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<std::uint32_t>(i);
-    sortByRuns(order_.begin(), order_.end(), less, runs_);
+    if (column == 0 && fillOrders) mergeRuns(order_.begin(), order_.end(), less, runs_);
+    else sortByRuns(order_.begin(), order_.end(), less, runs_);
     bool moved = false;
     for (std::size_t i = 0; i < n && !moved; ++i) moved = order_[i] != i;
     if (moved) {
@@ -807,82 +866,72 @@ void PFileViewers::sortTree() {
     // versions.
     const std::size_t n = nodes_.size();
     if (n <= 1) return;
-    // The versions of each family, in node order (a counting sort).
-    versionStart_.assign(n + 1, 0);
-    for (std::size_t i = 1; i < n; ++i)
-        if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
-            static_cast<std::size_t>(nodes_[i].parent) < n)
-            ++versionStart_[static_cast<std::size_t>(nodes_[i].parent) + 1];
-    for (std::size_t i = 0; i < n; ++i) versionStart_[i + 1] += versionStart_[i];
-    versionNodes_.resize(static_cast<std::size_t>(versionStart_[n]));
-    order_.clear();  // the families
-    {
-        std::vector<int> next(versionStart_.begin(), versionStart_.end() - 1);
-        for (std::size_t i = 1; i < n; ++i) {
-            if (nodes_[i].kind == TreeNodeKind::Family) order_.push_back(static_cast<std::uint32_t>(i));
-            else if (nodes_[i].kind == TreeNodeKind::Version && nodes_[i].parent > 0 &&
-                     static_cast<std::size_t>(nodes_[i].parent) < n)
-                versionNodes_[static_cast<std::size_t>(next[static_cast<std::size_t>(nodes_[i].parent)]++)] =
-                    static_cast<int>(i);
-        }
-    }
+    const std::size_t familyCount = families_.size();
     // A family's label up to 24 bytes (written by the fill) decides nearly
     // every comparison; the whole labels are made only for a longer common
     // start.
-    for (std::uint32_t f : order_) toOrderWords(familyOrders_[f]);
+    for (std::size_t f = 0; f < familyCount; ++f) toOrderWords(familyOrders_[f]);
+    order_.resize(familyCount);
+    for (std::size_t f = 0; f < familyCount; ++f) order_[f] = static_cast<std::uint32_t>(f);
     auto familyLess = [&](std::uint32_t a, std::uint32_t b) {
         if (familyOrders_[a] != familyOrders_[b]) return familyOrders_[a] < familyOrders_[b];
-        return familyLabel(nodes_[a]) < familyLabel(nodes_[b]);
+        return familyLabel(nodes_[static_cast<std::size_t>(families_[a].node)]) <
+               familyLabel(nodes_[static_cast<std::size_t>(families_[b].node)]);
     };
     sortByRuns(order_.begin(), order_.end(), familyLess, runs_);
-    // "0<date>  <time>", the later first.
-    auto versionOrder = [&](int node) {
-        OrderBytes o{};
-        const SectionRecord* r = pio_.getSectionRecord(nodes_[static_cast<std::size_t>(node)].source);
-        o[0] = '0';
-        if (!r) return o;
-        const std::size_t date = strnlen(r->stamp.date.data(), r->stamp.date.size());
-        const std::size_t time = strnlen(r->stamp.time.data(), r->stamp.time.size());
-        std::memcpy(&o[1], r->stamp.date.data(), date);
-        o[1 + date] = ' ';
-        o[2 + date] = ' ';
-        std::memcpy(&o[3 + date], r->stamp.time.data(), time);
-        return o;
-    };
-    // The new order as node indexes first: when it is the fill's own order
-    // (the store often walks families in label order), nothing moves.
-    treeOrder_.clear();
-    treeOrder_.push_back(0);
-    for (std::uint32_t f : order_) {
-        treeOrder_.push_back(f);
-        const auto first = versionNodes_.begin() + versionStart_[f];
-        const auto last = versionNodes_.begin() + versionStart_[f + 1];
-        if (last - first > 1)
-            std::stable_sort(first, last, [&](int a, int b) {
+    // The fill's own order stays when no family moved and each family's
+    // versions followed it in their order (the store often walks families
+    // in label order): nothing is copied.
+    bool moved = versionsApart_;
+    for (std::size_t f = 0; f < familyCount && !moved; ++f) moved = order_[f] != f;
+    if (manyVersions_) {
+        // "0<date>  <time>", the later first.
+        auto versionOrder = [&](int node) {
+            OrderBytes o{};
+            const SectionRecord* r = pio_.getSectionRecord(nodes_[static_cast<std::size_t>(node)].source);
+            o[0] = '0';
+            if (!r) return o;
+            const std::size_t date = strnlen(r->stamp.date.data(), r->stamp.date.size());
+            const std::size_t time = strnlen(r->stamp.time.data(), r->stamp.time.size());
+            std::memcpy(&o[1], r->stamp.date.data(), date);
+            o[1 + date] = ' ';
+            o[2 + date] = ' ';
+            std::memcpy(&o[3 + date], r->stamp.time.data(), time);
+            return o;
+        };
+        for (const Family& fam : families_) {
+            const auto head = static_cast<std::size_t>(fam.node);
+            if (fam.lastVersion == fam.node || nextVersion_[head] == fam.lastVersion) continue;
+            versionNodes_.clear();
+            for (int v = nextVersion_[head]; v >= 0; v = nextVersion_[static_cast<std::size_t>(v)])
+                versionNodes_.push_back(v);
+            std::stable_sort(versionNodes_.begin(), versionNodes_.end(), [&](int a, int b) {
                 const OrderBytes oa = versionOrder(a);
                 const OrderBytes ob = versionOrder(b);
                 return std::memcmp(oa.data(), ob.data(), oa.size()) > 0;
             });
-        for (auto v = first; v != last; ++v) treeOrder_.push_back(static_cast<std::uint32_t>(*v));
+            if (std::is_sorted(versionNodes_.begin(), versionNodes_.end())) continue;
+            moved = true;
+            int* link = &nextVersion_[head];
+            for (const int v : versionNodes_) {
+                *link = v;
+                link = &nextVersion_[static_cast<std::size_t>(v)];
+            }
+            *link = -1;
+        }
     }
-    bool moved = treeOrder_.size() != n;
-    for (std::size_t i = 0; i < treeOrder_.size() && !moved; ++i) moved = treeOrder_[i] != i;
-    if (!moved) {
-        // Families already hang from the root and versions from their
-        // family's index, which stays the same.
-        return;
-    }
+    if (!moved) return;
     std::vector<TreeNode> sorted = std::move(spareNodes_);
     sorted.clear();
     sorted.reserve(n);
-    int familyIndex = 0;
-    for (std::uint32_t i : treeOrder_) {
-        sorted.push_back(nodes_[i]);
-        if (i == 0) continue;
-        if (nodes_[i].kind == TreeNodeKind::Family) {
-            familyIndex = static_cast<int>(sorted.size()) - 1;
-            sorted.back().parent = 0;
-        } else {
+    sorted.push_back(nodes_[0]);
+    for (const std::uint32_t f : order_) {
+        const auto head = static_cast<std::size_t>(families_[f].node);
+        const int familyIndex = static_cast<int>(sorted.size());
+        sorted.push_back(nodes_[head]);
+        sorted.back().parent = 0;
+        for (int v = nextVersion_[head]; v >= 0; v = nextVersion_[static_cast<std::size_t>(v)]) {
+            sorted.push_back(nodes_[static_cast<std::size_t>(v)]);
             sorted.back().parent = familyIndex;
         }
     }

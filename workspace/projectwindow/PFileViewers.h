@@ -173,6 +173,12 @@ private:
         std::uint64_t head = 0;
         std::uint64_t tail = 0;
         bool operator==(const FamilyKey&) const = default;
+        bool operator<(const FamilyKey& o) const { return head != o.head ? head < o.head : tail < o.tail; }
+    };
+    struct Family {
+        FamilyKey key;
+        std::int32_t node = 0;         // its node
+        std::int32_t lastVersion = 0;  // its last version node, or its own node while it has none
     };
     // 24 bytes of text as three big-endian words, so that comparing the
     // words compares the bytes: the section order of a row, or the first
@@ -187,9 +193,14 @@ private:
     // ownIcon: stateImage of the record's own state.
     void addRow(const SectionRef& ref, RowKey key, int ownIcon);
     void addSummaryRow(int bucket, int position);
+    void finishRowOrder();
     void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon);
     static FamilyKey familyKey(const SectionRecord& r, char letter, std::uint16_t base);
-    int familyNode(const FamilyKey& key) const;
+    // The family (index into families_) of a key, or -1 for a new one.
+    int findFamily(const FamilyKey& key);
+    // In the family table: the family, or -1 - the free slot to take.
+    int probeFamily(const FamilyKey& key) const;
+    void addFamilySlot(int family);
     std::string versionLabel(codenum code, const SectionRecord& r, int icon) const;
     std::string familyLabel(const TreeNode& node) const;
     void writeFamilyOrder(OrderWords& words, const SectionRecord& fr) const;
@@ -223,17 +234,29 @@ private:
     // The fill's working arrays, kept so that a refill reuses their memory.
     bool filling_ = false;                  // the count makes the rows and nodes
     std::vector<std::size_t> unplaced_;     // rows waiting for their newest version's position
+    // Families as the fill meets them.  While their keys climb (the store
+    // mostly holds sections in number order), a key above the last is a
+    // new family and needs no look-up; the first that does not climb makes
+    // the table of all of them, used from then on.
+    std::vector<Family> families_;
+    bool familiesClimb_ = true;
+    int lastFamily_ = -1;                   // the family of the last version met
+    std::size_t familyTableSize_ = 16;
     std::vector<int> familySlots_;          // open-addressed: index into families_, -1 free
-    std::vector<std::pair<FamilyKey, int>> families_;  // key and node
+    // By node: a family's first version and a version's next one in the
+    // same family (node order), -1 none: the tree's sort reads each
+    // family's versions without a pass over all nodes.
+    std::vector<int> nextVersion_;
+    bool versionsApart_ = false;  // a version does not follow its family's nodes
+    bool manyVersions_ = false;   // some family has two versions or more
     std::vector<RowOrder> rowOrders_;  // by row
     bool ordersMade_ = false;          // rowOrders_ made by the fill, rows not moved since
+    std::vector<std::size_t> rowRuns_;  // the fill's rows where the section order falls back
     std::vector<std::uint32_t> order_;
-    std::vector<OrderWords> familyOrders_;  // by node: families' label starts
+    std::vector<OrderWords> familyOrders_;  // by family: their label starts
     std::string structuredWord_;
     std::vector<std::size_t> runs_;
-    std::vector<int> versionStart_;
     std::vector<int> versionNodes_;
-    std::vector<std::uint32_t> treeOrder_;  // node indexes in the sorted tree
     // Row and node of each 12-bit code, made when first asked after a sort.
     void indexRowsAndNodes() const;
     mutable bool indexed_ = false;
