@@ -35,5 +35,6 @@ public:
 private:
     std::vector<std::string> lines_;  // the first count_ are the row's
     int count_ = 0;
+    int touched_ = 0;  // lines taken since the last reset
     int extent_ = 0;
 };
