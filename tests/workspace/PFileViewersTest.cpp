@@ -522,8 +522,9 @@ TEST(PFileViewersFill, FamilyMetAgainAfterOthersKeepsItsVersionsTogether) {
             const TreeNode& n = v.nodes()[i];
             if (n.kind == TreeNodeKind::Family) families.push_back(v.nodeLabel(i));
             else versions.push_back(n.code);
-            if (n.kind == TreeNodeKind::Version)
+            if (n.kind == TreeNodeKind::Version) {
                 EXPECT_EQ(v.nodes()[static_cast<std::size_t>(n.parent)].kind, TreeNodeKind::Family);
+            }
         }
         EXPECT_EQ(families, (std::vector<std::string>{"01 10 00(E - First", "02 10 00(E - Second", "03 10 00(E - Third",
                                                       "04 10 00(E - Fourth"}));
