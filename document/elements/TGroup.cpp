@@ -90,6 +90,40 @@ int wrapEnd(const char* chars, int p, int last, int room) {
     return e;
 }
 
+// Row lines kept from one table to the next, so that a table's lines are
+// not allocated anew each time; a table inside an entry being laid out
+// takes lines of its own.  Lines are given back at the end of the output.
+class SpareRowLines {
+public:
+    SpareRowLines() {
+        std::vector<std::unique_ptr<TableRowLines>>& spare = pool();
+        if (!spare.empty()) {
+            lines_ = std::move(spare.back());
+            spare.pop_back();
+        } else {
+            lines_ = std::make_unique<TableRowLines>();
+        }
+    }
+    ~SpareRowLines() {
+        std::vector<std::unique_ptr<TableRowLines>>& spare = pool();
+        if (spare.size() >= kMaxSpare) return;
+        lines_->reset();
+        spare.push_back(std::move(lines_));
+    }
+    SpareRowLines(const SpareRowLines&) = delete;
+    SpareRowLines& operator=(const SpareRowLines&) = delete;
+
+    TableRowLines& lines() { return *lines_; }
+
+private:
+    static constexpr std::size_t kMaxSpare = 4;
+    static std::vector<std::unique_ptr<TableRowLines>>& pool() {
+        thread_local std::vector<std::unique_ptr<TableRowLines>> spare;
+        return spare;
+    }
+    std::unique_ptr<TableRowLines> lines_;
+};
+
 // n / l rounded to the nearest integer (a remainder above half rounds up).
 int quotient(int n, int l) {
     if (l <= 0) return 0;
@@ -584,7 +618,8 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
 
     Formatter& f = formatter();
     bool ruled = false;
-    TableRowLines rows;
+    SpareRowLines spare;
+    TableRowLines& rows = spare.lines();
     std::vector<Cell> cells;  // one row line at a time, its storage kept
     LineBuffer line(LineBuffer::kPrivateCells);  // every entry's rendering in turn
     for (const auto& node : *children_) {

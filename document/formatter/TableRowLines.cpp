@@ -14,7 +14,17 @@ std::string* TableRowLines::line(int i) {
         }
         ++count_;
     }
+    touched_ = std::max(touched_, count_);
     return &lines_[static_cast<std::size_t>(i)];
+}
+
+void TableRowLines::reset() {
+    // Lines past the touched ones are blank since the last reset: a table
+    // with one very tall row leaves no cost to the tables after it.
+    for (int i = 0; i < touched_; ++i) std::fill_n(lines_[static_cast<std::size_t>(i)].begin(), extent_, ' ');
+    count_ = 0;
+    touched_ = 0;
+    extent_ = 0;
 }
 
 bool TableRowLines::write(int i, int from, int to, std::string_view chars) {

@@ -14,6 +14,8 @@ public:
 
     // The lines' storage is kept for the next row.
     void clear() { count_ = 0; }
+    // The same for another table: every line blank again, nothing written.
+    void reset();
     // Characters were written up to offset `end` (exclusive) of some line:
     // past the furthest such offset every line is blank.
     void wrote(int end) {
@@ -33,5 +35,6 @@ public:
 private:
     std::vector<std::string> lines_;  // the first count_ are the row's
     int count_ = 0;
+    int touched_ = 0;  // lines taken since the last reset
     int extent_ = 0;
 };

@@ -402,6 +402,34 @@ TEST_F(TableElementsTest, TallEntriesGrowTheirRowAndKeepEveryWord) {
     }
 }
 
+TEST_F(TableElementsTest, ATableLaidOutAfterAWiderTallerOneShowsNothingOfIt) {
+    // The row lines of one table are used again for the next: a narrow
+    // table after a wide one with tall rows is laid out as on its own.
+    std::string tall;
+    for (int i = 0; i < 60; ++i) tall += "word" + std::to_string(i) + " ";
+    const std::string wide =
+        "<para><title><eng>W</eng></title><table><tgroup cols=3><colspec colwidth=240pt><colspec colwidth=240pt>"
+        "<colspec colwidth=300pt><tbody><row><entry><eng>" + tall + "</eng></entry><entry><eng>" + tall +
+        "</eng></entry><entry><eng>" + tall + "</eng></entry></row></tbody></tgroup></table></para>";
+    const std::string narrow =
+        "<para><title><eng>N</eng></title><table><tgroup cols=2><colspec colwidth=36pt><colspec colwidth=36pt>"
+        "<tbody><row><entry><eng>ab cd ef gh</eng></entry><entry><eng>x</eng></entry></row>"
+        "<row><entry><eng>i</eng></entry><entry><eng>jk lm no pq rs</eng></entry></row></tbody></tgroup></table></para>";
+    text = narrow;
+    ASSERT_TRUE(table());
+    const std::vector<RecordedLine> alone = tableLines(*para);
+    ASSERT_FALSE(alone.empty());
+    text = wide;
+    ASSERT_TRUE(table());
+    const std::vector<RecordedLine> wideLines = tableLines(*para);
+    ASSERT_GT(wideLines.size(), 12u);
+    text = narrow;
+    ASSERT_TRUE(table());
+    const std::vector<RecordedLine> after = tableLines(*para);
+    ASSERT_EQ(after.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(after[i].chars, alone[i].chars) << i;
+}
+
 TEST_F(TableElementsTest, EntriesOfOneTextAreTakenAsTheFormatterLeavesThem) {
     // An entry whose run is one text is measured and laid out without the
     // formatter: what it takes must be what rendering it apart leaves, and

@@ -501,3 +501,41 @@ TEST(PFileViewersSort, RunsOfTheStoresOrderMergedForListAndTree) {
         EXPECT_EQ(families, 200);
     }
 }
+
+TEST(PFileViewersFill, FamilyMetAgainAfterOthersKeepsItsVersionsTogether) {
+    // Sections of one number and language without a chain are one family;
+    // here the second of each comes after other families (the keys stop
+    // climbing), and the tree still shows each family once, newest first.
+    Project p;
+    const codenum a1 = p.add({.number = "011000"}, "First", "2001/01/01");
+    const codenum b1 = p.add({.number = "021000"}, "Second", "2001/01/01");
+    p.add({.number = "031000"}, "Third", "2001/01/01");
+    const codenum b2 = p.add({.number = "021000"}, "Second again", "2003/01/01");
+    const codenum a2 = p.add({.number = "011000"}, "First again", "2000/01/01");
+    p.add({.number = "041000"}, "Fourth", "2001/01/01");
+    PFileViewers v = p.viewers();
+    for (int fill = 0; fill < 2; ++fill) {
+        v.refresh({}, 99);
+        std::vector<std::string> families;
+        std::vector<codenum> versions;
+        for (std::size_t i = 1; i < v.nodes().size(); ++i) {
+            const TreeNode& n = v.nodes()[i];
+            if (n.kind == TreeNodeKind::Family) families.push_back(v.nodeLabel(i));
+            else versions.push_back(n.code);
+            if (n.kind == TreeNodeKind::Version) {
+                EXPECT_EQ(v.nodes()[static_cast<std::size_t>(n.parent)].kind, TreeNodeKind::Family);
+            }
+        }
+        EXPECT_EQ(families, (std::vector<std::string>{"01 10 00(E - First", "02 10 00(E - Second", "03 10 00(E - Third",
+                                                      "04 10 00(E - Fourth"}));
+        ASSERT_EQ(versions.size(), 6u);
+        EXPECT_EQ(versions[0], a1);
+        EXPECT_EQ(versions[1], a2);
+        EXPECT_EQ(versions[2], b2);
+        EXPECT_EQ(versions[3], b1);
+        EXPECT_EQ(v.nodes()[static_cast<std::size_t>(v.nodeOf(b2))].parent, v.nodes()[static_cast<std::size_t>(v.nodeOf(b1))].parent);
+        // The list keeps every section, in number order.
+        EXPECT_EQ(column(v, 0), (std::vector<std::string>{"01 10 00", "01 10 00", "02 10 00", "02 10 00", "03 10 00",
+                                                          "04 10 00"}));
+    }
+}

@@ -90,6 +90,21 @@ void toOrderWords(std::array<std::uint64_t, 3>& words) {
         for (std::uint64_t& w : words) w = __builtin_bswap64(w);
 }
 
+void putHex3(unsigned char* b, std::size_t at, unsigned v) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    b[at] = static_cast<unsigned char>(kHex[(v >> 8) & 0xF]);
+    b[at + 1] = static_cast<unsigned char>(kHex[(v >> 4) & 0xF]);
+    b[at + 2] = static_cast<unsigned char>(kHex[v & 0xF]);
+}
+
+// Word by word: the arrays' own operators compare through memcmp calls.
+int compareWords(const std::array<std::uint64_t, 3>& a, const std::array<std::uint64_t, 3>& b) {
+    if (a[0] != b[0]) return a[0] < b[0] ? -1 : 1;
+    if (a[1] != b[1]) return a[1] < b[1] ? -1 : 1;
+    if (a[2] != b[2]) return a[2] < b[2] ? -1 : 1;
+    return 0;
+}
+
 // A stable sort that merges the ascending runs it finds: rows mostly come
 // in the store's order, in few runs, and then cost about one comparison
 // each.  Many runs: an ordinary stable sort.
@@ -269,8 +284,17 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
             const RowKey key = makeKey(ref.state->masterCode[ref.index], ref.state->baseCode[ref.index], c);
             // The icon of the section's own state serves its row and its version node.
             const int icon = stateImage(r->state, ref.isOpen(), *r, nullptr, false, settings_.ViewSaveOverSections != 0);
-            if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key, icon);
-            addRow(ref, key, icon);
+            // Every version sorts under its chain's newest version, whose
+            // number also heads its family's label: written once for both.
+            FillText text;
+            text.letter = languageChar(*r, french_);
+            const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
+            text.newest = r;
+            if (base != kNoCode12 && base != code12(c))
+                if (const SectionRecord* nr = pio_.getSectionRecord(fullCode(base, c))) text.newest = nr;
+            text.numberLength = writeNumber(*text.newest, text.number.data());
+            if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key, icon, text);
+            addRow(ref, key, icon, text);
         }
         if (!totals) continue;
         if (r->kind == SectionEntry::kKindMaster) ++totals->count[6];
@@ -371,7 +395,7 @@ std::string PFileViewers::hiddenCountText() const {
     return n <= 999 ? std::to_string(n) : "****";
 }
 
-void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon) {
+void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text) {
     const SectionRecord& r = *ref.record;
     const bool open = ref.isOpen();
     const bool retired = r.retired.isSet();
@@ -403,10 +427,7 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon) {
     if (!rowOrders_.empty()) finishRowOrder();
     rows_.push_back(row);
     // The section order, under the number of the chain's newest version.
-    const SectionRecord* newest = &r;
-    if (base != kNoCode12 && base != code12(ref.code))
-        if (const SectionRecord* nr = pio_.getSectionRecord(fullCode(base, ref.code))) newest = nr;
-    sectionOrder(rowOrders_.emplace_back(), row, *newest, r);
+    sectionOrder(rowOrders_.emplace_back(), row.key, text);
 }
 
 void PFileViewers::finishRowOrder() {
@@ -415,7 +436,14 @@ void PFileViewers::finishRowOrder() {
     // order are found while the rows are at hand, not in a pass of their own.
     const std::size_t at = rowOrders_.size() - 1;
     toOrderWords(rowOrders_[at].words);
-    if (at > 0 && compareSections(at, at - 1) < 0) rowRuns_.push_back(at);
+    if (at > 0 && lessRow(at, at - 1)) rowRuns_.push_back(at);
+}
+
+bool PFileViewers::lessRow(std::size_t a, std::size_t b) const {
+    // Two section rows differ in their words but for a tie.
+    if (!rows_[a].summary && !rows_[b].summary)
+        if (const int words = compareWords(rowOrders_[a].words, rowOrders_[b].words); words != 0) return words < 0;
+    return compareSections(a, b) < 0;
 }
 
 void PFileViewers::addSummaryRow(int bucket, int position) {
@@ -599,60 +627,89 @@ PFileViewers::FamilyKey PFileViewers::familyKey(const SectionRecord& r, char let
     return k;
 }
 
-void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr) const {
+void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr, char letter,
+                                    const FillText* text) const {
     // The family label's first 24 bytes, zero-padded (words once
     // toOrderWords has run).
     words = OrderWords{};
     unsigned char* o = bytesOf(words);
-    std::size_t at = writeNumber(fr, reinterpret_cast<char*>(o));
-    const char letter = languageChar(fr, french_);
+    std::size_t at = 0;
+    if (text) {
+        std::memcpy(o, text->number.data(), text->number.size());  // zero-padded
+        at = text->numberLength;
+    } else {
+        at = writeNumber(fr, reinterpret_cast<char*>(o));
+    }
     o[at++] = '(';
     o[at++] = static_cast<unsigned char>(letter);
     const bool both = letter == (french_ ? 'D' : 'B');
-    const std::string_view rest = both ? std::string_view(structuredWord_)
-                                       : std::string_view(fr.title.data(), strnlen(fr.title.data(), fr.title.size()));
     for (const char ch : std::string_view(both ? ") - [" : " - ")) o[at++] = static_cast<unsigned char>(ch);
-    for (std::size_t i = 0; i < rest.size() && at < sizeof(OrderWords); ++i) o[at++] = static_cast<unsigned char>(rest[i]);
-    if (both && at < sizeof(OrderWords)) o[at] = ']';
+    if (!both) {
+        // The title up to its end or the order's.
+        for (std::size_t i = 0; i < fr.title.size() && fr.title[i] != '\0' && at < sizeof(OrderWords); ++i)
+            o[at++] = static_cast<unsigned char>(fr.title[i]);
+        return;
+    }
+    for (std::size_t i = 0; i < structuredWord_.size() && at < sizeof(OrderWords); ++i)
+        o[at++] = static_cast<unsigned char>(structuredWord_[i]);
+    if (at < sizeof(OrderWords)) o[at] = ']';
 }
 
 int PFileViewers::probeFamily(const FamilyKey& key) const {
     const std::size_t mask = familySlots_.size() - 1;
-    std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
-    for (std::size_t at = static_cast<std::size_t>(h) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = familyHash(key) & mask;; at = (at + 1) & mask) {
         const int entry = familySlots_[at];
         if (entry < 0) return -1 - static_cast<int>(at);
         if (families_[static_cast<std::size_t>(entry)].key == key) return entry;
     }
 }
 
-void PFileViewers::addFamilySlot(int family) {
-    if (2 * (families_.size() + 1) >= familySlots_.size()) {
-        // Linked projects brought more sections than the table was made for.
-        familySlots_.assign(2 * familySlots_.size(), -1);
-        for (int f = 0; f < family; ++f)
-            familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(f)].key))] = f;
+std::size_t PFileViewers::familyHash(const FamilyKey& key) {
+    std::uint64_t h = (key.head ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+}
+
+void PFileViewers::tableFamilies(std::size_t size) {
+    // Their keys differ: each takes the first free slot from its hash.
+    familySlots_.assign(size, -1);
+    const std::size_t mask = size - 1;
+    for (std::size_t f = 0; f < families_.size(); ++f) {
+        std::size_t at = familyHash(families_[f].key) & mask;
+        while (familySlots_[at] >= 0) at = (at + 1) & mask;
+        familySlots_[at] = static_cast<int>(f);
     }
-    familySlots_[static_cast<std::size_t>(-1 - probeFamily(families_[static_cast<std::size_t>(family)].key))] = family;
 }
 
 int PFileViewers::findFamily(const FamilyKey& key) {
+    freeSlot_ = -1;
     if (lastFamily_ >= 0 && families_[static_cast<std::size_t>(lastFamily_)].key == key) return lastFamily_;
     if (familiesClimb_) {
         if (families_.empty() || families_.back().key < key) return -1;
         // Keys stop climbing: every family so far goes into the table.
         familiesClimb_ = false;
-        familySlots_.assign(familyTableSize_, -1);
-        for (std::size_t f = 0; f < families_.size(); ++f) addFamilySlot(static_cast<int>(f));
+        std::size_t size = familyTableSize_;
+        while (size < 4 * families_.size()) size *= 2;
+        tableFamilies(size);
     }
     const int found = probeFamily(key);
-    return found >= 0 ? found : -1;
+    if (found >= 0) return found;
+    freeSlot_ = -1 - found;
+    return -1;
 }
 
-void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) {
+void PFileViewers::addFamilySlot(int family) {
+    if (2 * families_.size() >= familySlots_.size()) {
+        // Linked projects brought more sections than the table was made for.
+        tableFamilies(2 * familySlots_.size());
+        return;
+    }
+    familySlots_[static_cast<std::size_t>(freeSlot_)] = family;
+}
+
+void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text) {
     const codenum x = ref.code;
     const SectionRecord& r = *ref.record;
     const std::uint16_t base = static_cast<std::uint16_t>((key >> 40) & 0xFFF);
@@ -664,7 +721,7 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
     const bool removed = fref && fref.record->retired.isSet() && fref.state->firstDerived[fref.index] == 0 &&
                          fref.state->secondDerived[fref.index] == 0;
     if (removed && !settings_.ViewRemovedSections) return;
-    const char letter = languageChar(r, french_);
+    const char letter = text.letter;
     const FamilyKey fk = familyKey(*fr, letter, base);
     int f = findFamily(fk);
     if (f < 0) {
@@ -681,7 +738,8 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
         f = static_cast<int>(families_.size());
         families_.push_back(Family{fk, at, at});
         if (familyOrders_.size() < families_.size()) familyOrders_.resize(families_.size() + families_.size() / 2);
-        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(f)], *fr);
+        writeFamilyOrder(familyOrders_[static_cast<std::size_t>(f)], *fr, fr == &r ? letter : languageChar(*fr, french_),
+                         fr == text.newest ? &text : nullptr);
         if (!familiesClimb_) addFamilySlot(f);
     }
     lastFamily_ = f;
@@ -707,16 +765,6 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon) 
 // group bit, the text (a section's number, under the number of its chain's
 // newest version), master code, language letter and base code; a heading
 // row has no letter and zero codes.  Shorter strings end in zero bytes.
-namespace {
-
-void putHex3(unsigned char* b, std::size_t at, unsigned v) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    b[at] = static_cast<unsigned char>(kHex[(v >> 8) & 0xF]);
-    b[at + 1] = static_cast<unsigned char>(kHex[(v >> 4) & 0xF]);
-    b[at + 2] = static_cast<unsigned char>(kHex[v & 0xF]);
-}
-
-}  // namespace
 
 PFileViewers::RowOrder PFileViewers::headingOrder(int bucket) {
     RowOrder o;
@@ -732,17 +780,18 @@ PFileViewers::RowOrder PFileViewers::headingOrder(int bucket) {
     return o;
 }
 
-void PFileViewers::sectionOrder(RowOrder& o, const ListRow& row, const SectionRecord& newest,
-                                const SectionRecord& own) const {
-    o = RowOrder{};
+void PFileViewers::sectionOrder(RowOrder& o, RowKey key, const FillText& text) {
     unsigned char* b = bytesOf(o.words);
-    b[0] = ((row.key >> 16) & 0xFF) == 'y' ? '1' : '0';
-    const std::size_t length = writeNumber(newest, reinterpret_cast<char*>(b + 1));
-    if (length < 14) std::memset(b + 1 + length, ' ', 14 - length);
-    o.numberLength = static_cast<std::uint8_t>(length);
-    putHex3(b, 15, static_cast<unsigned>((row.key >> 52) & 0xFFF));
-    b[18] = static_cast<unsigned char>(languageChar(own, french_));
-    putHex3(b, 19, static_cast<unsigned>((row.key >> 40) & 0xFFF));
+    b[0] = ((key >> 16) & 0xFF) == 'y' ? '1' : '0';
+    std::memcpy(b + 1, text.number.data(), text.number.size());  // zero-padded; the codes follow
+    if (text.numberLength < 14) std::memset(b + 1 + text.numberLength, ' ', 14 - text.numberLength);
+    putHex3(b, 15, static_cast<unsigned>((key >> 52) & 0xFFF));
+    b[18] = static_cast<unsigned char>(text.letter);
+    putHex3(b, 19, static_cast<unsigned>((key >> 40) & 0xFFF));
+    b[22] = 0;
+    b[23] = 0;
+    o.numberLength = static_cast<std::uint8_t>(text.numberLength);
+    o.blank = 0;
 }
 
 void PFileViewers::rowOrder(RowOrder& o, const ListRow& row) const {
@@ -757,7 +806,10 @@ void PFileViewers::rowOrder(RowOrder& o, const ListRow& row) const {
     }
     const std::uint16_t base = static_cast<std::uint16_t>((row.key >> 40) & 0xFFF);
     const SectionRecord* nr = base != kNoCode12 ? pio_.getSectionRecord(fullCode(base, row.code)) : nullptr;
-    sectionOrder(o, row, nr ? *nr : *r, *r);
+    FillText text;
+    text.numberLength = writeNumber(nr ? *nr : *r, text.number.data());
+    text.letter = languageChar(*r, french_);
+    sectionOrder(o, row.key, text);
 }
 
 int PFileViewers::compareSections(std::size_t a, std::size_t b) const {
@@ -779,7 +831,7 @@ int PFileViewers::compareSections(std::size_t a, std::size_t b) const {
         if (at - 1 < so.numberLength && ((word >> shift) & 0xFF) == ' ')
             word = (word & ~(std::uint64_t(0xFF) << shift)) | (std::uint64_t('!') << shift);
     }
-    if (wa != wb) return wa < wb ? -1 : 1;
+    if (const int words = compareWords(wa, wb); words != 0) return words;
     int c = 0;
     // The indent, then "Last Edited".
     auto tie = [&](const ListRow& row, char* out) {
@@ -828,7 +880,7 @@ void PFileViewers::sortRows(int column) {
     }
     auto less = [&](std::uint32_t a, std::uint32_t b) {
         switch (column) {
-        case 0: return compareSections(a, b) < 0;
+        case 0: return lessRow(a, b);
         case 1:
         case 2: {
             const int c = texts[a].compare(texts[b]);
@@ -874,7 +926,7 @@ void PFileViewers::sortTree() {
     order_.resize(familyCount);
     for (std::size_t f = 0; f < familyCount; ++f) order_[f] = static_cast<std::uint32_t>(f);
     auto familyLess = [&](std::uint32_t a, std::uint32_t b) {
-        if (familyOrders_[a] != familyOrders_[b]) return familyOrders_[a] < familyOrders_[b];
+        if (const int words = compareWords(familyOrders_[a], familyOrders_[b]); words != 0) return words < 0;
         return familyLabel(nodes_[static_cast<std::size_t>(families_[a].node)]) <
                familyLabel(nodes_[static_cast<std::size_t>(families_[b].node)]);
     };

@@ -190,22 +190,36 @@ private:
         std::uint8_t blank = 0;         // heading rows: their text's first blank
     };
 
+    // What a section's row and nodes share: its language letter and the
+    // number text of its chain's newest version (zero-padded).
+    struct FillText {
+        const SectionRecord* newest = nullptr;
+        std::array<char, 16> number{};
+        std::size_t numberLength = 0;
+        char letter = 0;
+    };
     // ownIcon: stateImage of the record's own state.
-    void addRow(const SectionRef& ref, RowKey key, int ownIcon);
+    void addRow(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text);
     void addSummaryRow(int bucket, int position);
     void finishRowOrder();
-    void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon);
+    bool lessRow(std::size_t a, std::size_t b) const;
+    void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text);
     static FamilyKey familyKey(const SectionRecord& r, char letter, std::uint16_t base);
     // The family (index into families_) of a key, or -1 for a new one.
     int findFamily(const FamilyKey& key);
     // In the family table: the family, or -1 - the free slot to take.
     int probeFamily(const FamilyKey& key) const;
+    static std::size_t familyHash(const FamilyKey& key);
+    // The table of all families so far, of a power of two slots.
+    void tableFamilies(std::size_t size);
+    // Puts a new family (the last) where findFamily found its slot free.
     void addFamilySlot(int family);
     std::string versionLabel(codenum code, const SectionRecord& r, int icon) const;
     std::string familyLabel(const TreeNode& node) const;
-    void writeFamilyOrder(OrderWords& words, const SectionRecord& fr) const;
+    // letter: the family record's; text: its number text when the fill has it.
+    void writeFamilyOrder(OrderWords& words, const SectionRecord& fr, char letter, const FillText* text) const;
     static RowOrder headingOrder(int bucket);
-    void sectionOrder(RowOrder& o, const ListRow& row, const SectionRecord& newest, const SectionRecord& own) const;
+    static void sectionOrder(RowOrder& o, RowKey key, const FillText& text);
     void rowOrder(RowOrder& o, const ListRow& row) const;
     int compareSections(std::size_t a, std::size_t b) const;
     void sortTree();
@@ -243,6 +257,7 @@ private:
     int lastFamily_ = -1;                   // the family of the last version met
     std::size_t familyTableSize_ = 16;
     std::vector<int> familySlots_;          // open-addressed: index into families_, -1 free
+    int freeSlot_ = -1;                     // the slot findFamily found free for a new key
     // By node: a family's first version and a version's next one in the
     // same family (node order), -1 none: the tree's sort reads each
     // family's versions without a pass over all nodes.
