@@ -3,13 +3,15 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 
 // Base of the program's string-keyed maps.  Keys are kept in unsigned byte
 // order.  A map never deletes its values: whoever fills it owns them.
 template <class T>
 class CMapStringToObject {
 public:
-    using Map = std::map<std::string, T*>;
+    // Transparent order: a look-up by a view builds no key string.
+    using Map = std::map<std::string, T*, std::less<>>;
     using Position = typename Map::const_iterator;
 
     CMapStringToObject() = default;
@@ -21,13 +23,23 @@ public:
     virtual void sortedKeys(std::list<std::string>& keys) const = 0;
     virtual int compareElements(const T* a, const T* b) const = 0;
 
-    bool lookup(const std::string& key, T*& value) const {
+    bool lookup(std::string_view key, T*& value) const {
         auto it = assoc_.find(key);
         if (it == assoc_.end()) return false;
         value = it->second;
         return true;
     }
     void setAt(const std::string& key, T* value) { assoc_[key] = value; }
+    // The value under `key`, or `make()` stored there first: one descent
+    // of the tree, and the key built only when it goes in.
+    template <class Make>
+    T* findOrAdd(std::string_view key, Make&& make) {
+        auto it = assoc_.lower_bound(key);
+        if (it != assoc_.end() && it->first == key) return it->second;
+        T* value = make();
+        assoc_.emplace_hint(it, std::string(key), value);
+        return value;
+    }
     bool removeKey(const std::string& key) { return assoc_.erase(key) > 0; }
     void removeAll() { assoc_.clear(); }
     std::size_t count() const { return assoc_.size(); }

@@ -15,7 +15,7 @@ void CMapStringToReferenceID::setAt(RefIDElem* element) {
     CMapStringToElement::setAt(element->key(), element);
 }
 
-bool CMapStringToReferenceID::lookup(const std::string& key, RefIDElem*& element) const {
+bool CMapStringToReferenceID::lookup(std::string_view key, RefIDElem*& element) const {
     ItemElement* found = nullptr;
     if (!CMapStringToElement::lookup(key, found)) return false;
     element = static_cast<RefIDElem*>(found);

@@ -13,7 +13,7 @@ public:
 
     // Stores the element under its own key.
     void setAt(RefIDElem* element);
-    bool lookup(const std::string& key, RefIDElem*& element) const;
+    bool lookup(std::string_view key, RefIDElem*& element) const;
     bool nextAssocWithKey(Position& pos, std::string& key, RefIDElem*& element) const;
     bool nextValue(Position& pos, RefIDElem*& element) const;
 };

@@ -15,7 +15,7 @@ void CMapStringToStandSummary::setAt(StandSummElem* element) {
     CMapStringToElement::setAt(element->key(), element);
 }
 
-bool CMapStringToStandSummary::lookup(const std::string& key, StandSummElem*& element) const {
+bool CMapStringToStandSummary::lookup(std::string_view key, StandSummElem*& element) const {
     ItemElement* found = nullptr;
     if (!CMapStringToElement::lookup(key, found)) return false;
     element = static_cast<StandSummElem*>(found);

@@ -13,7 +13,7 @@ public:
 
     // Stores the element under its own key.
     void setAt(StandSummElem* element);
-    bool lookup(const std::string& key, StandSummElem*& element) const;
+    bool lookup(std::string_view key, StandSummElem*& element) const;
     bool nextAssocWithKey(Position& pos, std::string& key, StandSummElem*& element) const;
     bool nextValue(Position& pos, StandSummElem*& element) const;
 };

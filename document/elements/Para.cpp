@@ -1,6 +1,7 @@
 #include "document/elements/Para.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -330,26 +331,33 @@ int Para::addStandardReference(std::string_view designation, int organisationInd
     }
     std::string_view keyText = designation.substr(0, keyEnd);
     while (!keyText.empty() && keyText.back() == ' ') keyText.remove_suffix(1);
-    // The element keeps at most 60 characters, and is found by what it keeps.
-    std::string key(keyText.substr(0, kMaxDesignation));
-    for (char& c : key) c = upper(c);
-
     if (!standards_) return 0;
-    StandSummElem* element = nullptr;
-    if (standards_->lookup(key, element)) {
+    // The element keeps at most 60 characters, up to a zero byte, and is
+    // found by what it keeps.
+    std::array<char, kMaxDesignation> keyBytes;
+    std::size_t keyLength = 0;
+    for (const char c : keyText.substr(0, kMaxDesignation)) {
+        if (c == '\0') break;
+        keyBytes[keyLength++] = upper(c);
+    }
+    const std::string_view key(keyBytes.data(), keyLength);
+    bool added = false;
+    auto* element = static_cast<StandSummElem*>(standards_->findOrAdd(key, [&] {
+        // The section content's map owns its elements.
+        auto* made = new StandSummElem();
+        made->text = key;
+        made->organisation = static_cast<std::uint8_t>(organisationIndex);
+        made->separator = separator;
+        made->suffixes[0] = suffix;
+        made->count = 1;
+        made->inPartOne = inPartOne;
+        added = true;
+        return made;
+    }));
+    if (!added) {
         if (!suffix.empty()) element->addSuffix(suffix);
         ++element->count;
-        return 1;
     }
-    auto added = std::make_unique<StandSummElem>();
-    added->text = key;
-    added->organisation = static_cast<std::uint8_t>(organisationIndex);
-    added->separator = separator;
-    added->suffixes[0] = suffix;
-    added->count = 1;
-    added->inPartOne = inPartOne;
-    // The section content's map owns its elements.
-    standards_->setAt(added.release());
     return 1;
 }
 
@@ -360,18 +368,20 @@ RefIDElem* Para::addReferenceId(int mapIndex, std::string_view sectionNumber, Te
     std::string location;
     numberText(location);
 
-    std::string key(sectionNumber.substr(0, std::min(sectionNumber.size(), kMaxSectionNumber)));
-    RefIDElem* element = nullptr;
-    if (map->lookup(key, element)) {
-        ++element->count;
-    } else {
-        auto added = std::make_unique<RefIDElem>();
-        added->number = key;
-        added->count = 1;
-        added->inPartOne = inPartOne;
-        element = added.release();
-        map->setAt(element);
-    }
+    // The element keeps at most 14 characters, up to a zero byte, and is
+    // found by what it keeps.
+    std::string_view key = sectionNumber.substr(0, std::min(sectionNumber.size(), kMaxSectionNumber));
+    key = key.substr(0, std::min(key.size(), key.find('\0')));
+    bool added = false;
+    auto* element = static_cast<RefIDElem*>(map->findOrAdd(key, [&] {
+        auto* made = new RefIDElem();
+        made->number = key;
+        made->count = 1;
+        made->inPartOne = inPartOne;
+        added = true;
+        return made;
+    }));
+    if (!added) ++element->count;
     SRItemInstanceList& occurrences = element->occurrenceList();
     if (!occurrences.ownerElement) occurrences.ownerElement = element;
     auto occurrence = std::make_unique<RefIDItemInstance>();

@@ -22,14 +22,15 @@ constexpr std::size_t kNumberScan = 40;  // characters of a rendering looked at 
 constexpr char kFiller = '\xB6';
 constexpr char kHardSpace = '\xB0';
 
-std::string trimBlanks(std::string_view text) {
+std::string_view trimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void dropTrailingFillers(std::string& text) {
-    while (!text.empty() && text.back() == kFiller) text.pop_back();
+std::string_view withoutTrailingFillers(std::string_view text) {
+    while (!text.empty() && text.back() == kFiller) text.remove_suffix(1);
+    return text;
 }
 
 // The text without its leading and trailing fillers.
@@ -137,19 +138,24 @@ void Refph::collectStandard(Para& para, Tag& reference, std::string_view organis
 void Refph::collectSection(Para& para, Tag& reference) {
     const int state = para.language();
     para.setSectionRefPending();
+    // Worked on as views: a string is made only for a rendering apart or
+    // for a hard space to put in.
     std::string rendered;
-    std::string_view chars;
-    if (renderedDirectly(reference, chars)) {
-        rendered.assign(chars.substr(0, kNumberScan));
-    } else {
+    std::string_view number;
+    if (!renderedDirectly(reference, number)) {
         LineBuffer line(LineBuffer::kPrivateCells);
         renderApart(reference, line, state, plainOptions());
         rendered = renderedChars(line);
+        number = rendered;
     }
-    rendered.resize(std::min(rendered.size(), kNumberScan));
-    std::string number = trimBlanks(rendered);
-    replaceAll(number, "&nbsp;", kHardSpace);
-    dropTrailingFillers(number);
+    number = trimBlanks(number.substr(0, kNumberScan));
+    std::string replaced;
+    if (number.find("&nbsp;") != std::string_view::npos) {
+        replaced.assign(number);
+        replaceAll(replaced, "&nbsp;", kHardSpace);
+        number = replaced;
+    }
+    number = withoutTrailingFillers(number);
     if (!number.empty() && number.size() <= Para::kMaxSectionNumber) {
         Text* numberNode = reference.children() ? asText(reference.children()->head()) : nullptr;
         if (RefIDElem* element = para.addReferenceId(state, number, numberNode, &reference,

@@ -450,6 +450,15 @@ TEST_F(ParagraphElementsTest, StandardDesignationsAreCollectedWithTheirSuffixes)
     ASSERT_TRUE(sections.standards.lookup(longName.substr(0, 60), element));
     EXPECT_EQ(element->count, 2);
 
+    // The same up to a zero byte: one element, kept and found by its text.
+    const std::size_t before = sections.standards.count();
+    para->addStandardReference(std::string_view("ASTM E 84\0x", 11), "ASTM", 0);
+    para->addStandardReference(std::string_view("astm e 84\0y", 11), "ASTM", 0);
+    EXPECT_EQ(sections.standards.count(), before + 1);
+    ASSERT_TRUE(sections.standards.lookup("ASTM E 84", element));
+    EXPECT_EQ(element->count, 2);
+    EXPECT_EQ(element->text.view(), "ASTM E 84");
+
     open("");
     Para unmapped(tagnum::kPara, nullptr, NumberingRecord{}, 1, nullptr, sections.referenceMaps());
     EXPECT_EQ(unmapped.addStandardReference("ASTM C 90", "ASTM", 0), 0);
@@ -486,6 +495,18 @@ TEST_F(ParagraphElementsTest, SectionReferencesAreCollectedPerLanguage) {
     EXPECT_EQ(cut->number.view(), "01 33 00.13.14");
     EXPECT_EQ(cut->inPartOne, 1);
     EXPECT_EQ(para->language(), Para::kNoLanguage);
+
+    // An element keeps its number up to a zero byte and is found by what it
+    // keeps: numbers alike up to one are one element, none is replaced.
+    RefIDElem* zero = para->addReferenceId(0, std::string_view("07 10 00\0A", 10), nullptr, nullptr, 0);
+    RefIDElem* zeroAgain = para->addReferenceId(0, std::string_view("07 10 00\0B", 10), nullptr, nullptr, 0);
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(zero, zeroAgain);
+    EXPECT_EQ(zero->count, 2);
+    RefIDElem* found = nullptr;
+    ASSERT_TRUE(sections.english.lookup("07 10 00", found));
+    EXPECT_EQ(found, zero);
+    EXPECT_EQ(sections.english.count(), 3u);
 }
 
 // ---------------------------------------------------------------- flat and SGML
