@@ -151,12 +151,7 @@ int Tag::makeChild(int tagNumber) {
 
 // ---------------------------------------------------------------- privacy and counts
 
-void Tag::initPrivacy(bool countedByDefault) {
-    standardRefCount_ = 0;
-    refBalance_ = 0;
-    sectionRefCount_ = 0;
-    privacy_ = countedByDefault ? kUnmarked : kNotCounted;
-    if (attributes_.empty()) return;
+void Tag::privacyFromAttributes() {
     std::string_view value;
     if (!findAttributeText(attributeCount(), attributes_, "PRIVPUB", value)) return;
     if (equalsNoCase(value, "private")) {

@@ -96,7 +96,14 @@ public:
     int markedCount() const { return counts_.privateCount + counts_.publicCount + counts_.unmarkedCount; }
     int balanceTotal() const { return balanceTotal_; }
 
-    void initPrivacy(bool countedByDefault);
+    // Asked of every element: the common case (no attributes) inline.
+    void initPrivacy(bool countedByDefault) {
+        standardRefCount_ = 0;
+        refBalance_ = 0;
+        sectionRefCount_ = 0;
+        privacy_ = countedByDefault ? kUnmarked : kNotCounted;
+        if (!attributes_.empty()) privacyFromAttributes();
+    }
     int clearCounts();
     void halveCounts();
     Tag* addChildCounts(Tag* child);
@@ -169,6 +176,8 @@ protected:
 
 private:
     void copyAttributes();
+    // A PRIVPUB attribute of "private" or "public" (any letter case).
+    void privacyFromAttributes();
     void logTooDeep() const;
 };
 

@@ -3,8 +3,9 @@
 // destroying it deletes every entry.
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <memory>
-#include <vector>
 
 #include "document/parser/CObject.h"
 #include "document/parser/ContainerIterator.h"
@@ -22,39 +23,57 @@ public:
 
     void append(std::unique_ptr<CObject> item) {
         if (!item) return;
-        // Room for ten from the first entry: most elements hold a few.
-        if (items_.capacity() == 0) items_.reserve(kFirstRoom);
-        items_.push_back(std::move(item));
+        if (size_ == capacity_) grow();
+        ::new (static_cast<void*>(items_ + size_)) Entry(std::move(item));
+        ++size_;
     }
-    // Deletes every entry, in order.  A tree is freed whole after its
-    // output, cold in the cache: the entries are fetched all at once before
-    // they are deleted one by one.
+    // Deletes every entry, in order, and gives back the room.  A tree is
+    // freed whole after its output, cold in the cache: the entries are
+    // fetched all at once before they are deleted one by one.
     void clear() {
-        for (const auto& item : items_) __builtin_prefetch(item.get());
-        items_.clear();
+        if (items_ == nullptr) return;
+        for (std::uint32_t i = 0; i < size_; ++i) __builtin_prefetch(items_[i].get());
+        for (std::uint32_t i = 0; i < size_; ++i) items_[i].~Entry();
+        TreeAllocator<Entry>().deallocate(items_, capacity_);
+        items_ = nullptr;
+        size_ = 0;
+        capacity_ = 0;
     }
     // Takes the entry out of the list and hands it over; null when it is
     // not there.
     std::unique_ptr<CObject> remove(const CObject* item);
 
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    CObject* at(std::size_t i) const { return i < items_.size() ? items_[i].get() : nullptr; }
-    CObject* head() const { return items_.empty() ? nullptr : items_.front().get(); }
-    CObject* tail() const { return items_.empty() ? nullptr : items_.back().get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    CObject* at(std::size_t i) const { return i < size_ ? items_[i].get() : nullptr; }
+    CObject* head() const { return size_ == 0 ? nullptr : items_[0].get(); }
+    CObject* tail() const { return size_ == 0 ? nullptr : items_[size_ - 1].get(); }
 
-    using Items = std::vector<std::unique_ptr<CObject>, TreeAllocator<std::unique_ptr<CObject>>>;
-    const Items& items() const { return items_; }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    using Entry = std::unique_ptr<CObject>;
+    const Entry* begin() const { return items_; }
+    const Entry* end() const { return items_ + size_; }
 
     // An iterator positioned at the head.
     std::unique_ptr<ContainerIterator> makeIterator() const;
 
 private:
-    static constexpr std::size_t kFirstRoom = 10;
+    // Room for ten from the first entry (most elements hold a few), then
+    // twice as much each time.  Made with the plain array of the tree pool:
+    // the first entry is most of the lists a tree has.
+    static constexpr std::uint32_t kFirstRoom = 10;
+    void grow() {
+        if (capacity_ == 0) {
+            items_ = TreeAllocator<Entry>().allocate(kFirstRoom);
+            capacity_ = kFirstRoom;
+            return;
+        }
+        growFull();
+    }
+    [[gnu::noinline]] void growFull();
 
-    Items items_;
+    Entry* items_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
 };
 
 // An element's children, held in the element itself: no list of its own

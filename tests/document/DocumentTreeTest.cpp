@@ -243,6 +243,37 @@ TEST(BackListTest, OwnsAndWalksItsEntries) {
     EXPECT_EQ(list.remove(taken.get()), nullptr);
 }
 
+TEST(BackListTest, KeepsOrderAcrossGrowthRemovalAndClear) {
+    BackList list;
+    // Past the first room and two doublings.
+    constexpr int kCount = 45;
+    for (int i = 0; i < kCount; ++i) list.append(std::make_unique<Text>(std::to_string(i)));
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(kCount));
+    auto textAt = [&list](std::size_t i) { return std::string(static_cast<Text*>(list.at(i))->view()); };
+    // Taken from the middle, the end and the head: the rest keep their order.
+    for (const std::size_t at : {std::size_t{20}, std::size_t{43}, std::size_t{0}}) {
+        const std::string expected = textAt(at);
+        std::unique_ptr<CObject> taken = list.remove(list.at(at));
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(static_cast<Text*>(taken.get())->view(), expected);
+    }
+    std::vector<std::string> seen;
+    for (const auto& item : list) seen.push_back(std::string(static_cast<const Text*>(item.get())->view()));
+    std::vector<std::string> expected;
+    for (int i = 1; i < kCount; ++i) {
+        if (i != 20 && i != 44) expected.push_back(std::to_string(i));
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(static_cast<Text*>(list.tail())->view(), "43");
+    EXPECT_EQ(list.at(list.size()), nullptr);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.head(), nullptr);
+    EXPECT_EQ(list.begin(), list.end());
+    list.append(std::make_unique<Text>("again"));
+    EXPECT_EQ(static_cast<Text*>(list.head())->view(), "again");
+}
+
 // ---------------------------------------------------------------- outputs
 
 class TreeOutputTest : public ParserTest {
