@@ -2,10 +2,19 @@
 // Large buffers about to be filled from fresh memory.
 
 #include <cstddef>
+#include <string>
 
 // Asks the system to back the whole huge pages inside [data, data + bytes)
 // with huge pages: filling a buffer of many megabytes then costs one fault
 // per huge page instead of one per small page, which on virtual machines is
-// most of the time the filling takes.  Buffers under a few megabytes are
-// left alone; without such advice on the system, nothing happens.
+// most of the time the filling takes.  A huge-page boundary that lies in the
+// same small page as either end counts as inside: that page is mapped with
+// the buffer.  Buffers under a few megabytes are left alone; without such
+// advice on the system, nothing happens.
 void adviseLargeFill(void* data, std::size_t bytes);
+
+// Reserves room for at least `bytes` in `text` and advises it as above.  A
+// large room is sized so that the allocator maps whole huge pages for it,
+// which the system then places on a huge-page boundary: every page of the
+// buffer can be a huge one, not only those wholly inside it.
+void reserveLargeFill(std::string& text, std::size_t bytes);

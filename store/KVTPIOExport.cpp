@@ -254,9 +254,6 @@ int KVTPIO::reformatForOutput(std::string& text, std::int32_t& length, int ruler
     if (const int r = convertMasterText(structured, french ? 1 : 0, numberFormat, privacySelection(privacy), converted);
         r < 0)
         return r;
-    const std::string_view body =
-        converted.size() > kOutputRulerLine ? std::string_view(converted).substr(kOutputRulerLine) : std::string_view();
-
     std::string ruler = text.substr(0, rulerBytes);
     if (addRulerLine) {
         RulerRecord record;
@@ -269,11 +266,10 @@ int KVTPIO::reformatForOutput(std::string& text, std::int32_t& length, int ruler
         record.highNibbles[0] = 0;  // no font part: the 48-byte line
         ruler = rulerToLine(record);
     }
-    std::string out;
-    out.reserve(ruler.size() + body.size());
-    out += ruler;
-    out += body;
-    text = std::move(out);
+    // The converted text's own ruler line gives way to this one in place:
+    // a master of megabytes is not copied into fresh memory again.
+    converted.replace(0, std::min<std::size_t>(converted.size(), kOutputRulerLine), ruler);
+    text = std::move(converted);
     length = static_cast<std::int32_t>(text.size());
     return rc::OK;
 }

@@ -218,8 +218,7 @@ int KVTPIO::readSectionDataRecord(int slot, std::uint32_t offset, SectionDataHea
         std::string bytes = rulerToLine(header.ruler);
         const std::size_t lineLength = bytes.size();
         // A large master is filled into fresh memory: huge pages fault less.
-        bytes.reserve(lineLength + header.textLength);
-        adviseLargeFill(bytes.data(), bytes.capacity());
+        reserveLargeFill(bytes, lineLength + header.textLength);
         bytes.resize(lineLength + header.textLength);
         if (const int r = readAt(*s.file, start + header.leadingLength, bytes.data() + lineLength, header.textLength);
             r != rc::OK)

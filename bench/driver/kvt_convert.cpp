@@ -63,8 +63,7 @@ int convertAsTheProgram(const char* input, const char* output, int french, int r
         return 1;
     }
     // As the store reads a section's record.
-    master.reserve(static_cast<std::size_t>(st.st_size));
-    adviseLargeFill(master.data(), master.capacity());
+    reserveLargeFill(master, static_cast<std::size_t>(st.st_size));
     master.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < master.size()) {

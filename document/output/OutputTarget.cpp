@@ -10,10 +10,9 @@ void OutputTarget::startBuffer() {
 }
 
 void OutputTarget::reserveBuffer(std::size_t bytes) {
-    buffer_.reserve(spill_ ? spillAt_ + kSpillSlack : bytes);
     // The output is written into it from the start: fresh memory of many
     // megabytes is cheaper to fill in huge pages.
-    adviseLargeFill(buffer_.data(), buffer_.capacity());
+    reserveLargeFill(buffer_, spill_ ? spillAt_ + kSpillSlack : bytes);
 }
 
 void OutputTarget::dropBuffer() {

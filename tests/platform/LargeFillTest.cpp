@@ -1,0 +1,26 @@
+#include "platform/LargeFill.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The room is only a speed matter: what the text holds must come through
+// the reservation and its huge-page advice unchanged, at every size.
+TEST(LargeFill, ReservingKeepsTheTextAndGivesTheRoomAskedFor) {
+    const std::size_t kMegabyte = std::size_t{1} << 20;
+    for (const std::size_t bytes : {std::size_t{0}, std::size_t{100}, 4 * kMegabyte - 1, 4 * kMegabyte,
+                                    5 * kMegabyte + 1234, 6 * kMegabyte - 64, 6 * kMegabyte, 20 * kMegabyte}) {
+        SCOPED_TRACE(bytes);
+        std::string text("ruler line\0with a zero", 22);
+        const std::string before = text;
+        reserveLargeFill(text, bytes);
+        EXPECT_GE(text.capacity(), bytes);
+        EXPECT_EQ(text, before);
+        // Filling it through every page reads back what was written.
+        text.resize(std::max(bytes, before.size()), 'x');
+        for (std::size_t at = before.size(); at < text.size(); at += 4096) text[at] = static_cast<char>('a' + at % 26);
+        for (std::size_t at = before.size(); at < text.size(); at += 4096)
+            ASSERT_EQ(text[at], static_cast<char>('a' + at % 26));
+        EXPECT_EQ(text.compare(0, before.size(), before), 0);
+    }
+}
