@@ -539,3 +539,27 @@ TEST(PFileViewersFill, FamilyMetAgainAfterOthersKeepsItsVersionsTogether) {
                                                           "04 10 00"}));
     }
 }
+
+TEST(PFileViewersSort, FamiliesOfOneNumberAndLanguageByTheirTitles) {
+    // Two chains of one number and language are two families whose labels
+    // differ only in their titles; the store holds them against title order.
+    Project p;
+    const codenum z1 = p.add({.state = 2, .number = "031000", .retired = true}, "Zeta concrete", "2001/01/01");
+    const codenum a1 = p.add({.state = 2, .number = "031000", .retired = true}, "Alpha concrete", "2001/01/02");
+    const codenum z2 = p.add({.state = 4, .number = "031000", .previous = z1}, "Zeta concrete", "2002/01/01");
+    const codenum a2 = p.add({.state = 4, .number = "031000", .previous = a1}, "Alpha concrete", "2002/01/02");
+    p.add({.number = "021000"}, "Earthwork");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({.showRetired = true}, 99);
+    std::vector<std::string> families;
+    std::vector<codenum> versions;
+    for (std::size_t i = 1; i < v.nodes().size(); ++i) {
+        if (v.nodes()[i].kind == TreeNodeKind::Family) families.push_back(v.nodeLabel(i));
+        else if (std::string(memproj::rec(p.pio, v.nodes()[i].code).number.data()) == "031000")
+            versions.push_back(v.nodes()[i].code);
+    }
+    EXPECT_EQ(families, (std::vector<std::string>{"02 10 00(E - Earthwork", "03 10 00(E - Alpha concrete",
+                                                  "03 10 00(E - Zeta concrete"}));
+    EXPECT_EQ(versions, (std::vector<codenum>{a2, a1, z2, z1}));
+}

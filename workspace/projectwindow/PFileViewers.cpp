@@ -407,7 +407,10 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon, const 
         state == r.state ? ownIcon : stateImage(state, open, r, nullptr, removed, settings_.ViewSaveOverSections != 0);
     if (icon == 0) return;
 
-    ListRow row;
+    // Written where it stays: a row put together aside and copied in is
+    // read back before its narrow fields have all been stored.
+    if (!rowOrders_.empty()) finishRowOrder();
+    ListRow& row = rows_.emplace_back();
     row.code = ref.code;
     row.icon = static_cast<std::int8_t>(icon);
     row.indent = static_cast<std::int8_t>((retired ? 1 : 0) + (options_.groupByDivision ? 1 : 0));
@@ -422,10 +425,8 @@ void PFileViewers::addRow(const SectionRef& ref, RowKey key, int ownIcon, const 
     const char group = r.state == 7 ? (options_.groupByDivision ? 'y' : '9') : '?';
     std::uint16_t position = 0;
     if (base == code12(ref.code)) position = static_cast<std::uint16_t>(std::max<int>(0, ref.state->listIndex[ref.index]));
-    else if (base != kNoCode12) unplaced_.push_back(rows_.size());
+    else if (base != kNoCode12) unplaced_.push_back(rows_.size() - 1);
     row.key = (key & ~RowKey(0xFFFFFF)) | (RowKey(static_cast<unsigned char>(group)) << 16) | position;
-    if (!rowOrders_.empty()) finishRowOrder();
-    rows_.push_back(row);
     // The section order, under the number of the chain's newest version.
     sectionOrder(rowOrders_.emplace_back(), row.key, text);
 }
@@ -629,8 +630,10 @@ PFileViewers::FamilyKey PFileViewers::familyKey(const SectionRecord& r, char let
 
 void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr, char letter,
                                     const FillText* text) const {
-    // The family label's first 24 bytes, zero-padded (words once
-    // toOrderWords has run).
+    // The family label's first 24 bytes up to its title, zero-padded (words
+    // once toOrderWords has run).  Families of one number and language are
+    // few: their titles are compared in the whole labels, and the fill does
+    // not read a title of every family from another part of its record.
     words = OrderWords{};
     unsigned char* o = bytesOf(words);
     std::size_t at = 0;
@@ -644,12 +647,7 @@ void PFileViewers::writeFamilyOrder(OrderWords& words, const SectionRecord& fr, 
     o[at++] = static_cast<unsigned char>(letter);
     const bool both = letter == (french_ ? 'D' : 'B');
     for (const char ch : std::string_view(both ? ") - [" : " - ")) o[at++] = static_cast<unsigned char>(ch);
-    if (!both) {
-        // The title up to its end or the order's.
-        for (std::size_t i = 0; i < fr.title.size() && fr.title[i] != '\0' && at < sizeof(OrderWords); ++i)
-            o[at++] = static_cast<unsigned char>(fr.title[i]);
-        return;
-    }
+    if (!both) return;
     for (std::size_t i = 0; i < structuredWord_.size() && at < sizeof(OrderWords); ++i)
         o[at++] = static_cast<unsigned char>(structuredWord_[i]);
     if (at < sizeof(OrderWords)) o[at] = ']';
@@ -725,15 +723,15 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon, 
     const FamilyKey fk = familyKey(*fr, letter, base);
     int f = findFamily(fk);
     if (f < 0) {
-        TreeNode node;
+        const int at = static_cast<int>(nodes_.size());
+        // Nodes are written in place, as rows are.
+        TreeNode& node = nodes_.emplace_back();
         node.kind = TreeNodeKind::Family;
         node.parent = 0;
         node.code = family;
         node.source = fr == &r ? x : family;
         node.key = fref ? makeKey(fref.state->masterCode[fref.index], fref.state->baseCode[fref.index], family)
                         : makeKey(kNoCode12, kNoCode12, family);
-        const int at = static_cast<int>(nodes_.size());
-        nodes_.push_back(node);
         nextVersion_.push_back(-1);
         f = static_cast<int>(families_.size());
         families_.push_back(Family{fk, at, at});
@@ -745,15 +743,14 @@ void PFileViewers::addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon, 
     lastFamily_ = f;
     if (letter == (french_ ? 'D' : 'B')) return;
     Family& fam = families_[static_cast<std::size_t>(f)];
-    TreeNode node;
+    const int at = static_cast<int>(nodes_.size());
+    TreeNode& node = nodes_.emplace_back();
     node.kind = TreeNodeKind::Version;
     node.parent = fam.node;
     node.code = x;
     node.source = x;
     node.key = key;
     node.icon = static_cast<std::int8_t>(ownIcon);
-    const int at = static_cast<int>(nodes_.size());
-    nodes_.push_back(node);
     nextVersion_.push_back(-1);
     versionsApart_ |= fam.lastVersion != at - 1;
     manyVersions_ |= fam.lastVersion != fam.node;
@@ -919,9 +916,9 @@ void PFileViewers::sortTree() {
     const std::size_t n = nodes_.size();
     if (n <= 1) return;
     const std::size_t familyCount = families_.size();
-    // A family's label up to 24 bytes (written by the fill) decides nearly
-    // every comparison; the whole labels are made only for a longer common
-    // start.
+    // A family's label up to 24 bytes and before its title (written by the
+    // fill) decides nearly every comparison; the whole labels are made only
+    // for a longer common start.
     for (std::size_t f = 0; f < familyCount; ++f) toOrderWords(familyOrders_[f]);
     order_.resize(familyCount);
     for (std::size_t f = 0; f < familyCount; ++f) order_[f] = static_cast<std::uint32_t>(f);
