@@ -14,6 +14,7 @@
 
 class HdrData;
 struct SectionCodeList;
+struct SectionRef;
 struct SectionExportOptions;
 
 // The project table: 8 slots, each holding one open project. Operations
@@ -56,6 +57,12 @@ public:
     // already on the walk is not entered again).
     codenum firstSection(int slot, bool skipRetired, const SectionCriteria& criteria);
     codenum nextSection(codenum code, bool skipRetired, const SectionCriteria& criteria);
+    // Every section firstSection and then nextSection give, in one walk
+    // that does not find each section again from its code; the walk ends
+    // early where `visit` returns false.  `visit` must not change the
+    // project's sections.
+    void visitSections(int slot, bool skipRetired, const SectionCriteria& criteria,
+                       const std::function<bool(const SectionRef&)>& visit);
     // language: 1 English, 2 French, 3 either.
     codenum firstSectionInLanguage(int slot, bool skipRetired, const SectionCriteria& criteria, int language);
     codenum nextSectionInLanguage(codenum code, bool skipRetired, const SectionCriteria& criteria, int language);

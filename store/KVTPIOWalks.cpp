@@ -31,10 +31,12 @@ int linkedSlotOf(const DivisionState& state, int section) {
     return state.linkedSlot[static_cast<std::size_t>(section - 1)];
 }
 
-// The first match at or after (division, section) of the slot, entering
-// linked projects and returning from them as the criteria ask.
+// The matches at or after (division, section) of the slot, entering linked
+// projects and returning from them as the criteria ask, until `found`
+// returns true for one: its code, or kNoSection when none did.
+template <class Found>
 codenum walkFrom(KVTPIO& pio, int slot, int division, int section, bool skipRetired,
-                 const SectionCriteria& criteria) {
+                 const SectionCriteria& criteria, Found&& found) {
     const bool descend = criteria.descends();
     for (int transition = 0; transition < kMaxTransitions; ++transition) {
         if (!usableSlot(pio, slot)) return kNoSection;
@@ -42,12 +44,12 @@ codenum walkFrom(KVTPIO& pio, int slot, int division, int section, bool skipReti
         const DivisionTable& table = *s.divisions;
         bool entered = false;
         for (int d = std::max(division, 1); d <= table.count && !entered; ++d, section = 1) {
-            const DivisionBlock* block = table.blockOf(d);
-            const DivisionState* state = table.stateOf(d);
+            DivisionBlock* block = table.blockOf(d);
+            DivisionState* state = table.stateOf(d);
             if (!block || !state) continue;
             const int used = std::min<int>(block->sectionCount, DivisionBlock::kSections);
             for (int p = std::max(section, 1); p <= used; ++p) {
-                const SectionRecord& record = block->record(p);
+                SectionRecord& record = block->record(p);
                 if (skipRetired && record.retired.isSet()) continue;
                 const codenum code = makeCode(slot, d, p);
                 if (descend && record.entryType == SectionEntry::kEntryLinkedProject) {
@@ -62,7 +64,16 @@ codenum walkFrom(KVTPIO& pio, int slot, int division, int section, bool skipReti
                         break;
                     }
                 }
-                if (criteria.matches(record)) return code;
+                if (criteria.matches(record)) {
+                    SectionRef ref;
+                    ref.code = code;
+                    ref.slot = &s;
+                    ref.block = block;
+                    ref.state = state;
+                    ref.record = &record;
+                    ref.index = static_cast<std::size_t>(p - 1);
+                    if (found(ref)) return code;
+                }
             }
         }
         if (entered) continue;
@@ -79,6 +90,12 @@ codenum walkFrom(KVTPIO& pio, int slot, int division, int section, bool skipReti
     return kNoSection;
 }
 
+// The first match: what a walk from a code gives.
+codenum walkFrom(KVTPIO& pio, int slot, int division, int section, bool skipRetired,
+                 const SectionCriteria& criteria) {
+    return walkFrom(pio, slot, division, section, skipRetired, criteria, [](const SectionRef&) { return true; });
+}
+
 }  // namespace
 
 codenum KVTPIO::firstSection(int slot, bool skipRetired, const SectionCriteria& criteria) {
@@ -92,6 +109,13 @@ codenum KVTPIO::firstSection(int slot, bool skipRetired, const SectionCriteria& 
 codenum KVTPIO::nextSection(codenum code, bool skipRetired, const SectionCriteria& criteria) {
     if (!SectionRef::resolve(*this, code)) return kNoSection;
     return walkFrom(*this, codeSlot(code), codeDivision(code), codeSection(code) + 1, skipRetired, criteria);
+}
+
+void KVTPIO::visitSections(int slot, bool skipRetired, const SectionCriteria& criteria,
+                           const std::function<bool(const SectionRef&)>& visit) {
+    if (!usableSlot(*this, slot)) return;
+    slotAt(slot)->linkReturnCode = kNoSection;
+    walkFrom(*this, slot, 1, 1, skipRetired, criteria, [&](const SectionRef& ref) { return !visit(ref); });
 }
 
 codenum KVTPIO::firstSectionInLanguage(int slot, bool skipRetired, const SectionCriteria& criteria,

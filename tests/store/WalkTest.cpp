@@ -4,6 +4,7 @@
 
 #include "store/KVTPIO.h"
 #include "store/SectionCriteria.h"
+#include "store/SectionRef.h"
 #include "tests/store/MemoryProject.h"
 
 using memproj::Fields;
@@ -24,6 +25,24 @@ std::vector<codenum> walk(KVTPIO& pio, int slot, const SectionCriteria& c, bool 
          code = pio.nextSection(code, skipRetired, c)) {
         seen.push_back(code);
         if (seen.size() > 10000) break;
+    }
+    // The one-walk visit gives the same sections, each with its own place,
+    // and stops where asked.
+    std::vector<codenum> visited;
+    pio.visitSections(slot, skipRetired, c, [&](const SectionRef& ref) {
+        EXPECT_EQ(ref.record, pio.getSectionRecord(ref.code));
+        EXPECT_EQ(ref.index + 1, static_cast<std::size_t>(codeSection(ref.code)));
+        visited.push_back(ref.code);
+        return visited.size() <= 10000;
+    });
+    EXPECT_EQ(visited, seen);
+    if (!seen.empty()) {
+        std::vector<codenum> first;
+        pio.visitSections(slot, skipRetired, c, [&](const SectionRef& ref) {
+            first.push_back(ref.code);
+            return false;
+        });
+        EXPECT_EQ(first, std::vector<codenum>{seen.front()});
     }
     return seen;
 }

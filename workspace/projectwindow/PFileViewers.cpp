@@ -256,18 +256,18 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
     int depth = 0;
     std::int16_t position = 0;
     const SectionCriteria criteria = fillCriteria();
-    for (codenum c = pio_.firstSection(slot_, skipRetired, criteria); !isNoSection(c);
-         c = pio_.nextSection(c, skipRetired, criteria)) {
-        const SectionRef ref = SectionRef::resolve(pio_, c);
-        if (!ref) continue;
+    // One walk: each section comes with its place, not found again from its
+    // code.
+    pio_.visitSections(slot_, skipRetired, criteria, [&](const SectionRef& ref) {
+        const codenum c = ref.code;
         const SectionRecord* r = ref.record;
         if (r->kind == SectionEntry::kKindMaster && skipStructured) {
             if (totals) ++totals->count[9];
-            continue;
+            return true;
         }
         if (r->state == 6 && !settings_.ViewSaveOverSections) {
             if (totals) ++totals->count[10];
-            continue;
+            return true;
         }
         const bool retired = r->retired.isSet();
         if (!retired) {
@@ -296,14 +296,15 @@ int PFileViewers::collectSectionTotals(SectionTotals* totals, bool skipRetired, 
             if (settings_.ShowSectionsInTree && r->kind != 5) addTreeNodes(ref, key, icon, text);
             addRow(ref, key, icon, text);
         }
-        if (!totals) continue;
+        if (!totals) return true;
         if (r->kind == SectionEntry::kKindMaster) ++totals->count[6];
         else if (r->state == 7) ++totals->count[8];
         else {
             const int base = isFrenchRecord(*r) ? 3 : 0;
             ++totals->count[static_cast<std::size_t>(base + (retired ? 2 : (r->flags & 0x04) ? 1 : 0))];
         }
-    }
+        return true;
+    });
     return depth;
 }
 
