@@ -578,9 +578,9 @@ std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
     const std::size_t last = std::min(l.end, next + most + 1);
     std::size_t q = next;
 #if defined(__SSE2__)
-    // Names are short: sixteen characters looked at in one step, where they
-    // lie inside the region.
-    if (next + 16 <= kRegionSize) {
+    // Names are short: sixteen characters looked at in one step (a region
+    // is followed by sixteen readable ones; hits past `last` do not count).
+    {
         const unsigned hits = matchAny16(r + next, ' ', '>', '\n');
         if (hits != 0) {
             const std::size_t at = next + static_cast<std::size_t>(std::countr_zero(hits));
@@ -818,7 +818,7 @@ int TagServr::readTag(int& kind) {
             if (p < le && r[p] == '/') {
                 kind = kEndTag;
                 ++p;
-            } else if (le - p >= 3 && std::memcmp(r + p, "!--", 3) == 0) {
+            } else if (r[p] == '!' && le - p >= 3 && std::memcmp(r + p, "!--", 3) == 0) {
                 kind = kComment;
             }
             const std::size_t nameStart = p;
