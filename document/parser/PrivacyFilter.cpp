@@ -30,4 +30,3 @@ bool PrivacyFilter::leftOut(const Tag& element, ParseOptions& options) {
     return true;
 }
 
-bool PrivacyFilter::leftOut(const Tag& element) { return leftOut(element, sgmlParser().options()); }

@@ -6,7 +6,9 @@
 // stays out of a filtered copy wherever it is nested: in a paragraph, a
 // subparagraph, a note, a table or an inline run.
 
-struct ParseOptions;
+#include "document/parser/ParseOptions.h"
+#include "document/parser/SGMLParser.h"
+
 class Tag;
 
 class PrivacyFilter {
@@ -27,5 +29,11 @@ public:
     // True when the element is to be left out; it is then counted in the
     // options.  Without options, those of the program's parser.
     static bool leftOut(const Tag& element, ParseOptions& options);
-    static bool leftOut(const Tag& element);
+    // Inline: asked of every element an output hands on, and most
+    // conversions select no privacy.
+    static bool leftOut(const Tag& element) {
+        ParseOptions& options = sgmlParser().options();
+        if (options.privacy == 0) return false;
+        return leftOut(element, options);
+    }
 };
