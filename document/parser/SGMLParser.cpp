@@ -28,7 +28,8 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void appendDecoded(std::string& out, std::string_view in, std::size_t amp);
+// `padded`: sixteen characters past `in` may be read (the lexer's text).
+void appendDecoded(std::string& out, std::string_view in, std::size_t amp, bool padded = false);
 
 std::string withoutBlanks(std::string_view s) {
     std::string out;
@@ -134,7 +135,7 @@ void SGMLParser::resetTables() {
             pending_.appendText(raw);
         return;
     }
-    appendDecoded(pending_.buffer(), raw, static_cast<std::size_t>(amp - raw.data()));
+    appendDecoded(pending_.buffer(), raw, static_cast<std::size_t>(amp - raw.data()), true);
 }
 
 // Inline in nextTag, its only caller: one call per token.
@@ -306,17 +307,25 @@ namespace {
 
 // Appends `in` with its references decoded to `out`; its first "&" stands
 // at `amp`.  Written in place: decoding never lengthens a text (a reference
-// of 4 or more characters gives at most 2).
-void appendDecoded(std::string& out, std::string_view in, std::size_t amp) {
+// of 4 or more characters gives at most 2).  With `padded` the runs between
+// references are copied in whole sixteen-byte steps, without a call: `out`
+// is given sixteen more characters until the end.
+void appendDecoded(std::string& out, std::string_view in, std::size_t amp, bool padded) {
     SGMLParser& parser = sgmlParser();
     const EntityTable& entities = parser.entities();
     const std::size_t start = out.size();
-    out.resize(start + in.size());
+    out.resize(start + in.size() + (padded ? bytescan::kStep : 0));
     char* const first = out.data() + start;
     char* w = first;
     const char* p = in.data();
     const char* const end = p + in.size();
     const char* a = p + amp;
+    const auto copyRun = [padded](char* to, const char* from, std::size_t n) {
+        if (padded)
+            bytescan::copy(to, from, n);
+        else
+            std::memcpy(to, from, n);
+    };
     for (;;) {
         // Only a ";" 3 to 9 characters on closes a reference.
         const char* semi = nullptr;
@@ -341,7 +350,7 @@ void appendDecoded(std::string& out, std::string_view in, std::size_t amp) {
         const bool opens = end - a > 2 && a[1] != ' ' && a[2] != '.' && semi != nullptr && semi - a >= 3;
         // One "&" that opens no reference ends decoding: the rest stays as written.
         if (!opens) break;
-        std::memcpy(w, p, static_cast<std::size_t>(a - p));
+        copyRun(w, p, static_cast<std::size_t>(a - p));
         w += a - p;
         const std::string_view name(a + 1, static_cast<std::size_t>(semi - a - 1));
         const int entry = entities.findName(name);
@@ -363,7 +372,7 @@ void appendDecoded(std::string& out, std::string_view in, std::size_t amp) {
         a = bytescan::findByte(p, end, '&');
         if (a == nullptr) break;
     }
-    std::memcpy(w, p, static_cast<std::size_t>(end - p));
+    copyRun(w, p, static_cast<std::size_t>(end - p));
     w += end - p;
     out.resize(static_cast<std::size_t>(w - out.data()));
 }
