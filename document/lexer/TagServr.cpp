@@ -596,15 +596,10 @@ std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
     return l.end <= next + most ? l.end : npos;
 }
 
-std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const { return pieceEnd(l, from, lineEnd(l, from)); }
-
-std::size_t TagServr::pieceEnd(const Level& l, std::size_t from, std::size_t lineStop) const {
-    const std::size_t markup = nextMarkupStart(l, from, lineStop);
-    return markup == npos ? lineStop : markup;
-}
-
-// The first markup start in [from, to), npos when none.
-std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::size_t to) const {
+// The first markup start in [from, to), npos when none.  Inline: once per
+// piece of character data.
+[[gnu::always_inline]] inline std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from,
+                                                                    std::size_t to) const {
     const char* r = l.region();
     for (std::size_t q = from; q < to; ++q) {
         q = findIn(r, q, to, '<');
@@ -617,6 +612,13 @@ std::size_t TagServr::nextMarkupStart(const Level& l, std::size_t from, std::siz
         }
     }
     return npos;
+}
+
+std::size_t TagServr::pieceEnd(const Level& l, std::size_t from) const { return pieceEnd(l, from, lineEnd(l, from)); }
+
+std::size_t TagServr::pieceEnd(const Level& l, std::size_t from, std::size_t lineStop) const {
+    const std::size_t markup = nextMarkupStart(l, from, lineStop);
+    return markup == npos ? lineStop : markup;
 }
 
 void TagServr::addAttribute(std::string_view name, std::string_view value) {
