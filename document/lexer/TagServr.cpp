@@ -844,13 +844,15 @@ int TagServr::readTag(int& kind) {
                     l.pos = gt + 1;
                     return 1;
                 }
-                if (equalsNoCase(name, "!ENTITY")) {
+                // Declarations start with "!": most tags are told from them by that.
+                const bool declaration = r[nameStart] == '!';
+                if (declaration && equalsNoCase(name, "!ENTITY")) {
                     name = "!ENTITY";
                     readEntityDeclaration(l, blank, gt);
                     l.pos = gt + 1;
                     return 1;
                 }
-                if (equalsNoCase(name, "!DOCTYPE")) {
+                if (declaration && equalsNoCase(name, "!DOCTYPE")) {
                     // An internal subset is read as ordinary markup.
                     name = "!DOCTYPE";
                     const std::size_t bracket = findIn(r, blank, gt, '[');
@@ -915,13 +917,14 @@ int TagServr::readTag(int& kind) {
                     continue;
                 }
                 mode = Mode::Tag;
-                if (equalsNoCase(name, "!ENTITY")) {
+                const bool declaration = r[nameStart] == '!';
+                if (declaration && equalsNoCase(name, "!ENTITY")) {
                     name = "!ENTITY";
                     readEntityDeclaration(l, blank, le);
                     l.pos = le;
                     continue;
                 }
-                if (equalsNoCase(name, "!DOCTYPE")) {
+                if (declaration && equalsNoCase(name, "!DOCTYPE")) {
                     name = "!DOCTYPE";
                     const std::size_t bracket = findIn(r, blank, le, '[');
                     if (bracket != npos) {
