@@ -203,12 +203,12 @@ void TagServr::setMemoryTextView(std::string_view text) {
 }
 
 std::string_view TagServr::attributeName(int i) const {
-    return (i >= 0 && i < attributeCount_) ? std::string_view(attributes_[static_cast<std::size_t>(i)].name)
+    return (i >= 0 && i < attributeCount_) ? attributes_[static_cast<std::size_t>(i)].nameView()
                                            : std::string_view();
 }
 
 std::string_view TagServr::attributeValue(int i) const {
-    return (i >= 0 && i < attributeCount_) ? std::string_view(attributes_[static_cast<std::size_t>(i)].value)
+    return (i >= 0 && i < attributeCount_) ? attributes_[static_cast<std::size_t>(i)].valueView()
                                            : std::string_view();
 }
 
@@ -624,8 +624,20 @@ std::size_t TagServr::pieceEnd(const Level& l, std::size_t from, std::size_t lin
 void TagServr::addAttribute(std::string_view name, std::string_view value) {
     if (attributeCount_ >= kMaxAttributes) return;
     Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
-    a.name.assign(name.substr(0, kMaxAttributeText));
-    a.value.assign(value.substr(0, kMaxAttributeText));
+    a.nameSize = std::min(name.size(), kMaxAttributeText);
+    a.valueSize = std::min(value.size(), kMaxAttributeText);
+    std::memcpy(a.name.data(), name.data(), a.nameSize);
+    std::memcpy(a.value.data(), value.data(), a.valueSize);
+}
+
+[[gnu::always_inline]] inline void TagServr::addRegionAttribute(std::string_view name, std::string_view value) {
+    static_assert(bytescan::stepped(kMaxAttributeText) <= Attribute::kRoom);
+    if (attributeCount_ >= kMaxAttributes) return;
+    Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
+    a.nameSize = std::min(name.size(), kMaxAttributeText);
+    a.valueSize = std::min(value.size(), kMaxAttributeText);
+    bytescan::copy(a.name.data(), name.data(), a.nameSize);
+    bytescan::copy(a.value.data(), value.data(), a.valueSize);
 }
 
 // Parses name=value pairs in [from, to); an attribute without "=" ends the
@@ -666,7 +678,7 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
             if (p >= to && midLine) return start;
             value = std::string_view(r + valueStart, p - valueStart);
         }
-        addAttribute(name, value);
+        addRegionAttribute(name, value);
     }
     return to;
 }
@@ -866,8 +878,8 @@ int TagServr::readTag(int& kind) {
                     std::string_view idref;
                     for (int i = 0; i < attributeCount_; ++i) {
                         const Attribute& a = attributes_[static_cast<std::size_t>(i)];
-                        if (a.name == "idref") {
-                            idref = a.value;
+                        if (a.nameView() == "idref") {
+                            idref = a.valueView();
                             break;
                         }
                     }

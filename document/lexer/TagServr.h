@@ -220,9 +220,16 @@ private:
         std::string heap_;
     };
 
+    // An attribute kept in place: both texts are short (kMaxAttributeText
+    // at most), with room for copies in whole sixteen-byte steps.
     struct Attribute {
-        std::string name;
-        std::string value;
+        static constexpr std::size_t kRoom = (kMaxAttributeText + 15) / 16 * 16;
+        std::array<char, kRoom> name{};
+        std::array<char, kRoom> value{};
+        std::size_t nameSize = 0;
+        std::size_t valueSize = 0;
+        std::string_view nameView() const { return std::string_view(name.data(), nameSize); }
+        std::string_view valueView() const { return std::string_view(value.data(), valueSize); }
     };
 
     struct Level {
@@ -302,6 +309,8 @@ private:
 
     std::size_t parseAttributes(const Level& level, std::size_t from, std::size_t to, bool midLine);
     void addAttribute(std::string_view name, std::string_view value);
+    // The same for texts in the region (followed by sixteen readable characters).
+    void addRegionAttribute(std::string_view name, std::string_view value);
     void readEntityDeclaration(const Level& level, std::size_t from, std::size_t to);
     // A piece of the region at the read level (followed by sixteen
     // readable characters).
