@@ -46,6 +46,17 @@ std::size_t firstPlace(const char* base, std::size_t size, const char* entry, st
     return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - base);
 }
 
+// The same over a short range (the joint of an entry just added, where the
+// entry itself stands last): looked at in place, as a call costs more there.
+std::size_t firstPlaceNear(const char* base, std::size_t size, const char* entry, std::size_t entrySize) {
+    for (std::size_t k = 0; k + entrySize <= size; ++k) {
+        std::size_t j = 0;
+        while (j < entrySize && base[k + j] == entry[j]) ++j;
+        if (j == entrySize) return k;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 int StringPools::intern(std::string& area, Recent& recent, Quads& quads, std::size_t capacity, char mark,
@@ -81,7 +92,7 @@ int StringPools::intern(std::string& area, Recent& recent, Quads& quads, std::si
     // The new entry may complete an earlier place that began before it:
     // that one is what a later look finds first.
     const std::size_t from = used + 1 > entrySize ? used + 1 - entrySize : 0;
-    slot = static_cast<std::uint32_t>(from + firstPlace(area.data() + from, area.size() - from, entry, entrySize) + 1);
+    slot = static_cast<std::uint32_t>(from + firstPlaceNear(area.data() + from, area.size() - from, entry, entrySize) + 1);
     return static_cast<int>(used) + 1;
 }
 
