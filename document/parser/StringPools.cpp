@@ -46,6 +46,31 @@ std::size_t firstPlace(const char* base, std::size_t size, const char* entry, st
     return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - base);
 }
 
+// Whether n bytes at a and b are equal: most texts are short, compared in
+// two words that may overlap rather than with a call.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) {
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n >= 4) {
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b1, b + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // The same over a short range (the joint of an entry just added, where the
 // entry itself stands last): looked at in place, as a call costs more there.
 std::size_t firstPlaceNear(const char* base, std::size_t size, const char* entry, std::size_t entrySize) {
@@ -67,7 +92,7 @@ int StringPools::intern(std::string& area, Recent& recent, Quads& quads, std::si
     const std::size_t used = area.size();
     std::uint32_t& slot = recent.handles[slotOf(mark, s)];
     if (slot != 0 && slot + s.size() <= used && area[slot - 1] == mark &&
-        std::memcmp(area.data() + slot, s.data(), s.size()) == 0)
+        sameBytes(area.data() + slot, s.data(), s.size()))
         return static_cast<int>(slot);
     recent.used = true;
 
