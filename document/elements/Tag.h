@@ -152,7 +152,10 @@ protected:
     int addTextChild();
     // Makes and adds the child of a start tag just read; 1 when added.
     int makeChild(int tagNumber);
-    void appendChild(std::unique_ptr<CObject> child) { children_.make().append(std::move(child)); }
+    // Inline: once per node built, where a call would pass the owner through memory.
+    [[gnu::always_inline]] void appendChild(std::unique_ptr<CObject> child) {
+        children_.make().append(std::move(child));
+    }
     // The generic element of a tag number (the element classes plug in here).
     std::unique_ptr<Tag> newChild(int tagNumber);
 
