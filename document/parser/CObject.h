@@ -12,7 +12,8 @@ class CObject {
 public:
     // Nodes come from the tree pool: a tree is built and freed whole for
     // every section.
-    static void* operator new(std::size_t size) { return allocateTreeNode(size); }
+    // Inline: a call per node would cost more than the pool's own path.
+    [[gnu::always_inline]] static void* operator new(std::size_t size) { return allocateTreeNode(size); }
     static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
 
     // What a tree node is, told without a run-time type search: the tree
