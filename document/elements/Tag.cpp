@@ -173,16 +173,20 @@ void Tag::halveCounts() {
 }
 
 void Tag::countChild(ElementCounts& sums, ElementCounts& bucket, const Tag& child) {
+    // Worked out in a copy and stored once: sums and bucket may be one
+    // object, so each field written through them would be read back.
     const ElementCounts& c = child.counts_;
-    sums.privateCount += c.privateCount;
-    sums.publicCount += c.publicCount;
-    sums.unmarkedCount += c.unmarkedCount;
-    sums.standardRefCount += c.standardRefCount;
-    sums.sectionRefCount += c.sectionRefCount;
+    ElementCounts s = sums;
+    s.privateCount += c.privateCount;
+    s.publicCount += c.publicCount;
+    s.unmarkedCount += c.unmarkedCount;
+    s.standardRefCount += c.standardRefCount;
+    s.sectionRefCount += c.sectionRefCount;
+    s.standardRefCount += child.standardRefCount_;
+    s.sectionRefCount += child.sectionRefCount_;
+    sums = s;
     // The balance total is a 16-bit field: it wraps.
     balanceTotal_ = static_cast<std::uint16_t>(balanceTotal_ + child.balanceTotal_);
-    sums.standardRefCount += child.standardRefCount_;
-    sums.sectionRefCount += child.sectionRefCount_;
     balanceTotal_ = static_cast<std::uint16_t>(balanceTotal_ + static_cast<std::uint16_t>(child.refBalance_));
     switch (child.privacy_) {
     case kPrivate: ++bucket.privateCount; break;
