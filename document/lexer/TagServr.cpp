@@ -85,6 +85,30 @@ inline unsigned matchAny16(const char* p, char a, char b, char c) {
 }
 #endif
 
+// The first a or b in region[from, to), else `to`.  Names and values are
+// short: sixteen characters a step (a region is followed by sixteen
+// readable ones; hits past `to` do not count).
+[[gnu::always_inline]] inline std::size_t firstOfTwo(const char* region, std::size_t from, std::size_t to, char a,
+                                                     char b) {
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    for (std::size_t q = from; q < to; q += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(region + q));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+            const std::size_t at = q + static_cast<std::size_t>(std::countr_zero(mask));
+            return at < to ? at : to;
+        }
+    }
+    return to;
+#else
+    std::size_t q = from;
+    while (q < to && region[q] != a && region[q] != b) ++q;
+    return q;
+#endif
+}
+
 // The first line end, NUL or carriage return in s[from, length), else length.
 std::size_t nextControl(const char* s, std::size_t from, std::size_t length) {
     std::size_t q = from;
@@ -651,7 +675,7 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
         while (p < to && (r[p] == ' ' || r[p] == '\n')) ++p;
         if (p >= to) break;
         const std::size_t start = p;
-        while (p < to && r[p] != '=' && r[p] != ' ') ++p;
+        p = firstOfTwo(r, p, to, '=', ' ');
         const std::string_view name(r + start, p - start);
         while (p < to && r[p] == ' ') ++p;
         if (p >= to || r[p] != '=') {
@@ -674,7 +698,7 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
             }
         } else {
             const std::size_t valueStart = p;
-            while (p < to && r[p] != ' ') ++p;
+            p = firstOfTwo(r, p, to, ' ', ' ');
             if (p >= to && midLine) return start;
             value = std::string_view(r + valueStart, p - valueStart);
         }
