@@ -449,6 +449,15 @@ void TGroup::columnExtent(int column, int spanWidth, int& start, int& end) const
 }
 
 bool TGroup::entryExtent(int position, const TEntry* entry, int& s, int& e) const {
+    if (position >= 1 && position <= kMaxSpecs &&
+        (!entry || !(entry->entrySpec().flags & (EntrySpec::kColName | EntrySpec::kSpanName)))) {
+        const std::array<int, 2>& known = byPosition_[static_cast<std::size_t>(position)];
+        if (known[1] >= known[0]) {
+            s = known[0];
+            e = known[1];
+            return true;
+        }
+    }
     int column = position;
     int spanWidth = -1;
     if (entry && (entry->entrySpec().flags & EntrySpec::kColName)) {
@@ -610,6 +619,17 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     if (width > kLineWidth) {
         logLine("TGroup::outputTo - Computed table width greater than line width, aborting.");
         return;
+    }
+
+    byPosition_.fill({0, -1});
+    for (int c = 1; c <= std::min(colSpecCount(), static_cast<int>(kMaxSpecs)); ++c) {
+        int start = 0;
+        int end = 0;
+        columnExtent(c, -1, start, end);
+        const int s = std::max(start - 1, 0);
+        const int e = end - 1;
+        if (s < TableRowLines::kLineChars && e >= s && e < TableRowLines::kLineChars)
+            byPosition_[static_cast<std::size_t>(c)] = {s, e};
     }
 
     bool hasHead = false;
