@@ -45,12 +45,18 @@ std::string renderedChars(const LineBuffer& line) {
 std::string renderedTitle(const LineBuffer& line) { return titleText(renderedChars(line)); }
 
 std::string titleText(std::string_view chars) {
-    std::string out;
-    out.reserve(chars.size());
-    for (char c : chars) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out.push_back(c);
+    // Written through a pointer into room for every character: blanks
+    // collapsed leave at most one blank at the end.
+    std::string out(chars.size(), ' ');
+    char* const first = out.data();
+    char* w = first;
+    char previous = ' ';  // blanks before the first character go
+    for (const char c : chars) {
+        if (c == ' ' && previous == ' ') continue;
+        *w++ = c;
+        previous = c;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (w > first && w[-1] == ' ') --w;
+    out.resize(static_cast<std::size_t>(w - first));
     return out;
 }
