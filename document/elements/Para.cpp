@@ -253,9 +253,12 @@ int Para::numberText(std::string& buffer) const {
 }
 
 void Para::label(std::string& buffer) const {
-    buffer.assign(1, '.');
-    appendNumber(buffer, std::min(numbering_.own(), kMaxShownNumber));
-    if (buffer.size() < static_cast<std::size_t>(kLabelWidth)) buffer.resize(kLabelWidth, ' ');
+    // Made in place and assigned once: every subparagraph has one.
+    char text[16];
+    text[0] = '.';
+    char* end = std::to_chars(text + 1, text + sizeof text, std::min(numbering_.own(), kMaxShownNumber)).ptr;
+    while (end < text + kLabelWidth) *end++ = ' ';
+    buffer.assign(text, static_cast<std::size_t>(end - text));
 }
 
 namespace {
