@@ -252,13 +252,18 @@ int Para::numberText(std::string& buffer) const {
     return static_cast<int>(buffer.size());
 }
 
-void Para::label(std::string& buffer) const {
-    // Made in place and assigned once: every subparagraph has one.
-    char text[16];
+std::string_view Para::label(LabelRoom& room) const {
+    // Made in place: every subparagraph has one.
+    char* const text = room.data();
     text[0] = '.';
-    char* end = std::to_chars(text + 1, text + sizeof text, std::min(numbering_.own(), kMaxShownNumber)).ptr;
+    char* end = std::to_chars(text + 1, text + room.size(), std::min(numbering_.own(), kMaxShownNumber)).ptr;
     while (end < text + kLabelWidth) *end++ = ' ';
-    buffer.assign(text, static_cast<std::size_t>(end - text));
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
+void Para::label(std::string& buffer) const {
+    LabelRoom room;
+    buffer.assign(label(room));
 }
 
 namespace {
