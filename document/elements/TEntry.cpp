@@ -28,10 +28,10 @@ TEntry::TEntry(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false) {
 }
 
 void TEntry::decodeEntrySpec() {
-    std::string attrName;
-    std::string value;
+    std::string_view attrName;
+    std::string_view value;
     for (int i = 1; i <= attributeCount(); ++i) {
-        getAttribute(i, attributes_, attrName, value);
+        cals::attributeAt(attributes_, i, attrName, value);
         if (cals::nameStarts(attrName, "COLNA")) {
             spec_.columnName = cals::name(value);
             spec_.flags |= EntrySpec::kColName;
@@ -72,7 +72,7 @@ void TEntry::decodeEntrySpec() {
             spec_.flags |= EntrySpec::kChar;
             logLine("WARNING: TEntry::decodeEntrySpec - Decoded new attribute 'char'");
         } else {
-            logLine(formatText("SEVR: TEntry::decodeEntrySpec - Unknown attribute '%s'!", attrName.c_str()));
+            logLine(formatText("SEVR: TEntry::decodeEntrySpec - Unknown attribute '%s'!", std::string(attrName).c_str()));
         }
     }
 }
