@@ -92,6 +92,7 @@ void TEntry::measureChildren() {
     bool runsOnly = true;
     std::array<const Text*, 2> only{};
     std::array<int, 2> runs{};
+    int room = -1;  // the room on the private line, once asked
     for (const auto& node : *children_) {
         if (const auto* text = asText(node.get())) {
             if (text->view().size() <= kMaxBlankText && blanksOnly(text->view())) {
@@ -120,14 +121,16 @@ void TEntry::measureChildren() {
             // Most runs are one short text: its width needs no formatter
             // (as EFText::renderedDirectly tells it).
             std::string_view chars;
+            if (text && room < 0) room = directTextRoom();
             if (text && !PrivacyFilter::excludes(sgmlParser().options().privacy, marks) &&
-                renderedTextDirectly(text->view(), chars)) {
+                renderedTextDirectly(text->view(), chars, room)) {
                 (language == 0 ? englishWidth_ : frenchWidth_) += static_cast<int>(chars.size());
                 continue;
             }
         }
         LineBuffer line(LineBuffer::kPrivateCells);
         renderApart(*tag, line, language, plainOptions());
+        room = -1;  // a heading laid out by the rendering changes the room
         (language == 0 ? englishWidth_ : frenchWidth_) += line.used;
     }
     for (const CObject* node : layoutOnly) children_->remove(node);

@@ -18,22 +18,17 @@ void renderApart(CObject& node, LineBuffer& line, int language, OutputCallback& 
     });
 }
 
-bool renderedTextDirectly(std::string_view text, std::string_view& chars) {
+int directTextRoom() {
     Formatter& f = formatter();
     const PARADEF& current = f.paraDef();
-    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return false;
+    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return 0;
     // The pushed definition keeps the right margin; the left one is 0, no indent.
     const int room = LineBuffer::kPrivateCells - current.rightMargin;
-    if (room < 1 || room > LineBuffer::kPrivateCells) return false;
-    std::size_t p = 0;
-    while (p < text.size() && (isBreakBlank(static_cast<std::uint8_t>(text[p])) ||
-                               static_cast<std::uint8_t>(text[p]) == cellchar::kLineBreak))
-        ++p;
-    if (p < text.size() && static_cast<std::uint8_t>(text[p]) == cellchar::kFiller) ++p;
-    text.remove_prefix(p);
-    if (text.size() > static_cast<std::size_t>(room)) return false;
-    chars = text;
-    return true;
+    return room <= LineBuffer::kPrivateCells ? std::max(room, 0) : 0;
+}
+
+bool renderedTextDirectly(std::string_view text, std::string_view& chars) {
+    return renderedTextDirectly(text, chars, directTextRoom());
 }
 
 std::string renderedChars(const LineBuffer& line) {
