@@ -143,6 +143,10 @@ void TEntry::measureChildren() {
 }
 
 bool TEntry::renderedDirectly(int language, std::string_view& chars) const {
+    return renderedDirectly(language, chars, directTextRoom());
+}
+
+bool TEntry::renderedDirectly(int language, std::string_view& chars, int room) const {
     // As EFText::runsRenderedDirectly on the children, from what was noted
     // of them when read: nothing may be left out by the privacy filter.
     if (language != 0 && language != 1) return false;
@@ -152,7 +156,7 @@ bool TEntry::renderedDirectly(int language, std::string_view& chars) const {
     if ((markedPrivate_ && PrivacyFilter::excludes(selection, kPrivate)) ||
         (markedPublic_ && PrivacyFilter::excludes(selection, kPublic)))
         return false;
-    return renderedTextDirectly(text->view(), chars);
+    return renderedTextDirectly(text->view(), chars, room);
 }
 
 bool TEntry::traceTextLengths(int& english, int& french) const {

@@ -28,6 +28,8 @@ public:
     // private line, told without the formatter: an entry of language runs
     // whose run in that language is one text; false otherwise.
     bool renderedDirectly(int language, std::string_view& chars) const;
+    // The same with the private line's room asked before (directTextRoom).
+    bool renderedDirectly(int language, std::string_view& chars, int room) const;
 
 protected:
     bool traceTextLengths(int& english, int& french) const override;

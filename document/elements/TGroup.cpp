@@ -642,6 +642,9 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     TableRowLines& rows = spare.lines();
     std::vector<Cell> cells;  // one row line at a time, its storage kept
     LineBuffer line(LineBuffer::kPrivateCells);  // every entry's rendering in turn
+    // The private line's room for the one-text entries: it stays while
+    // only such entries are laid out, and is asked again after a rendering.
+    int room = -1;
     for (const auto& node : *children_) {
         const auto* part = asTablePart(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
@@ -671,7 +674,8 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     if (cb) f.endParagraph(*cb);
                     std::unique_ptr<LineBuffer> longer;
                     std::string_view direct;
-                    if (entry && entry->renderedDirectly(language, direct)) {
+                    if (entry && room < 0) room = directTextRoom();
+                    if (entry && entry->renderedDirectly(language, direct, room)) {
                         // One short text: its cells are what the formatter would leave.
                         if (cb) {
                             placeEntryText(position, direct, entry, rows);
@@ -682,6 +686,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                         packCellsInline(line.cells.data(), direct.data(), f.textAttr(), line.used);
                     } else {
                         WrapWatch watch;
+                        room = -1;
                         renderApart(*element, line, language, watch);
                         // An entry longer than the private line would lose the
                         // lines it wrapped into: it is rendered again on a line
