@@ -645,6 +645,9 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     // The private line's room for the one-text entries: it stays while
     // only such entries are laid out, and is asked again after a rendering.
     int room = -1;
+    // Ending the paragraph again changes nothing while only one-text
+    // entries (and row lines, which go to the callback) came after it.
+    bool ended = false;
     for (const auto& node : *children_) {
         const auto* part = asTablePart(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
@@ -671,7 +674,10 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     ++position;
                     const auto* entry = asTableEntry(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
-                    if (cb) f.endParagraph(*cb);
+                    if (cb && !ended) {
+                        f.endParagraph(*cb);
+                        ended = true;
+                    }
                     std::unique_ptr<LineBuffer> longer;
                     std::string_view direct;
                     if (entry && room < 0) room = directTextRoom();
@@ -687,6 +693,7 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     } else {
                         WrapWatch watch;
                         room = -1;
+                        ended = false;
                         renderApart(*element, line, language, watch);
                         // An entry longer than the private line would lose the
                         // lines it wrapped into: it is rendered again on a line
