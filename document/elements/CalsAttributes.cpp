@@ -16,6 +16,19 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 }  // namespace
 
+int attributeAt(std::span<const AttributePair> index, int i, std::string_view& name, std::string_view& value) {
+    // As getAttributeText, without copying the name.
+    name = {};
+    value = {};
+    if (i < 1 || static_cast<std::size_t>(i) > index.size()) return 0;
+    const AttributePair& pair = index[static_cast<std::size_t>(i - 1)];
+    const StringPools& pools = sgmlParser().pools();
+    name = pools.name(pair.name);
+    if (pair.value < 1) return 0;
+    value = pools.value(pair.value);
+    return static_cast<int>(value.size());
+}
+
 bool nameIs(std::string_view name, std::string_view upperName) {
     if (name.size() != upperName.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)

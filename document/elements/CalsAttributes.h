@@ -4,8 +4,11 @@
 // names are compared without regard to case, most by their first five
 // characters.
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "document/parser/AttributePair.h"
 
 class OutputCallback;
 class Tag;
@@ -30,6 +33,10 @@ int integer(std::string_view value);
 int alignment(std::string_view value, int current);
 // A column or span name as kept.
 std::string name(std::string_view value);
+// Attribute i (from 1) of `index` as views into the parser's pools, valid
+// while the document is read; the value's length (0 without one, or
+// without attribute i).
+int attributeAt(std::span<const AttributePair> index, int i, std::string_view& name, std::string_view& value);
 // The alignment's name for the trace: Left, Right, Center, Justify, Char, No.
 const char* alignmentName(int alignment);
 

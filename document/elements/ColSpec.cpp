@@ -26,10 +26,10 @@ void decodeWidth(ColumnRecord& r, std::string_view value) {
 }  // namespace
 
 ColSpec::ColSpec(int tagNumber) : Tag(tagNumber, nullptr, false, BaseOnly{}) {
-    std::string attrName;
-    std::string value;
+    std::string_view attrName;
+    std::string_view value;
     for (int i = 1; i <= attributeCount(); ++i) {
-        getAttribute(i, attributes_, attrName, value);
+        cals::attributeAt(attributes_, i, attrName, value);
         if (cals::nameStarts(attrName, "COLNU")) {
             record_.number = cals::integer(value);
             record_.flags |= ColumnRecord::kColNum;
@@ -57,7 +57,7 @@ ColSpec::ColSpec(int tagNumber) : Tag(tagNumber, nullptr, false, BaseOnly{}) {
             record_.rowSeparator = cals::integer(value);
             record_.flags |= ColumnRecord::kRowSep;
         } else {
-            logLine(formatText("SEVR: ColSpec::ColSpec - Unknown attribute '%s'!", attrName.c_str()));
+            logLine(formatText("SEVR: ColSpec::ColSpec - Unknown attribute '%s'!", std::string(attrName).c_str()));
         }
     }
     cals::readEmptyElementEnd("ColSpec::ColSpec");

@@ -252,10 +252,18 @@ int Para::numberText(std::string& buffer) const {
     return static_cast<int>(buffer.size());
 }
 
+std::string_view Para::label(LabelRoom& room) const {
+    // Made in place: every subparagraph has one.
+    char* const text = room.data();
+    text[0] = '.';
+    char* end = std::to_chars(text + 1, text + room.size(), std::min(numbering_.own(), kMaxShownNumber)).ptr;
+    while (end < text + kLabelWidth) *end++ = ' ';
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
 void Para::label(std::string& buffer) const {
-    buffer.assign(1, '.');
-    appendNumber(buffer, std::min(numbering_.own(), kMaxShownNumber));
-    if (buffer.size() < static_cast<std::size_t>(kLabelWidth)) buffer.resize(kLabelWidth, ' ');
+    LabelRoom room;
+    buffer.assign(label(room));
 }
 
 namespace {

@@ -66,6 +66,9 @@ public:
     int depth() const { return numbering_.depth; }
     // ".5   ": the own number (at most 99) after a period, 5 characters.
     void label(std::string& buffer) const;
+    // The same made in `room`, which the view points into.
+    using LabelRoom = std::array<char, 16>;
+    std::string_view label(LabelRoom& room) const;
     int firstIndent() const;
     int laterIndent() const;
     int nestingLevel() const;

@@ -29,9 +29,8 @@ void SubPara::outputTo(int language, OutputCallback& cb) {
                 p.blankBeforeText = blankLines();
                 p.firstIndent = firstIndent() - 1;
                 p.laterIndent = laterIndent() - 1;
-                std::string text;
-                label(text);
-                textRun(text, cb);
+                LabelRoom room;
+                textRun(label(room), cb);
                 labelled = true;
             }
             child->outputTo(language, cb);
@@ -59,9 +58,8 @@ void SubPara::flatOutputTo(int language, OutputCallback* first, OutputCallback* 
                 FlatKindRecord kind;
                 kind.kind = FlatKindRecord::kSubpara;
                 cb->flatRecord(&kind, number, 0);
-                std::string text;
-                label(text);
-                cb->flatRecord(nullptr, text, 0);
+                LabelRoom room;
+                cb->flatRecord(nullptr, label(room), 0);
                 labelled = true;
             }
             child->flatOutputTo(language, first, second);

@@ -11,6 +11,7 @@
 #include "document/lexer/TagNumbers.h"
 #include "document/output/OutputWriters.h"
 #include "document/output/PlainOptions.h"
+#include "document/parser/PrivacyFilter.h"
 #include "document/parser/SGMLParser.h"
 
 namespace {
@@ -27,10 +28,10 @@ TEntry::TEntry(int tagNumber, Tag* parent) : Tag(tagNumber, parent, false) {
 }
 
 void TEntry::decodeEntrySpec() {
-    std::string attrName;
-    std::string value;
+    std::string_view attrName;
+    std::string_view value;
     for (int i = 1; i <= attributeCount(); ++i) {
-        getAttribute(i, attributes_, attrName, value);
+        cals::attributeAt(attributes_, i, attrName, value);
         if (cals::nameStarts(attrName, "COLNA")) {
             spec_.columnName = cals::name(value);
             spec_.flags |= EntrySpec::kColName;
@@ -71,44 +72,91 @@ void TEntry::decodeEntrySpec() {
             spec_.flags |= EntrySpec::kChar;
             logLine("WARNING: TEntry::decodeEntrySpec - Decoded new attribute 'char'");
         } else {
-            logLine(formatText("SEVR: TEntry::decodeEntrySpec - Unknown attribute '%s'!", attrName.c_str()));
+            logLine(formatText("SEVR: TEntry::decodeEntrySpec - Unknown attribute '%s'!", std::string(attrName).c_str()));
         }
     }
 }
 
 void TEntry::measureChildren() {
-    if (!children_) return;
+    bool markedPrivate = privacy() == kPrivate;
+    bool markedPublic = privacy() == kPublic;
+    if (!children_) {
+        markedPrivate_ = markedPrivate;
+        markedPublic_ = markedPublic;
+        return;
+    }
     std::vector<const CObject*> layoutOnly;
+    // What renderedDirectly asks of the children, which do not change once
+    // read: whether every child kept is a language run, and per language
+    // the run's text when it is the only run in it and has only that child.
+    bool runsOnly = true;
+    std::array<const Text*, 2> only{};
+    std::array<int, 2> runs{};
+    int room = -1;  // the room on the private line, once asked
     for (const auto& node : *children_) {
         if (const auto* text = asText(node.get())) {
             if (text->view().size() <= kMaxBlankText && blanksOnly(text->view())) {
                 layoutOnly.push_back(text);
             } else {
+                runsOnly = false;
                 logLine(formatText("WARNING: TEntry::TEntry - Found wayward text string, len=%d text;'%s'",
                                    static_cast<int>(text->view().size()), std::string(text->view()).c_str()));
             }
             continue;
         }
         auto* tag = asTag(node.get());
+        const bool isRun = tag && tag->kind() == kKindLanguageRun;
+        if (!isRun) runsOnly = false;
         if (!tag || (tag->tagNumber() != tagnum::kEng && tag->tagNumber() != tagnum::kFr)) continue;
         const int language = tag->tagNumber() == tagnum::kEng ? 0 : 1;
-        // Most runs are one short text: its width needs no formatter.
-        const auto* run = asLanguageRun(tag);
-        std::string_view chars;
-        if (run && run->renderedDirectly(language, chars)) {
-            (language == 0 ? englishWidth_ : frenchWidth_) += static_cast<int>(chars.size());
-            continue;
+        if (isRun) {
+            // The run's language is that of its tag.
+            const int marks = tag->privacy();
+            markedPrivate = markedPrivate || marks == kPrivate;
+            markedPublic = markedPublic || marks == kPublic;
+            ++runs[static_cast<std::size_t>(language)];
+            const BackList* texts = tag->children();
+            const Text* text = texts && texts->size() == 1 ? asText(texts->head()) : nullptr;
+            only[static_cast<std::size_t>(language)] = text;
+            // Most runs are one short text: its width needs no formatter
+            // (as EFText::renderedDirectly tells it).
+            std::string_view chars;
+            if (text && room < 0) room = directTextRoom();
+            if (text && !PrivacyFilter::excludes(sgmlParser().options().privacy, marks) &&
+                renderedTextDirectly(text->view(), chars, room)) {
+                (language == 0 ? englishWidth_ : frenchWidth_) += static_cast<int>(chars.size());
+                continue;
+            }
         }
         LineBuffer line(LineBuffer::kPrivateCells);
         renderApart(*tag, line, language, plainOptions());
+        room = -1;  // a heading laid out by the rendering changes the room
         (language == 0 ? englishWidth_ : frenchWidth_) += line.used;
     }
     for (const CObject* node : layoutOnly) children_->remove(node);
     if (children_->empty()) children_.reset();
+    markedPrivate_ = markedPrivate;
+    markedPublic_ = markedPublic;
+    if (!children_ || !runsOnly) return;
+    for (std::size_t language = 0; language < 2; ++language)
+        directText_[language] = runs[language] == 1 ? only[language] : nullptr;
 }
 
 bool TEntry::renderedDirectly(int language, std::string_view& chars) const {
-    return EFText::runsRenderedDirectly(*this, language, chars);
+    return renderedDirectly(language, chars, directTextRoom());
+}
+
+bool TEntry::renderedDirectly(int language, std::string_view& chars, int room) const {
+    // As EFText::runsRenderedDirectly on the children, from what was noted
+    // of them when read: nothing may be left out by the privacy filter.
+    if (language != 0 && language != 1) return false;
+    const Text* text = directText_[static_cast<std::size_t>(language)];
+    if (!text) return false;
+    const int selection = sgmlParser().options().privacy;
+    if ((markedPrivate_ && PrivacyFilter::excludes(selection, kPrivate)) ||
+        (markedPublic_ && PrivacyFilter::excludes(selection, kPublic)))
+        return false;
+    return renderedTextDirectly(text->view(), chars, room);
 }
 
 bool TEntry::traceTextLengths(int& english, int& french) const {

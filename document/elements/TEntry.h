@@ -2,10 +2,13 @@
 // One entry of a table row.  It is read like a generic element; its eng
 // and fr runs, rendered apart, give its width in each language.
 
+#include <array>
 #include <string_view>
 
 #include "document/elements/EntrySpec.h"
 #include "document/elements/Tag.h"
+
+class Text;
 
 class TEntry : public Tag {
 public:
@@ -25,16 +28,24 @@ public:
     // private line, told without the formatter: an entry of language runs
     // whose run in that language is one text; false otherwise.
     bool renderedDirectly(int language, std::string_view& chars) const;
+    // The same with the private line's room asked before (directTextRoom).
+    bool renderedDirectly(int language, std::string_view& chars, int room) const;
 
 protected:
     bool traceTextLengths(int& english, int& french) const override;
 
 private:
+    // Also notes what renderedDirectly needs of the children.
     void measureChildren();
 
     EntrySpec spec_;
     int englishWidth_ = 0;
     int frenchWidth_ = 0;
+    // Per language, the only child of the entry's only run in it when every
+    // child is a language run; null otherwise.
+    std::array<const Text*, 2> directText_{};
+    bool markedPrivate_ = false;  // the entry or one of its runs
+    bool markedPublic_ = false;
 };
 
 // The node as a table entry; null for anything else.

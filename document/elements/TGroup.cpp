@@ -449,6 +449,15 @@ void TGroup::columnExtent(int column, int spanWidth, int& start, int& end) const
 }
 
 bool TGroup::entryExtent(int position, const TEntry* entry, int& s, int& e) const {
+    if (position >= 1 && position <= kMaxSpecs &&
+        (!entry || !(entry->entrySpec().flags & (EntrySpec::kColName | EntrySpec::kSpanName)))) {
+        const std::array<int, 2>& known = byPosition_[static_cast<std::size_t>(position)];
+        if (known[1] >= known[0]) {
+            s = known[0];
+            e = known[1];
+            return true;
+        }
+    }
     int column = position;
     int spanWidth = -1;
     if (entry && (entry->entrySpec().flags & EntrySpec::kColName)) {
@@ -612,6 +621,17 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
         return;
     }
 
+    byPosition_.fill({0, -1});
+    for (int c = 1; c <= std::min(colSpecCount(), static_cast<int>(kMaxSpecs)); ++c) {
+        int start = 0;
+        int end = 0;
+        columnExtent(c, -1, start, end);
+        const int s = std::max(start - 1, 0);
+        const int e = end - 1;
+        if (s < TableRowLines::kLineChars && e >= s && e < TableRowLines::kLineChars)
+            byPosition_[static_cast<std::size_t>(c)] = {s, e};
+    }
+
     bool hasHead = false;
     for (const auto& node : *children_)
         if (const auto* part = asTablePart(node.get())) hasHead = hasHead || part->partKind() == TPart::kHead;
@@ -622,6 +642,12 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
     TableRowLines& rows = spare.lines();
     std::vector<Cell> cells;  // one row line at a time, its storage kept
     LineBuffer line(LineBuffer::kPrivateCells);  // every entry's rendering in turn
+    // The private line's room for the one-text entries: it stays while
+    // only such entries are laid out, and is asked again after a rendering.
+    int room = -1;
+    // Ending the paragraph again changes nothing while only one-text
+    // entries (and row lines, which go to the callback) came after it.
+    bool ended = false;
     for (const auto& node : *children_) {
         const auto* part = asTablePart(node.get());
         if (!part || part->partKind() == TPart::kFoot || !part->children()) continue;
@@ -648,10 +674,14 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     ++position;
                     const auto* entry = asTableEntry(element);
                     if (!entry) logLine("TGroup::outputTo - Unexpected tag: not an Entry.");
-                    if (cb) f.endParagraph(*cb);
+                    if (cb && !ended) {
+                        f.endParagraph(*cb);
+                        ended = true;
+                    }
                     std::unique_ptr<LineBuffer> longer;
                     std::string_view direct;
-                    if (entry && entry->renderedDirectly(language, direct)) {
+                    if (entry && room < 0) room = directTextRoom();
+                    if (entry && entry->renderedDirectly(language, direct, room)) {
                         // One short text: its cells are what the formatter would leave.
                         if (cb) {
                             placeEntryText(position, direct, entry, rows);
@@ -662,6 +692,8 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                         packCellsInline(line.cells.data(), direct.data(), f.textAttr(), line.used);
                     } else {
                         WrapWatch watch;
+                        room = -1;
+                        ended = false;
                         renderApart(*element, line, language, watch);
                         // An entry longer than the private line would lose the
                         // lines it wrapped into: it is rendered again on a line

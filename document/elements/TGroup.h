@@ -4,6 +4,7 @@
 // fits the columns into the 72-column line and lays each row out side by
 // side, every entry word-wrapped in its column, with a rule under the head.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,10 @@ private:
     BackList colSpecs_;
     BackList spanSpecs_;
     int gap_ = 2;
+    // For the output in progress: the extent (first and last offsets) of
+    // an entry placed by its position alone in each column, worked out
+    // once; {0, -1} where the column's extent comes with a warning.
+    std::array<std::array<int, 2>, kMaxSpecs + 1> byPosition_{};
 };
 
 // The node as a table group; null for anything else.

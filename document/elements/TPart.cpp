@@ -11,9 +11,9 @@
 TPart::TPart(int tagNumber, Tag* parent, NaturalWidths& widths) : Tag(tagNumber, parent, false, BaseOnly{}) {
     partKind_ = tagNumber == tagnum::kThead ? kHead : tagNumber == tagnum::kTfoot ? kFoot : kBody;
     verticalAlignment_ = partKind_ == kHead ? 2 : 0;
-    std::string attrName;
-    std::string value;
-    if (getAttribute(1, attributes_, attrName, value) > 0 && cals::nameIs(attrName, "VALIGN")) {
+    std::string_view attrName;
+    std::string_view value;
+    if (cals::attributeAt(attributes_, 1, attrName, value) > 0 && cals::nameIs(attrName, "VALIGN")) {
         verticalAlignment_ = cals::nameIs(value, "TOP") ? 0 : cals::nameIs(value, "MIDDLE") ? 1 : 2;
     }
 

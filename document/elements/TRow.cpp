@@ -10,9 +10,9 @@
 #include "document/parser/SGMLParser.h"
 
 TRow::TRow(int tagNumber, Tag* parent, NaturalWidths& widths) : Tag(tagNumber, parent, false, BaseOnly{}) {
-    std::string attrName;
-    std::string value;
-    if (getAttribute(1, attributes_, attrName, value) > 0 && cals::nameIs(attrName, "ROWSEP"))
+    std::string_view attrName;
+    std::string_view value;
+    if (cals::attributeAt(attributes_, 1, attrName, value) > 0 && cals::nameIs(attrName, "ROWSEP"))
         rowSeparator_ = cals::integer(value);
 
     int entries = 0;

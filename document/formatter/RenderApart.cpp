@@ -18,22 +18,17 @@ void renderApart(CObject& node, LineBuffer& line, int language, OutputCallback& 
     });
 }
 
-bool renderedTextDirectly(std::string_view text, std::string_view& chars) {
+int directTextRoom() {
     Formatter& f = formatter();
     const PARADEF& current = f.paraDef();
-    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return false;
+    if (current.headingPending || f.paraDefDepth() + 1 >= ParaDefStack::kLevels) return 0;
     // The pushed definition keeps the right margin; the left one is 0, no indent.
     const int room = LineBuffer::kPrivateCells - current.rightMargin;
-    if (room < 1 || room > LineBuffer::kPrivateCells) return false;
-    std::size_t p = 0;
-    while (p < text.size() && (isBreakBlank(static_cast<std::uint8_t>(text[p])) ||
-                               static_cast<std::uint8_t>(text[p]) == cellchar::kLineBreak))
-        ++p;
-    if (p < text.size() && static_cast<std::uint8_t>(text[p]) == cellchar::kFiller) ++p;
-    text.remove_prefix(p);
-    if (text.size() > static_cast<std::size_t>(room)) return false;
-    chars = text;
-    return true;
+    return room <= LineBuffer::kPrivateCells ? std::max(room, 0) : 0;
+}
+
+bool renderedTextDirectly(std::string_view text, std::string_view& chars) {
+    return renderedTextDirectly(text, chars, directTextRoom());
 }
 
 std::string renderedChars(const LineBuffer& line) {
@@ -45,12 +40,18 @@ std::string renderedChars(const LineBuffer& line) {
 std::string renderedTitle(const LineBuffer& line) { return titleText(renderedChars(line)); }
 
 std::string titleText(std::string_view chars) {
-    std::string out;
-    out.reserve(chars.size());
-    for (char c : chars) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out.push_back(c);
+    // Written through a pointer into room for every character: blanks
+    // collapsed leave at most one blank at the end.
+    std::string out(chars.size(), ' ');
+    char* const first = out.data();
+    char* w = first;
+    char previous = ' ';  // blanks before the first character go
+    for (const char c : chars) {
+        if (c == ' ' && previous == ' ') continue;
+        *w++ = c;
+        previous = c;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (w > first && w[-1] == ' ') --w;
+    out.resize(static_cast<std::size_t>(w - first));
     return out;
 }

@@ -4,8 +4,11 @@
 // reads (titles, option pieces, reference texts).  The formatter is put
 // back as it was.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "common/Cell.h"
 
 class CObject;
 class OutputCallback;
@@ -29,3 +32,20 @@ std::string titleText(std::string_view chars);
 // the definition stack full (the current record would be overwritten), or
 // the rest wider than the line's room (wrapped, or a warning logged).
 bool renderedTextDirectly(std::string_view text, std::string_view& chars);
+// The room a text rendered apart has on the private line as the formatter
+// stands now; 0 where only the formatter can tell.
+int directTextRoom();
+// renderedTextDirectly with that room worked out before, for the texts of
+// one element read together.
+inline bool renderedTextDirectly(std::string_view text, std::string_view& chars, int room) {
+    if (room < 1) return false;
+    std::size_t p = 0;
+    while (p < text.size() && (isBreakBlank(static_cast<std::uint8_t>(text[p])) ||
+                               static_cast<std::uint8_t>(text[p]) == cellchar::kLineBreak))
+        ++p;
+    if (p < text.size() && static_cast<std::uint8_t>(text[p]) == cellchar::kFiller) ++p;
+    text.remove_prefix(p);
+    if (text.size() > static_cast<std::size_t>(room)) return false;
+    chars = text;
+    return true;
+}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::string* TableRowLines::line(int i) {
+std::string* TableRowLines::addLine(int i) {
     if (i < 0) return nullptr;
     while (count_ <= i) {
         const std::size_t next = static_cast<std::size_t>(count_);

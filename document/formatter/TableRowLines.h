@@ -26,13 +26,19 @@ public:
     int count() const { return count_; }
     // Line i, added (with the lines before it) when missing; null for a
     // negative index.
-    std::string* line(int i);
+    std::string* line(int i) {
+        // Most writes go to a line the row already has.
+        if (i >= 0 && i < count_) return &lines_[static_cast<std::size_t>(i)];
+        return addLine(i);
+    }
     const std::string& at(int i) const { return lines_[static_cast<std::size_t>(i)]; }
     // Writes characters into line i from offset `from`, cut at `to` and at
     // the line's end; false for a negative index.
     bool write(int i, int from, int to, std::string_view chars);
 
 private:
+    std::string* addLine(int i);
+
     std::vector<std::string> lines_;  // the first count_ are the row's
     int count_ = 0;
     int touched_ = 0;  // lines taken since the last reset

@@ -145,6 +145,12 @@ void OutputWriters::writeTraceLine(std::string_view chars) {
 }
 
 void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> cells, int, int) {
+    // An empty line is its level byte 0 and the line end: blank lines
+    // between paragraphs come often enough to skip the scratch for them.
+    if (cells.empty() && blanks == 0) {
+        target_.write(std::string_view("\0\r\n", 3));
+        return;
+    }
     // The line and its mark line are built in one piece of scratch and
     // written at once: the level byte goes just before the text, over the
     // last leading blank it leaves out.  Cell i of the line is cells[i -

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/formatter/Formatter.h"
+#include "document/formatter/RenderApart.h"
 #include "document/output/OutputWriters.h"
 #include "document/output/TextBufferSink.h"
 #include "tests/document/RecordingOutput.h"
@@ -313,6 +314,24 @@ TEST(LineBufferTest, EmptiedAndReusedLinesAreBlank) {
             EXPECT_EQ(small.capacity(), capacity);
         }
     }
+}
+
+TEST(TitleTextTest, BlanksCollapseToOneAndNoneLeadOrTrail) {
+    struct Case {
+        std::string_view chars;
+        std::string_view title;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"Steel", "Steel"},
+        {"  Steel  studs  ", "Steel studs"},
+        {"Steel studs ", "Steel studs"},
+        {" a  b   c    d", "a b c d"},
+        {std::string_view("x \0 y", 5), std::string_view("x \0 y", 5)},  // only blanks collapse
+        {"\xB6 Steel", "\xB6 Steel"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(titleText(c.chars), c.title) << '[' << c.chars << ']';
 }
 
 TEST(MergeExtraLines, CopiesNearestToNearestAtTheColumnAndStopsAtThirtyTwoLines) {

@@ -12,6 +12,7 @@
 #include "EventRecorder.h"
 #include "ParagraphTestSupport.h"
 #include "SectionTestSupport.h"
+#include "document/elements/EFText.h"
 #include "document/elements/TEntry.h"
 #include "document/elements/TGroup.h"
 #include "document/elements/TPart.h"
@@ -501,6 +502,55 @@ TEST_F(TableElementsTest, EntriesOfOneTextAreTakenAsTheFormatterLeavesThem) {
             // Laid out through the same path (checked against the rendering by the golden conversions).
             tableLines(*para);
         }
+    }
+}
+
+TEST_F(TableElementsTest, EntriesOfOneTextFollowThePrivacySelectionAtOutput) {
+    // What an entry notes of its runs when read does not fix the privacy
+    // selection: an entry read with everything selected and laid out with
+    // another selection is taken directly only when nothing of it is marked
+    // otherwise, as its runs would be asked then.
+    struct Case {
+        const char* name;
+        std::string entry;  // attributes and content of <entry ...>
+        bool directWhenPrivate;
+        bool directWhenPublic;
+    };
+    const std::vector<Case> cases = {
+        {"unmarked", "><eng>steel</eng><fr>acier</fr>", true, true},
+        {"run private", "><eng privpub=private>steel</eng><fr>acier</fr>", true, false},
+        {"other run public", "><eng>steel</eng><fr privpub=public>acier</fr>", false, true},
+        {"entry private", " privpub=private><eng>steel</eng>", true, false},
+    };
+    for (const Case& c : cases) {
+        text = "<para><title><eng>T</eng></title><table><tgroup cols=1><tbody><row><entry" + c.entry +
+               "</entry></row></tbody></tgroup></table></para>";
+        para = readPara(text, 0);
+        ASSERT_TRUE(para) << c.name;
+        Table* t = nullptr;
+        for (const auto& node : *para->children())
+            if (auto* found = dynamic_cast<Table*>(node.get())) t = found;
+        ASSERT_TRUE(t) << c.name;
+        TGroup* g = group(*t);
+        ASSERT_TRUE(g) << c.name;
+        auto* body = dynamic_cast<TPart*>(g->children()->at(0));
+        ASSERT_TRUE(body && body->children()) << c.name;
+        auto* row = dynamic_cast<TRow*>(body->children()->at(0));
+        ASSERT_TRUE(row && row->children()) << c.name;
+        auto* entry = dynamic_cast<TEntry*>(row->children()->at(0));
+        ASSERT_TRUE(entry) << c.name;
+        for (const int selection : {0, Tag::kPrivate, Tag::kPublic}) {
+            sgmlParser().options().privacy = selection;
+            formatter().reset();
+            std::string_view chars;
+            const bool expected = selection == 0 || (selection == Tag::kPrivate ? c.directWhenPrivate : c.directWhenPublic);
+            EXPECT_EQ(entry->renderedDirectly(0, chars), expected) << c.name << " selection " << selection;
+            if (expected) EXPECT_EQ(chars, "steel") << c.name;
+            // The same answer as asking the runs themselves.
+            std::string_view asked;
+            EXPECT_EQ(EFText::runsRenderedDirectly(*entry, 0, asked), expected) << c.name << " selection " << selection;
+        }
+        sgmlParser().options().privacy = 0;
     }
 }
 
