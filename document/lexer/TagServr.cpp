@@ -698,7 +698,8 @@ std::size_t TagServr::parseAttributes(const Level& l, std::size_t from, std::siz
             }
         } else {
             const std::size_t valueStart = p;
-            p = firstOfTwo(r, p, to, ' ', ' ');
+            const std::size_t blank = findIn(r, p, to, ' ');
+            p = blank == npos ? to : blank;
             if (p >= to && midLine) return start;
             value = std::string_view(r + valueStart, p - valueStart);
         }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "document/lexer/NameWords.h"
+
 StringPools::StringPools() {
     names_.reserve(kNameAreaSize);
     values_.reserve(kValueAreaSize);
@@ -25,18 +27,35 @@ std::size_t slotOf(char mark, std::string_view s) {
             h = (h ^ w) * kMix;
         }
         std::memcpy(&w, p + n - 8, 8);
-    } else if (n >= 4) {
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-        std::memcpy(&first, p, 4);
-        std::memcpy(&last, p + n - 4, 4);
-        w = first | (std::uint64_t{last} << 32);
-    } else if (n > 0) {
-        w = static_cast<unsigned char>(p[0]) | (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
-            (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    } else {
+        std::uint64_t none = 0;  // zero for fewer than eight bytes
+        namewords::of(p, n, w, none);
     }
     h = (h ^ w) * kMix;
     return static_cast<std::size_t>(h >> 54);  // 1024 slots
+}
+
+// Whether the n bytes at a and b are equal, for n from sizeof(Word) to
+// twice that: the first and last words cover every byte.
+template <class Word>
+bool sameEnds(const char* a, const char* b, std::size_t n) {
+    Word a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof(Word));
+    std::memcpy(&b0, b, sizeof(Word));
+    std::memcpy(&a1, a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, b + n - sizeof(Word), sizeof(Word));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Whether n bytes at a and b are equal: most texts are short, compared in
+// two words that may overlap rather than with a call.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) return sameEnds<std::uint64_t>(a, b, n);
+    if (n >= 4) return sameEnds<std::uint32_t>(a, b, n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // The first place of the entry (mark, then text) in area[0, size), or npos.
@@ -44,31 +63,6 @@ std::size_t firstPlace(const char* base, std::size_t size, const char* entry, st
     if (size < entrySize) return std::string_view::npos;
     const void* hit = ::memmem(base, size, entry, entrySize);
     return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-}
-
-// Whether n bytes at a and b are equal: most texts are short, compared in
-// two words that may overlap rather than with a call.
-inline bool sameBytes(const char* a, const char* b, std::size_t n) {
-    if (n > 16) return std::memcmp(a, b, n) == 0;
-    if (n >= 8) {
-        std::uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&a1, a + n - 8, 8);
-        std::memcpy(&b1, b + n - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
-    if (n >= 4) {
-        std::uint32_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 4);
-        std::memcpy(&b0, b, 4);
-        std::memcpy(&a1, a + n - 4, 4);
-        std::memcpy(&b1, b + n - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
 }
 
 // The same over a short range (the joint of an entry just added, where the

@@ -31,8 +31,11 @@ protected:
     // The first table of the paragraph read from the text.
     Table* table() {
         para = readPara(text);
-        if (!para || !para->children()) return nullptr;
-        for (const auto& node : *para->children())
+        return para ? firstTable(*para) : nullptr;
+    }
+    static Table* firstTable(Para& p) {
+        if (!p.children()) return nullptr;
+        for (const auto& node : *p.children())
             if (auto* t = dynamic_cast<Table*>(node.get())) return t;
         return nullptr;
     }
@@ -43,6 +46,15 @@ protected:
                 if (seen++ == n) return g;
             }
         return nullptr;
+    }
+    // The first entry of the first row of the first part of the paragraph's
+    // first table; null when any of them is missing.
+    static TEntry* firstEntry(Para& p) {
+        Table* t = firstTable(p);
+        TGroup* g = t ? group(*t) : nullptr;
+        auto* part = g && g->children() ? dynamic_cast<TPart*>(g->children()->at(0)) : nullptr;
+        auto* row = part && part->children() ? dynamic_cast<TRow*>(part->children()->at(0)) : nullptr;
+        return row && row->children() ? dynamic_cast<TEntry*>(row->children()->at(0)) : nullptr;
     }
     // The lines that hold any of the table's rows.
     std::vector<RecordedLine> tableLines(Tag& element) {
@@ -461,17 +473,7 @@ TEST_F(TableElementsTest, EntriesOfOneTextAreTakenAsTheFormatterLeavesThem) {
                    "</entry></row></tbody></tgroup></table></para>";
             para = readPara(text, privacy);
             ASSERT_TRUE(para) << c.name;
-            Table* t = nullptr;
-            for (const auto& node : *para->children())
-                if (auto* found = dynamic_cast<Table*>(node.get())) t = found;
-            ASSERT_TRUE(t) << c.name;
-            TGroup* g = group(*t);
-            ASSERT_TRUE(g) << c.name;
-            auto* body = dynamic_cast<TPart*>(g->children()->at(0));
-            ASSERT_TRUE(body && body->children()) << c.name;
-            auto* row = dynamic_cast<TRow*>(body->children()->at(0));
-            ASSERT_TRUE(row && row->children()) << c.name;
-            auto* entry = dynamic_cast<TEntry*>(row->children()->at(0));
+            TEntry* entry = firstEntry(*para);
             ASSERT_TRUE(entry) << c.name;
             for (const int language : {0, 1}) {
                 const std::string label = std::string(c.name) + " privacy " + std::to_string(privacy) +
@@ -527,17 +529,7 @@ TEST_F(TableElementsTest, EntriesOfOneTextFollowThePrivacySelectionAtOutput) {
                "</entry></row></tbody></tgroup></table></para>";
         para = readPara(text, 0);
         ASSERT_TRUE(para) << c.name;
-        Table* t = nullptr;
-        for (const auto& node : *para->children())
-            if (auto* found = dynamic_cast<Table*>(node.get())) t = found;
-        ASSERT_TRUE(t) << c.name;
-        TGroup* g = group(*t);
-        ASSERT_TRUE(g) << c.name;
-        auto* body = dynamic_cast<TPart*>(g->children()->at(0));
-        ASSERT_TRUE(body && body->children()) << c.name;
-        auto* row = dynamic_cast<TRow*>(body->children()->at(0));
-        ASSERT_TRUE(row && row->children()) << c.name;
-        auto* entry = dynamic_cast<TEntry*>(row->children()->at(0));
+        TEntry* entry = firstEntry(*para);
         ASSERT_TRUE(entry) << c.name;
         for (const int selection : {0, Tag::kPrivate, Tag::kPublic}) {
             sgmlParser().options().privacy = selection;
