@@ -124,6 +124,19 @@ std::size_t nextControl(const char* s, std::size_t from, std::size_t length) {
     return length;
 }
 
+// What may follow "<" in markup: a letter, "!" or "/".
+constexpr std::array<bool, 256> kStartsMarkupName = [] {
+    std::array<bool, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['!'] = t['/'] = true;
+    return t;
+}();
+
+// The words of "empty" as namewords::of gives them for five bytes: the
+// first four and the last four.
+constexpr std::uint64_t kEmptyWords = 0x74706d65ull | (0x7974706dull << 32);
+
 // Blank, ">" and line end: what ends a tag name.
 constexpr std::array<bool, 256> kEndsTagName = [] {
     std::array<bool, 256> t{};
@@ -595,7 +608,7 @@ std::size_t TagServr::findLineEnd(const Level& l, std::size_t from) const {
     // The line ends at the next line-break mark or the end of the region.
     if (next >= l.end || r[next] == '\n') return next;
     const char c = r[next];
-    if (!isLetter(c) && c != '!' && c != '/') return npos;
+    if (!kStartsMarkupName[static_cast<unsigned char>(c)]) return npos;
     // The name must end within `most` characters after its first one, or
     // the region end come first.
     const std::size_t most = c == '/' ? kMaxTagName + 1 : kMaxTagName;
@@ -773,16 +786,16 @@ int TagServr::readTag(int& kind) {
         }
         Level& l = *current;
 
-        // The line end found for the top-up test serves the scan below.
-        std::size_t le = npos;
-        bool wantsFill = l.pos >= kMiddle || l.end - l.pos < kRefillMargin;
-        if (!wantsFill && l.end - l.pos <= kMiddle) {
-            // Keep the whole current line in the region when it fits, so
-            // that a tag or a designation is not cut by a read.
-            le = lineEnd(l, l.pos);
-            wantsFill = le == l.end && !inputExhausted(l);
-        }
-        if (wantsFill) {
+        // The line end serves the top-up test and the scan below.  The
+        // test's parts are joined without branches: only its outcome,
+        // seldom true, is branched on.
+        std::size_t le = lineEnd(l, l.pos);
+        const std::size_t rest = l.end - l.pos;
+        const bool nearEnd = (l.pos >= kMiddle) | (rest < kRefillMargin);
+        // Keep the whole current line in the region when it fits, so that
+        // a tag or a designation is not cut by a read.
+        const bool lineOpen = (rest <= kMiddle) & (le == l.end);
+        if ((nearEnd | lineOpen) && (nearEnd || !inputExhausted(l))) {
             const Fill fill = refill(l);
             if (fill == Fill::Error) {
                 logFormat("ERROR: Reading file '%s', terminating.", l.folder.c_str());
@@ -811,7 +824,6 @@ int TagServr::readTag(int& kind) {
         if (l.pos >= l.end) continue;
 
         const char* r = l.region();
-        if (le == npos) le = lineEnd(l, l.pos);
         const bool midLine = le == l.end && !inputExhausted(l);
 
         if (r[l.pos] == '\n') {
@@ -936,7 +948,8 @@ int TagServr::readTag(int& kind) {
                         manualStandref_ = false;
                     }
                 }
-                if (atLineStart && equalsNoCase(name, "empty")) {
+                // Told by the name's words, without a loop: most tags are not "empty".
+                if (atLineStart & name.isLettersNoCase(5, kEmptyWords)) {
                     if (text_.empty())
                         text_.push_back(kLineStartMark);
                     else if (text_.back() != ' ')

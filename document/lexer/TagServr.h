@@ -184,6 +184,13 @@ private:
         }
         std::uint64_t low() const { return low_; }
         std::uint64_t high() const { return high_; }
+        // The name is n (4 to 8) letters whose lower-case words (as
+        // namewords::of gives them) are `lowerLow`, in any letter case.
+        // Decided without a branch on the name: OR-ing 0x20 into a byte
+        // makes the lower-case letter of either case and of nothing else.
+        bool isLettersNoCase(std::size_t n, std::uint64_t lowerLow) const {
+            return !long_ & (size_ == n) & ((low_ | 0x2020202020202020ull) == lowerLow);
+        }
         // n characters at `from`, which is followed by sixteen readable ones.
         [[gnu::always_inline]] void setFromRegion(const char* from, std::size_t n) {
             if (n <= 16) {

@@ -81,6 +81,22 @@ TEST(TagServr, OnlyWellFormedMarkupStartsATag) {
     EXPECT_EQ(tokens, expected);
 }
 
+TEST(TagServr, OnlyAnEmptyElementInAnyCaseJoinsTheLineBefore) {
+    // Names of the same length or sharing letters with "empty" do not.
+    const Tokens tokens = lexMemory("<p>\na\n<EmPtY>b\n<empt>c\n<emptyy>d\n<emptz>e\n<Empty>f\n</emptY>g <empty>\n");
+    const Tokens expected = {
+        "S p |",
+        "S EmPtY |~a ",
+        "S empt |b",
+        "S emptyy |c",
+        "S emptz |d",
+        "S Empty |e ",
+        "E emptY |f ",
+        "S empty |g ",  // not at a line start: nothing added
+    };
+    EXPECT_EQ(tokens, expected);
+}
+
 TEST(TagServr, TokensAreWholeWhereverTheReadsCutALongLine) {
     std::string elements;
     Tokens expectedTail;
