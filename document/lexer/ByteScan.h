@@ -23,10 +23,17 @@ constexpr std::size_t npos = static_cast<std::size_t>(-1);
 // position before `to` must be readable.
 [[gnu::always_inline]] inline std::size_t find(const char* s, std::size_t from, std::size_t to, char c) {
 #if defined(__SSE2__)
+    // Thirty-two bytes a step, so that most short ranges take one step and
+    // the loop's end is seldom guessed wrong.  The second half is read only
+    // where it starts inside the range; else the first is looked at twice
+    // (its hits then come first).
     const __m128i needle = _mm_set1_epi8(c);
-    for (std::size_t q = from; q < to; q += kStep) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
-        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, needle)));
+    for (std::size_t q = from; q < to; q += 2 * kStep) {
+        const std::size_t second = q + kStep < to ? q + kStep : q;
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + second));
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, needle))) |
+                              (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(next, needle))) << kStep);
         if (hits != 0) {
             const std::size_t at = q + static_cast<std::size_t>(std::countr_zero(hits));
             return at < to ? at : npos;

@@ -795,7 +795,9 @@ int TagServr::readTag(int& kind) {
         // Keep the whole current line in the region when it fits, so that
         // a tag or a designation is not cut by a read.
         const bool lineOpen = (rest <= kMiddle) & (le == l.end);
-        if ((nearEnd | lineOpen) && (nearEnd || !inputExhausted(l))) {
+        const bool wantsFill = l.memory ? nearEnd | (lineOpen & (l.memoryPos < memoryText_.size()))
+                                        : (nearEnd | lineOpen) && (nearEnd || !inputExhausted(l));
+        if (wantsFill) {
             const Fill fill = refill(l);
             if (fill == Fill::Error) {
                 logFormat("ERROR: Reading file '%s', terminating.", l.folder.c_str());
@@ -824,7 +826,9 @@ int TagServr::readTag(int& kind) {
         if (l.pos >= l.end) continue;
 
         const char* r = l.region();
-        const bool midLine = le == l.end && !inputExhausted(l);
+        // Memory input is told apart without a branch on where the line ends.
+        const bool midLine = l.memory ? (le == l.end) & (l.memoryPos < memoryText_.size())
+                                      : le == l.end && !inputExhausted(l);
 
         if (r[l.pos] == '\n') {
             ++l.pos;
@@ -1052,8 +1056,8 @@ int TagServr::readTag(int& kind) {
         if (stop == npos || stop > l.end) stop = pieceEnd(l, l.pos);
         // Where a read cut the line, the last characters wait for the rest
         // of it, so that no word is split between two reads.
-        const bool heldForRead = midLine && stop == l.end && l.end - l.pos > kMaxCarry;
-        if (heldForRead) stop = l.end - kMaxCarry;
+        const bool heldForRead = midLine & (stop == l.end) & (l.end - l.pos > kMaxCarry);
+        stop = heldForRead ? l.end - kMaxCarry : stop;
         if (stop > l.pos) {
             if (lineStart) {
                 if (!text_.empty()) {
@@ -1065,7 +1069,8 @@ int TagServr::readTag(int& kind) {
             appendText(r + l.pos, stop - l.pos);
             lineStart = false;
         }
-        continuesText = heldForRead || stop >= l.end || r[stop] == '\n';
+        // The character at the region's end may be read: sixteen follow it.
+        continuesText = heldForRead | (stop >= l.end) | (r[stop] == '\n');
         l.pos = stop;
     }
 }
