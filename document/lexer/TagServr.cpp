@@ -133,9 +133,8 @@ constexpr std::array<bool, 256> kStartsMarkupName = [] {
     return t;
 }();
 
-// The words of "empty" as namewords::of gives them for five bytes: the
-// first four and the last four.
-constexpr std::uint64_t kEmptyWords = 0x74706d65ull | (0x7974706dull << 32);
+// The first word of "empty" as namewords::ofPadded gives it.
+constexpr std::uint64_t kEmptyWords = 0x7974706d65ull;
 
 // Blank, ">" and line end: what ends a tag name.
 constexpr std::array<bool, 256> kEndsTagName = [] {

@@ -95,7 +95,7 @@ public:
     int nextToken(int& kind) { return readTag(kind); }
     // The last token's name; valid until the next token.
     std::string_view tokenName() const { return name_.view(); }
-    // Its bytes as namewords::of gives them, for a name of 1 to 16 bytes.
+    // Its bytes as namewords::ofPadded gives them, for a name of 1 to 16 bytes.
     std::uint64_t tokenNameLow() const { return name_.low(); }
     std::uint64_t tokenNameHigh() const { return name_.high(); }
 
@@ -184,12 +184,13 @@ private:
         }
         std::uint64_t low() const { return low_; }
         std::uint64_t high() const { return high_; }
-        // The name is n (4 to 8) letters whose lower-case words (as
-        // namewords::of gives them) are `lowerLow`, in any letter case.
+        // The name is n (1 to 8) letters whose lower-case first word (as
+        // namewords::ofPadded gives it) is `lowerLow`, in any letter case.
         // Decided without a branch on the name: OR-ing 0x20 into a byte
         // makes the lower-case letter of either case and of nothing else.
         bool isLettersNoCase(std::size_t n, std::uint64_t lowerLow) const {
-            return !long_ & (size_ == n) & ((low_ | 0x2020202020202020ull) == lowerLow);
+            const std::uint64_t fold = 0x2020202020202020ull & namewords::kByteMask[n];
+            return !long_ & (size_ == n) & ((low_ | fold) == lowerLow);
         }
         // n characters at `from`, which is followed by sixteen readable ones.
         [[gnu::always_inline]] void setFromRegion(const char* from, std::size_t n) {
@@ -197,7 +198,7 @@ private:
                 std::memcpy(inPlace_.data(), from, 16);
                 size_ = n;
                 long_ = false;
-                namewords::of(from, n, low_, high_);
+                namewords::ofPadded(from, n, low_, high_);
                 return;
             }
             assign(std::string_view(from, n));
@@ -213,7 +214,7 @@ private:
                 std::memcpy(inPlace_.data(), text.data(), text.size());
                 size_ = text.size();
                 long_ = false;
-                if (size_ <= 16) namewords::of(text.data(), size_, low_, high_);
+                if (size_ <= 16) namewords::ofBytes(text.data(), size_, low_, high_);
             } else {
                 heap_.assign(text);
                 long_ = true;

@@ -214,7 +214,7 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
 int SGMLParser::lookupTagName(std::string_view name, bool& empty) {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
-    if (name.size() - 1 < 2 * sizeof(std::uint64_t)) namewords::of(name.data(), name.size(), low, high);
+    if (name.size() - 1 < 2 * sizeof(std::uint64_t)) namewords::ofBytes(name.data(), name.size(), low, high);
     return findTagName(name, low, high, empty);
 }
 

@@ -186,7 +186,7 @@ private:
     static constexpr int kNameSlotShift = 56;  // 256 slots
     std::array<NameSlot, std::size_t{1} << (64 - kNameSlotShift)> nameSlots_{};
     // lookupTagName, inline in nextTag: a name in its slot is found there.
-    // `low` and `high`: the name's words (namewords::of) when it has 1 to
+    // `low` and `high`: the name's words (namewords::ofPadded) when it has 1 to
     // 16 bytes.
     [[gnu::always_inline]] inline int findTagName(std::string_view name, std::uint64_t low, std::uint64_t high,
                                                   bool& empty);

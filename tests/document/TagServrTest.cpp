@@ -336,7 +336,7 @@ TEST(TagServr, TokenNamesOfEveryLengthAndTheirWords) {
         if (n <= 16) {
             std::uint64_t low = 1;
             std::uint64_t high = 1;
-            namewords::of(tagName.data(), n, low, high);
+            namewords::ofBytes(tagName.data(), n, low, high);
             EXPECT_EQ(lexer.tokenNameLow(), low);
             EXPECT_EQ(lexer.tokenNameHigh(), high);
         }
