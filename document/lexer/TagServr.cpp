@@ -75,6 +75,36 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
     return npos;
 }
 
+// The first "</standref>" in any letter case in text[from, end), npos when
+// none.  Each "<" is checked in two words that overlap, letters folded by
+// OR-ing 0x20 (which makes the lower-case letter of either case and of
+// nothing else), rather than character by character: a region holds many
+// tags, and how far each matches would be guessed wrong.
+std::size_t findCloseTag(std::string_view text, std::size_t from) {
+    static_assert(kCloseTag.size() == 11);
+    if (text.size() < kCloseTag.size()) return npos;
+    const std::size_t last = text.size() - kCloseTag.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, kCloseTag.data(), 8);
+    std::memcpy(&tail, kCloseTag.data() + 3, 8);
+    // Letters of "</standr" and "tandref>" folded; "<", "/" and ">" exact.
+    constexpr std::uint64_t kHeadFold = 0x2020202020200000ull;
+    constexpr std::uint64_t kTailFold = 0x0020202020202020ull;
+    for (std::size_t i = from; i <= last;) {
+        const char* hit = bytescan::findByte(text.data() + i, text.data() + last + 1, '<');
+        if (hit == nullptr) return npos;
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        std::memcpy(&first, hit, 8);
+        std::memcpy(&second, hit + 3, 8);
+        if ((((first | kHeadFold) ^ head) | ((second | kTailFold) ^ tail)) == 0)
+            return static_cast<std::size_t>(hit - text.data());
+        i = static_cast<std::size_t>(hit - text.data()) + 1;
+    }
+    return npos;
+}
+
 #if defined(__SSE2__)
 // Bit i set where p[i] is a, b or c, for the sixteen characters at p.
 inline unsigned matchAny16(const char* p, char a, char b, char c) {
@@ -941,7 +971,7 @@ int TagServr::readTag(int& kind) {
                         manualStandref_ = true;
                         addAttribute("idref", "OTHR");
                         const std::string_view line(r + l.pos, lineEnd(l, l.pos) - l.pos);
-                        const std::size_t close = findNoCase(line, 0, kCloseTag);
+                        const std::size_t close = findCloseTag(line, 0);
                         if (close != npos)
                             logFormat("   Note - getTag: found manual <standref> '%.*s'.", static_cast<int>(close),
                                        line.data());
@@ -1109,7 +1139,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
                 markup = nextMarkupStart(l, markup + 1, l.end);
                 if (markup == npos) markup = l.end;
             }
-            if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
+            if (markup < l.end && findCloseTag(region, markup) != npos) return 0;
         }
         // Nothing is held back once no further input can complete it.
         if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);

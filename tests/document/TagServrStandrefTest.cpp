@@ -37,6 +37,15 @@ TEST(TagServrStandref, DesignationsInCharacterDataAreWrapped) {
         {"<p><standref>ASTM C90</standref> and <standref idref=\"CSA\">CSA A23.1</standref></p>",
          {"S p |", "S standref [idref=OTHR] |", "E standref |ASTM C90", "S standref [idref=CSA] | and ",
           "E standref |CSA A23.1", "E p |"}},
+        // A closing tag ahead on the line, in any letter case, leaves the
+        // designation to it; look-alikes do not.
+        {"<p>ASTM C90 <b>x</b> </StandRef>",
+         {"S p |", "S b |ASTM C90 ", "E b |x", "E StandRef | "}},
+        {"<p>ASTM C90 <b>x</b> </STANDREF>",
+         {"S p |", "S b |ASTM C90 ", "E b |x", "E STANDREF | "}},
+        {"<p>ASTM C90 <b>x</b> </standrefs> </stand ref>",
+         {"S p |", "S standref [idref=ASTM] |", "E standref |ASTM C90", "S b | ", "E b |x",
+          "E standrefs | ", "E stand | "}},
         // At the very end of the input nothing is held back for a next read.
         {"<p>see ASTM C90", {"S p |", "S standref [idref=ASTM] |see ", "E standref |ASTM C90"}},
         {"<p>ASTM C90\n", {"S p |", "S standref [idref=ASTM] |", "E standref |ASTM C90"}},
