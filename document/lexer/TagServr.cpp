@@ -981,8 +981,8 @@ int TagServr::readTag(int& kind) {
                         manualStandref_ = false;
                     }
                 }
-                // Told by the name's words, without a loop: most tags are not "empty".
-                if (atLineStart & name.isLettersNoCase(5, kEmptyWords)) {
+                // Told by the name's words, without a loop over its letters.
+                if (atLineStart && name.isLettersNoCase(5, kEmptyWords)) {
                     if (text_.empty())
                         text_.push_back(kLineStartMark);
                     else if (text_.back() != ' ')
