@@ -815,17 +815,15 @@ int TagServr::readTag(int& kind) {
         }
         Level& l = *current;
 
-        // The line end serves the top-up test and the scan below.  The
-        // test's parts are joined without branches: only its outcome,
-        // seldom true, is branched on.
-        std::size_t le = lineEnd(l, l.pos);
-        const std::size_t rest = l.end - l.pos;
-        const bool nearEnd = (l.pos >= kMiddle) | (rest < kRefillMargin);
-        // Keep the whole current line in the region when it fits, so that
-        // a tag or a designation is not cut by a read.
-        const bool lineOpen = (rest <= kMiddle) & (le == l.end);
-        const bool wantsFill = l.memory ? nearEnd | (lineOpen & (l.memoryPos < memoryText_.size()))
-                                        : (nearEnd | lineOpen) && (nearEnd || !inputExhausted(l));
+        // The line end found for the top-up test serves the scan below.
+        std::size_t le = npos;
+        bool wantsFill = l.pos >= kMiddle || l.end - l.pos < kRefillMargin;
+        if (!wantsFill && l.end - l.pos <= kMiddle) {
+            // Keep the whole current line in the region when it fits, so
+            // that a tag or a designation is not cut by a read.
+            le = lineEnd(l, l.pos);
+            wantsFill = le == l.end && !inputExhausted(l);
+        }
         if (wantsFill) {
             const Fill fill = refill(l);
             if (fill == Fill::Error) {
@@ -855,6 +853,7 @@ int TagServr::readTag(int& kind) {
         if (l.pos >= l.end) continue;
 
         const char* r = l.region();
+        if (le == npos) le = lineEnd(l, l.pos);
         // Memory input is told apart without a branch on where the line ends.
         const bool midLine = l.memory ? (le == l.end) & (l.memoryPos < memoryText_.size())
                                       : le == l.end && !inputExhausted(l);
