@@ -854,9 +854,12 @@ int TagServr::readTag(int& kind) {
 
         const char* r = l.region();
         if (le == npos) le = lineEnd(l, l.pos);
-        // Memory input is told apart without a branch on where the line ends.
-        const bool midLine = l.memory ? (le == l.end) & (l.memoryPos < memoryText_.size())
-                                      : le == l.end && !inputExhausted(l);
+        // Whether the region ends inside the line with more input to come:
+        // asked only where it matters (a tag over lines, a piece running to
+        // the region's end), as most tokens end well before.  No input is
+        // read before it is asked, so the answer is the same as here.
+        const bool lineAtEnd = le == l.end;
+        const auto midLine = [&] { return lineAtEnd && !inputExhausted(l); };
 
         if (r[l.pos] == '\n') {
             ++l.pos;
@@ -884,8 +887,9 @@ int TagServr::readTag(int& kind) {
                 l.pos = stop + 1;
                 return 1;
             }
-            std::size_t q = parseAttributes(l, l.pos, le, midLine);
-            if (q == l.pos && midLine) q = parseAttributes(l, l.pos, le, false);
+            const bool cut = midLine();
+            std::size_t q = parseAttributes(l, l.pos, le, cut);
+            if (q == l.pos && cut) q = parseAttributes(l, l.pos, le, false);
             l.pos = q;
             continue;
         }
@@ -1017,7 +1021,7 @@ int TagServr::readTag(int& kind) {
                     l.pos = le;
                     continue;
                 }
-                std::size_t q = parseAttributes(l, blank, le, midLine);
+                std::size_t q = parseAttributes(l, blank, le, midLine());
                 l.pos = q;
                 continue;
             }
@@ -1084,7 +1088,7 @@ int TagServr::readTag(int& kind) {
         if (stop == npos || stop > l.end) stop = pieceEnd(l, l.pos);
         // Where a read cut the line, the last characters wait for the rest
         // of it, so that no word is split between two reads.
-        const bool heldForRead = midLine & (stop == l.end) & (l.end - l.pos > kMaxCarry);
+        const bool heldForRead = stop == l.end && l.end - l.pos > kMaxCarry && midLine();
         stop = heldForRead ? l.end - kMaxCarry : stop;
         if (stop > l.pos) {
             if (lineStart) {
