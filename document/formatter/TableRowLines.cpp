@@ -11,7 +11,9 @@ std::string* TableRowLines::addLine(int i) {
             std::fill_n(lines_[next].begin(), extent_, ' ');
         } else {
             lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
+            ends_.push_back(0);
         }
+        ends_[next] = 0;
         ++count_;
     }
     touched_ = std::max(touched_, count_);
@@ -32,7 +34,9 @@ bool TableRowLines::write(int i, int from, int to, std::string_view chars) {
     if (!l) return false;
     from = std::max(from, 0);
     to = std::min(to, kLineChars - 1);
-    wrote(std::min(to + 1, from + static_cast<int>(chars.size())));
+    const int end = std::min(to + 1, from + static_cast<int>(chars.size()));
+    wrote(end);
+    if (end > from) wroteLine(i, end);
     for (int k = 0; from + k <= to && k < static_cast<int>(chars.size()); ++k)
         (*l)[static_cast<std::size_t>(from + k)] = chars[static_cast<std::size_t>(k)];
     return true;
