@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <optional>
 #include <span>
@@ -77,17 +80,84 @@ std::size_t withoutTrailingBlanks(std::string_view chars) {
     return n;
 }
 
+// The last break blank in chars[lo..hi] (lo at least 1), -1 when none;
+// chars[0..max(hi, 15)] may be read.  Sixteen characters a step from the
+// end: a word is seldom longer, so the first step mostly finds one.
+int lastBreakBlank(const char* chars, int lo, int hi) {
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(static_cast<char>(cellchar::kBlank));
+    const __m128i hard = _mm_set1_epi8(static_cast<char>(cellchar::kHardBlank));
+    while (hi >= lo) {
+        const int w = std::max(hi - 15, 0);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + w));
+        auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, hard))));
+        // Only the bits of lo..hi count.
+        m &= (2u << (hi - w)) - 1u;
+        m &= ~0u << std::max(lo - w, 0);
+        if (m != 0) return w + 31 - std::countl_zero(m);
+        if (w == 0) break;
+        hi = w - 1;
+    }
+    return -1;
+#else
+    for (int j = hi; j >= lo; --j)
+        if (isBreakBlank(static_cast<std::uint8_t>(chars[j]))) return j;
+    return -1;
+#endif
+}
+
 // Where a line of `room` characters taken from chars[p..last] ends, cut at
 // the last blank that fits or, without one, at the room (as wrapCells
 // does on cells).
 int wrapEnd(const char* chars, int p, int last, int room) {
     if (last - p + 1 <= room) return last;
-    const int e = p + room - 1;
-    const auto blank = [&](int i) { return isBreakBlank(static_cast<std::uint8_t>(chars[i])); };
-    if (blank(e + 1) || blank(e)) return e;
-    for (int j = e - 1; j > p; --j)
-        if (blank(j)) return j;
-    return e;
+    const int e = p + room - 1;  // the text goes on past e
+    if (isBreakBlank(static_cast<std::uint8_t>(chars[e + 1]))) return e;
+    int j = -1;
+    if (last >= 15) {
+        j = lastBreakBlank(chars, p + 1, e);
+    } else {
+        for (int i = e; i > p && j < 0; --i)
+            if (isBreakBlank(static_cast<std::uint8_t>(chars[i]))) j = i;
+    }
+    return j >= 0 ? j : e;
+}
+
+// Copies a piece of an entry's text into a row line, without a library
+// call: pieces are a few to a few dozen characters.  Nothing outside the n
+// characters is read or written.
+void copyPiece(char* __restrict to, const char* __restrict from, std::size_t n) {
+    if (n >= 16) {
+#if defined(__SSE2__)
+        // Sixteen a step; a last short step overlaps the one before.
+        std::size_t i = 0;
+        for (; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
+#else
+        std::memcpy(to, from, n);
+#endif
+    } else if (n >= 8) {
+        // The first and the last eight, which between them cover all n.
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a;
+        std::uint32_t b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
 }
 
 // Row lines kept from one table to the next, so that a table's lines are
@@ -535,7 +605,8 @@ void TGroup::placeEntryText(int position, std::string_view text, const TEntry* e
         while (pos <= last && isBreakBlank(static_cast<std::uint8_t>(chars[pos]))) ++pos;
         if (pos <= last) {
             const int end = wrapEnd(chars, pos, last, e - s + 1);
-            std::memcpy(line->data() + s, chars + pos, static_cast<std::size_t>(end - pos + 1));
+            copyPiece(line->data() + s, chars + pos, static_cast<std::size_t>(end - pos + 1));
+            rows.wroteLine(row, s + end - pos + 1);
             pos = end == last ? last + 1 : std::max(end + 1, pos);
         }
         ++row;
@@ -566,6 +637,7 @@ void TGroup::layEntryLines(int s, int e, const LineBuffer& rendered, TableRowLin
         if (pos <= last) {
             int limit = e - s;
             wrapCells(cells, pos, last, line->data() + s, limit, true);
+            rows.wroteLine(row, s + limit + 1);
         }
         ++row;
     } while (pos <= last);
@@ -731,7 +803,8 @@ void TGroup::outputGroup(int language, const std::string& numberText, int fullWi
                     n = std::clamp(width, 0, TableRowLines::kLineChars);
                     ruled = true;
                 } else {
-                    const std::size_t written = static_cast<std::size_t>(rows.extent());
+                    // Past the last character written to it the line is blank.
+                    const std::size_t written = static_cast<std::size_t>(rows.lineEnd(l));
                     n = static_cast<int>(withoutTrailingBlanks(std::string_view(chars).substr(0, written)));
                 }
                 const std::uint8_t attr = rule ? cellattr::kUnderline : cellattr::kText;

@@ -2,16 +2,41 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A line used again is blanked whole, in fixed steps without a library
+// call: cheaper than blanking only as far as anything was written.
+void blankLine(char* line) {
+#if defined(__SSE2__)
+    static_assert(TableRowLines::kLineChars >= 16);
+    const __m128i blanks = _mm_set1_epi8(' ');
+    for (int i = 0; i + 16 <= TableRowLines::kLineChars; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), blanks);
+        __asm__("");  // keeps the compiler from turning the loop back into a memset call
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + TableRowLines::kLineChars - 16), blanks);
+#else
+    std::fill_n(line, TableRowLines::kLineChars, ' ');
+#endif
+}
+
+}  // namespace
+
 std::string* TableRowLines::addLine(int i) {
     if (i < 0) return nullptr;
     while (count_ <= i) {
         const std::size_t next = static_cast<std::size_t>(count_);
         if (next < lines_.size()) {
-            // Blanked as far as anything was written; the rest is blank still.
-            std::fill_n(lines_[next].begin(), extent_, ' ');
+            blankLine(lines_[next].data());
         } else {
             lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
+            ends_.push_back(0);
         }
+        ends_[next] = 0;
         ++count_;
     }
     touched_ = std::max(touched_, count_);
@@ -32,7 +57,9 @@ bool TableRowLines::write(int i, int from, int to, std::string_view chars) {
     if (!l) return false;
     from = std::max(from, 0);
     to = std::min(to, kLineChars - 1);
-    wrote(std::min(to + 1, from + static_cast<int>(chars.size())));
+    const int end = std::min(to + 1, from + static_cast<int>(chars.size()));
+    wrote(end);
+    if (end > from) wroteLine(i, end);
     for (int k = 0; from + k <= to && k < static_cast<int>(chars.size()); ++k)
         (*l)[static_cast<std::size_t>(from + k)] = chars[static_cast<std::size_t>(k)];
     return true;

@@ -23,6 +23,14 @@ public:
     }
     // Offset from which every line is blank.
     int extent() const { return extent_; }
+    // Characters were written to line i (present) up to offset `end`
+    // (exclusive): past the furthest such offset that line is blank.
+    void wroteLine(int i, int end) {
+        int& known = ends_[static_cast<std::size_t>(i)];
+        known = end > known ? end : known;
+    }
+    // Offset from which line i is blank (at most the extent).
+    int lineEnd(int i) const { return ends_[static_cast<std::size_t>(i)]; }
     int count() const { return count_; }
     // Line i, added (with the lines before it) when missing; null for a
     // negative index.
@@ -40,6 +48,7 @@ private:
     std::string* addLine(int i);
 
     std::vector<std::string> lines_;  // the first count_ are the row's
+    std::vector<int> ends_;           // per line, as lineEnd tells
     int count_ = 0;
     int touched_ = 0;  // lines taken since the last reset
     int extent_ = 0;

@@ -85,6 +85,15 @@ Unpacked unpackChars(char* chars, const Cell* cells, std::size_t n) {
     return {underlined != 0, nul != 0};
 }
 
+// Whether a word holds a zero byte (a borrow marks only bytes above a
+// true zero, so the answer is exact).
+template <class Word>
+bool hasZeroByte(Word w) {
+    constexpr Word ones = static_cast<Word>(0x0101010101010101ull);
+    constexpr Word highs = static_cast<Word>(0x8080808080808080ull);
+    return ((w - ones) & ~w & highs) != 0;
+}
+
 // Copies n characters (a line's worth, no more than the scratch holds);
 // the count before the first NUL, n when there is none.
 std::size_t copyToNul(char* to, const char* from, std::size_t n) {
@@ -105,6 +114,24 @@ std::size_t copyToNul(char* to, const char* from, std::size_t n) {
         return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, 0, n)) - from);
     }
 #endif
+    if (n >= 4) {
+        // The first and the last word, which between them cover all n: a
+        // short line is copied without a step per character.
+        const auto ends = [&](auto word) {
+            using Word = decltype(word);
+            constexpr std::size_t k = sizeof(Word);
+            Word a;
+            Word b;
+            std::memcpy(&a, from, k);
+            std::memcpy(&b, from + n - k, k);
+            std::memcpy(to, &a, k);
+            std::memcpy(to + n - k, &b, k);
+            return hasZeroByte(a) || hasZeroByte(b);
+        };
+        const bool nul = n >= 8 ? ends(std::uint64_t{}) : ends(std::uint32_t{});
+        if (!nul) return n;
+        return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, 0, n)) - from);
+    }
     for (; i < n; ++i) {
         if (from[i] == 0) return i;
         to[i] = from[i];

@@ -415,6 +415,66 @@ TEST_F(TableElementsTest, TallEntriesGrowTheirRowAndKeepEveryWord) {
     }
 }
 
+TEST_F(TableElementsTest, EntriesBreakAtTheLastBlankThatFitsTheirColumn) {
+    // Each piece of an entry ends at the last blank that fits its column,
+    // or is cut at the column's width when no blank does: words of many
+    // lengths, some longer than a column, in columns narrow and wide.
+    const auto pieces = [](const std::string& t, int room) {
+        std::vector<std::string> out;
+        const int last = static_cast<int>(t.size()) - 1;
+        int p = 0;
+        while (true) {
+            while (p <= last && t[static_cast<std::size_t>(p)] == ' ') ++p;
+            if (p > last) break;
+            int end = last;
+            if (last - p + 1 > room) {
+                const int e = p + room - 1;
+                end = e;
+                if (t[static_cast<std::size_t>(e + 1)] != ' ' && t[static_cast<std::size_t>(e)] != ' ') {
+                    for (int j = e - 1; j > p; --j)
+                        if (t[static_cast<std::size_t>(j)] == ' ') {
+                            end = j;
+                            break;
+                        }
+                }
+            }
+            std::string piece = t.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(end - p + 1));
+            piece.erase(piece.find_last_not_of(' ') + 1);
+            out.push_back(piece);
+            p = end + 1;
+        }
+        return out;
+    };
+    const std::vector<std::vector<int>> texts = {
+        {2, 30, 3},                  // a word longer than every column after a short one
+        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+        {17, 1, 16, 15, 14, 2, 40},  // blanks just past sixteen characters back
+        {5, 9, 4, 12, 7, 3, 8, 6, 11, 2, 10},
+        {3},
+    };
+    for (const int width : {5, 8, 12, 17, 19, 33}) {
+        for (const std::vector<int>& lengths : texts) {
+            std::string t;
+            char c = 'a';
+            for (const int n : lengths) {
+                if (!t.empty()) t += ' ';
+                t += std::string(static_cast<std::size_t>(n), c);
+                c = c == 'z' ? 'a' : static_cast<char>(c + 1);
+            }
+            text = "<para><title><eng>T</eng></title><table><tgroup cols=1><colspec colwidth=" +
+                   std::to_string(12 * width) + "pt><tbody><row><entry><eng>" + t +
+                   "</eng></entry></row></tbody></tgroup></table></para>";
+            ASSERT_TRUE(table());
+            std::vector<std::string> got;
+            for (const RecordedLine& l : tableLines(*para)) {
+                const std::size_t first = l.chars.find_first_not_of(' ');
+                got.push_back(l.chars.substr(first, l.chars.find_last_not_of(' ') + 1 - first));
+            }
+            EXPECT_EQ(got, pieces(t, width)) << "width " << width << ": " << t;
+        }
+    }
+}
+
 TEST_F(TableElementsTest, ATableLaidOutAfterAWiderTallerOneShowsNothingOfIt) {
     // The row lines of one table are used again for the next: a narrow
     // table after a wide one with tall rows is laid out as on its own.
