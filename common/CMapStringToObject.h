@@ -5,13 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/NodePool.h"
+
 // Base of the program's string-keyed maps.  Keys are kept in unsigned byte
 // order.  A map never deletes its values: whoever fills it owns them.
 template <class T>
 class CMapStringToObject {
 public:
     // Transparent order: a look-up by a view builds no key string.
-    using Map = std::map<std::string, T*, std::less<>>;
+    // Its nodes come from the tree pool, as the elements it maps to.
+    using Map = std::map<std::string, T*, std::less<>, TreeAllocator<std::pair<const std::string, T*>>>;
     using Position = typename Map::const_iterator;
 
     CMapStringToObject() = default;

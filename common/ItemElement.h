@@ -1,14 +1,20 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "common/NodePool.h"
 #include "common/SRItemInstanceList.h"
 
 // One collected item (a referenced section or a standard designation) with
 // the occurrences found for it.
 class ItemElement {
 public:
+    // From the pool of the document trees it is collected from.
+    static void* operator new(std::size_t size) { return allocateTreeNode(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
+
     static constexpr int kBase = 1;
     static constexpr int kReferenceID = 2;
     static constexpr int kStandardNo = 3;

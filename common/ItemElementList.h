@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/NodePool.h"
+
 // The collected elements of one section, in the order first found.  Whether
 // the list deletes its elements, and whether those elements then delete
 // their occurrences, is set by the list's creator through the two flags.
@@ -36,5 +38,5 @@ public:
     std::int32_t elementsOwnOccurrences = 0;
 
 private:
-    std::vector<T*> elements_;
+    std::vector<T*, TreeAllocator<T*>> elements_;
 };

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/NodePool.h"
 #include "common/SRItemInstance.h"
 
 class ItemElement;
@@ -12,6 +13,10 @@ class DocMeta;
 // whichever side owns them.
 class SRItemInstanceList {
 public:
+    // From the pool of the document trees it is collected from.
+    static void* operator new(std::size_t size) { return allocateTreeNode(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { releaseTreeNode(block, size); }
+
     SRItemInstanceList() = default;
     SRItemInstanceList(const SRItemInstanceList&) = delete;
     SRItemInstanceList& operator=(const SRItemInstanceList&) = delete;
@@ -33,5 +38,5 @@ public:
     DocMeta* paragraph = nullptr;         // where the list was made; none for copies
 
 private:
-    std::vector<SRItemInstance*> items_;
+    std::vector<SRItemInstance*, TreeAllocator<SRItemInstance*>> items_;
 };

@@ -83,7 +83,7 @@ public:
     int numberingPart() const { return numbering_.at(0); }
     int partNumber() const { return partNumber_; }
     const StatsKindRecord& stats() const { return stats_; }
-    std::vector<std::int32_t>& standardRefEntries() { return standardRefEntries_; }
+    TreeVector<std::int32_t>& standardRefEntries() { return standardRefEntries_; }
     CMapStringToStandSummary* standardsMap() const { return standards_; }
     ReferenceList& referenceList() { return references_; }
     // Reference map 0 (English), 1 (French) or 2; null outside.
@@ -137,7 +137,7 @@ private:
     int readTitle(int tagNumber);
     int readParagraph(int tagNumber, int& count);
 
-    std::vector<std::int32_t> standardRefEntries_;
+    TreeVector<std::int32_t> standardRefEntries_;
     CMapStringToStandSummary* standards_ = nullptr;
     int language_ = kNoLanguage;
     std::uint8_t flags_ = 0;
@@ -145,7 +145,7 @@ private:
     ReferenceList references_;
     ReferenceMaps referenceMaps_{};
     std::unique_ptr<BackList> titleElements_;
-    std::vector<std::size_t> titlePositions_;  // child index each title element stood before
+    TreeVector<std::size_t> titlePositions_;  // child index each title element stood before
     NumberingRecord numbering_;
     std::unique_ptr<Text> englishTitle_;
     std::unique_ptr<Text> frenchTitle_;

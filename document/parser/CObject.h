@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "document/parser/NodePool.h"
+#include "common/NodePool.h"
 
 class CObject {
 public:

@@ -19,7 +19,7 @@
 #include "document/elements/Text.h"
 #include "document/output/MasterTextConverter.h"
 #include "document/parser/BackList.h"
-#include "document/parser/NodePool.h"
+#include "common/NodePool.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "document/parser/NodePool.h"
+#include "common/NodePool.h"
 
 #include <new>
 

@@ -1,6 +1,8 @@
 #pragma once
-// Memory for the nodes of document trees.  A tree is built and freed whole
-// for every section, thousands of small blocks of a few sizes.  Blocks are
+// Memory for the nodes of document trees and for what a read collects from
+// them (referenced sections, designations and their occurrences).  A tree
+// is built and freed whole for every section, thousands of small blocks of
+// a few sizes.  Blocks are
 // cut one after another from chunks kept for the life of the program;
 // freed blocks go on a free list per size and are handed out again.  When
 // every block of a pool is back (a section's tree freed whole), the pool
@@ -162,3 +164,7 @@ struct TreeAllocator {
         return true;
     }
 };
+
+// A vector of a tree node's own, from the same pool.
+template <class T>
+using TreeVector = std::vector<T, TreeAllocator<T>>;
