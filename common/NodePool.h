@@ -153,11 +153,12 @@ struct TreeAllocator {
     template <class U>
     TreeAllocator(const TreeAllocator<U>&) noexcept {}
 
-    T* allocate(std::size_t n) {
+    // Inline at every use: child lists grow once per element built.
+    [[gnu::always_inline]] T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
         return static_cast<T*>(allocateTreeNode(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept { releaseTreeNode(p, n * sizeof(T)); }
+    [[gnu::always_inline]] void deallocate(T* p, std::size_t n) noexcept { releaseTreeNode(p, n * sizeof(T)); }
 
     template <class U>
     bool operator==(const TreeAllocator<U>&) const noexcept {
