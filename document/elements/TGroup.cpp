@@ -25,6 +25,7 @@
 #include "document/formatter/LineBuffer.h"
 #include "document/formatter/RenderApart.h"
 #include "document/formatter/TableRowLines.h"
+#include "document/lexer/ByteScan.h"
 #include "document/lexer/TagNumbers.h"
 #include "document/output/OutputCallback.h"
 #include "document/output/OutputWriters.h"
@@ -121,43 +122,6 @@ int wrapEnd(const char* chars, int p, int last, int room) {
             if (isBreakBlank(static_cast<std::uint8_t>(chars[i]))) j = i;
     }
     return j >= 0 ? j : e;
-}
-
-// Copies a piece of an entry's text into a row line, without a library
-// call: pieces are a few to a few dozen characters.  Nothing outside the n
-// characters is read or written.
-void copyPiece(char* __restrict to, const char* __restrict from, std::size_t n) {
-    if (n >= 16) {
-#if defined(__SSE2__)
-        // Sixteen a step; a last short step overlaps the one before.
-        std::size_t i = 0;
-        for (; i + 16 < n; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
-#else
-        std::memcpy(to, from, n);
-#endif
-    } else if (n >= 8) {
-        // The first and the last eight, which between them cover all n.
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, from, 8);
-        std::memcpy(&b, from + n - 8, 8);
-        std::memcpy(to, &a, 8);
-        std::memcpy(to + n - 8, &b, 8);
-    } else if (n >= 4) {
-        std::uint32_t a;
-        std::uint32_t b;
-        std::memcpy(&a, from, 4);
-        std::memcpy(&b, from + n - 4, 4);
-        std::memcpy(to, &a, 4);
-        std::memcpy(to + n - 4, &b, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
 }
 
 // Row lines kept from one table to the next, so that a table's lines are
@@ -605,7 +569,7 @@ void TGroup::placeEntryText(int position, std::string_view text, const TEntry* e
         while (pos <= last && isBreakBlank(static_cast<std::uint8_t>(chars[pos]))) ++pos;
         if (pos <= last) {
             const int end = wrapEnd(chars, pos, last, e - s + 1);
-            copyPiece(line->data() + s, chars + pos, static_cast<std::size_t>(end - pos + 1));
+            bytescan::copyExact(line->data() + s, chars + pos, static_cast<std::size_t>(end - pos + 1));
             rows.wroteLine(row, s + end - pos + 1);
             pos = end == last ? last + 1 : std::max(end + 1, pos);
         }

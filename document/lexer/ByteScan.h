@@ -89,16 +89,56 @@ template <std::size_t N>
 // n rounded up to whole steps: what copy() reads and writes.
 constexpr std::size_t stepped(std::size_t n) { return (n + kStep - 1) & ~(kStep - 1); }
 
-namespace detail {
-
 // Marks the zero bytes of a word; the lowest mark is always a true one
-// (a borrow only makes false marks above a true zero byte).
+// (a borrow only makes false marks above a true zero byte), and a word
+// without a zero byte has none.
 template <class Word>
 constexpr Word zeroBytes(Word w) {
     constexpr Word ones = static_cast<Word>(0x0101010101010101ull);
     constexpr Word highs = static_cast<Word>(0x8080808080808080ull);
     return static_cast<Word>((w - ones) & ~w & highs);
 }
+
+// Copies n bytes, sizeof(Word) to twice that many, as the first and the
+// last word (which overlap): no step per byte and nothing outside the n
+// bytes touched.  Gives the two words' zero-byte marks or-ed together.
+template <class Word>
+[[gnu::always_inline]] inline Word copyEnds(char* to, const char* from, std::size_t n) {
+    Word a;
+    Word b;
+    std::memcpy(&a, from, sizeof a);
+    std::memcpy(&b, from + n - sizeof b, sizeof b);
+    std::memcpy(to, &a, sizeof a);
+    std::memcpy(to + n - sizeof b, &b, sizeof b);
+    return static_cast<Word>(zeroBytes(a) | zeroBytes(b));
+}
+
+// Copies exactly n bytes (not overlapping) without a library call, for
+// pieces of a few to a few dozen bytes: sixteen a step, the last step
+// overlapping the one before, shorter ones as overlapping words.
+[[gnu::always_inline]] inline void copyExact(char* __restrict to, const char* __restrict from, std::size_t n) {
+    if (n >= 16) {
+#if defined(__SSE2__)
+        std::size_t i = 0;
+        for (; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
+#else
+        std::memcpy(to, from, n);
+#endif
+    } else if (n >= 8) {
+        copyEnds<std::uint64_t>(to, from, n);
+    } else if (n >= 4) {
+        copyEnds<std::uint32_t>(to, from, n);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+namespace detail {
 
 template <class Word>
 inline const char* findInWords(const char* p, const char* end, char c) {

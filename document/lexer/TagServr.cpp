@@ -1,6 +1,7 @@
 #include "document/lexer/TagServr.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -57,6 +58,41 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view what) {
     if (what.empty() || text.size() < what.size()) return npos;
     const std::size_t last = text.size() - what.size();
+    if (!isLetter(what[0]) && what.size() >= 8 && what.size() <= 16) {
+        // Candidates found by their first character, which has no case,
+        // each checked in two words that overlap rather than character by
+        // character (a region holds many tags, and how far each matches
+        // would be guessed wrong).  OR-ing 0x20 into a byte makes the
+        // lower-case letter of either case and of nothing else, so the
+        // letters are folded and the other bytes compared exactly.
+        const std::size_t second = what.size() - 8;
+        std::array<char, 16> folds{};
+        std::array<char, 16> lower{};
+        for (std::size_t k = 0; k < what.size(); ++k) {
+            folds[k] = isLetter(what[k]) ? 0x20 : 0;
+            lower[k] = static_cast<char>(what[k] | folds[k]);
+        }
+        std::uint64_t headFold = 0;
+        std::uint64_t tailFold = 0;
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&headFold, folds.data(), 8);
+        std::memcpy(&tailFold, folds.data() + second, 8);
+        std::memcpy(&head, lower.data(), 8);
+        std::memcpy(&tail, lower.data() + second, 8);
+        for (std::size_t i = from; i <= last;) {
+            const char* hit = bytescan::findByte(text.data() + i, text.data() + last + 1, what[0]);
+            if (hit == nullptr) return npos;
+            std::uint64_t first = 0;
+            std::uint64_t next = 0;
+            std::memcpy(&first, hit, 8);
+            std::memcpy(&next, hit + second, 8);
+            if ((((first | headFold) ^ head) | ((next | tailFold) ^ tail)) == 0)
+                return static_cast<std::size_t>(hit - text.data());
+            i = static_cast<std::size_t>(hit - text.data()) + 1;
+        }
+        return npos;
+    }
     if (!isLetter(what[0])) {
         // Candidates found by their first character, which has no case.
         for (std::size_t i = from; i <= last;) {
@@ -72,36 +108,6 @@ std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view
     }
     for (std::size_t i = from; i <= last; ++i)
         if (equalsNoCase(text.substr(i, what.size()), what)) return i;
-    return npos;
-}
-
-// The first "</standref>" in any letter case in text[from, end), npos when
-// none.  Each "<" is checked in two words that overlap, letters folded by
-// OR-ing 0x20 (which makes the lower-case letter of either case and of
-// nothing else), rather than character by character: a region holds many
-// tags, and how far each matches would be guessed wrong.
-std::size_t findCloseTag(std::string_view text, std::size_t from) {
-    static_assert(kCloseTag.size() == 11);
-    if (text.size() < kCloseTag.size()) return npos;
-    const std::size_t last = text.size() - kCloseTag.size();
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, kCloseTag.data(), 8);
-    std::memcpy(&tail, kCloseTag.data() + 3, 8);
-    // Letters of "</standr" and "tandref>" folded; "<", "/" and ">" exact.
-    constexpr std::uint64_t kHeadFold = 0x2020202020200000ull;
-    constexpr std::uint64_t kTailFold = 0x0020202020202020ull;
-    for (std::size_t i = from; i <= last;) {
-        const char* hit = bytescan::findByte(text.data() + i, text.data() + last + 1, '<');
-        if (hit == nullptr) return npos;
-        std::uint64_t first = 0;
-        std::uint64_t second = 0;
-        std::memcpy(&first, hit, 8);
-        std::memcpy(&second, hit + 3, 8);
-        if ((((first | kHeadFold) ^ head) | ((second | kTailFold) ^ tail)) == 0)
-            return static_cast<std::size_t>(hit - text.data());
-        i = static_cast<std::size_t>(hit - text.data()) + 1;
-    }
     return npos;
 }
 
@@ -687,23 +693,28 @@ std::size_t TagServr::pieceEnd(const Level& l, std::size_t from, std::size_t lin
     return markup == npos ? lineStop : markup;
 }
 
-void TagServr::addAttribute(std::string_view name, std::string_view value) {
-    if (attributeCount_ >= kMaxAttributes) return;
+[[gnu::always_inline]] inline TagServr::Attribute* TagServr::takeAttributeSlot(std::string_view name,
+                                                                           std::string_view value) {
+    if (attributeCount_ >= kMaxAttributes) return nullptr;
     Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
     a.nameSize = std::min(name.size(), kMaxAttributeText);
     a.valueSize = std::min(value.size(), kMaxAttributeText);
-    std::memcpy(a.name.data(), name.data(), a.nameSize);
-    std::memcpy(a.value.data(), value.data(), a.valueSize);
+    return &a;
+}
+
+void TagServr::addAttribute(std::string_view name, std::string_view value) {
+    if (Attribute* a = takeAttributeSlot(name, value)) {
+        std::memcpy(a->name.data(), name.data(), a->nameSize);
+        std::memcpy(a->value.data(), value.data(), a->valueSize);
+    }
 }
 
 [[gnu::always_inline]] inline void TagServr::addRegionAttribute(std::string_view name, std::string_view value) {
     static_assert(bytescan::stepped(kMaxAttributeText) <= Attribute::kRoom);
-    if (attributeCount_ >= kMaxAttributes) return;
-    Attribute& a = attributes_[static_cast<std::size_t>(attributeCount_++)];
-    a.nameSize = std::min(name.size(), kMaxAttributeText);
-    a.valueSize = std::min(value.size(), kMaxAttributeText);
-    bytescan::copy(a.name.data(), name.data(), a.nameSize);
-    bytescan::copy(a.value.data(), value.data(), a.valueSize);
+    if (Attribute* a = takeAttributeSlot(name, value)) {
+        bytescan::copy(a->name.data(), name.data(), a->nameSize);
+        bytescan::copy(a->value.data(), value.data(), a->valueSize);
+    }
 }
 
 // Parses name=value pairs in [from, to); an attribute without "=" ends the
@@ -974,7 +985,7 @@ int TagServr::readTag(int& kind) {
                         manualStandref_ = true;
                         addAttribute("idref", "OTHR");
                         const std::string_view line(r + l.pos, lineEnd(l, l.pos) - l.pos);
-                        const std::size_t close = findCloseTag(line, 0);
+                        const std::size_t close = findNoCase(line, 0, kCloseTag);
                         if (close != npos)
                             logFormat("   Note - getTag: found manual <standref> '%.*s'.", static_cast<int>(close),
                                        line.data());
@@ -1142,7 +1153,7 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
                 markup = nextMarkupStart(l, markup + 1, l.end);
                 if (markup == npos) markup = l.end;
             }
-            if (markup < l.end && findCloseTag(region, markup) != npos) return 0;
+            if (markup < l.end && findNoCase(region, markup, kCloseTag) != npos) return 0;
         }
         // Nothing is held back once no further input can complete it.
         if (l.end - a <= kMaxCarry && !inputExhausted(l)) return -static_cast<int>(l.end - a);

@@ -319,6 +319,9 @@ private:
     void addAttribute(std::string_view name, std::string_view value);
     // The same for texts in the region (followed by sixteen readable characters).
     void addRegionAttribute(std::string_view name, std::string_view value);
+    // The next free attribute slot, sized for the name and value (each cut
+    // to what a slot keeps); null when every slot is taken.
+    Attribute* takeAttributeSlot(std::string_view name, std::string_view value);
     void readEntityDeclaration(const Level& level, std::size_t from, std::size_t to);
     // A piece of the region at the read level (followed by sixteen
     // readable characters).

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "document/lexer/ByteScan.h"
 #include "document/output/ApiDumpSink.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ResultCodes.h"
@@ -85,15 +86,6 @@ Unpacked unpackChars(char* chars, const Cell* cells, std::size_t n) {
     return {underlined != 0, nul != 0};
 }
 
-// Whether a word holds a zero byte (a borrow marks only bytes above a
-// true zero, so the answer is exact).
-template <class Word>
-bool hasZeroByte(Word w) {
-    constexpr Word ones = static_cast<Word>(0x0101010101010101ull);
-    constexpr Word highs = static_cast<Word>(0x8080808080808080ull);
-    return ((w - ones) & ~w & highs) != 0;
-}
-
 // Copies n characters (a line's worth, no more than the scratch holds);
 // the count before the first NUL, n when there is none.
 std::size_t copyToNul(char* to, const char* from, std::size_t n) {
@@ -114,21 +106,11 @@ std::size_t copyToNul(char* to, const char* from, std::size_t n) {
         return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, 0, n)) - from);
     }
 #endif
-    if (n >= 4) {
+    if (n >= 4 && n <= 16) {
         // The first and the last word, which between them cover all n: a
         // short line is copied without a step per character.
-        const auto ends = [&](auto word) {
-            using Word = decltype(word);
-            constexpr std::size_t k = sizeof(Word);
-            Word a;
-            Word b;
-            std::memcpy(&a, from, k);
-            std::memcpy(&b, from + n - k, k);
-            std::memcpy(to, &a, k);
-            std::memcpy(to + n - k, &b, k);
-            return hasZeroByte(a) || hasZeroByte(b);
-        };
-        const bool nul = n >= 8 ? ends(std::uint64_t{}) : ends(std::uint32_t{});
+        const bool nul = n >= 8 ? bytescan::copyEnds<std::uint64_t>(to, from, n) != 0
+                                : bytescan::copyEnds<std::uint32_t>(to, from, n) != 0;
         if (!nul) return n;
         return static_cast<std::size_t>(static_cast<const char*>(std::memchr(from, 0, n)) - from);
     }
