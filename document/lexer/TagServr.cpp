@@ -804,6 +804,10 @@ void TagServr::TokenText::appendStepped(const char* from, std::size_t n) {
 
 // ---------------------------------------------------------------- tokens
 
+#if defined(KVT_INLINE_TOKEN_READ) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"  // inline only at the link (TagServr.h)
+#endif
 int TagServr::readTag(int& kind) {
     text_.clear();
     attributeCount_ = 0;
@@ -1117,6 +1121,9 @@ int TagServr::readTag(int& kind) {
         l.pos = stop;
     }
 }
+#if defined(KVT_INLINE_TOKEN_READ) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // ---------------------------------------------------------------- standard references
 

@@ -334,7 +334,17 @@ private:
     int insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop);
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
+    // Where the program is optimised across files (KVT_INLINE_TOKEN_READ),
+    // the read is put into the parser's token loop, its one hot caller: a
+    // token then costs no call and no second save of the registers.
+#if defined(KVT_INLINE_TOKEN_READ) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"  // its body is in another file until the link
+    [[gnu::always_inline]] int readTag(int& kind);
+#pragma GCC diagnostic pop
+#else
     int readTag(int& kind);
+#endif
 
     void vlog(const char* format, va_list args);
     void writeLog(std::string line);

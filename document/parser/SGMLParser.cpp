@@ -165,16 +165,17 @@ int SGMLParser::nextTag(int& start, int& tagNumber) {
     }
 
     int kind = 0;
-    if (!readToken(kind)) {
-        emptyState_ = EmptyState::Normal;
-        return 0;
-    }
-    if (emptyState_ == EmptyState::AfterSyntheticEnd) {
-        emptyState_ = EmptyState::Normal;
-        if (kind == TagServr::kEndTag && lexer_->tokenName() == emptyName_) {
-            appendText(lexer_->text());
-            if (!readToken(kind)) return 0;
+    // One read in the code: the lexer's token read is inline here.
+    for (;;) {
+        if (!readToken(kind)) {
+            emptyState_ = EmptyState::Normal;
+            return 0;
         }
+        if (emptyState_ != EmptyState::AfterSyntheticEnd) break;
+        emptyState_ = EmptyState::Normal;
+        // The end tag that follows an empty element with exactly its name goes.
+        if (kind != TagServr::kEndTag || lexer_->tokenName() != emptyName_) break;
+        appendText(lexer_->text());
     }
     const std::string_view name = lexer_->tokenName();
 
