@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/lexer/ByteScan.h"
 #include "document/lexer/NameWords.h"
 
 StringPools::StringPools() {
@@ -67,11 +68,14 @@ std::size_t firstPlace(const char* base, std::size_t size, const char* entry, st
 
 // The same over a short range (the joint of an entry just added, where the
 // entry itself stands last): looked at in place, as a call costs more there.
+// Candidates are found by the mark, which seldom stands there.
 std::size_t firstPlaceNear(const char* base, std::size_t size, const char* entry, std::size_t entrySize) {
-    for (std::size_t k = 0; k + entrySize <= size; ++k) {
-        std::size_t j = 0;
-        while (j < entrySize && base[k + j] == entry[j]) ++j;
-        if (j == entrySize) return k;
+    if (size < entrySize) return std::string_view::npos;
+    const char* const end = base + (size - entrySize) + 1;  // past the last place
+    for (const char* p = base; p < end; ++p) {
+        p = bytescan::findByte(p, end, entry[0]);
+        if (p == nullptr) break;
+        if (sameBytes(p + 1, entry + 1, entrySize - 1)) return static_cast<std::size_t>(p - base);
     }
     return std::string_view::npos;
 }
