@@ -1145,13 +1145,23 @@ int TagServr::insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop
     if (l.closeAt != npos && l.closeAt >= l.base && closeAt >= l.pos && closeAt + kCloseTag.size() <= l.end &&
         std::memcmp(r + closeAt, kCloseTag.data(), kCloseTag.size()) == 0)
         return 0;
+    int separator = 0;
+    const std::size_t first = findStandardBody(region, l.pos, limit, l.pos, &separator, StandardMode::Sgml);
+    if (first == kNoStandardBody) return 0;
+    return insertStandardRefOpenAt(pieceStop, limit, first, separator);
+}
+
+int TagServr::insertStandardRefOpenAt(std::size_t& pieceStop, std::size_t limit, std::size_t first,
+                                      int firstSeparator) {
+    Level& l = levels_[static_cast<std::size_t>(level_)];
+    char* r = l.region();
+    const std::string_view region(r, l.end);
     // Text already inside a standref element is left alone; looked at only
     // once a designation may start, as most pieces hold none.
     bool closeChecked = false;
     std::size_t from = l.pos;
-    for (;;) {
-        int separator = 0;
-        std::size_t a = findStandardBody(region, from, limit, l.pos, &separator, StandardMode::Sgml);
+    int separator = firstSeparator;
+    for (std::size_t a = first;; a = findStandardBody(region, from, limit, l.pos, &separator, StandardMode::Sgml)) {
         if (a == kNoStandardBody) return 0;
         if (!closeChecked) {
             closeChecked = true;

@@ -332,6 +332,10 @@ private:
     // pieceStop: where the piece at the read position ends, npos when the
     // region was changed; lineStop: the end of the line at the read position.
     int insertStandardRefOpen(std::size_t& pieceStop, std::size_t lineStop);
+    // The same once a designation may start at `first` (its separator
+    // before it), the piece ending at `limit`: most pieces hold none.
+    [[gnu::noinline]] int insertStandardRefOpenAt(std::size_t& pieceStop, std::size_t limit, std::size_t first,
+                                                  int firstSeparator);
     int insertStandardRefClose(std::size_t restLength, std::string_view idref);
 
     // Where the program is optimised across files (KVT_INLINE_TOKEN_READ),
