@@ -175,7 +175,7 @@ private:
     class TokenName {
     public:
         std::string_view view() const {
-            return long_ ? std::string_view(heap_) : std::string_view(inPlace_.data(), size_);
+            return std::string_view(long_ ? heap_.data() : inPlace_.data(), size_);
         }
         operator std::string_view() const { return view(); }
         void clear() {
@@ -217,6 +217,7 @@ private:
                 if (size_ <= 16) namewords::ofBytes(text.data(), size_, low_, high_);
             } else {
                 heap_.assign(text);
+                size_ = text.size();
                 long_ = true;
             }
         }
