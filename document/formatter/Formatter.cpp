@@ -138,13 +138,9 @@ int Formatter::boundColumnOutside(int column, const char* where) {
     return bounded;
 }
 
-void Formatter::pushParaDef() {
-    if (!paraDefs_.push()) logMessage("PARADEF OVERFLOW!");
-}
+void Formatter::paraDefOverflow() { logMessage("PARADEF OVERFLOW!"); }
 
-void Formatter::popParaDef() {
-    if (!paraDefs_.pop()) log("PARADEF UNDERFLOW!");
-}
+void Formatter::paraDefUnderflow() { log("PARADEF UNDERFLOW!"); }
 
 void Formatter::pushTextAttr(std::uint8_t bits) {
     if (!textAttrs_.push(bits)) log("TEXTATR OVERFLOW!");

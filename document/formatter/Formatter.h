@@ -54,8 +54,15 @@ public:
     // Paragraph definitions and text attributes.
     PARADEF& paraDef() { return paraDefs_.current(); }
     int paraDefDepth() const { return paraDefs_.depth(); }
-    void pushParaDef();
-    void popParaDef();
+    // Inline: every paragraph pushes and pops one.
+    [[gnu::always_inline]] void pushParaDef() {
+        if (!paraDefs_.push()) [[unlikely]]
+            paraDefOverflow();
+    }
+    [[gnu::always_inline]] void popParaDef() {
+        if (!paraDefs_.pop()) [[unlikely]]
+            paraDefUnderflow();
+    }
     std::uint8_t textAttr() const { return textAttrs_.current(); }
     int textAttrDepth() const { return textAttrs_.depth(); }
     void pushTextAttr(std::uint8_t bits);
@@ -139,6 +146,8 @@ private:
     Apart beginApart(LineBuffer& privateLine, FormatterState& privateState, OutputCallback& cb);
     void endApart(const Apart& apart, OutputCallback& cb);
 
+    [[gnu::noinline]] void paraDefOverflow();
+    [[gnu::noinline]] void paraDefUnderflow();
     void log(std::string_view line);
     void logMessage(std::string_view message);
     int boundRoom(int room, const LineBuffer& target, const char* where) {

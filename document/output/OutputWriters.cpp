@@ -157,7 +157,7 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
     // An empty line is its level byte 0 and the line end: blank lines
     // between paragraphs come often enough to skip the scratch for them.
     if (cells.empty() && blanks == 0) {
-        target_.write(std::string_view("\0\r\n", 3));
+        writeEmptyLine();
         return;
     }
     // The line and its mark line are built in one piece of scratch and
