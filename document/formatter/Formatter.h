@@ -70,7 +70,7 @@ public:
 
     // Entry point of every text run; starts a paragraph when one is due.
     // The stacked lines only count towards "is there anything to output".
-    void beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
+    [[gnu::always_inline]] void beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
                       OutputCallback& cb) {
         if (state_->newParagraph == -1 && state_->pendingBlankLines < 0) {
             wrapTextRun(text, attr, cb);  // the common case: a run within a running paragraph
@@ -135,6 +135,8 @@ private:
     void beginRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
                   OutputCallback& cb);
     void startHeading(OutputCallback& cb);
+    // wrapTextRun's common case: the run fits whole; false when it does not apply.
+    bool placeWholeRun(std::string_view text, std::uint8_t attr);
     void flushUsedLine(OutputCallback& cb, int endFlag);
     void layOutHeading(OutputCallback& cb);
     // What a private rendering puts back.
