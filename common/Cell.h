@@ -94,7 +94,7 @@ inline void copyCellsApart(Cell* __restrict dst, const Cell* __restrict src, int
 }
 
 // n characters as cells of one attribute.
-inline void packCellsInline(Cell* __restrict cells, const char* __restrict text, std::uint8_t attr, int n) {
+[[gnu::always_inline]] inline void packCellsInline(Cell* __restrict cells, const char* __restrict text, std::uint8_t attr, int n) {
     int i = 0;
 #if defined(__SSE2__)
     if (n >= 8) {

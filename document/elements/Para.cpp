@@ -43,12 +43,6 @@ std::string upperCase(std::string_view text) {
 
 void logLine(const std::string& line) { outputWriters().logLine(line); }
 
-// The number in decimal, as std::to_string writes it, without a string of its own.
-void appendNumber(std::string& buffer, int n) {
-    char digits[16];
-    buffer.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
-
 // The characters rendering a title apart in `language` leaves in the
 // private line, where they can be told without the formatter: a title of
 // language runs that hold texts only, at most one of them output.  The
@@ -239,16 +233,27 @@ int Para::numberText(std::string& buffer) const {
         buffer = (n >= 0 && n <= 3) ? kParts[n] : "UNKNOWN";
         return static_cast<int>(buffer.size());
     }
+    // Written into a piece of scratch and appended a whole scratch at a
+    // time: every section reference asks for its paragraph's number.
+    constexpr std::size_t kStep = 12;  // a dot and the longest number
+    char text[8 * kStep];
+    char* end = text;
     buffer.clear();
     for (int d = 0; d <= depth; ++d) {
-        if (d > 0) buffer += '.';
+        if (end + kStep > text + sizeof text) {
+            buffer.append(text, end);
+            end = text;
+        }
+        if (d > 0) *end++ = '.';
         const int n = numbering_.at(d);
         if (n > kMaxShownNumber) {
-            buffer += "XX";
+            *end++ = 'X';
+            *end++ = 'X';
         } else {
-            appendNumber(buffer, n);
+            end = std::to_chars(end, end + (kStep - 1), n).ptr;
         }
     }
+    buffer.append(text, end);
     return static_cast<int>(buffer.size());
 }
 

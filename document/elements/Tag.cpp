@@ -172,35 +172,6 @@ void Tag::halveCounts() {
     counts_.unmarkedCount /= 2;
 }
 
-void Tag::countChild(ElementCounts& sums, ElementCounts& bucket, const Tag& child) {
-    // Worked out in a copy and stored once: sums and bucket may be one
-    // object, so each field written through them would be read back.
-    const ElementCounts& c = child.counts_;
-    ElementCounts s = sums;
-    s.privateCount += c.privateCount;
-    s.publicCount += c.publicCount;
-    s.unmarkedCount += c.unmarkedCount;
-    s.standardRefCount += c.standardRefCount;
-    s.sectionRefCount += c.sectionRefCount;
-    s.standardRefCount += child.standardRefCount_;
-    s.sectionRefCount += child.sectionRefCount_;
-    sums = s;
-    // The balance total is a 16-bit field: it wraps.
-    balanceTotal_ = static_cast<std::uint16_t>(balanceTotal_ + child.balanceTotal_);
-    balanceTotal_ = static_cast<std::uint16_t>(balanceTotal_ + static_cast<std::uint16_t>(child.refBalance_));
-    switch (child.privacy_) {
-    case kPrivate: ++bucket.privateCount; break;
-    case kPublic: ++bucket.publicCount; break;
-    case kUnmarked: ++bucket.unmarkedCount; break;
-    default: break;
-    }
-}
-
-Tag* Tag::addChildCounts(Tag* child) {
-    if (child) countChild(counts_, counts_, *child);
-    return child;
-}
-
 std::string Tag::attribute(std::string_view name) const { return std::string(attributeText(name)); }
 
 std::string_view Tag::attributeText(std::string_view name) const {

@@ -106,10 +106,33 @@ public:
     }
     int clearCounts();
     void halveCounts();
-    Tag* addChildCounts(Tag* child);
+    [[gnu::always_inline]] Tag* addChildCounts(Tag* child) {
+        if (child) countChild(counts_, counts_, *child);
+        return child;
+    }
     // The counting step: the child's counts into `sums`, its privacy mark
-    // into `bucket`.
-    void countChild(ElementCounts& sums, ElementCounts& bucket, const Tag& child);
+    // into `bucket`.  Inline: once per element built.
+    [[gnu::always_inline]] void countChild(ElementCounts& sums, ElementCounts& bucket, const Tag& child) {
+        // Worked out in a copy and stored once: sums and bucket may be one
+        // object, so each field written through them would be read back.
+        const ElementCounts& c = child.counts_;
+        ElementCounts s = sums;
+        s.privateCount += c.privateCount;
+        s.publicCount += c.publicCount;
+        s.unmarkedCount += c.unmarkedCount;
+        s.standardRefCount += c.standardRefCount + child.standardRefCount_;
+        s.sectionRefCount += c.sectionRefCount + child.sectionRefCount_;
+        sums = s;
+        // The balance total is a 16-bit field: it wraps.
+        balanceTotal_ = static_cast<std::uint16_t>(balanceTotal_ + child.balanceTotal_ +
+                                                   static_cast<std::uint16_t>(child.refBalance_));
+        switch (child.privacy_) {
+        case kPrivate: ++bucket.privateCount; break;
+        case kPublic: ++bucket.publicCount; break;
+        case kUnmarked: ++bucket.unmarkedCount; break;
+        default: break;
+        }
+    }
     // Section statistics (StatsKindRecord.cpp): the child's own record
     // into `record`, then its privacy mark into the group of its kind.
     void addChildStats(StatsKindRecord& record, const Tag& child);

@@ -20,7 +20,7 @@ constexpr std::uint8_t kHeadingMark = cellattr::kHeadingMark;
 constexpr std::uint8_t kUnderline = cellattr::kUnderline;
 
 // Characters that stay with the word before them.
-bool isNoLineStart(std::uint8_t c) {
+[[gnu::always_inline]] inline bool isNoLineStart(std::uint8_t c) {
     switch (c) {
     case 0x20: case 0xFA: case ',': case '.': case ':': case ';': case '\'': case ')':
     case 0xF8: case '%': case 0xFC: case 0xFD:
@@ -31,7 +31,7 @@ bool isNoLineStart(std::uint8_t c) {
 }
 
 // After these a run joins without a blank.
-bool isJoin(std::uint8_t c) { return c == 0x20 || c == 0xFA || c == '\''; }
+[[gnu::always_inline]] inline bool isJoin(std::uint8_t c) { return c == 0x20 || c == 0xFA || c == '\''; }
 
 std::string format(const char* pattern, int a, int b = 0, int c = 0) {
     char text[160];
@@ -138,13 +138,9 @@ int Formatter::boundColumnOutside(int column, const char* where) {
     return bounded;
 }
 
-void Formatter::pushParaDef() {
-    if (!paraDefs_.push()) logMessage("PARADEF OVERFLOW!");
-}
+void Formatter::paraDefOverflow() { logMessage("PARADEF OVERFLOW!"); }
 
-void Formatter::popParaDef() {
-    if (!paraDefs_.pop()) log("PARADEF UNDERFLOW!");
-}
+void Formatter::paraDefUnderflow() { log("PARADEF UNDERFLOW!"); }
 
 void Formatter::pushTextAttr(std::uint8_t bits) {
     if (!textAttrs_.push(bits)) log("TEXTATR OVERFLOW!");
@@ -403,8 +399,49 @@ void Formatter::layOutHeading(OutputCallback& cb) {
     if (st.pendingBlankLines == -1) st.indentMode = 0;
 }
 
+// The loop below for the run that fits whole on the line it starts on,
+// with no tab column, centring, line-break mark or filler at the seam:
+// most runs of short texts.  False, with nothing changed, for any other run.
+bool Formatter::placeWholeRun(std::string_view text, std::uint8_t attr) {
+    FormatterState& st = *state_;
+    LineBuffer& line = *line_;
+    const int cap = line.capacity();
+    // A run longer than the room left is the loop's at once.
+    if (static_cast<int>(text.size()) > cap - line.used || st.tabColumn != 0 || st.indentMode == 1) return false;
+    const int last = static_cast<int>(text.size()) - 1;
+    const auto ch = [&](int i) { return static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]); };
+    int wanted = st.lineWidth - st.indent - st.rightMargin - st.leftMargin;
+    int p = 0;
+    int used = line.used;
+    bool seamBlank = false;
+    if (used == 0) {
+        while (p <= last && (isBreakBlank(ch(p)) || ch(p) == kLineBreak)) ++p;
+        if (p <= last && ch(p) == kFiller) ++p;
+        if (p > last) return false;
+    } else {
+        const std::uint8_t c = ch(0);
+        const std::uint8_t lastCh = line.cells[static_cast<std::size_t>(used - 1)].ch;
+        if (c == kLineBreak || c == kFiller || lastCh == kFiller) return false;
+        seamBlank = !(isJoin(lastCh) || isNoLineStart(c) || used >= kLineCells) && used < cap;
+        used += seamBlank ? 1 : 0;
+        const int lead = kTextOrigin - st.leftMargin - st.startColumn;
+        if (lead > st.indent) wanted = std::min(wanted, st.lineWidth - lead - st.rightMargin - st.leftMargin);
+    }
+    if (wanted < 1 || wanted > cap) return false;  // the loop bounds it and says so
+    const int n = last - p + 1;
+    if (n > std::min(wanted, cap) - used) return false;
+    if (line.used == 0) {
+        st.startColumn = kTextOrigin - st.indent - st.leftMargin;
+        st.fillChar = st.firstFill;
+    }
+    if (seamBlank) line.cells[static_cast<std::size_t>(line.used++)] = Cell{kBlank, kTextAttr};
+    packCellsInline(line.cells.data() + line.used, text.data() + p, attr, n);
+    line.used += n;
+    return true;
+}
+
 void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCallback& cb) {
-    if (text.empty()) return;
+    if (text.empty() || placeWholeRun(text, attr)) return;
     PackedRun run(runCells_, runCellsLent_, text, attr);
     std::vector<Cell> joined;  // a word carried over from the line, with the run
     int p = 0;

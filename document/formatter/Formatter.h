@@ -54,8 +54,15 @@ public:
     // Paragraph definitions and text attributes.
     PARADEF& paraDef() { return paraDefs_.current(); }
     int paraDefDepth() const { return paraDefs_.depth(); }
-    void pushParaDef();
-    void popParaDef();
+    // Inline: every paragraph pushes and pops one.
+    [[gnu::always_inline]] void pushParaDef() {
+        if (!paraDefs_.push()) [[unlikely]]
+            paraDefOverflow();
+    }
+    [[gnu::always_inline]] void popParaDef() {
+        if (!paraDefs_.pop()) [[unlikely]]
+            paraDefUnderflow();
+    }
     std::uint8_t textAttr() const { return textAttrs_.current(); }
     int textAttrDepth() const { return textAttrs_.depth(); }
     void pushTextAttr(std::uint8_t bits);
@@ -63,7 +70,7 @@ public:
 
     // Entry point of every text run; starts a paragraph when one is due.
     // The stacked lines only count towards "is there anything to output".
-    void beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
+    [[gnu::always_inline]] void beginTextRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
                       OutputCallback& cb) {
         if (state_->newParagraph == -1 && state_->pendingBlankLines < 0) {
             wrapTextRun(text, attr, cb);  // the common case: a run within a running paragraph
@@ -128,6 +135,8 @@ private:
     void beginRun(std::string_view text, std::uint8_t attr, const ExtraLines* stacked, int stackedCount,
                   OutputCallback& cb);
     void startHeading(OutputCallback& cb);
+    // wrapTextRun's common case: the run fits whole; false when it does not apply.
+    bool placeWholeRun(std::string_view text, std::uint8_t attr);
     void flushUsedLine(OutputCallback& cb, int endFlag);
     void layOutHeading(OutputCallback& cb);
     // What a private rendering puts back.
@@ -139,6 +148,8 @@ private:
     Apart beginApart(LineBuffer& privateLine, FormatterState& privateState, OutputCallback& cb);
     void endApart(const Apart& apart, OutputCallback& cb);
 
+    [[gnu::noinline]] void paraDefOverflow();
+    [[gnu::noinline]] void paraDefUnderflow();
     void log(std::string_view line);
     void logMessage(std::string_view message);
     int boundRoom(int room, const LineBuffer& target, const char* where) {

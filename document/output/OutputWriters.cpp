@@ -157,7 +157,7 @@ void OutputWriters::writeLegacyLine(std::size_t blanks, std::span<const Cell> ce
     // An empty line is its level byte 0 and the line end: blank lines
     // between paragraphs come often enough to skip the scratch for them.
     if (cells.empty() && blanks == 0) {
-        target_.write(std::string_view("\0\r\n", 3));
+        writeEmptyLine();
         return;
     }
     // The line and its mark line are built in one piece of scratch and
@@ -191,7 +191,12 @@ char* OutputWriters::lineScratch(std::size_t blanks, std::size_t n) {
     const std::size_t need = std::max(2 * n + 8, kShortBlanks + 8);
     if (line_.size() < need) line_.resize(need);
     char* const chars = line_.data() + 1;
-    std::memset(chars, ' ', blanks <= kShortBlanks ? kShortBlanks : blanks);
+    // A constant size for the common short lead: stores in line, no call.
+    if (blanks <= kShortBlanks) {
+        std::memset(chars, ' ', kShortBlanks);
+    } else {
+        std::memset(chars, ' ', blanks);
+    }
     return chars;
 }
 

@@ -56,6 +56,9 @@ public:
     // The same for the line of `blanks` blank cells (0x20, 0x70) followed
     // by `cells`.
     void writeLegacyLine(std::size_t blanks, std::span<const Cell> cells, int lineCode, int endFlag);
+    // The empty line: its level byte 0 and the line end.  Inline: blank
+    // lines between paragraphs come at every other line.
+    void writeEmptyLine() { target_.write(std::string_view("\0\r\n", 3)); }
     // The same for the line of `blanks` blank cells followed by the
     // characters of `text`, every one with the attribute `attr`.
     void writeLegacyChars(std::size_t blanks, std::string_view text, std::uint8_t attr);

@@ -7,6 +7,10 @@ int TextBufferSink::formattedLine(int lineCode, std::span<const Cell> line, int 
     const int size = static_cast<int>(line.size());
     start = std::clamp(start, 0, size);
     length = std::clamp(length, 0, size - start);
+    if (length == 0) {
+        writers_.writeEmptyLine();
+        return 1;
+    }
     writers_.writeLegacyLine(line.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length)), lineCode,
                              endFlag);
     return 1;

@@ -67,6 +67,33 @@ TEST_F(FormatterTest, RunsJoinAtTheSeamByTheirFirstAndLastCharacters) {
     }
 }
 
+TEST_F(FormatterTest, ARunThatFillsTheLineExactlyStaysOnItAndOneCharacterMoreWraps) {
+    struct FitCase {
+        const char* name;
+        std::string line;  // empty: the run starts the line
+        std::string next;
+        std::vector<std::string> lines;
+    };
+    const std::string x67(67, 'x');
+    const std::string x68(68, 'x');
+    const std::string x72(72, 'x');
+    const FitCase cases[] = {
+        {"after a seam blank", "abc", x68, {"abc " + x68}},
+        {"one more", "abc", "y " + x67, {"abc y", x67}},
+        {"joined without a blank", "abc,", "," + x68, {"abc,," + x68.substr(1), "x"}},
+        {"leading blanks on an empty line", "", "   " + x72, {x72}},
+        {"after a filler", "abc\xB6", x68 + "z", {"abc" + x68 + "z"}},
+    };
+    for (const auto& c : cases) {
+        f.reset();
+        out.lines.clear();
+        if (!c.line.empty()) run(c.line);
+        run(c.next);
+        end();
+        EXPECT_EQ(texts(), c.lines) << c.name;
+    }
+}
+
 TEST_F(FormatterTest, InsertedBlankIsBaseTextAndAMarkTurnedBlankKeepsTheRunAttribute) {
     run("abc");
     run("def");
