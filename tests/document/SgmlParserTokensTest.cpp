@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ParserTestSupport.h"
@@ -24,7 +25,12 @@ std::vector<std::string> tokens(std::size_t max = 100000) {
     int start = 0;
     int number = 0;
     while (p.nextTag(start, number)) {
-        out.push_back((start ? "S" : "E") + std::to_string(number) + "|" + std::string(p.pending().text()));
+        // Built piece by piece: GCC 12 warns wrongly on a chain of string sums.
+        std::string token(start ? "S" : "E");
+        token += std::to_string(number);
+        token += '|';
+        token += p.pending().text();
+        out.push_back(std::move(token));
         p.clearText();
         if (out.size() > max) {
             ADD_FAILURE() << "no end of tokens";

@@ -597,7 +597,9 @@ TEST_F(TableElementsTest, EntriesOfOneTextFollowThePrivacySelectionAtOutput) {
             std::string_view chars;
             const bool expected = selection == 0 || (selection == Tag::kPrivate ? c.directWhenPrivate : c.directWhenPublic);
             EXPECT_EQ(entry->renderedDirectly(0, chars), expected) << c.name << " selection " << selection;
-            if (expected) EXPECT_EQ(chars, "steel") << c.name;
+            if (expected) {
+                EXPECT_EQ(chars, "steel") << c.name;
+            }
             // The same answer as asking the runs themselves.
             std::string_view asked;
             EXPECT_EQ(EFText::runsRenderedDirectly(*entry, 0, asked), expected) << c.name << " selection " << selection;
