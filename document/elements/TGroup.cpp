@@ -482,7 +482,8 @@ void TGroup::columnExtent(int column, int spanWidth, int& start, int& end) const
     end = start + width - 1;
 }
 
-bool TGroup::entryExtent(int position, const TEntry* entry, int& s, int& e) const {
+// Inline for the entries of every row: most take their column by position.
+[[gnu::always_inline]] inline bool TGroup::entryExtent(int position, const TEntry* entry, int& s, int& e) const {
     if (position >= 1 && position <= kMaxSpecs &&
         (!entry || !(entry->entrySpec().flags & (EntrySpec::kColName | EntrySpec::kSpanName)))) {
         const std::array<int, 2>& known = byPosition_[static_cast<std::size_t>(position)];
@@ -492,6 +493,10 @@ bool TGroup::entryExtent(int position, const TEntry* entry, int& s, int& e) cons
             return true;
         }
     }
+    return entryExtentNamed(position, entry, s, e);
+}
+
+bool TGroup::entryExtentNamed(int position, const TEntry* entry, int& s, int& e) const {
     int column = position;
     int spanWidth = -1;
     if (entry && (entry->entrySpec().flags & EntrySpec::kColName)) {

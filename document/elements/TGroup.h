@@ -79,6 +79,8 @@ private:
     // The first and last offsets (from 0) of the entry's place in the row
     // lines; false when it has none.
     bool entryExtent(int position, const TEntry* entry, int& s, int& e) const;
+    // entryExtent past the columns known by position.
+    [[gnu::noinline]] bool entryExtentNamed(int position, const TEntry* entry, int& s, int& e) const;
     // First and last row-line offsets (from 1) of an entry's column or span.
     void columnExtent(int column, int spanWidth, int& start, int& end) const;
     void layEntryLines(int s, int e, const LineBuffer& rendered, TableRowLines& rows) const;

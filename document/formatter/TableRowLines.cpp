@@ -6,11 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
-
-// A line used again is blanked whole, in fixed steps without a library
-// call: cheaper than blanking only as far as anything was written.
-void blankLine(char* line) {
+void TableRowLines::blankLine(char* line) {
 #if defined(__SSE2__)
     static_assert(TableRowLines::kLineChars >= 16);
     const __m128i blanks = _mm_set1_epi8(' ');
@@ -23,8 +19,6 @@ void blankLine(char* line) {
     std::fill_n(line, TableRowLines::kLineChars, ' ');
 #endif
 }
-
-}  // namespace
 
 std::string* TableRowLines::addLine(int i) {
     if (i < 0) return nullptr;

@@ -35,8 +35,10 @@ public:
     // Line i, added (with the lines before it) when missing; null for a
     // negative index.
     std::string* line(int i) {
-        // Most writes go to a line the row already has.
+        // Most writes go to a line the row already has; most others take
+        // the next line, kept from an earlier row.
         if (i >= 0 && i < count_) return &lines_[static_cast<std::size_t>(i)];
+        if (i == count_ && static_cast<std::size_t>(i) < lines_.size()) return reuseLine(i);
         return addLine(i);
     }
     const std::string& at(int i) const { return lines_[static_cast<std::size_t>(i)]; }
@@ -46,6 +48,18 @@ public:
 
 private:
     std::string* addLine(int i);
+    // Line i == count_, present from an earlier row: blanked and taken.
+    std::string* reuseLine(int i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        blankLine(lines_[k].data());
+        ends_[k] = 0;
+        count_ = i + 1;
+        if (touched_ < count_) touched_ = count_;
+        return &lines_[k];
+    }
+    // A line used again is blanked whole, in fixed steps without a library
+    // call: cheaper than blanking only as far as anything was written.
+    static void blankLine(char* line);
 
     std::vector<std::string> lines_;  // the first count_ are the row's
     std::vector<int> ends_;           // per line, as lineEnd tells

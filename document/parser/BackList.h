@@ -21,7 +21,8 @@ public:
     BackList(const BackList&) = delete;
     BackList& operator=(const BackList&) = delete;
 
-    void append(std::unique_ptr<CObject> item) {
+    // Inline in every reading loop, whatever else the build inlines.
+    [[gnu::always_inline]] void append(std::unique_ptr<CObject> item) {
         if (!item) return;
         if (size_ == capacity_) grow();
         ::new (static_cast<void*>(items_ + size_)) Entry(std::move(item));
