@@ -80,7 +80,7 @@ public:
     // The conversion log the log writers write to (none: dropped).
     void setConversionLog(LogSink* log) { log_ = log; }
     // Whether log lines go anywhere: lines made only for the log need not be made.
-    bool logging() const { return log_ != nullptr && log_->logging(); }
+    bool logging() const override { return log_ != nullptr && log_->logging(); }
     void logMessage(std::string_view message) override;
     void logLine(std::string_view message) override;
 
