@@ -33,6 +33,23 @@ constexpr std::uint8_t kUnderline = cellattr::kUnderline;
 // After these a run joins without a blank.
 [[gnu::always_inline]] inline bool isJoin(std::uint8_t c) { return c == 0x20 || c == 0xFA || c == '\''; }
 
+// Whether a run starting with `next` after a line ending in `last` (with
+// `used` cells) is set apart by a blank.  The seam rule keeps the fixed 72
+// columns, also on a private line.
+[[gnu::always_inline]] inline bool seamTakesBlank(std::uint8_t last, std::uint8_t next, int used) {
+    return !(isJoin(last) || isNoLineStart(next) || used >= Formatter::kLineCells);
+}
+
+// Where the text of a new line starts in a run read through ch(i), from p
+// to last: a line-break mark stands for a blank, a line starts without
+// one, and a filler there goes too.
+template <class Ch>
+[[gnu::always_inline]] inline int lineTextStart(Ch ch, int p, int last) {
+    while (p <= last && (isBreakBlank(ch(p)) || ch(p) == kLineBreak)) ++p;
+    if (p <= last && ch(p) == kFiller) ++p;
+    return p;
+}
+
 std::string format(const char* pattern, int a, int b = 0, int c = 0) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, a, b, c);
@@ -399,6 +416,21 @@ void Formatter::layOutHeading(OutputCallback& cb) {
     if (st.pendingBlankLines == -1) st.indentMode = 0;
 }
 
+// The room the text of the current line may take, before bounding.
+[[gnu::always_inline]] inline int Formatter::wantedRoom() const {
+    const FormatterState& st = *state_;
+    int wanted = st.tabColumn ? st.lineWidth - st.rightMargin - st.leftMargin
+                              : st.lineWidth - st.indent - st.rightMargin - st.leftMargin;
+    if (!st.tabColumn && st.indentMode != 1 && line_->used > 0) {
+        // A line begun by a heading set further in than the text's
+        // indent (a definition list's term at 2, its text from 0) has
+        // that much less room: the text still ends within the line.
+        const int lead = kTextOrigin - st.leftMargin - st.startColumn;
+        if (lead > st.indent) wanted = std::min(wanted, st.lineWidth - lead - st.rightMargin - st.leftMargin);
+    }
+    return wanted;
+}
+
 // The loop below for the run that fits whole on the line it starts on,
 // with no tab column, centring, line-break mark or filler at the seam:
 // most runs of short texts.  False, with nothing changed, for any other run.
@@ -410,22 +442,19 @@ bool Formatter::placeWholeRun(std::string_view text, std::uint8_t attr) {
     if (static_cast<int>(text.size()) > cap - line.used || st.tabColumn != 0 || st.indentMode == 1) return false;
     const int last = static_cast<int>(text.size()) - 1;
     const auto ch = [&](int i) { return static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]); };
-    int wanted = st.lineWidth - st.indent - st.rightMargin - st.leftMargin;
+    const int wanted = wantedRoom();
     int p = 0;
     int used = line.used;
     bool seamBlank = false;
     if (used == 0) {
-        while (p <= last && (isBreakBlank(ch(p)) || ch(p) == kLineBreak)) ++p;
-        if (p <= last && ch(p) == kFiller) ++p;
+        p = lineTextStart(ch, p, last);
         if (p > last) return false;
     } else {
         const std::uint8_t c = ch(0);
         const std::uint8_t lastCh = line.cells[static_cast<std::size_t>(used - 1)].ch;
         if (c == kLineBreak || c == kFiller || lastCh == kFiller) return false;
-        seamBlank = !(isJoin(lastCh) || isNoLineStart(c) || used >= kLineCells) && used < cap;
+        seamBlank = seamTakesBlank(lastCh, c, used) && used < cap;
         used += seamBlank ? 1 : 0;
-        const int lead = kTextOrigin - st.leftMargin - st.startColumn;
-        if (lead > st.indent) wanted = std::min(wanted, st.lineWidth - lead - st.rightMargin - st.leftMargin);
     }
     if (wanted < 1 || wanted > cap) return false;  // the loop bounds it and says so
     const int n = last - p + 1;
@@ -453,9 +482,7 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
         if (line.used == 0) {
             st.startColumn = kTextOrigin - st.indent - st.leftMargin;
             st.fillChar = st.firstFill;
-            // A line-break mark stands for a blank, and a line starts without one.
-            while (p <= last && (isBreakBlank(run.ch(p)) || run.ch(p) == kLineBreak)) ++p;
-            if (p <= last && run.ch(p) == kFiller) ++p;
+            p = lineTextStart([&](int i) { return run.ch(i); }, p, last);
         } else if (p <= last) {
             if (joinRun(run.ch(p), p, last) == 1) {
                 if (p + 1 <= last && isNoLineStart(run.ch(p + 1))) {
@@ -480,16 +507,7 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
             }
         }
 
-        int wanted = st.tabColumn ? st.lineWidth - st.rightMargin - st.leftMargin
-                                  : st.lineWidth - st.indent - st.rightMargin - st.leftMargin;
-        if (!st.tabColumn && st.indentMode != 1 && line.used > 0) {
-            // A line begun by a heading set further in than the text's
-            // indent (a definition list's term at 2, its text from 0) has
-            // that much less room: the text still ends within the line.
-            const int lead = kTextOrigin - st.leftMargin - st.startColumn;
-            if (lead > st.indent) wanted = std::min(wanted, st.lineWidth - lead - st.rightMargin - st.leftMargin);
-        }
-        const int room = boundRoom(wanted, line, "wrapTextRun");
+        const int room = boundRoom(wantedRoom(), line, "wrapTextRun");
 
         // A word split across runs moves to the next line whole.
         if (line.used > 0 && p <= last && last - p + 1 > room - line.used &&
@@ -562,8 +580,7 @@ int Formatter::joinRun(std::uint8_t c, int& p, int last) {
         stripFillers(line);
         return r;
     }
-    // The seam rule keeps the fixed 72 columns, also on a private line.
-    if (isJoin(lastCh) || isNoLineStart(c) || line.used >= kLineCells || r == 1) return r;
+    if (r == 1 || !seamTakesBlank(lastCh, c, line.used)) return r;
     if (line.used < line.capacity()) line.cells[static_cast<std::size_t>(line.used++)] = Cell{kBlank, kTextAttr};
     return 0;
 }

@@ -137,6 +137,9 @@ private:
     void startHeading(OutputCallback& cb);
     // wrapTextRun's common case: the run fits whole; false when it does not apply.
     bool placeWholeRun(std::string_view text, std::uint8_t attr);
+    // The room the current line's text may take: line width less indent
+    // and margins, less a heading's lead set further in (not bounded).
+    int wantedRoom() const;
     void flushUsedLine(OutputCallback& cb, int endFlag);
     void layOutHeading(OutputCallback& cb);
     // What a private rendering puts back.

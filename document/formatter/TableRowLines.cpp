@@ -23,14 +23,12 @@ void TableRowLines::blankLine(char* line) {
 std::string* TableRowLines::addLine(int i) {
     if (i < 0) return nullptr;
     while (count_ <= i) {
-        const std::size_t next = static_cast<std::size_t>(count_);
-        if (next < lines_.size()) {
-            blankLine(lines_[next].data());
-        } else {
-            lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
-            ends_.push_back(0);
+        if (static_cast<std::size_t>(count_) < lines_.size()) {
+            reuseLine(count_);
+            continue;
         }
-        ends_[next] = 0;
+        lines_.emplace_back(static_cast<std::size_t>(kLineChars), ' ');
+        ends_.push_back(0);
         ++count_;
     }
     touched_ = std::max(touched_, count_);

@@ -804,7 +804,7 @@ void TagServr::TokenText::appendStepped(const char* from, std::size_t n) {
 
 // ---------------------------------------------------------------- tokens
 
-#if defined(KVT_INLINE_TOKEN_READ) && defined(__GNUC__) && !defined(__clang__)
+#if KVT_TOKEN_READ_INLINE
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"  // inline only at the link (TagServr.h)
 #endif
@@ -1121,7 +1121,7 @@ int TagServr::readTag(int& kind) {
         l.pos = stop;
     }
 }
-#if defined(KVT_INLINE_TOKEN_READ) && defined(__GNUC__) && !defined(__clang__)
+#if KVT_TOKEN_READ_INLINE
 #pragma GCC diagnostic pop
 #endif
 

@@ -33,6 +33,14 @@
 #include "document/lexer/NameWords.h"
 #include "document/output/LogSink.h"
 
+// Whether the token read is put inline into the parser's token loop: in
+// builds optimised across files (KVT_INLINE_TOKEN_READ), with GCC.
+#if defined(KVT_INLINE_TOKEN_READ) && defined(__GNUC__) && !defined(__clang__)
+#define KVT_TOKEN_READ_INLINE 1
+#else
+#define KVT_TOKEN_READ_INLINE 0
+#endif
+
 class ConversionLogSink;
 
 class TagServr : public LogSink {
@@ -342,7 +350,7 @@ private:
     // Where the program is optimised across files (KVT_INLINE_TOKEN_READ),
     // the read is put into the parser's token loop, its one hot caller: a
     // token then costs no call and no second save of the registers.
-#if defined(KVT_INLINE_TOKEN_READ) && defined(__GNUC__) && !defined(__clang__)
+#if KVT_TOKEN_READ_INLINE
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"  // its body is in another file until the link
     [[gnu::always_inline]] int readTag(int& kind);
