@@ -10,7 +10,7 @@
 #   KVT_MIXES    mixes of make_master.py (default: all of them)
 #   KVT_RUNS     timed runs of each command (default 5; one more first, untimed)
 #
-# Two ways of converting are timed: "kvt_convert" (the master mapped, the
+# Two ways of converting are timed: "kvt_convert" (the master read whole, the
 # text written piece by piece as it is made) and "program path" (the master
 # read whole into memory and converted by the library into one text, as the
 # program does).  Builds the command-line driver in a Release build without

@@ -4,9 +4,10 @@
 //
 //   kvt_convert <master.sgm> [<output>] [--french] [--repeat N] [--program]
 //
-// Without an output file the text is only counted.  --program takes the
-// program's own path instead: the whole master read into memory, converted
-// by the library into one legacy text, which is then written whole.  0 on
+// The master is read whole into memory.  Without an output file the text
+// is only counted.  --program takes the program's own path instead: the
+// master converted by the library into one legacy text, which is then
+// written whole.  0 on
 // success, 1 when the input cannot be read or the output cannot be written.
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <string_view>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,56 +27,41 @@
 
 namespace {
 
-// The master's bytes, mapped from the file's cached pages: reading them
-// into fresh memory would cost the zeroing of every page first.
-struct InputText {
-    const char* data = nullptr;
-    void* mapped = MAP_FAILED;
-    std::size_t mappedSize = 0;
-
-    InputText() = default;
-    InputText(const InputText&) = delete;
-    InputText& operator=(const InputText&) = delete;
-    ~InputText() {
-        if (mapped != MAP_FAILED) ::munmap(mapped, mappedSize);
-    }
-
-    bool read(int fd, std::size_t size) {
-        if (size == 0) return true;
-        mappedSize = size;
-        mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped == MAP_FAILED) return false;
-        ::madvise(mapped, size, MADV_SEQUENTIAL);
-        data = static_cast<const char*>(mapped);
-        return true;
-    }
-};
-
-// The program's path: the master read whole into memory (as the store
-// hands it over), converted into one text, written whole.
-int convertAsTheProgram(const char* input, const char* output, int french, int repeat) {
-    std::string master;
+// The master's bytes, read whole into memory laid out in huge pages where
+// the system allows it (as the store reads a section's record): through a
+// map of the file's cached pages instead, every small page costs a fault
+// and translation misses as the lexer walks on.
+bool readMaster(const char* input, std::string& master) {
     const int fd = ::open(input, O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
         std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
-        return 1;
+        return false;
     }
-    // As the store reads a section's record.
-    reserveLargeFill(master, static_cast<std::size_t>(st.st_size));
-    master.resize(static_cast<std::size_t>(st.st_size));
+    const auto size = static_cast<std::size_t>(st.st_size);
+    reserveLargeFill(master, size);
+    master.resize(size);
     std::size_t got = 0;
-    while (got < master.size()) {
-        const ssize_t n = ::read(fd, master.data() + got, master.size() - got);
+    while (got < size) {
+        const ssize_t n = ::read(fd, master.data() + got, size - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (got != master.size()) {
+    if (got != size) {
         std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// The program's path: the master read whole into memory (as the store
+// hands it over), converted into one text, written whole.
+int convertAsTheProgram(const char* input, const char* output, int french, int repeat) {
+    std::string master;
+    if (!readMaster(input, master)) return 1;
     std::string text;
     for (int i = 0; i < repeat; ++i) convertMasterText(master, french, 0, 0, text);
     if (output != nullptr) {
@@ -128,22 +113,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (program) return convertAsTheProgram(input, output, french, repeat);
-    // The master is read in one go, as a reader of whole files would.
-    const int fd = ::open(input, O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
-        return 1;
-    }
-    const std::size_t size = static_cast<std::size_t>(st.st_size);
-    InputText text;
-    const bool read = text.read(fd, size);
-    ::close(fd);
-    if (!read) {
-        std::fprintf(stderr, "kvt_convert: cannot read %s\n", input);
-        return 1;
-    }
-    const std::string_view master(text.data, size);
+    std::string bytes;
+    if (!readMaster(input, bytes)) return 1;
+    const std::string_view master(bytes);
     // The text goes to the file piece by piece as it is made: a large
     // output never sits in memory whole.  An existing file is written over
     // and cut to the new length at the end: emptying it first would free
