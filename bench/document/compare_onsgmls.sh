@@ -9,6 +9,8 @@
 #
 #   KVT_MIXES    mixes of make_master.py (default: all of them)
 #   KVT_RUNS     timed runs of each command (default 5; one more first, untimed)
+#   KVT_CPU      the processor every command runs on (default: the last one
+#                this script may use; "any" lets the system choose)
 #
 # Two ways of converting are timed: "kvt_convert" (the master read whole, the
 # text written piece by piece as it is made) and "program path" (the master
@@ -68,6 +70,12 @@ commands = [
     ("onsgmls -s", ["onsgmls", "-s", master]),
 ]
 null = os.open(os.devnull, os.O_WRONLY)
+# Every command runs on the same processor: on a shared host the processors
+# run at different speeds from one minute to the next, and a command moved
+# between them mid-run is timed at a mix of the two.
+chosen = os.environ.get("KVT_CPU", "")
+if chosen != "any":
+    os.sched_setaffinity(0, {int(chosen)} if chosen else {max(os.sched_getaffinity(0))})
 
 def once(argv):
     start = time.perf_counter()
