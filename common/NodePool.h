@@ -38,6 +38,10 @@ public:
     // Chunks are aligned to their size; each starts with its pool's address.
     static constexpr std::size_t kChunk = 64 * 1024;
     static constexpr std::size_t kChunkHeader = 16;
+    // Chunks are cut from slabs of one huge page: a tree built, walked for
+    // its output and walked again when it is freed then costs one fault
+    // and one translation entry, not one per small page.
+    static constexpr std::size_t kSlab = std::size_t{2} << 20;
 
     NodePool() = default;
     ~NodePool();
@@ -108,6 +112,9 @@ private:
     [[gnu::noinline]] void startOver() noexcept;
     // Cutting goes on in the next chunk, a new one after the last.
     void nextChunk();
+    // A fresh chunk: from the current slab, a new slab, or the general heap
+    // where no slab can be mapped.
+    void* newChunk();
 
     FreeBlock* free_[kClasses] = {};
     char* next_ = nullptr;
@@ -115,6 +122,9 @@ private:
     std::size_t live_ = 0;
     std::size_t chunk_ = 0;  // index of the chunk blocks are cut from
     std::vector<void*> chunks_;
+    std::vector<void*> slabs_;
+    std::size_t slabUsed_ = kSlab;  // bytes of the last slab cut into chunks
+    std::vector<void*> heapChunks_;
 };
 
 #if KVT_TREE_POOL

@@ -58,3 +58,35 @@ void reserveLargeFill(std::string& text, std::size_t bytes) {
         ::madvise(reinterpret_cast<void*>(from & ~(kHugePage - 1)), kHugePage, MADV_COLLAPSE);
 #endif
 }
+
+void* mapHugeAligned(std::size_t bytes) {
+#if defined(__linux__)
+    if (bytes == 0 || bytes % kHugePage != 0) return nullptr;
+    // Mapped a huge page longer than asked, then cut down to the boundary.
+    const std::size_t mappedBytes = bytes + kHugePage;
+    void* mapped = ::mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto from = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (from + kHugePage - 1) & ~(kHugePage - 1);
+    if (start > from) ::munmap(mapped, start - from);
+    const std::uintptr_t tail = from + mappedBytes - (start + bytes);
+    if (tail > 0) ::munmap(reinterpret_cast<void*>(start + bytes), tail);
+#if defined(MADV_HUGEPAGE)
+    // Advice only: a refusal changes nothing but the speed.
+    ::madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(start);
+#else
+    (void)bytes;
+    return nullptr;
+#endif
+}
+
+void unmapHugeAligned(void* block, std::size_t bytes) {
+#if defined(__linux__)
+    if (block != nullptr) ::munmap(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}

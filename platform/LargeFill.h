@@ -18,3 +18,11 @@ void adviseLargeFill(void* data, std::size_t bytes);
 // which the system then places on a huge-page boundary: every page of the
 // buffer can be a huge one, not only those wholly inside it.
 void reserveLargeFill(std::string& text, std::size_t bytes);
+
+// `bytes` (a whole number of huge pages) of fresh memory starting on a
+// huge-page boundary, advised for huge pages: memory cut into many small
+// blocks and walked again and again then costs one fault and one
+// translation entry per huge page.  Null when the system gives none.
+// Freed with unmapHugeAligned.
+void* mapHugeAligned(std::size_t bytes);
+void unmapHugeAligned(void* block, std::size_t bytes);

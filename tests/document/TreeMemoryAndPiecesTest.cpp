@@ -141,6 +141,30 @@ TEST(NodePoolTest, StartsOverAtItsFirstChunkWhenEveryBlockIsBack) {
     EXPECT_EQ(other.liveCount(), 0u);
 }
 
+// A pool larger than one slab of chunks: blocks stay apart and writable
+// across the slabs, each is known as the pool's own when it comes back,
+// and the pool then starts over at its first block.
+TEST(NodePoolTest, BlocksOfManySlabsComeBackToTheirPool) {
+    NodePool pool;
+    constexpr std::size_t kBlock = 1024;
+    const std::size_t blocksPerChunk = (NodePool::kChunk - NodePool::kChunkHeader) / kBlock;
+    const std::size_t count = blocksPerChunk * (2 * NodePool::kSlab / NodePool::kChunk + 3);
+    std::vector<char*> blocks;
+    for (std::size_t i = 0; i < count; ++i) {
+        blocks.push_back(static_cast<char*>(pool.allocate(kBlock)));
+        std::memset(blocks.back(), static_cast<int>(i % 251), kBlock);
+    }
+    EXPECT_GT(pool.chunkCount(), 2 * NodePool::kSlab / NodePool::kChunk);
+    EXPECT_EQ(std::set<char*>(blocks.begin(), blocks.end()).size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(blocks[i][0], static_cast<char>(i % 251)) << i;
+        ASSERT_EQ(blocks[i][kBlock - 1], static_cast<char>(i % 251)) << i;
+    }
+    for (char* block : blocks) pool.release(block, kBlock);
+    EXPECT_EQ(pool.liveCount(), 0u);
+    EXPECT_EQ(pool.allocate(kBlock), blocks.front());
+}
+
 TEST(NodeKindTest, TextAndElementsAreToldApart) {
     Text text("run");
     EXPECT_EQ(asText(static_cast<CObject*>(&text)), &text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 // The room is only a speed matter: what the text holds must come through
@@ -22,5 +23,22 @@ TEST(LargeFill, ReservingKeepsTheTextAndGivesTheRoomAskedFor) {
         for (std::size_t at = before.size(); at < text.size(); at += 4096)
             ASSERT_EQ(text[at], static_cast<char>('a' + at % 26));
         EXPECT_EQ(text.compare(0, before.size(), before), 0);
+    }
+}
+
+TEST(LargeFill, HugeAlignedBlocksStartOnAHugePageAndHoldWhatIsWritten) {
+    const std::size_t kHuge = std::size_t{2} << 20;
+    EXPECT_EQ(mapHugeAligned(0), nullptr);
+    EXPECT_EQ(mapHugeAligned(kHuge + 4096), nullptr);
+    for (const std::size_t bytes : {kHuge, 3 * kHuge}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<char*>(mapHugeAligned(bytes));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHuge, 0u);
+        for (std::size_t at = 0; at < bytes; at += 4096) block[at] = static_cast<char>(at / 4096);
+        block[bytes - 1] = 'z';
+        for (std::size_t at = 0; at < bytes; at += 4096) ASSERT_EQ(block[at], static_cast<char>(at / 4096));
+        EXPECT_EQ(block[bytes - 1], 'z');
+        unmapHugeAligned(block, bytes);
     }
 }
