@@ -1,5 +1,6 @@
 #include "tests/app/gui/GuiHarness.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +44,7 @@ RunEnvironment freshEnvironment(const std::string& testName) {
     fs::remove_all(root, ec);
     fs::create_directories(root / "registry");
     fs::create_directories(root / "home" / "Documents");
-    return {(root / "registry").string(), (root / "home").string()};
+    return {(root / "registry").string(), (root / "home").string(), {}};
 }
 
 SocketFolder::SocketFolder() {
@@ -93,6 +94,12 @@ int runScenario(const std::string& scenario, const std::vector<std::string>& pro
         ::setenv("KVT_DATA_DIR", KVT_DATA_DIR, 1);
         // The toolkit keeps caches the leak checker would report.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        if (!env.messageFile.empty()) {
+            const int fd = ::open(env.messageFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0) ::_exit(127);
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
         std::vector<char*> argv;
         std::string self = fs::read_symlink("/proc/self/exe").string();
         args[0] = self;

@@ -23,6 +23,9 @@ namespace gui {
 struct RunEnvironment {
     std::string registryDir;  // KVT_REGISTRY_DIR
     std::string homeDir;      // HOME (documents folder below it)
+    // When set, the child's messages go to this file instead of the test's
+    // log: failures a test provokes on purpose are read back there.
+    std::string messageFile;
 };
 
 // A fresh folder for one test's settings and home, below the build folder.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <wx/debug.h>
 
 #include "tests/app/gui/GuiHarness.h"
@@ -21,11 +25,21 @@ KVT_GUI_SCENARIO(probe_meets_a_toolkit_assertion) {
 KVT_GUI_SCENARIO(probe_passes) { s.closeMainWindow(); }
 
 TEST(GuiHarness, EveryFailureFailsTheScenario) {
-    const auto env = gui::freshEnvironment("harness");
+    auto env = gui::freshEnvironment("harness");
+    // The probes fail on purpose: what they report is read back here, not
+    // left in the test log among real failures.
+    env.messageFile = env.homeDir + "/probe-messages.txt";
+    const auto messages = [&] {
+        std::ifstream in(env.messageFile);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
     EXPECT_EQ(gui::runScenario("probe_ends_before_its_last_step", {}, env), 1);
     EXPECT_TRUE(gui::stepDone(env, "close the main window"));
     EXPECT_FALSE(gui::stepDone(env, "a step after the end"));
+    EXPECT_NE(messages().find("FAILED (never ran, the program ended first): a step after the end"), std::string::npos);
     EXPECT_EQ(gui::runScenario("probe_meets_a_toolkit_assertion", {}, env), 1);
+    EXPECT_NE(messages().find("toolkit assertion"), std::string::npos);
+    EXPECT_NE(messages().find("a probe's assertion"), std::string::npos);
     EXPECT_EQ(gui::runScenario("probe_passes", {}, env), 0);
     EXPECT_EQ(gui::stepsDone(env), std::vector<std::string>{"close the main window"});
 }
