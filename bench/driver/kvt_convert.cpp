@@ -7,8 +7,8 @@
 // The master is read whole into memory.  Without an output file the text
 // is only counted.  --program takes the program's own path instead: the
 // master converted by the library into one legacy text, which is then
-// written whole.  0 on
-// success, 1 when the input cannot be read or the output cannot be written.
+// written whole.  0 on success, 1 when the input cannot be read or the
+// output cannot be written.
 
 #include <algorithm>
 #include <cstdio>
