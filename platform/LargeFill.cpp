@@ -10,7 +10,10 @@ namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
 constexpr std::uintptr_t kSmallPage = 4096;
-constexpr std::size_t kWorthIt = std::size_t{4} << 20;  // two huge pages at least
+// On a virtual machine a huge page costs about as much to fault in as a
+// dozen small ones: a room of a quarter megabyte (64 small pages) is filled
+// faster in one huge page.
+constexpr std::size_t kWorthIt = std::size_t{256} << 10;
 #if defined(__linux__) && !defined(MADV_COLLAPSE)
 constexpr int MADV_COLLAPSE = 25;  // Linux 6.1; older headers lack the name
 #endif

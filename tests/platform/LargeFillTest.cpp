@@ -26,6 +26,27 @@ TEST(LargeFill, ReservingKeepsTheTextAndGivesTheRoomAskedFor) {
     }
 }
 
+// A room of a quarter megabyte or more is whole huge pages with the
+// allocator's few words: a master of one to four megabytes used to be
+// filled in small pages, one fault each, and took longer to convert than
+// one of five.
+TEST(LargeFill, RoomsOfAQuarterMegabyteOrMoreAreWholeHugePages) {
+    const std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t kAllocatorWords = 64;
+    for (const std::size_t bytes : {std::size_t{256} << 10, std::size_t{1} << 20, kHuge - kAllocatorWords,
+                                    kHuge, 3 * kHuge + 5}) {
+        SCOPED_TRACE(bytes);
+        std::string text;
+        reserveLargeFill(text, bytes);
+        EXPECT_GE(text.capacity(), bytes);
+        EXPECT_EQ((text.capacity() + kAllocatorWords) % kHuge, 0u);
+        EXPECT_LT(text.capacity(), bytes + kHuge);
+    }
+    std::string small;
+    reserveLargeFill(small, 100 << 10);
+    EXPECT_LT(small.capacity(), kHuge / 2);
+}
+
 TEST(LargeFill, HugeAlignedBlocksStartOnAHugePageAndHoldWhatIsWritten) {
     const std::size_t kHuge = std::size_t{2} << 20;
     EXPECT_EQ(mapHugeAligned(0), nullptr);
