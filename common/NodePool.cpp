@@ -2,44 +2,12 @@
 
 #include <new>
 
-#include "platform/LargeFill.h"
-
-namespace {
-
-constexpr std::align_val_t kChunkAlignment{NodePool::kChunk};
-
-}  // namespace
-
-NodePool::~NodePool() {
-    for (void* slab : slabs_) unmapHugeAligned(slab, kSlab);
-    for (void* chunk : heapChunks_) ::operator delete(chunk, kChunkAlignment);
-}
-
-void* NodePool::newChunk() {
-    if (slabUsed_ == kSlab) {
-        slabs_.reserve(slabs_.size() + 1);
-        if (void* slab = mapHugeAligned(kSlab)) {
-            slabs_.push_back(slab);
-            slabUsed_ = 0;
-        }
-    }
-    if (slabUsed_ < kSlab) {
-        void* chunk = static_cast<char*>(slabs_.back()) + slabUsed_;
-        slabUsed_ += kChunk;
-        return chunk;
-    }
-    heapChunks_.reserve(heapChunks_.size() + 1);
-    void* chunk = ::operator new(kChunk, kChunkAlignment);
-    heapChunks_.push_back(chunk);
-    return chunk;
-}
-
 void NodePool::nextChunk() {
     if (chunk_ + 1 < chunks_.size()) {
         ++chunk_;
     } else {
         chunks_.reserve(chunks_.size() + 1);
-        void* chunk = newChunk();
+        void* chunk = chunkSource_.take();
         *static_cast<NodePool**>(chunk) = this;
         chunks_.push_back(chunk);
         chunk_ = chunks_.size() - 1;

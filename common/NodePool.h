@@ -17,6 +17,8 @@
 #include <new>
 #include <vector>
 
+#include "common/SlabChunks.h"
+
 // Builds with the address sanitizer take every node from the general heap,
 // so that it sees each block come and go.
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,10 +43,9 @@ public:
     // Chunks are cut from slabs of one huge page: a tree built, walked for
     // its output and walked again when it is freed then costs one fault
     // and one translation entry, not one per small page.
-    static constexpr std::size_t kSlab = std::size_t{2} << 20;
+    static constexpr std::size_t kSlab = SlabChunks::kSlab;
 
     NodePool() = default;
-    ~NodePool();
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
 
@@ -112,9 +113,6 @@ private:
     [[gnu::noinline]] void startOver() noexcept;
     // Cutting goes on in the next chunk, a new one after the last.
     void nextChunk();
-    // A fresh chunk: from the current slab, a new slab, or the general heap
-    // where no slab can be mapped.
-    void* newChunk();
 
     FreeBlock* free_[kClasses] = {};
     char* next_ = nullptr;
@@ -122,9 +120,7 @@ private:
     std::size_t live_ = 0;
     std::size_t chunk_ = 0;  // index of the chunk blocks are cut from
     std::vector<void*> chunks_;
-    std::vector<void*> slabs_;
-    std::size_t slabUsed_ = kSlab;  // bytes of the last slab cut into chunks
-    std::vector<void*> heapChunks_;
+    SlabChunks chunkSource_{kChunk};
 };
 
 #if KVT_TREE_POOL

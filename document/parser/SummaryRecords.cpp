@@ -92,13 +92,20 @@ char* SummaryRecords::room() {
     if (blocks_.empty() || blockUsed_[block_] + kMaxRecord > kBlockSize) {
         if (!blocks_.empty()) ++block_;
         if (block_ == blocks_.size()) {
-            // Written before read: no zeroing (it would touch every page twice).
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            // Written before read: no zeroing (it would touch every page
+            // twice).  Most reads fill part of the first block; a master
+            // full of references fills megabytes of them.
+            if (blocks_.empty()) {
+                first_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+                blocks_.push_back(first_.get());
+            } else {
+                blocks_.push_back(static_cast<char*>(more_.take()));
+            }
             blockUsed_.push_back(0);
         }
         blockUsed_[block_] = 0;
     }
-    return blocks_[block_].get() + blockUsed_[block_];
+    return blocks_[block_] + blockUsed_[block_];
 }
 
 // The key of a record: the first text after the kind's fixed fields.
@@ -154,7 +161,7 @@ SRSummary& SummaryRecords::summary() {
     std::vector<Entry> entries;
     entries.reserve(records_);
     for (std::size_t b = 0; b <= block_ && b < blocks_.size(); ++b) {
-        const char* at = blocks_[b].get();
+        const char* at = blocks_[b];
         const char* end = at + blockUsed_[b];
         while (at < end) {
             entries.push_back(entryAt(at));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/SRSummary.h"
+#include "common/SlabChunks.h"
 
 class CMapStringToElement;
 
@@ -53,7 +54,9 @@ private:
     static std::size_t recordSize(const char* record);
 
     SRSummary& target_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::unique_ptr<char[]> first_;
+    SlabChunks more_{kBlockSize};  // the blocks after the first, in huge pages
+    std::vector<char*> blocks_;
     std::vector<std::size_t> blockUsed_;  // bytes used in each block
     std::size_t block_ = 0;               // the block being filled
     std::size_t records_ = 0;
