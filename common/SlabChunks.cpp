@@ -4,13 +4,31 @@
 
 #include "platform/LargeFill.h"
 
+namespace {
+
+// Builds with the address sanitizer take every chunk from the general heap,
+// where it sees a write past a chunk's end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSlabs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSlabs = false;
+#else
+constexpr bool kSlabs = true;
+#endif
+#else
+constexpr bool kSlabs = true;
+#endif
+
+}  // namespace
+
 SlabChunks::~SlabChunks() {
     for (void* slab : slabs_) unmapHugeAligned(slab, kSlab);
     for (void* chunk : heapChunks_) ::operator delete(chunk, std::align_val_t{chunk_});
 }
 
 void* SlabChunks::take() {
-    if (slabUsed_ == kSlab) {
+    if (kSlabs && slabUsed_ == kSlab) {
         slabs_.reserve(slabs_.size() + 1);
         if (void* slab = mapHugeAligned(kSlab)) {
             slabs_.push_back(slab);

@@ -3,8 +3,9 @@
 // page: memory filled and walked again then costs one fault and one
 // translation entry per huge page, not one per small page (on a virtual
 // machine, a small-page fault costs as much as filling a few pages).  A
-// chunk is aligned to its size.  Where no slab can be mapped, chunks come
-// from the general heap.  Every chunk lives as long as its source.
+// chunk is aligned to its size.  Where no slab can be mapped (and in builds
+// with the address sanitizer), chunks come from the general heap.  Every
+// chunk lives as long as its source.
 
 #include <cstddef>
 #include <vector>
