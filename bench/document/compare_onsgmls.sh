@@ -5,7 +5,7 @@
 # (user + system) and elapsed time, medians of
 # the runs, each also as a share of onsgmls -s's.
 #
-#   bench/document/compare_onsgmls.sh [megabytes ...]      (default: 5 20)
+#   bench/document/compare_onsgmls.sh [megabytes ...]      (default: 1 5 20)
 #
 #   KVT_MIXES    mixes of make_master.py (default: all of them)
 #   KVT_RUNS     timed runs of each command (default 5; one more first, untimed)
@@ -26,7 +26,7 @@ root=$(cd "$here/../.." && pwd)
 build=${KVT_RELEASE_BUILD:-$root/build-rel}
 jobs=${KVT_JOBS:-3}
 sizes=("$@")
-[ ${#sizes[@]} -eq 0 ] && sizes=(5 20)
+[ ${#sizes[@]} -eq 0 ] && sizes=(1 5 20)
 mixes=(${KVT_MIXES:-standard paragraphs short tables lists references entities mixed})
 runs=${KVT_RUNS:-5}
 
