@@ -57,29 +57,68 @@ bool readMaster(const char* input, std::string& master) {
     return true;
 }
 
+// The output file, written over and cut to the new length at the end: an
+// existing file emptied first would have its cached pages freed only to be
+// allocated again, and the file system flushes a file emptied and
+// rewritten when it is closed.
+class OutputFile {
+public:
+    explicit OutputFile(const char* path) : path_(path) {
+        if (path_ != nullptr && (fd_ = ::open(path_, O_WRONLY | O_CREAT | O_CLOEXEC, 0644)) < 0) failed_ = true;
+    }
+    ~OutputFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Starts again at the file's beginning.
+    void rewind() {
+        written_ = 0;
+        if (fd_ >= 0 && !failed_ && ::lseek(fd_, 0, SEEK_SET) != 0) failed_ = true;
+    }
+    void write(std::string_view bytes) {
+        written_ += bytes.size();
+        while (fd_ >= 0 && !failed_ && !bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed_ = true;
+                break;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    // Cuts the file to what was written since the last rewind and closes
+    // it; false (with a message) when anything failed.
+    bool finish() {
+        if (fd_ >= 0 && !failed_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) failed_ = true;
+        if (fd_ >= 0 && ::close(fd_) != 0) failed_ = true;
+        fd_ = -1;
+        if (failed_) std::fprintf(stderr, "kvt_convert: cannot write %s\n", path_);
+        return !failed_;
+    }
+    std::size_t written() const { return written_; }
+    bool failed() const { return failed_; }
+
+private:
+    const char* path_;
+    int fd_ = -1;
+    bool failed_ = false;
+    std::size_t written_ = 0;
+};
+
 // The program's path: the master read whole into memory (as the store
 // hands it over), converted into one text, written whole.
 int convertAsTheProgram(const char* input, const char* output, int french, int repeat) {
     std::string master;
     if (!readMaster(input, master)) return 1;
+    OutputFile out(output);
+    if (out.failed()) return out.finish() ? 0 : 1;
     std::string text;
     for (int i = 0; i < repeat; ++i) convertMasterText(master, french, 0, 0, text);
-    if (output != nullptr) {
-        const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        bool failed = out < 0;
-        std::string_view rest(text);
-        while (!failed && !rest.empty()) {
-            const ssize_t n = ::write(out, rest.data(), rest.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) failed = true;
-            else rest.remove_prefix(static_cast<std::size_t>(n));
-        }
-        if (out >= 0 && ::close(out) != 0) failed = true;
-        if (failed) {
-            std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
-            return 1;
-        }
-    }
+    out.write(text);
+    if (!out.finish()) return 1;
     std::fprintf(stderr, "%zu bytes in, %zu bytes out\n", master.size(), text.size());
     return 0;
 }
@@ -117,43 +156,15 @@ int main(int argc, char** argv) {
     if (!readMaster(input, bytes)) return 1;
     const std::string_view master(bytes);
     // The text goes to the file piece by piece as it is made: a large
-    // output never sits in memory whole.  An existing file is written over
-    // and cut to the new length at the end: emptying it first would free
-    // its cached pages only to allocate them again, and the file system
-    // flushes a file emptied and rewritten when it is closed.
-    int out = -1;
-    if (output != nullptr) {
-        out = ::open(output, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (out < 0) {
-            std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
-            return 1;
-        }
-    }
-    std::size_t written = 0;
-    bool failed = false;
-    const auto piece = [&](std::string_view bytes) {
-        written += bytes.size();
-        while (out >= 0 && !failed && !bytes.empty()) {
-            const ssize_t n = ::write(out, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failed = true;
-                break;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    };
+    // output never sits in memory whole.
+    OutputFile out(output);
+    if (out.failed()) return out.finish() ? 0 : 1;
     for (int i = 0; i < repeat; ++i) {
-        written = 0;
-        if (out >= 0 && i > 0 && ::lseek(out, 0, SEEK_SET) != 0) failed = true;
-        convertMasterTextInPieces(master, french, 0, 0, piece);
-        if (out >= 0 && !failed && ::ftruncate(out, static_cast<off_t>(written)) != 0) failed = true;
+        out.rewind();
+        convertMasterTextInPieces(master, french, 0, 0, [&out](std::string_view bytes) { out.write(bytes); });
     }
-    if (out >= 0 && ::close(out) != 0) failed = true;
-    if (failed) {
-        std::fprintf(stderr, "kvt_convert: cannot write %s\n", output);
-        return 1;
-    }
+    const std::size_t written = out.written();
+    if (!out.finish()) return 1;
     std::fprintf(stderr, "%zu bytes in, %zu bytes out\n", master.size(), written);
     return 0;
 }
