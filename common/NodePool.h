@@ -17,16 +17,13 @@
 #include <new>
 #include <vector>
 
+#include "common/AddressSanitizer.h"
 #include "common/SlabChunks.h"
 
 // Builds with the address sanitizer take every node from the general heap,
 // so that it sees each block come and go.
-#if defined(__SANITIZE_ADDRESS__)
+#if KVT_ADDRESS_SANITIZER
 #define KVT_TREE_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVT_TREE_POOL 0
-#endif
 #endif
 #ifndef KVT_TREE_POOL
 #define KVT_TREE_POOL 1

@@ -2,23 +2,14 @@
 
 #include <new>
 
+#include "common/AddressSanitizer.h"
 #include "platform/LargeFill.h"
 
 namespace {
 
 // Builds with the address sanitizer take every chunk from the general heap,
 // where it sees a write past a chunk's end.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSlabs = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSlabs = false;
-#else
-constexpr bool kSlabs = true;
-#endif
-#else
-constexpr bool kSlabs = true;
-#endif
+constexpr bool kSlabs = !KVT_ADDRESS_SANITIZER;
 
 }  // namespace
 

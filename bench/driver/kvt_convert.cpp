@@ -114,7 +114,10 @@ int convertAsTheProgram(const char* input, const char* output, int french, int r
     std::string master;
     if (!readMaster(input, master)) return 1;
     OutputFile out(output);
-    if (out.failed()) return out.finish() ? 0 : 1;
+    if (out.failed()) {
+        out.finish();  // says so
+        return 1;
+    }
     std::string text;
     for (int i = 0; i < repeat; ++i) convertMasterText(master, french, 0, 0, text);
     out.write(text);
@@ -158,7 +161,10 @@ int main(int argc, char** argv) {
     // The text goes to the file piece by piece as it is made: a large
     // output never sits in memory whole.
     OutputFile out(output);
-    if (out.failed()) return out.finish() ? 0 : 1;
+    if (out.failed()) {
+        out.finish();  // says so
+        return 1;
+    }
     for (int i = 0; i < repeat; ++i) {
         out.rewind();
         convertMasterTextInPieces(master, french, 0, 0, [&out](std::string_view bytes) { out.write(bytes); });
