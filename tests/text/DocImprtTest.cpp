@@ -47,7 +47,7 @@ TEST_F(DocImprtTest, HandWrittenRtf) {
     ASSERT_EQ(body.size(), 4u);
     EXPECT_EQ(body[0].text, "PART 1 GENERAL");
     EXPECT_EQ(body[1].text, "1.1 SUMMARY");
-    EXPECT_EQ(body[2].text, ".1 Section includes: caf\xe9x");  // tabs are never copied
+    EXPECT_EQ(body[2].text, ".1 Section includes: caf\xe9 x");  // a tab parts words
     EXPECT_EQ(body[2].level, 1);
     EXPECT_EQ(body[3].level, 1);
     EXPECT_EQ(d.results.importLineCount, 5);

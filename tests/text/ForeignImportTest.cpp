@@ -4,6 +4,7 @@
 // section; French text arrives whole in UTF-8 and in Windows-1252.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,50 @@ std::string docxBytes() {
     b += std::string(16, '\0') + "[Content_Types].xml" + std::string(40, '\x01');
     b += std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml" + std::string(200, '\x7f');
     return b;
+}
+
+// Running text of exactly `length` characters: numbered words, so that a
+// word lost or out of order shows.
+std::string runningText(std::size_t length) {
+    std::string text;
+    for (int n = 1; text.size() < length; ++n) text += (text.empty() ? "" : " ") + ("word" + std::to_string(n));
+    text.resize(length);
+    if (text.back() == ' ') text.back() = 'x';
+    return text;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The text lines of a section text (attribute lines left out), without
+// their format bytes.
+std::vector<std::string> textLines(const std::string& section) {
+    std::vector<std::string> lines;
+    std::size_t p = 0;
+    while (p < section.size()) {
+        std::size_t e = section.find("\r\n", p);
+        if (e == std::string::npos) e = section.size();
+        const std::string line = section.substr(p, e - p);
+        p = e + 2;
+        if (!line.empty() && static_cast<unsigned char>(line[0]) < 0x20) lines.push_back(line.substr(1));
+    }
+    return lines;
+}
+
+// The words of the section's body, from its first PART heading on.
+std::vector<std::string> bodyWords(const std::string& section) {
+    std::vector<std::string> words;
+    bool body = false;
+    for (const std::string& line : textLines(section))
+        for (const std::string& w : wordsOf(line)) {
+            body = body || w == "PART";
+            if (body) words.push_back(w);
+        }
+    return words;
 }
 
 struct Imported {
@@ -83,6 +128,63 @@ TEST_F(ForeignImportTest, TheSameWordsArriveFromEveryReadableForm) {
         EXPECT_EQ(r.text.find("\xC3"), std::string::npos) << c.name;
         EXPECT_TRUE(r.unstorable.empty()) << c.name;
         EXPECT_TRUE(sink.messages.empty()) << c.name << ": " << sink.messages.front().text;
+    }
+}
+
+// Running text longer than a line holds is wrapped onto further lines: every
+// word arrives, in order, in .rtf, .doc and text alike.
+TEST_F(ForeignImportTest, LongRunningTextArrivesWhole) {
+    installTestConverter();
+    for (const std::size_t length : {159u, 160u, 161u, 4000u}) {
+        const std::string paragraph = runningText(length);
+        const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}\\pard PART 1 GENERAL\\par " + paragraph +
+                                "\\par Last words.\\par}";
+        const std::string text = "PART 1 GENERAL\r\n" + paragraph + "\r\nLast words.\r\n";
+        std::vector<std::string> expected = wordsOf("PART 1 GENERAL " + paragraph + " Last words.");
+        struct Case {
+            std::string name;
+            std::string bytes;
+        } cases[] = {
+            {"long.rtf", rtf},
+            {"long.doc", scripted(oleSignature(), "chunk 100\n", rtf)},
+            {"long.txt", text},
+        };
+        for (const Case& c : cases) {
+            RecordingMessageSink sink;
+            const Imported r = import(write(c.name, c.bytes));
+            ASSERT_TRUE(r.converted) << c.name << " " << length;
+            EXPECT_EQ(bodyWords(r.text), expected) << c.name << " " << length << "\n" << r.text;
+            for (const std::string& line : textLines(r.text))
+                EXPECT_LE(line.size(), 160u) << c.name << " " << length;
+            EXPECT_TRUE(sink.messages.empty()) << c.name;
+        }
+    }
+}
+
+// A tab between words parts them on every line, not only on the first line
+// of a paragraph.
+TEST_F(ForeignImportTest, TabsBetweenWordsPartThem) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"tabs.txt", "PART 1 GENERAL\r\n.1 Submit:\r\nShop drawings\tThree copies\r\nSamples\t\tTwo\r\n"},
+        {"tabs.rtf", "{\\rtf1\\ansi\\pard PART 1 GENERAL\\par .1 Submit:\\par Shop drawings\\tab Three copies\\par "
+                     "Samples\\tab\\tab Two\\par}"},
+        {"tab.txt", "PART 1 GENERAL\r\nText\tafter a tab\r\n\tand\ton\r\n"},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        const Imported r = import(write(c.name, c.bytes));
+        ASSERT_TRUE(r.converted) << c.name;
+        const std::vector<std::string> words = bodyWords(r.text);
+        const std::vector<std::string> expected =
+            std::string(c.name) == "tab.txt"
+                ? std::vector<std::string>{"PART", "1", "GENERAL", "Text", "after", "a", "tab", "and", "on"}
+                : std::vector<std::string>{"PART", "1", "GENERAL", ".1", "Submit:", "Shop", "drawings", "Three",
+                                           "copies", "Samples", "Two"};
+        EXPECT_EQ(words, expected) << c.name << "\n" << r.text;
+        EXPECT_EQ(r.text.find('\t'), std::string::npos) << c.name;
     }
 }
 

@@ -118,8 +118,9 @@ int DocImprt::DocBody(int size, char* destination, int& length, int& level) {
     const ImportItem& item = batch->items[static_cast<std::size_t>(batch->count - batch->remaining)];
     --batch->remaining;
     int written = 0;
+    // A tab parts words: it becomes a blank, never nothing.
     for (int i = 0; i < item.length && written < size; ++i)
-        if (item.text[i] != '\t') destination[written++] = item.text[i];
+        destination[written++] = item.text[i] == '\t' ? ' ' : item.text[i];
     length = written;
     level = static_cast<int>(item.level);
     ++bodyItemsReturned;

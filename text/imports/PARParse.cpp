@@ -285,7 +285,9 @@ bool PARParse::nextItem(Item& item) {
         atLineStart_ = true;
         cursor_ = nextLineStart_;
     } else {
-        beginLine(nextLineStart_, false);  // read on with the inline classes only
+        // read on with the inline classes only; its tabs part words as a
+        // line start's do
+        beginLine(nextLineStart_, true);
     }
     return true;
 }

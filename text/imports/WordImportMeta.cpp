@@ -262,14 +262,25 @@ int WordImportMeta::importDocument() {
                     if (!first) addDocMeta(ElementType::BlankLine, DocMeta::WholeLine, true);
                     textOpen = false;
                 } else {
-                    if (t.size() <= 51) line_.setText(1, t, column(1));
-                    if (textOpen) {
-                        if (flush) current_->addLine(line_.indentedTextPeek(), line_.indentedAttributePeek());
-                        else appendLine(DocMeta::WholeLine, true);
-                    } else {
-                        if (!flushed) flushBlanks(1);
-                        addDocMeta(ElementType::Text, DocMeta::WholeLine, true);
-                        textOpen = true;
+                    // Text that one line holds stays one line; longer text is
+                    // wrapped at the body width, as paragraphs are, since a
+                    // line keeps only its first 160 characters.
+                    StringList pieces;
+                    if (t.size() <= KVTLine::kMaxText)
+                        pieces.push_back(t);
+                    else
+                        wrapTextToList(pieces, t, 73 - column(1), kWrapSameWidth, static_cast<int>(kMaxWrapText));
+                    for (const std::string& piece : pieces) {
+                        setPlainLine(piece);
+                        if (piece.size() <= 51 || pieces.size() > 1) line_.setText(1, piece, column(1));
+                        if (textOpen) {
+                            if (flush) current_->addLine(line_.indentedTextPeek(), line_.indentedAttributePeek());
+                            else appendLine(DocMeta::WholeLine, true);
+                        } else {
+                            if (!flushed) flushBlanks(1);
+                            addDocMeta(ElementType::Text, DocMeta::WholeLine, true);
+                            textOpen = true;
+                        }
                     }
                 }
                 notePending = false;
