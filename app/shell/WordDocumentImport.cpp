@@ -9,6 +9,7 @@
 #include "platform/ResultCodes.h"
 #include "text/exports/KVTEditExport.h"
 #include "text/imports/DocImprt.h"
+#include "text/imports/ForeignContent.h"
 #include "text/imports/WordImportMeta.h"
 #include "text/lineform/CodePageText.h"
 
@@ -17,7 +18,7 @@ bool WordDocumentImport::confirmSubstitutes(const std::string& path, const std::
         3248,
         "Some characters of '%1' cannot be stored in a section: %2.\n\nAdd the document with a question mark "
         "in their place?",
-        {path, CodePageText::describe(characters)});
+        {ForeignContent::shownPath(path), CodePageText::describe(characters)});
     return MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }
@@ -54,13 +55,14 @@ int WordDocumentImport::addFiles(const std::vector<std::string>& files, std::str
         const int r = importer(path, text);
         if (r == rc::REFUSED_TOLD) continue;
         if (r != rc::OK) {
-            std::snprintf(message, sizeof message, "KVTPView: Unable to import the document '%s', rc=%d.", path.c_str(), r);
+            std::snprintf(message, sizeof message, "KVTPView: Unable to import the document '%s', rc=%d.",
+                          ForeignContent::shownPath(path).c_str(), r);
             MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
             continue;
         }
         if (text.empty()) {
             std::snprintf(message, sizeof message, "KVTPView: The document '%s' gave no text; it was not added.",
-                          path.c_str());
+                          ForeignContent::shownPath(path).c_str());
             MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
             continue;
         }

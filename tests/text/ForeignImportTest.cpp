@@ -30,6 +30,29 @@ const std::string kWordsUtf8 =
 const std::string kSectionWords = "G\x90N\x90RALIT\x90S";
 const std::string kSectionPhrase = "int\x82rieure et main-d'\xA9uvre.";
 
+// The same words in UTF-16 with its byte-order mark, as Windows editors
+// save "Unicode" text.
+std::string utf16(const std::u16string& text, bool littleEndian) {
+    std::string b = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t u : text) {
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        b += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return b;
+}
+const std::u16string kWordsUtf16 =
+    u"PART 1 G\u00C9N\u00C9RALIT\u00C9S\r\n1.1 SOMMAIRE\r\n.1 Peinture int\u00E9rieure et main-d'\u0153uvre.\r\n";
+
+// The first entries of an .odt as LibreOffice writes it: the unpacked
+// "mimetype" entry first.
+std::string odtBytes() {
+    std::string b("PK\x03\x04\x0A\x00\x00\x08\x00\x00", 10);
+    b += std::string(16, '\x01') + std::string("\x08\x00\x00\x00", 4) + "mimetype" +
+         "application/vnd.oasis.opendocument.text";
+    b += std::string("PK\x03\x04\x14\x00", 6) + std::string(24, '\x02') + "content.xml" + std::string(200, '\x9c');
+    return b;
+}
+
 // The first bytes of a .docx as Word and LibreOffice write it: a zip whose
 // entries name word/document.xml.
 std::string docxBytes() {
@@ -117,6 +140,8 @@ TEST_F(ForeignImportTest, TheSameWordsArriveFromEveryReadableForm) {
         {"windows.txt", kWords1252},
         {"linux.txt", kWordsUtf8},
         {"bom.txt", "\xEF\xBB\xBF" + kWordsUtf8},
+        {"unicode.txt", utf16(kWordsUtf16, true)},
+        {"bigendian.txt", utf16(kWordsUtf16, false)},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
@@ -197,6 +222,9 @@ TEST_F(ForeignImportTest, WhatCannotBeReadIsRefusedByNameWithTheReason) {
     } cases[] = {
         {"specs.docx", docxBytes(), ".docx format"},
         {"specs.doc", docxBytes(), ".docx format"},  // by content, not by name
+        {"specs.odt", odtBytes(), "OpenDocument text"},
+        {"odt.rtf", odtBytes(), "save it as a Word 97-2003 Document (.doc) or in Rich Text Format (.rtf)"},
+        {"nul16.txt", utf16(u"PART 1\r\nA", true) + std::string("\x00\x00\x01\x00", 4), "no text or document holds"},
         {"random.doc", std::string("\x13\x00\xFF\x80\x01garbage\x00\x00\x02", 14) + std::string(300, '\x05'),
          "no text or document holds"},
         {"cut.doc", oleSignature() + std::string(100, '\0'), "no text or document holds"},
@@ -233,6 +261,9 @@ TEST_F(ForeignImportTest, CharactersASectionCannotHoldAreNamed) {
         {"omega.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n", {0x3A9},
          ".1   R\x82sistance 10 ?."},
         {"oe.txt", "PART 1 G\xC9N\xC9RAL\r\n.1 \x8Cuvre et \x9Cuvre.\r\n", {0x152}, "?uvre et \xA9uvre."},
+        {"omega16.txt", utf16(u"PART 1 G\u00C9N\u00C9RAL\n.1 R\u00E9sistance 10 \u03A9.\n", true), {0x3A9},
+         ".1   R\x82sistance 10 ?."},
+        {"lone16.txt", utf16(u"PART 1 A\n.1 Lone \xD800 half.\n", true), {0xFFFD}, ".1   Lone ? half."},
         {"icirc.rtf", "{\\rtf1\\ansi \\pard PART 1 G\\'c9N\\'c9RAL\\par .1 \\'ceLE \\u937?.\\par}", {0x3A9, 0xCE},
          "?LE ?."},
     };
@@ -244,6 +275,31 @@ TEST_F(ForeignImportTest, CharactersASectionCannotHoldAreNamed) {
         EXPECT_NE(r.text.find(c.arrives), std::string::npos) << c.name << "\n" << r.text;
         EXPECT_TRUE(sink.messages.empty()) << c.name;  // the caller asks
     }
+}
+
+// A file name with accents stands in a refusal as every other text of the
+// message does, in Windows-1252.
+TEST_F(ForeignImportTest, RefusalsNameTheFileInTheMessagesCodePage) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx", docxBytes()},
+        {"G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.odt", odtBytes()},
+        {"Archiv\xC3\xA9.rtf", std::string("\x1F\x8B\x08\x00", 4) + std::string(50, 'x')},
+        {"Vide\xC3\xA9.txt", " \r\n"},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        const std::string path = write(c.name, c.bytes);
+        EXPECT_FALSE(import(path).converted) << c.name;
+        ASSERT_EQ(sink.messages.size(), 1u) << c.name;
+        const std::string& m = sink.messages.front().text;
+        EXPECT_NE(m.find(ForeignContent::shownPath(path)), std::string::npos) << c.name << ": " << m;
+        EXPECT_EQ(m.find("\xC3"), std::string::npos) << c.name << ": " << m;
+    }
+    EXPECT_EQ(ForeignContent::shownPath("/d/G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx"), "/d/G\xE9n\xE9ralit\xE9s.docx");
+    EXPECT_EQ(ForeignContent::shownPath("/d/G\xE9n\xE9ral.doc"), "/d/G\xE9n\xE9ral.doc");  // already Windows-1252
 }
 
 TEST(ForeignContentTest, VerdictsOnBytes) {
@@ -259,6 +315,24 @@ TEST(ForeignContentTest, VerdictsOnBytes) {
     EXPECT_EQ(ForeignContent::examine(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9), true), V::Binary);
     EXPECT_EQ(ForeignContent::examine("\x7F" "ELF\x02"), V::Program);
     EXPECT_EQ(ForeignContent::examine(""), V::Empty);
+    EXPECT_EQ(ForeignContent::examine(odtBytes()), V::OpenDocumentText);
+    EXPECT_EQ(ForeignContent::examine(utf16(u"Text\r\n", true), true), V::Utf16Text);
+    EXPECT_EQ(ForeignContent::examine(utf16(u"Text\r\n", false)), V::Utf16Text);
+    // a UTF-16 text is not a section file: Add Sections says so
+    const std::string refused = ForeignContent::refusal(V::Utf16Text, "notes.txt");
+    EXPECT_NE(refused.find("UTF-16"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("Add Word Document"), std::string::npos) << refused;
 }
 
 }  // namespace
+
+// Judging a file takes room for what it holds, not a fixed 64 MB.
+TEST_F(ForeignImportTest, JudgingAFileTakesNoMoreRoomThanItHolds) {
+    const std::string small = write("small.txt", std::string(1000, 'a') + "\r\n");
+    const std::string bytes = ForeignContent::examinedBytes(small);
+    EXPECT_EQ(bytes, std::string(1000, 'a') + "\r\n");
+    EXPECT_LT(bytes.capacity(), 64u * 1024);
+    EXPECT_TRUE(ForeignContent::examinedBytes(write("empty.txt", "")).empty());
+    EXPECT_TRUE(ForeignContent::examinedBytes((root / "missing.txt").string()).empty());
+    EXPECT_EQ(ForeignContent::examineFile(small, false, true), ForeignContent::Verdict::Readable);
+}

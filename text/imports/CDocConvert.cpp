@@ -31,9 +31,9 @@ std::string importMessage(int id, const std::string& arg) {
     case 0xF124: fallback = "'%1' cannot be saved: access denied."; break;
     case 0xF125: fallback = "An unexpected error occurred while reading '%1'."; break;
     case 0xF126: fallback = "An unexpected error occurred while saving '%1'."; break;
-    default: return MessageTexts::current().format(0xF101, "Failed to open the document '%1'.", {arg});
+    default: id = 0xF101; fallback = "Failed to open the document '%1'."; break;
     }
-    return MessageTexts::current().format(id, fallback, {arg});
+    return MessageTexts::current().format(id, fallback, {ForeignContent::shownPath(arg)});
 }
 
 void CDocConvert::reportLoadException(const std::string& path, int cause, bool saving, int defaultId) {
@@ -91,11 +91,13 @@ int CDocConvert::loadForeignFile(const std::string& path) {
         return 0;
     }
     // What no reader should store is refused before any reader runs: a
-    // .docx, another archive, a program, bytes no text holds, a Word file
-    // that does not open, an empty file.
+    // .docx, an .odt, another archive, a program, bytes no text holds, a
+    // Word file that does not open, an empty file.  Text in UTF-16 is plain
+    // text, which the rich-edit step reads.
     if (const ForeignContent::Verdict verdict = ForeignContent::examineFile(
             path, false, type == kTypePlainText || type == kTypeOemText);
-        verdict != ForeignContent::Verdict::Readable) {
+        verdict != ForeignContent::Verdict::Readable &&
+        !(verdict == ForeignContent::Verdict::Utf16Text && type == kTypePlainText)) {
         refuse(ForeignContent::refusal(verdict, path));
         return 0;
     }

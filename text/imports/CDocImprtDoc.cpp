@@ -7,6 +7,7 @@
 #include "text/imports/CDocConvert.h"
 #include "text/imports/DocumentTypes.h"
 #include "text/imports/RichTextPlain.h"
+#include "text/imports/Utf16Text.h"
 #include "text/lineform/CodePageText.h"
 
 bool CDocImprtDoc::OnOpenDocument(const std::string& path, const CDocConvert* loaded) {
@@ -54,6 +55,12 @@ void CDocImprtDoc::Serialize(std::string_view content) {
     PlainText plain;
     if (rtf) {
         plain = richTextToPlain(content);
+    } else if (openType == kTypePlainText && Utf16Text::hasByteOrderMark(content)) {
+        // "Unicode" text as Windows editors save it: by way of UTF-8
+        const std::string utf8 = Utf16Text::toUtf8(content).value_or(std::string());
+        CodePageConversion ansi = CodePageText::convert(utf8, TextSource::Utf8, CodePage::Windows1252);
+        plain = plainTextLines(ansi.bytes);
+        plain.unstorable = std::move(ansi.unstorable);
     } else if (openType == kTypePlainText && CodePageText::isUtf8(content)) {
         // What editors write today: read as UTF-8, into the import's code
         // page; a byte-order mark is no character of the text.

@@ -1,11 +1,15 @@
 #include "text/imports/ForeignContent.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/MessageTexts.h"
 #include "text/imports/DocumentTypes.h"
+#include "text/imports/Utf16Text.h"
+#include "text/lineform/CodePageText.h"
 
 namespace {
 constexpr std::size_t kMaxExamined = 64u << 20;
@@ -40,6 +44,10 @@ std::string reasonText(int number) {
     case 3245: english = "it holds no text."; break;
     case 3246: english = "the converter could not read it; the file may be damaged or cut short."; break;
     case 3247: english = "the converter gave no text."; break;
+    case 3251:
+        english = "it is text in UTF-16, which a section file cannot hold as it stands; add it with Add Word Document, "
+                  "which reads it.";
+        break;
     default: break;
     }
     return MessageTexts::current().format(number, english);
@@ -67,11 +75,19 @@ bool ForeignContent::isBlank(std::string_view text) {
 ForeignContent::Verdict ForeignContent::examine(std::string_view b, bool asText) {
     if (isBlank(b)) return Verdict::Empty;
     if (isZip(b)) {
-        // Names sit unpacked in the archive's headers.
-        return b.find("word/document.xml") != std::string_view::npos ? Verdict::WordXml : Verdict::Archive;
+        // Names sit unpacked in the archive's headers; an OpenDocument
+        // file's first entry, "mimetype", is stored unpacked too.
+        if (b.find("word/document.xml") != std::string_view::npos) return Verdict::WordXml;
+        if (b.find("application/vnd.oasis.opendocument.text") != std::string_view::npos)
+            return Verdict::OpenDocumentText;
+        return Verdict::Archive;
     }
     if (isOtherArchive(b)) return Verdict::Archive;
     if (isProgram(b)) return Verdict::Program;
+    if (Utf16Text::hasByteOrderMark(b)) {
+        const std::optional<std::string> utf8 = Utf16Text::toUtf8(b);
+        return utf8 && isText(*utf8) ? Verdict::Utf16Text : Verdict::Binary;
+    }
     if (asText) return isText(b) ? Verdict::Readable : Verdict::Binary;
     if (isCompound(b) || startsWith(b, "{\\rtf") || startsWith(b, "{\\RTF")) return Verdict::Readable;
     // Word 2, Write and WordPerfect documents have their own signatures
@@ -81,14 +97,30 @@ ForeignContent::Verdict ForeignContent::examine(std::string_view b, bool asText)
     return isText(b) ? Verdict::Readable : Verdict::Binary;
 }
 
-ForeignContent::Verdict ForeignContent::examineFile(const std::string& path, bool openCompound, bool asText) {
-    std::ifstream in(path, std::ios::binary);
+std::string ForeignContent::examinedBytes(const std::string& path) {
     std::string bytes;
-    if (in) {
-        bytes.resize(kMaxExamined);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    // Room for what the file holds, no more: most files offered are small.
+    struct stat st{};
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxExamined));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    } else {
+        // no size to go by: read in pieces
+        char piece[65536];
+        while (bytes.size() < kMaxExamined) {
+            const std::size_t got = std::fread(piece, 1, std::min(sizeof piece, kMaxExamined - bytes.size()), f);
+            if (got == 0) break;
+            bytes.append(piece, got);
+        }
     }
+    std::fclose(f);
+    return bytes;
+}
+
+ForeignContent::Verdict ForeignContent::examineFile(const std::string& path, bool openCompound, bool asText) {
+    const std::string bytes = examinedBytes(path);
     const Verdict v = examine(bytes, asText);
     // a Word file cut short or damaged no longer opens as a compound file
     if (openCompound && v == Verdict::Readable && isCompound(bytes) && !compoundFileOpens(path))
@@ -105,7 +137,14 @@ std::string ForeignContent::refusal(Verdict verdict, const std::string& path) {
             3240,
             "'%1' is a Word document in the newer .docx format, which this program cannot read. Open it in Word, "
             "save it as a Word 97-2003 Document (.doc) or in Rich Text Format (.rtf), and add that file.",
-            {path});
+            {shownPath(path)});
+    case Verdict::OpenDocumentText:
+        return MessageTexts::current().format(
+            3250,
+            "'%1' is an OpenDocument text (.odt), which this program cannot read. Open it in LibreOffice or Word, "
+            "save it as a Word 97-2003 Document (.doc) or in Rich Text Format (.rtf), and add that file.",
+            {shownPath(path)});
+    case Verdict::Utf16Text: reason = 3251; break;
     case Verdict::Archive: reason = 3242; break;
     case Verdict::Program: reason = 3243; break;
     case Verdict::Binary: reason = 3244; break;
@@ -116,5 +155,10 @@ std::string ForeignContent::refusal(Verdict verdict, const std::string& path) {
 }
 
 std::string ForeignContent::refusalFor(int reasonNumber, const std::string& path) {
-    return MessageTexts::current().format(3241, "'%1' was not added: %2", {path, reasonText(reasonNumber)});
+    return MessageTexts::current().format(3241, "'%1' was not added: %2",
+                                          {shownPath(path), reasonText(reasonNumber)});
+}
+
+std::string ForeignContent::shownPath(std::string_view path) {
+    return CodePageText::convert(path, TextSource::Guess, CodePage::Windows1252).bytes;
 }

@@ -13,6 +13,8 @@ public:
     enum class Verdict {
         Readable,   // text, or a format with a reader of its own
         WordXml,    // a zip archive holding word/document.xml (.docx)
+        OpenDocumentText,  // a zip archive of an OpenDocument text (.odt)
+        Utf16Text,  // text in UTF-16 with its byte-order mark: the import reads it
         Archive,    // another archive or compressed file
         Program,    // an executable
         Binary,     // NUL bytes or control bytes outside the line form
@@ -24,6 +26,8 @@ public:
     // must also open as one (the import leaves that to its converter,
     // which says whether it can read the file).
     static Verdict examineFile(const std::string& path, bool openCompound, bool asText = false);
+    // The bytes a file's verdict is given on: all it holds, up to 64 MB.
+    static std::string examinedBytes(const std::string& path);
     // The verdict on bytes alone.  A document signature (RTF, compound,
     // Word 2, Write, WordPerfect) counts as readable unless the bytes are
     // to be read as text (no reader took them as their format).
@@ -33,9 +37,13 @@ public:
     static bool isText(std::string_view bytes);
     static bool isBlank(std::string_view text);
 
-    // The message that refuses the file (messages 3240, 3241 and the reason).
+    // The message that refuses the file (messages 3240, 3250, or 3241 and
+    // the reason).
     static std::string refusal(Verdict verdict, const std::string& path);
     // A reason of the refusal message 3241 for a converter that failed or
     // gave nothing: 3246, 3247.
     static std::string refusalFor(int reasonNumber, const std::string& path);
+    // A file's name as messages show it: in Windows-1252, as every other
+    // text of a message (local names are UTF-8).
+    static std::string shownPath(std::string_view path);
 };

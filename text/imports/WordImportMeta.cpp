@@ -5,6 +5,7 @@
 #include "common/HDRUtils.h"
 #include "platform/MessageSink.h"
 #include "text/exports/DocExport.h"
+#include "text/imports/ForeignContent.h"
 #include "text/lineform/CodePageText.h"
 #include "text/lineform/WordWrap.h"
 
@@ -215,7 +216,8 @@ int WordImportMeta::importDocument() {
     if (!converted_) {
         // A refusal has said why already.
         if (!imprt_->refused()) {
-            std::string message = "KVT file '" + sourcePath_ + "' cannot be converted.\r\n";
+            std::string message =
+                "KVT file '" + ForeignContent::shownPath(sourcePath_) + "' cannot be converted.\r\n";
             MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
         }
     } else {
