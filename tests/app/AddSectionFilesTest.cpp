@@ -158,3 +158,34 @@ TEST(WordDocumentImportTest, RefusedFilesAndUnstorableCharacters) {
     }
     std::filesystem::remove_all(folder);
 }
+
+// A document whose name has accents is named in Windows-1252 in every
+// message of Add Word Document, as the rest of the message is.
+TEST(WordDocumentImportTest, AccentedNamesAreShownInTheMessagesCodePage) {
+    char tmpl[] = "/tmp/kvt-wordadd-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path folder = tmpl;
+    auto write = [&](const char* name, const std::string& bytes) {
+        const auto p = folder / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    };
+    const std::string docx = write("G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx",
+                                   std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml");
+    const std::string zip = write("Archiv\xC3\xA9.rtf", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "a.txt");
+    const std::string omega = write("R\xC3\xA9sistance.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
+    RecordingMessageSink sink;
+    sink.answers = {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::No};
+    const int count = WordDocumentImport::addFiles({docx, zip, omega}, std::string(48, 'R'),
+                                                   WordDocumentImport::standard(),
+                                                   [](const std::string&, const std::string&) { return rc::OK; });
+    EXPECT_EQ(count, 0);
+    const std::string shown = folder.string() + "/";
+    ASSERT_EQ(sink.messages.size(), 3u);
+    EXPECT_NE(sink.messages[0].text.find(shown + "G\xE9n\xE9ralit\xE9s.docx"), std::string::npos)
+        << sink.messages[0].text;
+    EXPECT_NE(sink.messages[1].text.find(shown + "Archiv\xE9.rtf"), std::string::npos) << sink.messages[1].text;
+    EXPECT_NE(sink.messages[2].text.find(shown + "R\xE9sistance.txt"), std::string::npos) << sink.messages[2].text;
+    for (const auto& m : sink.messages) EXPECT_EQ(m.text.find("\xC3"), std::string::npos) << m.text;
+    std::filesystem::remove_all(folder);
+}
