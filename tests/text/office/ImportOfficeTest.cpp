@@ -156,3 +156,41 @@ TEST_F(ImportOfficeTest, OurRtfExportComesBackAsTheSameSection) {
     EXPECT_EQ(docNumber, "01 33 00");
     EXPECT_TRUE(sink.messages.empty());
 }
+
+// Running text of every length arrives whole from a Word document that
+// LibreOffice wrote; the same document saved as an OpenDocument text is
+// refused as one, with the way to save it.
+TEST_F(ImportOfficeTest, LongRunningTextFromWordAndTheOpenDocumentRefusal) {
+    std::string paragraphs, rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard PART 1 GENERAL\\par ";
+    for (std::size_t length : {159u, 160u, 161u, 4000u}) {
+        std::string text;
+        for (int n = 1; text.size() < length; ++n)
+            text += (text.empty() ? "L" + std::to_string(length) + "w" : " w") + std::to_string(n);
+        text.resize(length);
+        if (text.back() == ' ') text.back() = 'x';
+        paragraphs += " " + text;
+        rtf += text + "\\par ";
+    }
+    rtf += "}";
+    const std::string rtfPath = write("long.rtf", rtf);
+    ASSERT_TRUE(sofficeConvert(rtfPath, root / "made", "doc:MS Word 97", profile()));
+    ASSERT_TRUE(sofficeConvert(rtfPath, root / "made", "odt", profile()));
+    installSoffice();
+
+    RecordingMessageSink sink;
+    std::string number;
+    const std::string fromDoc = importToSection((root / "made" / "long.doc").string(), number);
+    std::vector<std::string> expected = {"PART", "1", "GENERAL"};
+    std::istringstream words(paragraphs);
+    for (std::string w; words >> w;) expected.push_back(w);
+    EXPECT_EQ(bodyWords(fromDoc), expected) << fromDoc;
+    EXPECT_TRUE(sink.messages.empty());
+
+    const std::string odt = (root / "made" / "long.odt").string();
+    WordImportMeta meta(odt, std::make_unique<DocImprt>(), 0);
+    EXPECT_EQ(meta.importDocument(), 0);
+    EXPECT_FALSE(meta.converted());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].text.find("OpenDocument text"), std::string::npos) << sink.messages[0].text;
+    EXPECT_NE(sink.messages[0].text.find(odt), std::string::npos) << sink.messages[0].text;
+}
