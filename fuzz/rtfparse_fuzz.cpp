@@ -1,11 +1,12 @@
 // The readers of an imported document: the recognition of what a file
-// holds, the conversion of its text to the section's code page, the RTF
+// holds, text in UTF-16, the conversion of its text to the section's code page, the RTF
 // header tokenizer, the plain text taken from RTF and the paragraph parser
 // over that text.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "text/imports/PARParse.h"
 #include "text/imports/RTFParse.h"
 #include "text/imports/RichTextPlain.h"
+#include "text/imports/Utf16Text.h"
 #include "text/lineform/CodePageText.h"
 
 namespace {
@@ -52,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         std::count(input.begin(), input.end(), CodePageText::kSubstitute));
         }
     }
+    // UTF-16 text: well-formed UTF-8 out, every unit's character in it.
+    if (const std::optional<std::string> utf8 = Utf16Text::toUtf8(input)) {
+        require(Utf16Text::hasByteOrderMark(input));
+        require(utf8->empty() || CodePageText::convert(*utf8, TextSource::Utf8, CodePage::Windows1252)
+                                         .bytes.size() == std::count_if(utf8->begin(), utf8->end(), [](char c) {
+                                             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                                         }));
+        require(utf8->size() <= (size - 2) / 2 * 3 + 3);
+    }
+    require(ForeignContent::shownPath(input).size() <= size);
     require(!CodePageText::isUtf8(input) || CodePageText::convert(input, TextSource::Guess, CodePage::Windows1252)
                                                    .bytes.size() < size);
 
