@@ -173,7 +173,8 @@ TEST(WordDocumentImportTest, AccentedNamesAreShownInTheMessagesCodePage) {
     const std::string docx = write("G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx",
                                    std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml");
     const std::string zip = write("Archiv\xC3\xA9.rtf", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "a.txt");
-    const std::string omega = write("R\xC3\xA9sistance.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
+    const std::string omega =
+        write("R\xC3\xA9sistance.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
     RecordingMessageSink sink;
     sink.answers = {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::No};
     const int count = WordDocumentImport::addFiles({docx, zip, omega}, std::string(48, 'R'),

@@ -658,6 +658,11 @@ TEST_F(ProjectCommandsTest, AddingSectionFilesRefusesWhatIsNoDocument) {
          "#3241 |#3242 |"},
         {"setup.mas", std::string("MZ\x90\x00", 4) + std::string(60, '\0'), "#3241 |#3243 |"},
         {"cut.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, '\0'), "#3241 |#3244 |"},
+        // text in UTF-16 is no section file; Add Word Document reads it
+        {"unicode.txt", std::string("\xFF\xFEN\0o\0t\0e\0s\0\r\0\n\0", 16), "#3241 |#3251 |"},
+        {"report.odt",
+         std::string("PK\x03\x04", 4) + std::string(26, '\0') + "mimetypeapplication/vnd.oasis.opendocument.text",
+         "#3250 "},
     };
     std::size_t added = 0;
     for (const Case& c : cases) {
