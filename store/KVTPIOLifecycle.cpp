@@ -1,10 +1,12 @@
 // Bringing a project into a slot and taking it out again: create, open,
 // load the index, save, close, and the project-wide format defaults.
 
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/FileHelpers.h"
 #include "platform/MessageSink.h"
@@ -37,18 +39,42 @@ bool sameFile(const FileHandle& file, const std::string& path) {
 // for writing still has its unsaved appends cut off.)
 bool writable(const ProjectSlot& s) { return s.file && s.openMode != 1; }
 
+// The name of a user, for messages; the number when it has none.
+std::string userName(std::uint32_t uid) {
+    std::vector<char> buffer(4096);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name && *found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
 // Why a journal beside a project is not used, for the question that offers
-// to open the project read-only.
+// to open the project read-only and for the notice of a read-only open.
 std::string journalProblemText(const RollbackJournal::Recovery& found) {
     const MessageTexts& t = MessageTexts::current();
     switch (found.found) {
     case RollbackJournal::Found::ForeignOwner:
-        return t.format(3202, "its journal %1 belongs to another user.", {found.journal});
+        return t.format(3202,
+                        "its journal %1 belongs to another user, %2. Ask %2 to open the project once, which undoes "
+                        "the unfinished save, or to remove the journal; or ask an administrator to remove it.",
+                        {found.journal, userName(found.journalOwner)});
     case RollbackJournal::Found::NotAFile:
         return t.format(3203, "the name of its journal, %1, is taken by a link, a folder or another kind of file.",
                         {found.journal});
     case RollbackJournal::Found::Foreign:
         return t.format(3211, "its journal %1 does not belong to this file and could not be kept aside.",
+                        {found.journal});
+    case RollbackJournal::Found::Undecided:
+        return t.format(3212,
+                        "its journal %1 cannot show that it belongs to this file, which holds bytes that the save "
+                        "neither kept nor wrote.",
+                        {found.journal});
+    case RollbackJournal::Found::OldMisfit:
+        return t.format(3213,
+                        "its journal %1, of an earlier form, does not fit the file: the file is shorter than the "
+                        "journal says.",
                         {found.journal});
     default:
         return t.format(3201, "its journal %1 is damaged.", {found.journal});
@@ -124,15 +150,26 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     if (!found.kept.empty()) {
         const std::string text = MessageTexts::current().format(
             3204,
-            "A save journal beside the project %1 does not belong to this file, or is of an earlier form that "
-            "cannot tell. The project was left as it is; the journal was kept as %2.",
+            "A save journal beside the project %1 does not belong to this file. The project was left as it is; "
+            "the journal was kept as %2.",
             {path, found.kept});
         MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
     }
     if (recovered == rc::JOURNAL_UNTRUSTED) {
         journalProblem_ = journalProblemText(found);
+        // The caller that asked to write tells why (and offers reading);
+        // one that only reads is told here. Once for each journal and reason.
+        const bool told = !journalsTold_.insert(found.journal + "\n" + journalProblem_).second;
         // Read as it stands only when asked to read; never written.
         if (mode == 2 || mode == 3) return recovered;
+        if (!told) {
+            const std::string text = MessageTexts::current().format(
+                3214,
+                "The project %1 is read as it stands and may be half-saved: its last save did not finish and cannot "
+                "be undone automatically: %2",
+                {path, journalProblem_});
+            MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        }
     } else if (recovered != rc::OK) {
         const std::string text =
             found.busy ? MessageTexts::current().format(
@@ -185,6 +222,7 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     s.file = std::move(file);
     s.archive = nullptr;
     s.path = path;
+    s.journalProblem = journalProblem_;
     slot = n;
     return result;
 }
