@@ -329,6 +329,12 @@ public:
     // Why the last openProject found its journal untrusted: a clause for
     // the message that offers read-only opening; empty when it did not.
     const std::string& journalProblem() const { return journalProblem_; }
+    // While held, mode-1 opens keep the reason in the slot without telling
+    // (an inspection whose open for changes follows, which asks anyway).
+    void holdJournalNotices(bool hold) { holdJournalNotices_ = hold; }
+    // Tells the user (message 3214) why the slot's file was read as it
+    // stands, unless this journal was told about already.
+    void tellJournalProblem(int slot);
     // rc::DAMAGED_DIVISIONS keeps the project open with the divisions read.
     int loadProjectIndex(int slot);
     int saveProject(int slot);
@@ -457,4 +463,6 @@ private:
     // Journals (path and reason) the user has been told about, so that a
     // project read again, or read for a link, does not tell twice.
     std::set<std::string> journalsTold_;
+    void tellJournalProblem(const std::string& path, const std::string& problem);
+    bool holdJournalNotices_ = false;
 };
