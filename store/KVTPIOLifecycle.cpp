@@ -12,10 +12,13 @@
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"
+#include "store/DivisionBlock.h"
+#include "store/EventBlock.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
 #include "store/RollbackJournal.h"
 #include "store/SYSIO.h"
+#include "store/SectionDataHeader.h"
 
 using namespace storeio;
 
@@ -79,6 +82,40 @@ std::string journalProblemText(const RollbackJournal::Recovery& found) {
     default:
         return t.format(3201, "its journal %1 is damaged.", {found.journal});
     }
+}
+
+// Where the project's records end: the end of the record that starts last
+// (records are only ever appended, one after the other). 0 when the records
+// do not say (a data record that cannot be read, or one past the file).
+std::uint64_t recordsEnd(KVTPIO& pio, int slot, std::uint64_t fileLength) {
+    const ProjectSlot& s = *pio.slotAt(slot);
+    std::uint64_t lastStart = 0, lastEnd = ProjectHeader::kSize;
+    bool lastIsData = false;
+    const auto consider = [&](std::uint64_t start, std::uint64_t end, bool data) {
+        if (start < lastStart) return;
+        lastStart = start;
+        lastEnd = end;
+        lastIsData = data;
+    };
+    for (int e = 1; e <= s.events->count; ++e) {
+        const std::uint64_t at = s.events->offset[static_cast<std::size_t>(e - 1)];
+        consider(at, at + EventBlock::kSize, false);
+    }
+    for (int d = 1; d <= s.divisions->count; ++d) {
+        const std::uint64_t at = s.divisions->offset[static_cast<std::size_t>(d - 1)];
+        consider(at, at + DivisionBlock::kSize, false);
+        const DivisionBlock& block = *s.divisions->blockOf(d);
+        for (int n = 1; n <= block.sectionCount; ++n)
+            if (const std::uint32_t data = block.record(n).dataOffset; data != 0) consider(at + data, 0, true);
+    }
+    if (lastIsData) {
+        SectionDataHeader header;
+        if (lastStart + SectionDataHeader::kSize > fileLength ||
+            pio.readSectionDataRecord(slot, static_cast<std::uint32_t>(lastStart), header, nullptr, nullptr) != rc::OK)
+            return 0;
+        lastEnd = lastStart + header.recordSize();
+    }
+    return lastEnd <= fileLength ? lastEnd : 0;
 }
 
 void reportFileError(const std::string& path) {
@@ -157,19 +194,14 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     }
     if (recovered == rc::JOURNAL_UNTRUSTED) {
         journalProblem_ = journalProblemText(found);
-        // The caller that asked to write tells why (and offers reading);
-        // one that only reads is told here. Once for each journal and reason.
-        const bool told = !journalsTold_.insert(found.journal + "\n" + journalProblem_).second;
-        // Read as it stands only when asked to read; never written.
-        if (mode == 2 || mode == 3) return recovered;
-        if (!told) {
-            const std::string text = MessageTexts::current().format(
-                3214,
-                "The project %1 is read as it stands and may be half-saved: its last save did not finish and cannot "
-                "be undone automatically: %2",
-                {path, journalProblem_});
-            MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        // Read as it stands only when asked to read; never written. The
+        // caller that asked to write tells why (and offers reading); one
+        // that only reads is told here, once for each journal and reason.
+        if (mode == 2 || mode == 3) {
+            journalsTold_.insert(journalProblem_);
+            return recovered;
         }
+        if (!holdJournalNotices_) tellJournalProblem(path, journalProblem_);
     } else if (recovered != rc::OK) {
         const std::string text =
             found.busy ? MessageTexts::current().format(
@@ -227,6 +259,23 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     return result;
 }
 
+void KVTPIO::tellJournalProblem(const std::string& path, const std::string& problem) {
+    // The reason names the journal: one notice for each journal and reason.
+    if (problem.empty() || !journalsTold_.insert(problem).second) return;
+    const std::string text = MessageTexts::current().format(
+        3214,
+        "The project %1 is read as it stands and may be half-saved: its last save did not finish and cannot be "
+        "undone automatically: %2",
+        {path, problem});
+    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+}
+
+void KVTPIO::tellJournalProblem(int slot) {
+    if (checkSlot(slot) != rc::OK) return;
+    const ProjectSlot& s = *slotAt(slot);
+    tellJournalProblem(s.path, s.journalProblem);
+}
+
 int KVTPIO::loadProjectIndex(int slot) {
     if (const int r = checkSlot(slot); r != rc::OK) return r;
     if (const int r = loadProjectHeader(slot); r != rc::OK) {
@@ -262,6 +311,17 @@ int KVTPIO::loadProjectIndex(int slot) {
     }
     checkBaseCodes(slot);
     if (s.openMode == 1 && s.file) s.header->readOnly = 1;
+    // A save that was stopped may have appended records it never linked in.
+    // Opened for changes, the file is cut where its records end, as a close
+    // would have cut it, instead of at the length the file had when opened.
+    if (divisionsResult == rc::OK && writable(s) && !s.isTemporary && s.scratchCopy.empty() &&
+        s.endOfData == s.committedLength) {
+        const std::uint64_t end = recordsEnd(*this, slot, s.committedLength);
+        if (end > 0 && end < s.committedLength && s.file->truncate(static_cast<std::int64_t>(end)) == 0) {
+            s.endOfData = static_cast<std::uint32_t>(end);
+            s.committedLength = s.endOfData;
+        }
+    }
     return divisionsResult != rc::OK ? rc::DAMAGED_DIVISIONS : rc::OK;
 }
 

@@ -405,3 +405,113 @@ TEST_F(JournalRecoveryTest, AJournalOfAnotherUserNamesItsOwner) {
     EXPECT_EQ(store->closeProject(slot), rc::OK);
     EXPECT_TRUE(fs::exists(journal()));
 }
+
+// A linked project read for its link over a journal that is not played
+// back: the user is told once, and the linked project's slot keeps why.
+TEST_F(JournalRecoveryTest, ALinkedProjectReadHalfSavedIsTold) {
+    fixture::ProjectImage linking;
+    fixture::Section entry;
+    entry.entryType = 4;
+    entry.kind = 7;
+    entry.fileFlags = 0x01;
+    entry.leading = ".\\p.spp";
+    linking.addSection(entry);
+    fixture::writeFile(path("A.spp"), linking.build());
+    fixture::writeFile(path("p.spp"), projectImage());
+    fixture::writeFile(journal(), "KVTJRNL\x02 cut short");
+
+    ASSERT_EQ(store->openProject(path("A.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(store->openLinkedProjects(slot), 1);
+    const int linked = slotRef().divisions->stateOf(1)->linkedSlot[0];
+    ASSERT_EQ(store->checkSlot(linked), rc::OK);
+    EXPECT_NE(store->slotAt(linked)->journalProblem.find(journal() + " is damaged"), std::string::npos);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(path("p.spp")), std::string::npos);
+    EXPECT_EQ(store->releaseLinkedProjects(slot), rc::OK);
+    EXPECT_EQ(store->openLinkedProjects(slot), 1);
+    EXPECT_EQ(messages.messages.size(), 1u) << "told once";
+    EXPECT_EQ(store->releaseLinkedProjects(slot), rc::OK);
+    EXPECT_TRUE(fs::exists(journal()));
+}
+
+// The inspection of a file named on the command line holds the notice (the
+// open for changes that follows asks with the reason); told when asked.
+TEST_F(JournalRecoveryTest, HeldNoticesAreToldWhenAsked) {
+    fixture::writeFile(path("p.spp"), projectImage());
+    fixture::writeFile(journal(), "KVTJRNL\x02 cut short");
+    store->holdJournalNotices(true);
+    ASSERT_EQ(store->openProject(path("p.spp"), 1, slot), rc::OK);
+    store->holdJournalNotices(false);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(slotRef().journalProblem.empty());
+    store->tellJournalProblem(slot);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    store->tellJournalProblem(slot);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(store->closeProject(slot), rc::OK);
+}
+
+// A save killed after it appended section texts and before it linked them
+// in leaves them past the end of the project's records. Opened for changes,
+// the file is cut where its records end; read only, it is left alone; a cut
+// that fails leaves the file as it was and the project open.
+TEST_F(JournalRecoveryTest, WhatAKilledSaveAppendedIsCutOnOpeningForChanges) {
+    fixture::writeFile(path("p.spp"), projectImage());
+    const fixture::Bytes before = fixture::readFile(path("p.spp"));
+    ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    for (int n = 1; n <= 3; ++n) {
+        const codenum code = makeCode(slot, 2, n);
+        ASSERT_EQ(store->ZopenSection(code, 0, false, 0, false, false), rc::OK);
+        std::string text = *store->getSectionBuffer(code) + std::string(2000, 'x') + "\r\n";
+        codenum made = kNoSection;
+        ASSERT_EQ(store->zcloseSection(code, text, made, false), rc::OK);
+    }
+    // Killed here: the file as it stands.
+    const fixture::Bytes killed = fixture::readFile(path("p.spp"));
+    store = std::make_unique<KVTPIO>();
+    ASSERT_GT(killed.size(), before.size() + 6000);
+    ASSERT_EQ(killed.substr(0, before.size()), before);
+
+    fixture::writeFile(path("p.spp"), killed);
+    ASSERT_EQ(store->openProject(path("p.spp"), 1, slot), rc::OK);
+    EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+    EXPECT_EQ(store->closeProject(slot), rc::OK);
+    EXPECT_EQ(fixture::readFile(path("p.spp")).size(), killed.size()) << "read only: left alone";
+
+    {
+        const FileOperationHook previous = setFileOperationHook(
+            [](const FileOperation& op) { return op.kind == FileOperationKind::Truncate ? EIO : 0; });
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+        EXPECT_EQ(slotRef().committedLength, killed.size());
+        store = std::make_unique<KVTPIO>();
+        setFileOperationHook(previous);
+    }
+    EXPECT_EQ(fixture::readFile(path("p.spp")), killed) << "a failed cut leaves the file as it was";
+
+    for (int mode : {2, 3}) {
+        fixture::writeFile(path("p.spp"), killed);
+        ASSERT_EQ(store->openProject(path("p.spp"), mode, slot), rc::OK);
+        EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+        EXPECT_EQ(slotRef().committedLength, before.size());
+        EXPECT_EQ(slotRef().endOfData, before.size());
+        EXPECT_EQ(fixture::readFile(path("p.spp")), before) << "cut where the records end";
+        // Saved afterwards, the project keeps what it holds.
+        const codenum code = makeCode(slot, 1, 1);
+        ASSERT_EQ(store->ZopenSection(code, 0, false, 0, false, false), rc::OK);
+        const std::string text = *store->getSectionBuffer(code) + "Added.\r\n";
+        codenum made = kNoSection;
+        ASSERT_EQ(store->zcloseSection(code, text, made, false), rc::OK);
+        ASSERT_EQ(store->saveSection(made, code), rc::OK);
+        const std::size_t saved = fixture::readFile(path("p.spp")).size();
+        EXPECT_GT(saved, before.size());
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+        ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);
+        EXPECT_EQ(store->loadProjectIndex(slot), rc::OK);
+        EXPECT_EQ(fixture::readFile(path("p.spp")).size(), saved) << "nothing of a save is cut";
+        EXPECT_EQ(store->closeProject(slot), rc::OK);
+    }
+}
