@@ -12,6 +12,7 @@
 #include "store/SettingsBlock.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/store/ProjectFixture.h"
+#include "workspace/dialogs/ProjectLinkDialogModels.h"
 #include "workspace/projectwindow/PFileViewers.h"
 
 TEST(LinkedHalfSaved, TheLinkRowSaysSo) {
@@ -53,5 +54,31 @@ TEST(LinkedHalfSaved, TheLinkRowSaysSo) {
     EXPECT_EQ(marked, 1);
     EXPECT_EQ(plain, 1);
     EXPECT_EQ(pio.releaseLinkedProjects(slot), rc::OK);
+    EXPECT_EQ(pio.closeProject(slot), rc::OK);
+}
+
+// The link dialog's probe reads the project it is about to link: the user
+// is told, once, that it may be half-saved and why; linking it then does not
+// tell again.
+TEST(LinkedHalfSaved, TheLinkDialogsProbeTells) {
+    ScratchFolder dir;
+    RecordingMessageSink messages;
+    fixture::ProjectImage plain;
+    plain.addSection();
+    fixture::writeFile(dir / "B.spp", plain.build());
+    const std::string journal = RollbackJournal::pathFor(dir / "B.spp");
+    fixture::writeFile(journal, "KVTJRNL\x02 cut short");
+
+    KVTPIO pio;
+    StoreProjectProbe probe(pio);
+    std::string title;
+    std::uint32_t release = 0;
+    EXPECT_EQ(probe.probe(dir / "B.spp", title, release), rc::OK);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find(dir / "B.spp"), std::string::npos);
+    EXPECT_NE(messages.messages[0].text.find(journal + " is damaged"), std::string::npos);
+    int slot = 0;
+    ASSERT_EQ(pio.openProject(dir / "B.spp", 1, slot), rc::OK);
+    EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(pio.closeProject(slot), rc::OK);
 }
