@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -321,12 +322,19 @@ public:
     // when possible, else read only with rc::OPENED_READ_ONLY.
     // A journal of an unfinished save that cannot be trusted (damaged, of
     // another owner, not a plain file) refuses modes 2 and 3 with
-    // rc::JOURNAL_UNTRUSTED (journalProblem() says why); mode 1 reads the
-    // file as it stands and leaves the journal.
+    // rc::JOURNAL_UNTRUSTED (journalProblem() says why; the caller tells
+    // the user); mode 1 reads the file as it stands, leaves the journal,
+    // tells the user once (message 3214) and notes the reason in the slot.
     int openProject(const std::string& path, int mode, int& slot);
     // Why the last openProject found its journal untrusted: a clause for
     // the message that offers read-only opening; empty when it did not.
     const std::string& journalProblem() const { return journalProblem_; }
+    // While held, mode-1 opens keep the reason in the slot without telling
+    // (an inspection whose open for changes follows, which asks anyway).
+    void holdJournalNotices(bool hold) { holdJournalNotices_ = hold; }
+    // Tells the user (message 3214) why the slot's file was read as it
+    // stands, unless this journal was told about already.
+    void tellJournalProblem(int slot);
     // rc::DAMAGED_DIVISIONS keeps the project open with the divisions read.
     int loadProjectIndex(int slot);
     int saveProject(int slot);
@@ -452,4 +460,9 @@ private:
 
     std::array<ProjectSlot, kSlots> slots_;
     std::string journalProblem_;
+    // Journals (path and reason) the user has been told about, so that a
+    // project read again, or read for a link, does not tell twice.
+    std::set<std::string> journalsTold_;
+    void tellJournalProblem(const std::string& path, const std::string& problem);
+    bool holdJournalNotices_ = false;
 };

@@ -1,19 +1,24 @@
 // Bringing a project into a slot and taking it out again: create, open,
 // load the index, save, close, and the project-wide format defaults.
 
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/FileHelpers.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"
+#include "store/DivisionBlock.h"
+#include "store/EventBlock.h"
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
 #include "store/RollbackJournal.h"
 #include "store/SYSIO.h"
+#include "store/SectionDataHeader.h"
 
 using namespace storeio;
 
@@ -37,22 +42,80 @@ bool sameFile(const FileHandle& file, const std::string& path) {
 // for writing still has its unsaved appends cut off.)
 bool writable(const ProjectSlot& s) { return s.file && s.openMode != 1; }
 
+// The name of a user, for messages; the number when it has none.
+std::string userName(std::uint32_t uid) {
+    std::vector<char> buffer(4096);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name && *found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
 // Why a journal beside a project is not used, for the question that offers
-// to open the project read-only.
+// to open the project read-only and for the notice of a read-only open.
 std::string journalProblemText(const RollbackJournal::Recovery& found) {
     const MessageTexts& t = MessageTexts::current();
     switch (found.found) {
     case RollbackJournal::Found::ForeignOwner:
-        return t.format(3202, "its journal %1 belongs to another user.", {found.journal});
+        return t.format(3202,
+                        "its journal %1 belongs to another user, %2. Ask %2 to open the project once, which undoes "
+                        "the unfinished save, or to remove the journal; or ask an administrator to remove it.",
+                        {found.journal, userName(found.journalOwner)});
     case RollbackJournal::Found::NotAFile:
         return t.format(3203, "the name of its journal, %1, is taken by a link, a folder or another kind of file.",
                         {found.journal});
     case RollbackJournal::Found::Foreign:
         return t.format(3211, "its journal %1 does not belong to this file and could not be kept aside.",
                         {found.journal});
+    case RollbackJournal::Found::Undecided:
+        return t.format(3212,
+                        "its journal %1 cannot show that it belongs to this file, which holds bytes that the save "
+                        "neither kept nor wrote.",
+                        {found.journal});
+    case RollbackJournal::Found::OldMisfit:
+        return t.format(3213,
+                        "its journal %1, of an earlier form, does not fit the file: the file is shorter than the "
+                        "journal says.",
+                        {found.journal});
     default:
         return t.format(3201, "its journal %1 is damaged.", {found.journal});
     }
+}
+
+// Where the project's records end: the end of the record that starts last
+// (records are only ever appended, one after the other). 0 when the records
+// do not say (a data record that cannot be read, or one past the file).
+std::uint64_t recordsEnd(KVTPIO& pio, int slot, std::uint64_t fileLength) {
+    const ProjectSlot& s = *pio.slotAt(slot);
+    std::uint64_t lastStart = 0, lastEnd = ProjectHeader::kSize;
+    bool lastIsData = false;
+    const auto consider = [&](std::uint64_t start, std::uint64_t end, bool data) {
+        if (start < lastStart) return;
+        lastStart = start;
+        lastEnd = end;
+        lastIsData = data;
+    };
+    for (int e = 1; e <= s.events->count; ++e) {
+        const std::uint64_t at = s.events->offset[static_cast<std::size_t>(e - 1)];
+        consider(at, at + EventBlock::kSize, false);
+    }
+    for (int d = 1; d <= s.divisions->count; ++d) {
+        const std::uint64_t at = s.divisions->offset[static_cast<std::size_t>(d - 1)];
+        consider(at, at + DivisionBlock::kSize, false);
+        const DivisionBlock& block = *s.divisions->blockOf(d);
+        for (int n = 1; n <= block.sectionCount; ++n)
+            if (const std::uint32_t data = block.record(n).dataOffset; data != 0) consider(at + data, 0, true);
+    }
+    if (lastIsData) {
+        SectionDataHeader header;
+        if (lastStart + SectionDataHeader::kSize > fileLength ||
+            pio.readSectionDataRecord(slot, static_cast<std::uint32_t>(lastStart), header, nullptr, nullptr) != rc::OK)
+            return 0;
+        lastEnd = lastStart + header.recordSize();
+    }
+    return lastEnd <= fileLength ? lastEnd : 0;
 }
 
 void reportFileError(const std::string& path) {
@@ -124,15 +187,21 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     if (!found.kept.empty()) {
         const std::string text = MessageTexts::current().format(
             3204,
-            "A save journal beside the project %1 does not belong to this file, or is of an earlier form that "
-            "cannot tell. The project was left as it is; the journal was kept as %2.",
+            "A save journal beside the project %1 does not belong to this file. The project was left as it is; "
+            "the journal was kept as %2.",
             {path, found.kept});
         MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
     }
     if (recovered == rc::JOURNAL_UNTRUSTED) {
         journalProblem_ = journalProblemText(found);
-        // Read as it stands only when asked to read; never written.
-        if (mode == 2 || mode == 3) return recovered;
+        // Read as it stands only when asked to read; never written. The
+        // caller that asked to write tells why (and offers reading); one
+        // that only reads is told here, once for each journal and reason.
+        if (mode == 2 || mode == 3) {
+            journalsTold_.insert(journalProblem_);
+            return recovered;
+        }
+        if (!holdJournalNotices_) tellJournalProblem(path, journalProblem_);
     } else if (recovered != rc::OK) {
         const std::string text =
             found.busy ? MessageTexts::current().format(
@@ -185,8 +254,26 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     s.file = std::move(file);
     s.archive = nullptr;
     s.path = path;
+    s.journalProblem = journalProblem_;
     slot = n;
     return result;
+}
+
+void KVTPIO::tellJournalProblem(const std::string& path, const std::string& problem) {
+    // The reason names the journal: one notice for each journal and reason.
+    if (problem.empty() || !journalsTold_.insert(problem).second) return;
+    const std::string text = MessageTexts::current().format(
+        3214,
+        "The project %1 is read as it stands and may be half-saved: its last save did not finish and cannot be "
+        "undone automatically: %2",
+        {path, problem});
+    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+}
+
+void KVTPIO::tellJournalProblem(int slot) {
+    if (checkSlot(slot) != rc::OK) return;
+    const ProjectSlot& s = *slotAt(slot);
+    tellJournalProblem(s.path, s.journalProblem);
 }
 
 int KVTPIO::loadProjectIndex(int slot) {
@@ -224,6 +311,17 @@ int KVTPIO::loadProjectIndex(int slot) {
     }
     checkBaseCodes(slot);
     if (s.openMode == 1 && s.file) s.header->readOnly = 1;
+    // A save that was stopped may have appended records it never linked in.
+    // Opened for changes, the file is cut where its records end, as a close
+    // would have cut it, instead of at the length the file had when opened.
+    if (divisionsResult == rc::OK && writable(s) && !s.isTemporary && s.scratchCopy.empty() &&
+        s.endOfData == s.committedLength) {
+        const std::uint64_t end = recordsEnd(*this, slot, s.committedLength);
+        if (end > 0 && end < s.committedLength && s.file->truncate(static_cast<std::int64_t>(end)) == 0) {
+            s.endOfData = static_cast<std::uint32_t>(end);
+            s.committedLength = s.endOfData;
+        }
+    }
     return divisionsResult != rc::OK ? rc::DAMAGED_DIVISIONS : rc::OK;
 }
 

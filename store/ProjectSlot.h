@@ -29,6 +29,9 @@ struct ProjectSlot {
     std::unique_ptr<FileHandle> file;   // null for a project kept only in memory
     FileHandle* archive = nullptr;      // target of Save As while it writes; not owned
     std::string path;
+    // Read as it stands over a journal that was not played back: why (the
+    // file may be half-saved); empty otherwise.
+    std::string journalProblem;
     // A project whose file cannot be written is edited in memory: what it
     // appends goes to this private copy of its file (local path), deleted
     // with the slot. Empty until the first append.

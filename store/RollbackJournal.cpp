@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <cstdlib>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr char kMagic[8] = {'K', 'V', 'T', 'J', 'R', 'N', 'L', 0x02};
 constexpr char kOldForm = 0x01;
+constexpr std::size_t kOldHeadSize = 28;  // earlier form: magic, length, count, body size, checksum
+constexpr std::size_t kOldChecked = 20;
+constexpr std::uint64_t kHeaderSize = 672;  // the project header record at the file's start
 constexpr std::size_t kHeadSize = 32;  // magic, length, count, body size, zero, checksum
 constexpr std::size_t kChecked = 24;   // head bytes the checksum covers
 constexpr std::uint64_t kPiece = 512;  // the unit a device writes whole
@@ -70,6 +74,108 @@ void syncFolderQuietly(const std::string& folder) {
     ::close(fd);
 }
 
+// The bytes the save leaves as they are beside what it writes: the rest of
+// each piece a write touches and the project header, less every written
+// range, read from the file as it stands before the save. A torn write
+// cannot change them, so they tell whether a journal is this file's.
+std::vector<RollbackJournal::Entry> witnesses(const FileHandle& project, std::uint32_t committedLength,
+                                              const std::vector<RollbackJournal::Entry>& entries) {
+    using Range = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<Range> written, wanted;
+    wanted.emplace_back(0, kHeaderSize);
+    for (const RollbackJournal::Entry& e : entries) {
+        if (e.bytes.empty()) continue;
+        const std::uint64_t end = std::uint64_t{e.offset} + e.bytes.size();
+        written.emplace_back(e.offset, end);
+        wanted.emplace_back(e.offset / kPiece * kPiece, e.offset);
+        wanted.emplace_back(end, (end + kPiece - 1) / kPiece * kPiece);
+    }
+    std::sort(written.begin(), written.end());
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<Range> merged;
+    for (Range r : wanted) {
+        r.second = std::min<std::uint64_t>(r.second, committedLength);
+        if (r.first >= r.second) continue;
+        if (!merged.empty() && r.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    std::vector<RollbackJournal::Entry> found;
+    for (const Range& r : merged) {
+        // What of r no write covers.
+        std::uint64_t at = r.first;
+        for (const Range& w : written) {
+            if (w.second <= at) continue;
+            if (w.first >= r.second) break;
+            if (w.first > at) {
+                RollbackJournal::Entry e;
+                e.offset = static_cast<std::uint32_t>(at);
+                e.bytes.assign(static_cast<std::size_t>(w.first - at), '\0');
+                found.push_back(std::move(e));
+            }
+            at = std::max(at, w.second);
+        }
+        if (at < r.second) {
+            RollbackJournal::Entry e;
+            e.offset = static_cast<std::uint32_t>(at);
+            e.bytes.assign(static_cast<std::size_t>(r.second - at), '\0');
+            found.push_back(std::move(e));
+        }
+    }
+    for (RollbackJournal::Entry& e : found) {
+        std::size_t got = 0;
+        while (got < e.bytes.size()) {
+            const ssize_t n = ::pread(project.fd(), e.bytes.data() + got, e.bytes.size() - got,
+                                      static_cast<off_t>(e.offset + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return {};  // no evidence rather than wrong evidence
+            got += static_cast<std::size_t>(n);
+        }
+        e.after = e.bytes;
+    }
+    return found;
+}
+
+// Reads a journal of the earlier form: Found::OldForm with its entries, or
+// Found::Damaged when it is not whole.
+RollbackJournal::Found readOldForm(const std::string& image, std::uint32_t& committedLength,
+                                   std::vector<RollbackJournal::Entry>& entries) {
+    using Found = RollbackJournal::Found;
+    if (image.size() < kOldHeadSize) return Found::Damaged;
+    const auto* h = reinterpret_cast<const std::uint8_t*>(image.data());
+    const std::uint32_t committed = le::getU32(h + 8);
+    const std::uint32_t count = le::getU32(h + 12);
+    const std::uint32_t bodySize = le::getU32(h + 16);
+    const std::uint64_t sum = le::getU32(h + 20) | std::uint64_t{le::getU32(h + 24)} << 32;
+    // That form never held more than a few copies of the committed part.
+    if (image.size() != kOldHeadSize + std::uint64_t{bodySize} ||
+        bodySize > 8 * std::uint64_t{count} + 4 * std::uint64_t{committed})
+        return Found::Damaged;
+    if (fnv1a(fnv1a(kFnvStart, image.data(), kOldChecked), image.data() + kOldHeadSize, bodySize) != sum)
+        return Found::Damaged;
+    const std::string_view body(image.data() + kOldHeadSize, bodySize);
+    std::size_t at = 0;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (body.size() - at < 8) return Found::Damaged;
+        const auto* p = reinterpret_cast<const std::uint8_t*>(body.data() + at);
+        RollbackJournal::Entry e;
+        e.offset = le::getU32(p);
+        const std::uint32_t length = le::getU32(p + 4);
+        at += 8;
+        if (body.size() - at < length || std::uint64_t{e.offset} + length > committed) return Found::Damaged;
+        e.bytes.assign(body.substr(at, length));
+        at += length;
+        entries.push_back(std::move(e));
+    }
+    if (at != body.size()) {
+        entries.clear();
+        return Found::Damaged;
+    }
+    committedLength = committed;
+    return Found::OldForm;
+}
+
 }  // namespace
 
 std::string RollbackJournal::pathFor(const std::string& localProjectPath) {
@@ -81,8 +187,10 @@ std::string RollbackJournal::pathFor(const std::string& localProjectPath) {
 int RollbackJournal::write(const std::string& journalPath, const FileHandle& project, std::uint32_t committedLength,
                            const std::vector<Entry>& entries, int* error) {
     if (error) *error = 0;
+    std::vector<Entry> all = entries;
+    for (Entry& w : witnesses(project, committedLength, entries)) all.push_back(std::move(w));
     std::string body;
-    for (const Entry& e : entries) {
+    for (const Entry& e : all) {
         std::uint8_t head[8];
         le::putU32(head, e.offset);
         le::putU32(head + 4, static_cast<std::uint32_t>(e.bytes.size()));
@@ -102,7 +210,7 @@ int RollbackJournal::write(const std::string& journalPath, const FileHandle& pro
     auto* head = reinterpret_cast<std::uint8_t*>(image.data());
     std::copy(std::begin(kMagic), std::end(kMagic), image.begin());
     le::putU32(head + 8, committedLength);
-    le::putU32(head + 12, static_cast<std::uint32_t>(entries.size()));
+    le::putU32(head + 12, static_cast<std::uint32_t>(all.size()));
     le::putU32(head + 16, static_cast<std::uint32_t>(body.size()));
     const std::uint64_t sum = fnv1a(fnv1a(kFnvStart, image.data(), kChecked), body.data(), body.size());
     le::putU32(head + 24, static_cast<std::uint32_t>(sum));
@@ -203,7 +311,7 @@ RollbackJournal::Found RollbackJournal::read(const std::string& journalPath, std
         if (got != image.size()) return Found::Damaged;
     }
     if (image.size() >= 8 && std::equal(kMagic, kMagic + 7, image.begin()) && image[7] == kOldForm)
-        return Found::OldForm;
+        return readOldForm(image, committedLength, entries);
     if (image.size() < kHeadSize || !std::equal(std::begin(kMagic), std::end(kMagic), image.begin()))
         return Found::Damaged;
     const auto* h = reinterpret_cast<const std::uint8_t*>(image.data());
@@ -241,24 +349,37 @@ RollbackJournal::Found RollbackJournal::read(const std::string& journalPath, std
     return Found::Hot;
 }
 
-bool RollbackJournal::belongsTo(FileHandle& project, std::uint32_t committedLength, const std::vector<Entry>& entries) {
+RollbackJournal::Found RollbackJournal::judge(FileHandle& project, std::uint32_t committedLength,
+                                              const std::vector<Entry>& entries) {
     std::uint64_t length = 0;
-    if (storeio::fileLength(project, length) != rc::OK || length < committedLength) return false;
+    // A save only appends past the committed length; a shorter file is
+    // another one.
+    if (storeio::fileLength(project, length) != rc::OK || length < committedLength) return Found::Foreign;
     std::string now;
+    std::uint64_t steady = 0;  // bytes the save leaves as they are, all found as they were
+    bool torn = false;
     for (const Entry& e : entries) {
         now.assign(e.bytes.size(), '\0');
-        if (storeio::readAt(project, e.offset, now.data(), now.size()) != rc::OK) return false;
+        if (storeio::readAt(project, e.offset, now.data(), now.size()) != rc::OK) return Found::Foreign;
         std::size_t piece = 0;
-        bool whole = true;
+        bool foreign = false;
         forEachPiece(e.offset, e.bytes.size(), [&](std::size_t at, std::size_t n) {
-            const bool before = now.compare(at, n, e.bytes, at, n) == 0;
-            const bool after = piece < e.afterHashes.size() && fnv1a(kFnvStart, now.data() + at, n) == e.afterHashes[piece];
-            whole = whole && (before || after);
+            const std::uint64_t after = piece < e.afterHashes.size() ? e.afterHashes[piece] : 0;
             ++piece;
+            const bool before = now.compare(at, n, e.bytes, at, n) == 0;
+            if (after == fnv1a(kFnvStart, e.bytes.data() + at, n)) {
+                // Written (if at all) with the same bytes: a torn write
+                // leaves them too.
+                foreign = foreign || !before;
+                steady += n;
+            } else if (!before && fnv1a(kFnvStart, now.data() + at, n) != after) {
+                torn = true;
+            }
         });
-        if (!whole) return false;
+        if (foreign) return Found::Foreign;
     }
-    return true;
+    if (!torn) return Found::Hot;
+    return steady > 0 ? Found::Hot : Found::Undecided;
 }
 
 int RollbackJournal::restore(FileHandle& project, const std::vector<Entry>& entries, std::uint64_t length) {
@@ -306,36 +427,38 @@ int RollbackJournal::recover(const std::string& localProjectPath, Recovery& what
     what.journal = journalPath;
     struct stat st {};
     if (::lstat(journalPath.c_str(), &st) != 0 && errno == ENOENT) return rc::OK;  // the usual case
+    what.journalOwner = static_cast<std::uint32_t>(st.st_uid);
     struct stat projectStat {};
     if (::stat(localProjectPath.c_str(), &projectStat) != 0) return rc::OK;  // the open that follows reports it
     const auto owner = static_cast<std::uint32_t>(projectStat.st_uid);
 
     std::uint32_t committed = 0;
     std::vector<Entry> entries;
+    // Whether the journal read may be played back onto the file open here.
+    const auto verdict = [&](FileHandle& project, Found found) {
+        if (found != Found::OldForm) return judge(project, committed, entries);
+        std::uint64_t length = 0;
+        return storeio::fileLength(project, length) == rc::OK && length >= committed ? Found::OldForm
+                                                                                     : Found::OldMisfit;
+    };
+    const auto setAside = [&]() {
+        if (keepAside(journalPath, what.kept) != rc::OK) return rc::JOURNAL_UNTRUSTED;
+        return rc::OK;
+    };
+    const auto trusted = [](Found f) { return f == Found::Hot || f == Found::OldForm; };
+
     Found found = read(journalPath, owner, committed, entries);
     what.found = found;
     if (found == Found::None) return rc::OK;
-    if (found == Found::Damaged || found == Found::NotAFile || found == Found::ForeignOwner)
-        return rc::JOURNAL_UNTRUSTED;
-
-    const auto setAside = [&]() {
-        if (keepAside(journalPath, what.kept) != rc::OK) {
-            what.found = Found::Foreign;
-            return rc::JOURNAL_UNTRUSTED;
-        }
-        return rc::OK;
-    };
-    if (found == Found::OldForm) return setAside();
-
+    if (!trusted(found)) return rc::JOURNAL_UNTRUSTED;
     {
         // Judged without writing first: a journal of another file is set
         // aside even when this one may not be written.
         FileHandle project;
         if (project.open(localProjectPath, kReadOnly) != 0) return rc::OK;  // the open that follows reports it
-        if (!belongsTo(project, committed, entries)) {
-            what.found = Found::Foreign;
-            return setAside();
-        }
+        what.found = verdict(project, found);
+        if (what.found == Found::Foreign) return setAside();
+        if (!trusted(what.found)) return rc::JOURNAL_UNTRUSTED;
     }
     // Played back only by a writer that no other writer disturbs; it reads
     // the journal again, as another writer may just have finished.
@@ -349,11 +472,10 @@ int RollbackJournal::recover(const std::string& localProjectPath, Recovery& what
     found = read(journalPath, owner, committed, entries);
     what.found = found;
     if (found == Found::None) return rc::OK;
-    if (found != Found::Hot) return found == Found::OldForm ? setAside() : rc::JOURNAL_UNTRUSTED;
-    if (!belongsTo(project, committed, entries)) {
-        what.found = Found::Foreign;
-        return setAside();
-    }
+    if (!trusted(found)) return rc::JOURNAL_UNTRUSTED;
+    what.found = verdict(project, found);
+    if (what.found == Found::Foreign) return setAside();
+    if (!trusted(what.found)) return rc::JOURNAL_UNTRUSTED;
     if (const int r = restore(project, entries, committed); r != rc::OK) return r;
     if (const int r = remove(journalPath); r != rc::OK) return r;
     return project.close() == 0 ? rc::OK : rc::WRITE_FAILED;

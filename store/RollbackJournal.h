@@ -14,14 +14,28 @@
 // u64 FNV-1a hash of the bytes the save writes there for each 512-byte
 // piece of the file the entry covers, then the bytes the file held before.
 //
-// A journal is trusted only when it is whole, of this form, a plain file
-// (links are not followed) owned by the project file's owner or by the
-// user, and when every piece it covers holds either its old bytes or the
-// bytes the save writes: then it belongs to this file. The journal is
-// renamed into its name only once it is whole and flushed, so a damaged one
-// says nothing about the file and is left where it is; one that belongs to
-// another file (or is of the earlier form, which cannot tell) is kept aside
-// under another name and the file left alone.
+// Every journal also holds, as entries whose old and new bytes are the
+// same, the bytes beside what the save writes (the rest of each 512-byte
+// piece it touches) and the uncovered part of the project header. A write
+// torn inside a piece can leave that piece holding neither its old nor its
+// new bytes, but it never changes these: they say whether the journal is
+// this file's.
+//
+// A journal is trusted only when it is whole, a plain file (links are not
+// followed) owned by the project file's owner or by the user. It belongs to
+// the file when the file is at least the committed length long and every
+// piece the save does not change holds its old bytes; then it is played
+// back, torn pieces and all. The journal is renamed into its name only once
+// it is whole and flushed, so a damaged one says nothing about the file and
+// is left where it is; one that belongs to another file is kept aside under
+// another name and the file left alone. One without such evidence whose
+// file holds a piece that is neither old nor new is left where it is and
+// the file is not written.
+//
+// The earlier form ("KVTJRNL" 0x01; u32 committed length; u32 entry count;
+// u32 body size; u64 checksum over the first 20 bytes and the body; per
+// entry u32 offset, u32 length, the old bytes) carries nothing to judge the
+// file by: it is played back when it is whole and fits the file.
 
 #include <cstdint>
 #include <string>
@@ -53,18 +67,20 @@ public:
         None,          // no journal
         Hot,           // whole, of this form, and the project owner's or the user's
         Damaged,       // cut short, emptied, a byte changed: not readable as a whole journal
-        OldForm,       // of the earlier form, which cannot tell whose file it is
+        OldForm,       // whole, of the earlier form (entries without new-byte hashes)
+        OldMisfit,     // of the earlier form, whole, but longer than the file it stands beside
         NotAFile,      // a link, a folder or anything else but a plain file
         ForeignOwner,  // a plain file of another owner
-        Foreign,       // whole, but the file holds neither its old nor its new bytes
+        Foreign,       // whole, but the file holds bytes the save never wrote
+        Undecided,     // whole, the file holds a torn piece, and nothing else tells whose it is
     };
     // Reads the journal. owner: the project file's owner.
     static Found read(const std::string& journalPath, std::uint32_t owner, std::uint32_t& committedLength,
                       std::vector<Entry>& entries);
 
-    // True when every piece the entries cover holds its old or its new bytes
-    // and the file is at least committedLength long.
-    static bool belongsTo(FileHandle& project, std::uint32_t committedLength, const std::vector<Entry>& entries);
+    // Whether the file is the one the journal was written for (see above):
+    // Hot, Foreign or Undecided.
+    static Found judge(FileHandle& project, std::uint32_t committedLength, const std::vector<Entry>& entries);
 
     // Puts the old bytes back, cuts the file to `length` and flushes it:
     // 0 or rc::WRITE_FAILED.
@@ -82,13 +98,15 @@ public:
         std::string journal;  // its path
         std::string kept;     // where a foreign journal was put
         bool busy = false;    // another program holds the file for writing
+        std::uint32_t journalOwner = 0;  // the owner of what stands at the journal's name
     };
     // Before a project is opened. A trusted journal that belongs to the file
     // is played back (the file opened for writing, exclusively, meanwhile);
-    // one of another file or of the earlier form is kept aside (0, with
-    // `kept` set). 0 when the file may now be read; rc::JOURNAL_UNTRUSTED
-    // for a journal that is damaged, not a plain file or of another owner
-    // (left as it is: the file may be read, not written); rc::OPEN_FAILED
+    // one of another file is kept aside (0, with `kept` set). 0 when the
+    // file may now be read; rc::JOURNAL_UNTRUSTED for a journal that is
+    // damaged, not a plain file, of another owner, of the earlier form and
+    // too long for the file, or undecided (left as it is: the file may be
+    // read, not written); rc::OPEN_FAILED
     // when a journal cannot be played back now (the file read-only, or in
     // use: `busy`), rc::WRITE_FAILED or rc::NOT_REMOVED when playing it back
     // failed: the journal stays.

@@ -228,7 +228,11 @@ bool CKVT2000App::inspectCommandLineFile() {
     const std::string& file = commandLine_.fileName;
     if (file.empty() || !isFile(file)) return true;
     int slot = 0;
+    // A file read as it stands over a journal that was not played back is
+    // told about where it is used: the open that follows asks anyway.
+    g_kvtpio->holdJournalNotices(true);
     const int opened = g_kvtpio->openProject(file, 1, slot);
+    g_kvtpio->holdJournalNotices(false);
     int loaded = rc::OK;
     int type = 0;
     if (opened == rc::OK || opened == rc::OPENED_READ_ONLY) {
@@ -237,6 +241,7 @@ bool CKVT2000App::inspectCommandLineFile() {
     }
     switch (StartupPlan::inspect(opened, loaded, type)) {
     case StartupPlan::Inspection::Install: {
+        g_kvtpio->tellJournalProblem(slot);
         openLinkedProjects(slot);
         runAutostartInstaller(mainFrame_, slot, *prompter_);
         g_kvtpio->releaseLinkedProjects(slot);

@@ -444,7 +444,8 @@ TEST_F(SaveFaultTest, ADamagedJournalIsKeptAndRefusesWriting) {
 // A journal of another file is never played back: another project copied
 // over the crashed one, or a good copy of it restored under its name, keep
 // every byte; the journal is kept aside under another name and the user
-// told. A journal of the earlier form cannot tell whose it is: the same.
+// told. (A copy whose only changes lie in the pieces the save wrote cannot
+// be told from a torn write of that save: it is played back.)
 TEST_F(SaveFaultTest, AJournalOfAnotherFileIsKeptAside) {
     fixture::writeFile(path("p.spp"), projectImage(true));
     const fixture::Bytes crashed = fixture::readFile(path("p.spp"));
@@ -458,20 +459,19 @@ TEST_F(SaveFaultTest, AJournalOfAnotherFileIsKeptAside) {
         ASSERT_EQ(RollbackJournal::write(journal(), project, static_cast<std::uint32_t>(crashed.size()), entries),
                   rc::OK);
     };
-    // Another project copied over it, and the good copy with a later change
-    // (a record saved after the crash) restored under its name.
+    // Another project copied over it, and the good copy with later changes
+    // (a record saved after the crash, and the division's section count
+    // beside it) restored under its name.
     fixture::Bytes later = crashed;
     for (std::size_t i = 80; i < 90; ++i) later[1648 + 33152 + 384 + i] = 'L';
-    fixture::Bytes oldForm = "KVTJRNL\x01"s + std::string(20, '\0');
+    later[1648 + 33152 + 22] = static_cast<char>(later[1648 + 33152 + 22] + 1);
     const std::vector<std::pair<std::string, fixture::Bytes>> cases{
-        {"another project", projectImage(false)}, {"a later copy", later}, {"the earlier form", crashed}};
+        {"another project", projectImage(false)}, {"a later copy", later}};
     for (const auto& [name, file] : cases) {
         SCOPED_TRACE(name);
+        fixture::writeFile(path("p.spp"), crashed);
+        plant();
         fixture::writeFile(path("p.spp"), file);
-        if (name == "the earlier form")
-            fixture::writeFile(journal(), oldForm);
-        else
-            plant();
         const fixture::Bytes planted = fixture::readFile(journal());
         messages.messages.clear();
         ASSERT_EQ(store->openProject(path("p.spp"), 2, slot), rc::OK);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/MessageTexts.h"
+#include "platform/ResultCodes.h"
 #include "store/DivisionState.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
@@ -460,6 +461,17 @@ void PFileViewers::addSummaryRow(int bucket, int position) {
     rowOrders_.push_back(headingOrder(bucket));
 }
 
+bool PFileViewers::linkedHalfSaved(codenum code) const {
+    // The linked project was read as it stands over a journal not played back.
+    const ProjectSlot* holder = pio_.slotAt(codeSlot(code));
+    if (!holder || !holder->divisions) return false;
+    const DivisionState* state = holder->divisions->stateOf(codeDivision(code));
+    if (!state) return false;
+    const int linked = state->linkedSlot[static_cast<std::size_t>(codeSection(code) - 1)];
+    if (linked == DivisionState::kNoLinkedSlot || pio_.checkSlot(linked) != rc::OK) return false;
+    return !pio_.slotAt(linked)->journalProblem.empty();
+}
+
 std::string PFileViewers::rowText(std::size_t index, int column) const {
     if (index >= rows_.size() || column < 0 || column > 7) return {};
     const ListRow& row = rows_[index];
@@ -487,6 +499,8 @@ std::string PFileViewers::rowText(std::size_t index, int column) const {
         if (r.releaseIndex != 0 && (r.kind == 1 || r.state == 0)) return releaseName(r.releaseIndex);
         std::string history;
         stateImage(row.state, false, r, &history, row.removed, settings_.ViewSaveOverSections != 0);
+        if (row.state == 9 && linkedHalfSaved(row.code))
+            history += " [" + MessageTexts::current().format(3215, "half-saved") + "]";
         return history;
     }
     case 3: {

@@ -203,6 +203,9 @@ private:
     void addSummaryRow(int bucket, int position);
     void finishRowOrder();
     bool lessRow(std::size_t a, std::size_t b) const;
+    // A linked-project entry whose project was read as it stands over a
+    // save journal that was not played back.
+    bool linkedHalfSaved(codenum code) const;
     void addTreeNodes(const SectionRef& ref, RowKey key, int ownIcon, const FillText& text);
     static FamilyKey familyKey(const SectionRecord& r, char letter, std::uint16_t base);
     // The family (index into families_) of a key, or -1 for a new one.
