@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ByteOrder.h"
+
 // One item of a running page-header layout: a rectangle of whole cells.
 // Widths and heights are 8-bit counts, as the record keeps them.
 struct HeaderItem {
@@ -20,8 +22,30 @@ struct HeaderItem {
     static constexpr std::uint8_t kAlignLeft = 1;
     static constexpr std::uint8_t kAlignRight = 3;
 
-    void readFrom(const std::uint8_t* bytes);  // 16 bytes
-    void writeTo(std::uint8_t* bytes) const;   // 16 bytes
+    // 16 bytes; inline, as a layout reads six items and an index thousands
+    // of layouts.
+    void readFrom(const std::uint8_t* bytes) {
+        code = bytes[0];
+        reserved1 = bytes[1];
+        gap = bytes[2];
+        alignment = bytes[3];
+        firstColumn = bytes[4];
+        firstRow = bytes[5];
+        lastColumn = bytes[6];
+        lastRow = bytes[7];
+        le::getBytes(bytes + 8, reserved2);
+    }
+    void writeTo(std::uint8_t* bytes) const {
+        bytes[0] = code;
+        bytes[1] = reserved1;
+        bytes[2] = gap;
+        bytes[3] = alignment;
+        bytes[4] = firstColumn;
+        bytes[5] = firstRow;
+        bytes[6] = lastColumn;
+        bytes[7] = lastRow;
+        le::putBytes(bytes + 8, reserved2);
+    }
 
     std::uint8_t columns() const;  // lastColumn - firstColumn + 1
     std::uint8_t rows() const;     // lastRow - firstRow + 1

@@ -85,7 +85,7 @@ void HeaderLayout::readFrom(const std::uint8_t* bytes) {
     reserved7 = bytes[7];
     for (std::size_t k = 0; k < items.size(); ++k)
         items[k].readFrom(bytes + kItemsOffset + HeaderItem::kSize * k);
-    for (std::size_t i = 0; i < reserved136.size(); ++i) reserved136[i] = bytes[kReserved136Offset + i];
+    le::getBytes(bytes + kReserved136Offset, reserved136);
     packedType1 = le::getU32(bytes + kPacked1Offset);
     packedType2 = le::getU32(bytes + kPacked2Offset);
 }
@@ -100,7 +100,7 @@ void HeaderLayout::writeTo(std::uint8_t* bytes) const {
     bytes[7] = reserved7;
     for (std::size_t k = 0; k < items.size(); ++k)
         items[k].writeTo(bytes + kItemsOffset + HeaderItem::kSize * k);
-    for (std::size_t i = 0; i < reserved136.size(); ++i) bytes[kReserved136Offset + i] = reserved136[i];
+    le::putBytes(bytes + kReserved136Offset, reserved136);
     le::putU32(bytes + kPacked1Offset, packedType1);
     le::putU32(bytes + kPacked2Offset, packedType2);
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Little-endian packing of file record fields, one byte at a time, so that a
 // record's layout never depends on the host or on struct padding.
@@ -30,16 +31,17 @@ inline void putU32(std::uint8_t* p, std::uint32_t v) {
 }
 inline void putI32(std::uint8_t* p, std::int32_t v) { putU32(p, static_cast<std::uint32_t>(v)); }
 
-// Byte and text fields (arrays of char or uint8_t) are copied as they stand.
+// Byte and text fields (arrays of char or uint8_t) are copied as they stand,
+// in one block copy (a loop of single bytes costs most of reading an index).
 template <typename T, std::size_t N>
 void getBytes(const std::uint8_t* p, std::array<T, N>& field) {
     static_assert(sizeof(T) == 1);
-    for (std::size_t i = 0; i < N; ++i) field[i] = static_cast<T>(p[i]);
+    std::memcpy(field.data(), p, N);
 }
 template <typename T, std::size_t N>
 void putBytes(std::uint8_t* p, const std::array<T, N>& field) {
     static_assert(sizeof(T) == 1);
-    for (std::size_t i = 0; i < N; ++i) p[i] = static_cast<std::uint8_t>(field[i]);
+    std::memcpy(p, field.data(), N);
 }
 
 }  // namespace le

@@ -35,5 +35,6 @@ inline constexpr int TEXT_TOO_SHORT = -73;        // text too short for a master
 inline constexpr int JOURNAL_UNTRUSTED = -86;     // a save journal that cannot be trusted: not opened to write
 inline constexpr int JOURNAL_BLOCKED = -87;       // the save journal cannot be created: nothing written
 inline constexpr int FILE_IN_USE = -88;           // another program holds the file for writing
+inline constexpr int SAVE_UNDONE = -89;           // a save failed and the file is as before: the project stays open
 inline constexpr int REFUSED_TOLD = -90;          // not stored; the user was told why or chose so
 }  // namespace rc

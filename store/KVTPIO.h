@@ -435,9 +435,11 @@ private:
     // and marks changed again what was not stored; a save that wrote whole
     // records releases the slot, and one whose file could not be put back
     // closes the project with a message (its journal is played back when it
-    // is opened again).
+    // is opened again). A failed commit of the project (projectSave) whose
+    // file is as it was keeps the project open with its changes, tells the
+    // user what failed and reads rc::SAVE_UNDONE.
     void beginSave(int slot);
-    int endSave(int slot, int result, bool durable = false);
+    int endSave(int slot, int result, bool durable = false, bool projectSave = false);
     // Queued while a save is open; else written at once (only past the
     // committed length, or through the archive of Save As).
     int storeWrite(ProjectSlot& slot, std::uint64_t offset, const void* bytes, std::size_t count,

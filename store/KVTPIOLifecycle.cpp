@@ -330,8 +330,9 @@ int KVTPIO::saveProject(int slot) {
     ProjectSlot& s = *slotAt(slot);
     if (!s.header->readOnly) {
         if (const int r = commitProject(slot); r != rc::OK) {
-            // Nothing written, and the user told why: the project stays open.
-            if (r == rc::JOURNAL_BLOCKED) return r;
+            // The file is as before and the user was told why: the project
+            // stays open with all its changes.
+            if (r == rc::JOURNAL_BLOCKED || r == rc::SAVE_UNDONE) return r;
             // The file is as it was at the last commit; what was appended
             // since is cut off with the slot.
             releaseAfterWriteFailure(slot);

@@ -469,6 +469,7 @@ int KVTPIO::commitProject(int slot) {
         if (const int r = readProjectHeader(*s.file); r != rc::OK) return r;
     }
     // Everything below is written all or nothing.
+    const std::uint32_t endBefore = s.endOfData;
     beginSave(slot);
     int result = rc::OK;
     if (s.headerChanged) {
@@ -482,7 +483,7 @@ int KVTPIO::commitProject(int slot) {
         }
         const std::uint8_t written = s.header->version;
         result = writeProjectHeader(slot);
-        if (result != rc::OK) return endSave(slot, result);
+        if (result != rc::OK) return endSave(slot, result, true, true);
         if (s.divisions->count <= 16 && written == 1 && kept >= 2) s.header->version = kept;
     }
     for (int n = 1; n <= s.events->count && result == rc::OK; ++n) result = writeEventBlock(slot, n, false);
@@ -493,7 +494,11 @@ int KVTPIO::commitProject(int slot) {
                                      [](std::int32_t f) { return f != 0; });
         if (any) result = writeDivisionBlock(slot, n, false, true);
     }
-    if (const int r = endSave(slot, result, true); r != rc::OK) return r;
+    if (const int r = endSave(slot, result, true, true); r != rc::OK) {
+        // Still open with its changes: the header goes to offset 0 again.
+        if (r == rc::SAVE_UNDONE) s.endOfData = endBefore;
+        return r;
+    }
     s.committedLength = s.endOfData;
     return rc::OK;
 }

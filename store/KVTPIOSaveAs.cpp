@@ -216,19 +216,24 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
     std::string sidePath;
     std::string folderOfTarget = localTarget.substr(0, localTarget.rfind('/') + 1);
     FileHandle targetLock;
+    bool ownWriter = false;
+    bool replacing = false;
     if (archive) {
         to.archive = archive;
     } else {
         // Another writer's project is not replaced under it: a file held for
-        // writing by anyone but this slot is refused, and the shared lock
-        // taken here keeps any writer out until it is replaced.
-        const bool ownWriter = src.file && src.openMode != 1 && sameFile(src.file->fd(), localTarget);
+        // writing by anyone but this slot is refused, and the lock taken
+        // here keeps any writer, and any other Save As onto this name, out
+        // until it is replaced. The lock must be on the file the name still
+        // holds: one put in place meanwhile is another program's.
+        ownWriter = src.file && src.openMode != 1 && sameFile(src.file->fd(), localTarget);
         struct stat targetStat {};
-        const bool replacing = ::stat(localTarget.c_str(), &targetStat) == 0;
+        replacing = ::stat(localTarget.c_str(), &targetStat) == 0;
         if (!ownWriter && replacing) {
-            const int e = targetLock.open(localTarget, FileHandle::modeRead | FileHandle::shareDenyWrite);
+            const int e = targetLock.open(localTarget, FileHandle::modeRead | FileHandle::shareExclusive);
             if (e == EWOULDBLOCK || e == EAGAIN) return fail(rc::FILE_IN_USE);
             if (e != 0) return fail(rc::OPEN_FAILED);
+            if (!sameFile(targetLock.fd(), localTarget)) return fail(rc::FILE_IN_USE);
         }
         std::string folderLocal = localTarget.substr(0, localTarget.rfind('/') + 1);
         std::string pattern = folderLocal + "." + localTarget.substr(folderLocal.size()) + ".XXXXXX";
@@ -299,12 +304,29 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
     }
     if (!sidePath.empty()) {
         if (to.file->flush() != 0) return failWriting(rc::WRITE_FAILED);
+        // A new name another program took meanwhile is its file, and so is
+        // a journal beside it now.
+        struct stat taken {};
+        if (!replacing && ::lstat(localTarget.c_str(), &taken) == 0) return failWriting(rc::FILE_IN_USE);
         // A journal left by an unfinished save of the file being replaced
         // belongs to that file: it goes first, so that it can never be
         // played back onto the new one.
         if (RollbackJournal::remove(RollbackJournal::pathFor(localTarget)) != rc::OK)
             return failWriting(rc::NOT_REMOVED);
-        if (FileHandle::rename(sidePath, localTarget) != 0) return failWriting(rc::WRITE_FAILED);
+        if (replacing) {
+            // Still the file locked above (or this project's own): replaced.
+            if (!ownWriter && !sameFile(targetLock.fd(), localTarget)) return failWriting(rc::FILE_IN_USE);
+            if (FileHandle::rename(sidePath, localTarget) != 0) return failWriting(rc::WRITE_FAILED);
+        } else if (const int e = FileHandle::renameExclusive(sidePath, localTarget); e != 0) {
+            // A new name is taken only while it is free: another program
+            // that put its file there first keeps it.
+            return failWriting(e == EEXIST ? rc::FILE_IN_USE : rc::WRITE_FAILED);
+        }
+        // Saved only when the name holds the file this project now writes.
+        if (!sameFile(to.file->fd(), localTarget)) {
+            releaseSlot(ns);
+            return rc::FILE_IN_USE;
+        }
         // Success only once the new name is durable too.
         if (const int synced = FileHandle::syncFolder(folderOfTarget);
             synced != 0 && synced != EINVAL && synced != ENOTSUP && synced != EACCES) {

@@ -18,13 +18,46 @@
 
 using namespace storeio;
 
+namespace {
+
+// Why a save failed, in the interface language.
+std::string failureReason(int error) {
+    const MessageTexts& t = MessageTexts::current();
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return t.format(3231, "the disk is full");
+    case EIO: return t.format(3232, "the device reported an input/output error");
+    case EACCES:
+    case EPERM:
+    case EROFS: return t.format(3207, "permission denied");
+    case 0: return t.format(3233, "the system reported an error");
+    default: return std::strerror(error);
+    }
+}
+
+std::string saveUndoneText(const std::string& project, const SaveTransaction& save) {
+    const MessageTexts& t = MessageTexts::current();
+    const std::string reason = failureReason(save.failureError());
+    const std::string what =
+        save.failedStep() == SaveTransaction::Step::Journal
+            ? t.format(3234, "its save journal %1 could not be written (%2)", {save.journalPath(), reason})
+            : t.format(3235, "the project file could not be written (%1)", {reason});
+    return t.format(3230,
+                    "The project %1 was not saved: %2. The file is exactly as it was before this save, and the "
+                    "project stays open with all its changes. Free some space on the disk (or clear the fault) and "
+                    "save again: the changes will then be saved.",
+                    {project, what});
+}
+
+}  // namespace
+
 void KVTPIO::beginSave(int slot) {
     ProjectSlot* s = slotAt(slot);
     if (!s || !s->inUse) return;
     if (s->saveDepth++ == 0) s->save = std::make_shared<SaveTransaction>(*s);
 }
 
-int KVTPIO::endSave(int slot, int result, bool durable) {
+int KVTPIO::endSave(int slot, int result, bool durable, bool projectSave) {
     ProjectSlot* s = slotAt(slot);
     if (!s || !s->inUse || !s->save) return result;  // released on the way
     if (--s->saveDepth > 0) return result;
@@ -52,6 +85,12 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
                                           {s->path, save->journalPath(), reason});
         MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
         return r;
+    }
+    if (outcome == SaveTransaction::Outcome::RolledBack && projectSave) {
+        // The file is exactly as before this save: nothing of the changes is
+        // lost, and saving again once the fault is cleared stores them all.
+        MessageSink::current().show(saveUndoneText(s->path, *save), kProgramTitle, MessageIcon::Warning);
+        return rc::SAVE_UNDONE;
     }
     if (outcome == SaveTransaction::Outcome::Hot) {
         const std::string text = "The project " + s->path +
@@ -128,8 +167,8 @@ void KVTPIO::releaseAfterWriteFailure(int slot) {
 
 int KVTPIO::wholeRecordResult(int slot, int result) {
     if (result == rc::OK) return rc::OK;
-    // Refused before anything was written; the marks are back.
-    if (result == rc::JOURNAL_BLOCKED) return result;
+    // Refused before anything was written, or undone; the marks are back.
+    if (result == rc::JOURNAL_BLOCKED || result == rc::SAVE_UNDONE) return result;
     releaseAfterWriteFailure(slot);
     return rc::WRITE_FAILED;
 }

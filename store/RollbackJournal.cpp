@@ -241,7 +241,10 @@ int RollbackJournal::write(const std::string& journalPath, const FileHandle& pro
         (void)::fchown(file.fd(), st.st_uid, st.st_gid);  // only where allowed
         (void)::fchmod(file.fd(), st.st_mode & 07777);
     }
-    int result = file.write(image.data(), image.size()) == 0 && file.flush() == 0 ? rc::OK : rc::WRITE_FAILED;
+    int failure = file.write(image.data(), image.size());
+    if (failure == 0) failure = file.flush();
+    int result = failure == 0 ? rc::OK : rc::WRITE_FAILED;
+    if (failure != 0 && error) *error = failure;
     // Still open (and locked) while it is put into place, so that no one
     // takes it for a leftover and removes it meanwhile.
     if (result == rc::OK) {
@@ -252,8 +255,9 @@ int RollbackJournal::write(const std::string& journalPath, const FileHandle& pro
             if (error) *error = e;
         }
     }
-    if (file.close() != 0 && result == rc::OK) {
+    if (const int closed = file.close(); closed != 0 && result == rc::OK) {
         ::unlink(journalPath.c_str());
+        if (error) *error = closed;
         return rc::WRITE_FAILED;
     }
     if (result != rc::OK) {
@@ -266,6 +270,7 @@ int RollbackJournal::write(const std::string& journalPath, const FileHandle& pro
     if (synced != 0 && synced != EINVAL && synced != ENOTSUP && synced != EACCES) {
         // Not known to be durable: the project file is not touched.
         ::unlink(journalPath.c_str());
+        if (error) *error = synced;
         return rc::WRITE_FAILED;
     }
     return rc::OK;

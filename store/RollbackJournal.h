@@ -59,7 +59,8 @@ public:
     // (never over anything at the name, never through a link), with the
     // project file's mode and owner, flushed with its folder. Nothing is left
     // behind on failure. 0, rc::JOURNAL_BLOCKED when the journal cannot be
-    // created at all (the reason's errno in *error), or rc::WRITE_FAILED.
+    // created at all, or rc::WRITE_FAILED (either way the reason's errno in
+    // *error).
     static int write(const std::string& journalPath, const FileHandle& project, std::uint32_t committedLength,
                      const std::vector<Entry>& entries, int* error = nullptr);
 

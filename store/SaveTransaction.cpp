@@ -97,15 +97,20 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
     std::string journal;
     if (!entries.empty()) {
         journal = RollbackJournal::pathFor(writtenFile);
+        journalPath_ = journal;
         if (const int r = RollbackJournal::write(journal, file, slot.committedLength, entries, &journalError_);
             r != rc::OK) {
-            journalPath_ = journal;
+            // The project file is not touched yet.
+            failedStep_ = Step::Journal;
+            failureError_ = journalError_;
             return r;
         }
     }
 
     // Puts back what the first `attempted` writes touched and what grew.
-    const auto rollBack = [&](std::size_t attempted, int code) {
+    const auto rollBack = [&](std::size_t attempted, int code, Step step = Step::ProjectFile, int error = 0) {
+        failedStep_ = step;
+        failureError_ = error;
         std::vector<RollbackJournal::Entry> touched;
         for (std::size_t i = 0; i < attempted; ++i)
             if (entryOf[i] >= 0) touched.push_back(entries[static_cast<std::size_t>(entryOf[i])]);
@@ -119,12 +124,13 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
         const Write& w = writes_[i];
         if (storeio::seekTo(file, w.offset) != rc::OK) return rollBack(i, rc::SEEK_FAILED);
         std::size_t written = 0;
-        if (file.write(w.bytes.data(), w.bytes.size(), &written) != 0)
-            return rollBack(written > 0 ? i + 1 : i, rc::WRITE_FAILED);
+        if (const int e = file.write(w.bytes.data(), w.bytes.size(), &written); e != 0)
+            return rollBack(written > 0 ? i + 1 : i, rc::WRITE_FAILED, Step::ProjectFile, e);
     }
-    if ((!journal.empty() || durable) && file.flush() != 0) return rollBack(writes_.size(), rc::WRITE_FAILED);
+    if (!journal.empty() || durable)
+        if (const int e = file.flush(); e != 0) return rollBack(writes_.size(), rc::WRITE_FAILED, Step::ProjectFile, e);
     if (!journal.empty() && RollbackJournal::remove(journal) != rc::OK)
-        return rollBack(writes_.size(), rc::WRITE_FAILED);
+        return rollBack(writes_.size(), rc::WRITE_FAILED, Step::Journal);
     outcome = Outcome::Committed;
     // What an earlier save of this project left when it was stopped.
     if (!journal.empty()) RollbackJournal::removeLeftovers(writtenFile);

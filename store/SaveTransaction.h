@@ -42,6 +42,12 @@ public:
     const std::string& journalPath() const { return journalPath_; }
     int journalError() const { return journalError_; }
 
+    // After a failed commit: which file failed and the errno value (0 when
+    // not known).
+    enum class Step { None, Journal, ProjectFile };
+    Step failedStep() const { return failedStep_; }
+    int failureError() const { return failureError_; }
+
 private:
     struct Write {
         std::uint64_t offset;
@@ -59,6 +65,8 @@ private:
     std::vector<Write> writes_;
     std::string journalPath_;
     int journalError_ = 0;
+    Step failedStep_ = Step::None;
+    int failureError_ = 0;
     bool wholeRecord_ = false;
     std::uint8_t headerChanged_ = 0;
     std::vector<std::int32_t> eventsChanged_;

@@ -4,6 +4,7 @@
 // section.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,23 +131,61 @@ const bench::LargeProjectFile& oneLineProject() {
 void BM_OpenOneLineProject(benchmark::State& state) { openIndexEachIteration(state, oneLineProject().path()); }
 BENCHMARK(BM_OpenOneLineProject)->Unit(benchmark::kMillisecond);
 
+// The file's bytes read into fresh memory: what an open is set against.
+bool readBytes(const std::string& path, std::size_t size) {
+    std::unique_ptr<char[]> bytes(new char[size]);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const std::size_t got = f ? std::fread(bytes.get(), 1, size, f) : 0;
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(bytes.get());
+    return got == size;
+}
+
 void BM_ReadOneLineProjectBytes(benchmark::State& state) {
     const std::string& path = oneLineProject().path();
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
     for (auto _ : state) {
-        std::unique_ptr<char[]> bytes(new char[size]);
-        FILE* f = std::fopen(path.c_str(), "rb");
-        const std::size_t got = f ? std::fread(bytes.get(), 1, size, f) : 0;
-        if (f) std::fclose(f);
-        if (got != size) {
+        if (!readBytes(path, size)) {
             state.SkipWithError("read failed");
             break;
         }
-        benchmark::DoNotOptimize(bytes.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 BENCHMARK(BM_ReadOneLineProjectBytes)->Unit(benchmark::kMillisecond);
+
+// Both in turn, each iteration: the counter open_per_read is the time of
+// opening the project and reading its index over the time of reading its
+// bytes (the goal is at most 2).
+void BM_OpenOneLineProjectPerRead(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& path = oneLineProject().path();
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    Clock::duration opening{}, reading{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            KVTPIO store;
+            int slot = 0;
+            if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+                state.SkipWithError("open failed");
+                break;
+            }
+            benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
+        }
+        const auto opened = Clock::now();
+        if (!readBytes(path, size)) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        opening += opened - start;
+        reading += Clock::now() - opened;
+    }
+    if (reading.count() > 0)
+        state.counters["open_per_read"] =
+            std::chrono::duration<double>(opening).count() / std::chrono::duration<double>(reading).count();
+}
+BENCHMARK(BM_OpenOneLineProjectPerRead)->Unit(benchmark::kMillisecond);
 
 // Open for writing, open one section, store its edited text as a new
 // version, save the old and the new record, close. Each run starts from a

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/FileOperationHook.h"
+#include "platform/MessageTexts.h"
+#include "resources/ResourceLibrary.h"
 #include "store/SettingsBlock.h"
 #include "tests/store/StoreFileTest.h"
 #include "workspace/projectwindow/ProjectDocumentLogic.h"
@@ -289,6 +293,50 @@ TEST_F(ProjectDocumentLogicTest, ABlockedJournalKeepsTheProjectOpen) {
     std::filesystem::remove(p + "-journal");
     EXPECT_TRUE(doc.saveInPlace(true));
     EXPECT_TRUE(doc.close());
+}
+
+// A save refused by a full disk or a failing device before the file is
+// touched: one message in the interface language saying what failed and
+// that saving again will do; the project stays open with its changes (no
+// close, no second box), and the next save stores them.
+TEST_F(ProjectDocumentLogicTest, AFullDiskKeepsTheProjectOpenToBeSavedAgain) {
+    const std::string p = write("p.spp", sample());
+    struct Language {
+        const char* table;
+        const char* says;
+    };
+    for (const Language language : {Language{nullptr, "the disk is full"},
+                                    Language{"KVTResE.txt", "the disk is full"},
+                                    Language{"KVTResF.txt", "le disque est plein"}}) {
+        SCOPED_TRACE(language.table ? language.table : "no table");
+        ResourceLibrary texts;
+        if (language.table)
+            ASSERT_TRUE(texts.load(std::string(KVT_TEST_SOURCE_DIR) + "/../resources/strings/" + language.table));
+        const MessageTexts* previous = MessageTexts::setCurrent(language.table ? &texts : nullptr);
+        ProjectDocumentLogic doc(*store, settings);
+        ASSERT_TRUE(doc.openProject(p));
+        store->slotAt(doc.projectSlot)->headerChanged = 1;
+        messages.messages.clear();
+        bool saved = true;
+        {
+            // Every write of the journal fails as on a full disk.
+            const FileOperationHook hook = setFileOperationHook([&](const FileOperation& op) {
+                return op.kind == FileOperationKind::Write && op.path != p ? ENOSPC : 0;
+            });
+            saved = doc.saveInPlace(true);
+            setFileOperationHook(hook);
+        }
+        MessageTexts::setCurrent(previous);
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(language.says), std::string::npos) << messages.messages[0].text;
+        EXPECT_NE(messages.messages[0].text.find(p), std::string::npos);
+        EXPECT_EQ(store->checkSlot(doc.projectSlot), rc::OK);
+        EXPECT_EQ(doc.modifiedState(), 1);
+        EXPECT_TRUE(doc.saveInPlace(true));
+        EXPECT_EQ(doc.modifiedState(), 0);
+        EXPECT_TRUE(doc.close());
+    }
 }
 
 // Save As onto a project another program holds for writing is refused

@@ -161,8 +161,9 @@ bool ProjectDocumentLogic::saveInPlace(bool fromFileSave) {
     }
     lastResult = pio_.saveProject(projectSlot);
     lastFailed = lastResult != rc::OK;
-    // The store said why the journal could not be made; the project is open.
-    if (lastResult == rc::JOURNAL_BLOCKED) return false;
+    // The store said what failed; the file is as before and the project
+    // open with its changes, to be saved again.
+    if (lastResult == rc::JOURNAL_BLOCKED || lastResult == rc::SAVE_UNDONE) return false;
     if (lastFailed) {
         report("KVT-3 Project: Unable to save an old project; error=", lastResult);
         return false;
