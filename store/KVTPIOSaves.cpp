@@ -50,7 +50,7 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
                                           "The project %1 was not saved: its save journal %2 cannot be created (%3). "
                                           "Nothing was written; the project stays open with its changes.",
                                           {s->path, save->journalPath(), reason});
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
         return r;
     }
     if (outcome == SaveTransaction::Outcome::Hot) {
@@ -58,7 +58,7 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
                                  " could not be saved, and the changes already written could not be taken back. "
                                  "It has been closed; opening it again restores it as it was last saved.";
         releaseSlot(slot);
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
     } else if (save->hasWholeRecord()) {
         releaseAfterWriteFailure(slot);
     }

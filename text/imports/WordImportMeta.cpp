@@ -216,7 +216,7 @@ int WordImportMeta::importDocument() {
         // A refusal has said why already.
         if (!imprt_->refused()) {
             std::string message = "KVT file '" + sourcePath_ + "' cannot be converted.\r\n";
-            MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+            MessageSink::current().show(message, programTitle(), MessageIcon::Warning);
         }
     } else {
         unstorable_ = imprt_->results.unstorable;
