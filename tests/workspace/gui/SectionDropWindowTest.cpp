@@ -41,8 +41,12 @@ public:
     // Nothing is kept: the projects are not saved at the end.
     MessageAnswer show(std::string_view text, std::string_view, MessageIcon, MessageButtons buttons) override {
         texts.emplace_back(text);
-        return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::No
-                                                                                          : MessageAnswer::Ok;
+        switch (buttons) {
+        case MessageButtons::YesNo:
+        case MessageButtons::YesNoCancel: return MessageAnswer::No;
+        case MessageButtons::AbortRetryIgnore: return MessageAnswer::Ignore;
+        default: return MessageAnswer::Ok;
+        }
     }
     std::vector<std::string> texts;
 };
@@ -201,9 +205,7 @@ KVT_GUI_SCENARIO(section_drop_with_the_pointer) {
         g_answers.texts.clear();
         wxDocument* full = otherFrame()->GetDocument();
         full->Modify(false);
-        std::fprintf(stderr, "[gui] closing the full project\n");
         full->GetDocumentManager()->CloseDocument(full);
-        std::fprintf(stderr, "[gui] closed\n");
     });
     s.closeMainWindow();
 }
