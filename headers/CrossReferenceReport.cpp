@@ -104,7 +104,7 @@ bool CrossReferenceReport::compose(KVTPIO& pio, int slot, int choice, ReportLine
         sections_.push_back(std::move(section));
     }
     if (!anySection || referenced_.empty()) {
-        MessageSink::current().show(operationText(192), kProgramTitle, MessageIcon::Information);
+        MessageSink::current().show(operationText(192), programTitle(), MessageIcon::Information);
         return false;
     }
 

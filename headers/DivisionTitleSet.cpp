@@ -6,7 +6,7 @@
 #include "platform/MessageSink.h"
 
 int DivisionTitleSet::fail(const std::string& why) {
-    MessageSink::current().show("CDAODivisionSet: Database error " + why + ".", kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show("CDAODivisionSet: Database error " + why + ".", programTitle(), MessageIcon::Warning);
     return rc::DATABASE_FAILED;
 }
 

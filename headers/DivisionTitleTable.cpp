@@ -65,7 +65,7 @@ int DivisionTitleTable::load(int language) {
         clear();
         MessageSink::current().show("DivisionTitleTable: Unable to read the division titles from " + db.lastError() +
                                         ".",
-                                    kProgramTitle, MessageIcon::Warning);
+                                    programTitle(), MessageIcon::Warning);
         return rc::DATABASE_FAILED;
     }
     loadedLanguage_ = wanted;

@@ -32,8 +32,8 @@ constexpr std::size_t kTopLines = 81;
 constexpr std::size_t kBottomLines = 2001;
 constexpr std::size_t kBottomWarning = 80;
 
-void warn(const std::string& text) { MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning); }
-void inform(const std::string& text) { MessageSink::current().show(text, kProgramTitle, MessageIcon::Information); }
+void warn(const std::string& text) { MessageSink::current().show(text, programTitle(), MessageIcon::Warning); }
+void inform(const std::string& text) { MessageSink::current().show(text, programTitle(), MessageIcon::Information); }
 
 std::string trimRight(std::string_view s) {
     const std::size_t end = s.find_last_not_of(' ');

@@ -36,7 +36,7 @@ int charsPerLineForFont(int widthHundredths, int pointSize, std::string_view fac
     if (!printer.attached() || metrics == nullptr) return -1;
     PrinterFontMetrics::Measure m;
     if (!metrics->measure(printer.printerName(), faceName, pointSize * 10, m)) {
-        MessageSink::current().show("Unable to create printer font!", kProgramTitle,
+        MessageSink::current().show("Unable to create printer font!", programTitle(),
                                     MessageIcon::Warning, MessageButtons::Ok);
         return -1;
     }

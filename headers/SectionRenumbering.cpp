@@ -131,7 +131,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
             found.title1995 = found.title2004 = oldTitle;
             found.changeFlag = 0;
         } else {
-            MessageSink::current().show("Section number " + number1995 + " not found.", kProgramTitle,
+            MessageSink::current().show("Section number " + number1995 + " not found.", programTitle(),
                                         MessageIcon::None);
             return abandon(rc::XREF_NUMBER_NOT_FOUND);
         }

@@ -64,13 +64,13 @@ int storeRewrittenSection(KVTPIO& pio, codenum code, std::string text, std::uint
     if (marked && changes.kind == kind) TransactionKind::end(kind);
 
     if (result == rc::NO_ROOM) {
-        MessageSink::current().show(operationText(213), kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(operationText(213), programTitle(), MessageIcon::Warning);
     } else if (result == rc::OK && pio.slotAt(codeSlot(code))->autoSave) {
         saved = pio.saveSection(newCode, code);
         if (saved != rc::OK) {
             char message[128];
             std::snprintf(message, sizeof message, autoSaveMessage, saved);
-            MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+            MessageSink::current().show(message, programTitle(), MessageIcon::Warning);
         }
     }
     pio.rebuildVersionLinks(codeSlot(code));

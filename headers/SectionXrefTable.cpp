@@ -9,7 +9,7 @@ SectionXrefTable::SectionXrefTable(std::string databasePath) : path_(std::move(d
 int SectionXrefTable::fail() {
     MessageSink::current().show("CDAOSectionTitlesSet: Unable to read the cross-reference database " +
                                     db_.lastError() + ".",
-                                kProgramTitle, MessageIcon::Warning);
+                                programTitle(), MessageIcon::Warning);
     db_.close();
     return rc::DATABASE_FAILED;
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr int kLastColumn = 999;
 constexpr std::size_t kLongestKey = 14;
 
-void say(const std::string& text) { MessageSink::current().show(text, kProgramTitle, MessageIcon::None); }
+void say(const std::string& text) { MessageSink::current().show(text, programTitle(), MessageIcon::None); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ TextFileRenumbering::Result TextFileRenumbering::renumberFile(const std::string&
         say("Severe: File cannot be read!");
         return result;
     }
-    const bool spaces = MessageSink::current().show("Want spaces in new section numbers?", kProgramTitle,
+    const bool spaces = MessageSink::current().show("Want spaces in new section numbers?", programTitle(),
                                                     MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
 
     SectionXrefTable table(xrefPath);
@@ -96,7 +96,7 @@ TextFileRenumbering::Result TextFileRenumbering::renumberFile(const std::string&
         if (result.written == 0) result.written = writeWholeFile(path, text, true);
         if (result.written != 0) {
             MessageSink::current().show("Severe: File cannot be written! (rc=" + std::to_string(result.written) + ")",
-                                        kProgramTitle, MessageIcon::Warning);
+                                        programTitle(), MessageIcon::Warning);
             result.converted = 0;
             return result;
         }

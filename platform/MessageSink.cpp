@@ -1,5 +1,7 @@
 #include "platform/MessageSink.h"
 
+#include "platform/MessageTexts.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -21,6 +23,11 @@ MessageAnswer MessageSink::show(std::string_view text, std::string_view title, M
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(text.size()), text.data());
     return decliningAnswer(buttons);
+}
+
+MessageAnswer MessageSink::showUnicode(std::string_view utf8Text, std::string_view title, MessageIcon icon,
+                                       MessageButtons buttons) {
+    return show(utf8Text, title, icon, buttons);
 }
 
 MessageAnswer MessageSink::decliningAnswer(MessageButtons buttons) {
@@ -48,3 +55,5 @@ MessageSink* MessageSink::setCurrent(MessageSink* sink) {
     MessageSink* previous = g_current.exchange(sink);
     return previous ? previous : &builtIn();
 }
+
+std::string programTitle() { return MessageTexts::current().namedOr("program.title", kProgramTitle); }

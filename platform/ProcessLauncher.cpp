@@ -112,16 +112,29 @@ LaunchResult ProcessLauncher::launch(const std::vector<std::string>& argv, bool 
 }
 
 void ProcessLauncher::reapFinished() {
+    // Enough for the children one session starts; an end asked about never
+    // makes room for a newer one.
+    constexpr std::size_t kEndsKept = 32;
     detached_.erase(std::remove_if(detached_.begin(), detached_.end(),
-                                   [](pid_t pid) {
+                                   [this](pid_t pid) {
                                        int status = 0;
                                        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+                                       if (done == pid) {
+                                           if (ended_.size() == kEndsKept) ended_.erase(ended_.begin());
+                                           ended_.push_back({pid, exitStatusOf(status)});
+                                       }
                                        return done == pid || (done < 0 && errno == ECHILD);
                                    }),
                     detached_.end());
 }
 
 bool ProcessLauncher::finished(pid_t pid, int& exitStatus) {
+    const auto reaped = std::find_if(ended_.begin(), ended_.end(), [pid](const Ended& e) { return e.pid == pid; });
+    if (pid > 0 && reaped != ended_.end()) {
+        exitStatus = reaped->exitStatus;
+        ended_.erase(reaped);
+        return true;
+    }
     const auto found = std::find(detached_.begin(), detached_.end(), pid);
     if (pid <= 0 || found == detached_.end()) return false;
     int status = 0;

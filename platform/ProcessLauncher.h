@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,15 @@ public:
     // Whether programs can be started at all.
     virtual bool available() const;
 
-    // Waits for children started without waiting that have ended.
+    // Waits for children started without waiting that have ended, keeping
+    // how each ended for finished().  The windows call it on a short timer
+    // while children run, so that none is left defunct.
     void reapFinished();
-    // True (and the child reaped) when a child started without waiting has
-    // ended; exitStatus as LaunchResult gives it.
+    // Children started without waiting that have not been reaped yet.
+    std::size_t running() const { return detached_.size(); }
+    // True (and the child reaped, if reapFinished has not) when a child
+    // started without waiting has ended; exitStatus as LaunchResult gives
+    // it.  Answers once per child.
     bool finished(pid_t pid, int& exitStatus);
 
     static ProcessLauncher& current();
@@ -41,5 +47,12 @@ public:
     static ProcessLauncher* setCurrent(ProcessLauncher* launcher);
 
 private:
+    struct Ended {
+        pid_t pid;
+        int exitStatus;
+    };
+
     std::vector<pid_t> detached_;
+    // Reaped children whose end no one has asked about yet (the latest few).
+    std::vector<Ended> ended_;
 };

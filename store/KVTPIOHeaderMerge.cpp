@@ -167,7 +167,7 @@ bool KVTPIO::mergeProjectHeaderIntoSection(codenum code, const HdrData* projectD
             "KVTPIO::mergeProjectHeaderIntoSection::storeKVT1Header::" + reader.getSectionNumberText();
         const std::string message =
             MessageTexts::current().format(160, "Error %1: %2", {std::to_string(result), where});
-        MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(message, programTitle(), MessageIcon::Warning);
         return false;
     }
     ref.state->openLength[ref.index] = static_cast<std::int32_t>(rebuilt.size());

@@ -120,7 +120,7 @@ std::uint64_t recordsEnd(KVTPIO& pio, int slot, std::uint64_t fileLength) {
 
 void reportFileError(const std::string& path) {
     const std::string text = "A file error occurred while accessing " + path + ".";
-    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
             "A save journal beside the project %1 does not belong to this file. The project was left as it is; "
             "the journal was kept as %2.",
             {path, found.kept});
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
     }
     if (recovered == rc::JOURNAL_UNTRUSTED) {
         journalProblem_ = journalProblemText(found);
@@ -211,7 +211,7 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
                              "The last save of the project %1 did not finish, and it cannot be undone now: the file "
                              "is read-only or cannot be written. The project was not opened.",
                              {path});
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
         return recovered;
     }
 
@@ -307,7 +307,7 @@ int KVTPIO::loadProjectIndex(int slot) {
         const std::string text = MessageTexts::current().format(
             202, "%1 section(s) left open by an edit session that did not end were set back to normal.",
             {std::to_string(reset)});
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Information);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Information);
     }
     checkBaseCodes(slot);
     if (s.openMode == 1 && s.file) s.header->readOnly = 1;

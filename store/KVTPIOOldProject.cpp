@@ -78,7 +78,7 @@ void putField(std::array<char, N>& field, std::string_view text, std::size_t max
 
 // Messages 165 (file missing) and 166 (file empty or not added).
 void showFileMessage(int number, const char* fallback, const std::string& file) {
-    MessageSink::current().show(MessageTexts::current().format(number, fallback, {file}), kProgramTitle,
+    MessageSink::current().show(MessageTexts::current().format(number, fallback, {file}), programTitle(),
                                 MessageIcon::Warning);
 }
 

@@ -83,7 +83,7 @@ int KVTPIO::endSave(int slot, int result, bool durable, bool projectSave) {
                                           "The project %1 was not saved: its save journal %2 cannot be created (%3). "
                                           "Nothing was written; the project stays open with its changes.",
                                           {s->path, save->journalPath(), reason});
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
         return r;
     }
     if (outcome == SaveTransaction::Outcome::RolledBack && projectSave) {
@@ -97,7 +97,7 @@ int KVTPIO::endSave(int slot, int result, bool durable, bool projectSave) {
                                  " could not be saved, and the changes already written could not be taken back. "
                                  "It has been closed; opening it again restores it as it was last saved.";
         releaseSlot(slot);
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
     } else if (save->hasWholeRecord()) {
         releaseAfterWriteFailure(slot);
     }

@@ -52,7 +52,7 @@ int KVTPIO::closeTransactionSectionProperties(codenum code) {
         char text[160];
         std::snprintf(text, sizeof text, "KVTPIO::closeTransactionSectionProperties - Error auto-saving '%s', rc=%d.",
                       TransactionKind::name(kind), result);
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
     }
     return result;
 }

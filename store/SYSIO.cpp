@@ -415,7 +415,7 @@ void SYSIO::reportRegistryError(int code, std::string_view message) {
     std::string text(message);
     text += '\n';
     text += std::strerror(code);
-    MessageSink::current().show(text, kProgramTitle, MessageIcon::None, MessageButtons::Ok);
+    MessageSink::current().show(text, programTitle(), MessageIcon::None, MessageButtons::Ok);
 }
 
 std::string GetUserOnComputer() {
@@ -455,7 +455,7 @@ int SYSIO::applyDatabaseProjectDefaults(ProjectHeader& header) {
                                   : "The system defaults could not be read from the data source "
                                     "\"KVTEditSystemDefaults\".";
         if (!rows.lastError().empty()) text += "\n" + rows.lastError();
-        MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
+        MessageSink::current().show(text, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
         return rc::OPEN_FAILED;
     }
     if (!rows.isEOF()) ReadProjectDefaults(header, &rows);

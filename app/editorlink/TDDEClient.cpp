@@ -175,7 +175,7 @@ void TDDEClient::dispatchPending() {
         using Kind = EditorTransport::Notice::Kind;
         if (notice.kind == Kind::Error) {
             log("link error: " + notice.data);
-            MessageSink::current().show("DDE ERROR!", kProgramTitle, MessageIcon::None, MessageButtons::Ok);
+            MessageSink::current().show("DDE ERROR!", programTitle(), MessageIcon::None, MessageButtons::Ok);
             continue;
         }
         const int i = slotOfConversation(notice.conversation);
@@ -190,7 +190,7 @@ void TDDEClient::dispatchPending() {
                     log("link: the editor's hang-up of a conversation already closed here");
                     continue;
                 }
-                MessageSink::current().show("DDECallbackHelper: NO conversations MATCH!", kProgramTitle,
+                MessageSink::current().show("DDECallbackHelper: NO conversations MATCH!", programTitle(),
                                             MessageIcon::None, MessageButtons::Ok);
                 continue;
             }

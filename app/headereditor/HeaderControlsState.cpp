@@ -5,7 +5,7 @@
 
 void HeaderControlsState::onChangeButton() {
     if (sectionLayoutView) {
-        MessageSink::current().show(headerEditorMessage(168), kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(headerEditorMessage(168), programTitle(), MessageIcon::Warning);
         return;
     }
     changeOrCommit();
@@ -13,7 +13,7 @@ void HeaderControlsState::onChangeButton() {
 
 void HeaderControlsState::onResizeButton() {
     if (sectionLayoutView) {
-        MessageSink::current().show(headerEditorMessage(168), kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(headerEditorMessage(168), programTitle(), MessageIcon::Warning);
         return;
     }
     resizeOrCancel();

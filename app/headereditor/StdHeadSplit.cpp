@@ -299,14 +299,14 @@ int StdHeadSplit::onHeaderCommand(int command) {
         if (mode_ == Resize) {
             // A refused OK keeps Resize: Cancel still restores and OK can be retried.
             if (pane(HeaderLayout::ItemSNum).widthOverflow()) {
-                MessageSink::current().show(headerEditorMessage(161), kProgramTitle, MessageIcon::Warning);
+                MessageSink::current().show(headerEditorMessage(161), programTitle(), MessageIcon::Warning);
                 return 0;
             }
             if (const char* fault = layoutFault(working_); fault != nullptr) {
                 MessageSink::current().show(
                     std::string("StdHeadSplit::onHeaderCommand - the header layout is not valid (") + fault +
                         "); nothing was stored.",
-                    kProgramTitle, MessageIcon::Warning);
+                    programTitle(), MessageIcon::Warning);
                 return 0;
             }
             commitResize();
@@ -361,7 +361,7 @@ bool StdHeadSplit::commitTexts() {
         any = any || t.changed != 0;
     }
     if (!any) {
-        MessageSink::current().show(headerEditorMessage(231), kProgramTitle, MessageIcon::Information);
+        MessageSink::current().show(headerEditorMessage(231), programTitle(), MessageIcon::Information);
         return true;
     }
     if (binder_ == nullptr) return true;
@@ -415,7 +415,7 @@ HeaderSplitSnap::Result StdHeadSplit::snap(SplitName name, const std::vector<int
 
 bool StdHeadSplit::queryClose() {
     if (mode_ != Resize) return true;
-    switch (MessageSink::current().show(kSaveHeaderChangesQuestion, kProgramTitle, MessageIcon::Question,
+    switch (MessageSink::current().show(kSaveHeaderChangesQuestion, programTitle(), MessageIcon::Question,
                                         MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes:
         return onHeaderCommand(kCommandOk) == 1;

@@ -119,7 +119,7 @@ void AutostartInstaller::showMessageText(const std::string& text, MessageIcon ic
     if (prompter_)
         prompter_->message(text, icon);
     else
-        MessageSink::current().show(text, kProgramTitle, icon);
+        MessageSink::current().show(text, programTitle(), icon);
 }
 
 void AutostartInstaller::OnInitDialog() {

@@ -188,7 +188,7 @@ void AutostartInstallerDialog::selectTab(int index) {
 }
 
 MessageAnswer WxInstallerPrompter::message(std::string_view text, MessageIcon icon) {
-    return prompter_.message(text, kProgramTitle, icon, MessageButtons::Ok);
+    return prompter_.message(text, programTitle(), icon, MessageButtons::Ok);
 }
 
 std::optional<std::string> WxInstallerPrompter::browseFolder(std::string_view title, const std::string& start) {

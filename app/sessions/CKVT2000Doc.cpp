@@ -32,7 +32,7 @@ void CKVT2000Doc::closeViews() {
 }
 
 int CKVT2000Doc::refuse() {
-    MessageSink::current().show(kDecodeWarning, kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show(kDecodeWarning, programTitle(), MessageIcon::Warning);
     return rc::BAD_ARGUMENT;
 }
 
@@ -99,7 +99,7 @@ std::string CKVT2000Doc::promptName(std::string_view title) {
 bool CKVT2000Doc::saveModified() {
     if (!modified) return true;
     const std::string text = MessageTexts::current().format(kAskToSave, "Save changes to %1?", {promptName(title)});
-    switch (MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::YesNoCancel)) {
+    switch (MessageSink::current().show(text, programTitle(), MessageIcon::Warning, MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes:
         storeOnClose();
         modified = false;

@@ -16,6 +16,7 @@
 #include "store/ProcessHelpers.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -33,8 +34,12 @@ CKVT2000View::~CKVT2000View() = default;
 
 bool CKVT2000View::hasSession() const { return !isNoSection(document_.openedCode); }
 
-void CKVT2000View::showFailure(const std::string& text) {
+bool CKVT2000View::showFailure(const std::string& text) {
+    // The box runs a loop of its own, in which the main window or this
+    // session's document may close and take the view with it.
+    const std::weak_ptr<int> alive = lifetime_;
     MessageSink::current().show("Error: " + text, kProgramTitle, MessageIcon::Warning);
+    return !alive.expired();
 }
 
 bool CKVT2000View::editorFailed() {
@@ -43,7 +48,7 @@ bool CKVT2000View::editorFailed() {
     if (editorPid_ > 0 && ProcessLauncher::current().finished(editorPid_, status)) {
         editorPid_ = -1;
         if (status != 0) {
-            showFailure(shellExitFailure(status, editorNamed_));
+            failureToShow_ = shellExitFailure(status, editorNamed_);
             editorFailed_ = true;
         }
     }
@@ -74,7 +79,11 @@ void CKVT2000View::onInitialUpdate() {
     }
 
     const int mode = document_.runMode;
-    if (mode != EditSessionNames::kExecFile && mode != EditSessionNames::kPrintOle) launchEditor();
+    if (mode != EditSessionNames::kExecFile && mode != EditSessionNames::kPrintOle) {
+        const std::weak_ptr<int> alive = lifetime_;
+        launchEditor();
+        if (alive.expired()) return;  // closed while its failure box was up
+    }
     const std::string_view command = EditSessionNames::runCommand(mode);
     if (command.empty()) return;
     const bool withOptions = EditSessionNames::commandTakesOptions(command);
@@ -86,6 +95,8 @@ void CKVT2000View::onInitialUpdate() {
         services_.host.statusString(SessionHost::kNoEditorString);
         startFailed = true;
     }
+    // Last: the view may be gone once the box returns.
+    if (!failureToShow_.empty()) showFailure(std::exchange(failureToShow_, std::string()));
 }
 
 int CKVT2000View::launchEditor() {
@@ -101,11 +112,12 @@ int CKVT2000View::launchEditor() {
         result = ProcessLauncher::current().launch(argv, false);
     }
     editorPid_ = result.pid;
-    if (result.error) {
-        showFailure(shellStartFailure(result.error, editorNamed_));
+    const int error = result.error;
+    if (error) {
         editorFailed_ = true;
+        showFailure(shellStartFailure(error, editorNamed_));
     }
-    return result.error;
+    return error;
 }
 
 int CKVT2000View::printViaShell() {

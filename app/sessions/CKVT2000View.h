@@ -74,9 +74,12 @@ public:
 
 private:
     bool hasSession() const;
-    void showFailure(const std::string& text);
-    // True once the started editor is known to have failed (the failure
-    // shown once).
+    // Shows the failure box; false when this view was closed while the box
+    // was up (nothing of it may be touched then).
+    bool showFailure(const std::string& text);
+    // True once the started editor is known to have failed.  Asked from
+    // inside the editor link's wait: the failure is only noted there, and
+    // shown once the wait is over.
     bool editorFailed();
 
     CKVT2000Doc& document_;
@@ -87,4 +90,7 @@ private:
     int editorPid_ = -1;          // the editor (or the desktop's opener) started for the session
     bool editorNamed_ = false;    // started as a named program, not through the opener
     bool editorFailed_ = false;
+    std::string failureToShow_;   // noted during the link's wait
+    // Gone with the view: a box the view shows may outlive it.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

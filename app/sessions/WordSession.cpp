@@ -9,7 +9,7 @@ WordSession* installed = nullptr;
 WordSession::~WordSession() = default;
 
 int WordSession::start(CKVT2000Doc&, const std::string*) {
-    MessageSink::current().show(kCannotStartText, kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show(kCannotStartText, programTitle(), MessageIcon::Warning);
     return kNotAvailable;
 }
 

@@ -318,7 +318,7 @@ void CKVT2000App::showStatus(const std::string& ansiText) {
 }
 
 void CKVT2000App::showNoHelp() {
-    prompter_->message(texts_.namedOr("help.missing", "No help is installed for this program."), kProgramTitle,
+    prompter_->message(texts_.namedOr("help.missing", "No help is installed for this program."), programTitle(),
                        MessageIcon::Information, MessageButtons::Ok);
 }
 
@@ -330,7 +330,7 @@ void CKVT2000App::showHelp(int) {
     }
     std::string message;
     if (!shellExecuteChecked("open", g_helpFilePath, {}, std::string(), message) && !message.empty())
-        prompter_->message(message + "\n" + g_helpFilePath, kProgramTitle, MessageIcon::Warning,
+        prompter_->message(message + "\n" + g_helpFilePath, programTitle(), MessageIcon::Warning,
                            MessageButtons::Ok);
 }
 
@@ -480,7 +480,7 @@ void CKVT2000App::OnFilePrintSetup(wxCommandEvent&) {
     // Making the chosen printer the system default is not done on Linux.
     if (answer != wxID_OK)
         prompter_->message(texts_.namedOr("printer.unavailable", "The default printer is unavailable."),
-                           kProgramTitle, MessageIcon::None, MessageButtons::Ok);
+                           programTitle(), MessageIcon::None, MessageButtons::Ok);
     getDefaultPrinterName(currentDefaultPrinter_);
 }
 
@@ -506,7 +506,7 @@ void CKVT2000App::OnHelpContents(wxCommandEvent& event) {
     }
     std::string message;
     if (!file.empty() && !shellExecuteChecked("open", file, {}, std::string(), message) && !message.empty())
-        prompter_->message(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
+        prompter_->message(message, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void CKVT2000App::OnOpenSampleProject(wxCommandEvent&) {
@@ -567,7 +567,7 @@ int CKVT2000App::editMasterFile(const std::string& path) {
 }
 
 void CKVT2000App::OnNotYetAvailable(wxCommandEvent&) {
-    prompter_->message(texts_.namedOr("notyet", "This command is not available yet."), kProgramTitle,
+    prompter_->message(texts_.namedOr("notyet", "This command is not available yet."), programTitle(),
                        MessageIcon::Information, MessageButtons::Ok);
 }
 

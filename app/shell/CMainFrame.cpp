@@ -58,6 +58,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const ResourceLibrary& texts, cons
     Bind(wxEVT_MOVE, &CMainFrame::onMoveOrSize, this);
     Bind(wxEVT_SIZE, &CMainFrame::onMoveOrSize, this);
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
+    reaper_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        ProcessLauncher::current().reapFinished();
+        if (ProcessLauncher::current().running() == 0) reaper_.Stop();
+    }, reaper_.GetId());
     Bind(wxEVT_ACTIVATE, &CMainFrame::onActivate, this);
     Bind(wxEVT_DROP_FILES, &CMainFrame::onDropFiles, this);
     Bind(wxEVT_MENU, &CMainFrame::onHelp, this, cmd::toWxId(cmd::ID_HELP_FINDER));
@@ -255,8 +260,10 @@ void CMainFrame::onActivate(wxActivateEvent& event) {
 void CMainFrame::onIdle(wxIdleEvent& event) {
     event.Skip();
     // Programs started without waiting (the desktop's opener, say) are
-    // reaped once they end, not left defunct until the next start.
+    // reaped once they end, not left defunct until something else happens:
+    // a short timer looks for their end while any runs.
     ProcessLauncher::current().reapFinished();
+    if (ProcessLauncher::current().running() > 0 && !reaper_.IsRunning()) reaper_.Start(250);
     wxStatusBar* sb = GetStatusBar();
     if (!sb) return;
     const struct { int pane; wxKeyCode key; const char* text; } locks[] = {

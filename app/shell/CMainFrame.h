@@ -4,6 +4,7 @@
 // private messages (their typed calls live in MainFrameSwitchboard).
 
 #include <wx/docmdi.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <memory>
@@ -70,4 +71,6 @@ private:
     // The status panes' widths; panes 1 to 3 grow to show their texts whole.
     std::array<int, 6> paneWidths_{-1, 90, 90, 40, 40, 40};
     StatusSink* previousSink_ = nullptr;
+    // Reaps programs started without waiting as they end, while any runs.
+    wxTimer reaper_;
 };

@@ -21,7 +21,7 @@ namespace {
 
 void reportFailure(const std::string& what, int result) {
     const std::string text = "KVT-3 Project: " + what + "; error=" + std::to_string(result) + ".";
-    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
+    MessageSink::current().show(text, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ public:
     virtual ~Prompter() = default;
     virtual MessageAnswer message(std::string_view text, std::string_view title, MessageIcon icon,
                                   MessageButtons buttons) = 0;
+    // A message whose text is UTF-8 (it names characters the code page
+    // cannot show); a prompter that shows nothing takes it as it is.
+    virtual MessageAnswer messageUnicode(std::string_view utf8Text, std::string_view title, MessageIcon icon,
+                                         MessageButtons buttons) {
+        return message(utf8Text, title, icon, buttons);
+    }
     // The About box.
     virtual void about() = 0;
     // The reset confirmation: true for OK.
@@ -41,6 +47,10 @@ public:
     MessageAnswer show(std::string_view text, std::string_view title, MessageIcon icon,
                        MessageButtons buttons) override {
         return prompter_.message(text, title, icon, buttons);
+    }
+    MessageAnswer showUnicode(std::string_view utf8Text, std::string_view title, MessageIcon icon,
+                              MessageButtons buttons) override {
+        return prompter_.messageUnicode(utf8Text, title, icon, buttons);
     }
 
 private:

@@ -57,6 +57,6 @@ std::optional<std::string> ShellCommands::sampleProject(bool french, const std::
     if (path.empty() || !fs::exists(path, ec)) path = joined(sysio_.settings.ProgramFolder, name);
     if (fs::exists(path, ec)) return path;
     const std::string text = texts_.namedOr("demo.missing", "Sorry, the demo project file is not available.");
-    prompter_.message(text, kProgramTitle, MessageIcon::None, MessageButtons::Ok);
+    prompter_.message(text, programTitle(), MessageIcon::None, MessageButtons::Ok);
     return std::nullopt;
 }

@@ -2,6 +2,27 @@
 
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
+#include "app/shell/WxText.h"
+
+#include <cstdio>
+
+// Each character by itself beside its code, in UTF-8: they are the very
+// characters the code page cannot show.  A control character is named by
+// its code alone.
+std::string StorableText::namedCharacters(const std::vector<char32_t>& characters) {
+    std::string out;
+    for (char32_t c : characters) {
+        if (!out.empty()) out += ", ";
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            out += code;
+            continue;
+        }
+        out += toUtf8(wxString(wxUniChar(static_cast<wxUint32>(c)))) + " (" + code + ")";
+    }
+    return out;
+}
 
 std::optional<std::string> StorableText::fromUtf8(std::string_view utf8, CodePage target) {
     CodePageConversion converted = CodePageText::convert(utf8, TextSource::Utf8, target);
@@ -19,12 +40,11 @@ std::optional<std::string> StorableText::fromUtf8(std::string_view utf8, CodePag
 }
 
 bool StorableText::askToSubstitute(const CodePageConversion& converted, std::string_view shownAs) {
-    const std::string list = CodePageText::describe(converted.unstorable);
-    const std::string text = MessageTexts::current().format(
-        3249,
+    const std::string pattern = MessageTexts::current().text(3249).value_or(
         "This text holds characters that cannot be stored: %1.\n\nStore it as \"%2\", with a question mark in "
-        "their place? Choose No to change the text.",
-        {list, shownAs});
-    return MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::YesNo) ==
+        "their place? Choose No to change the text.");
+    const std::string text =
+        fillArguments(toUtf8(fromAnsi(pattern)), {namedCharacters(converted.unstorable), toUtf8(fromAnsi(shownAs))});
+    return MessageSink::current().showUnicode(text, programTitle(), MessageIcon::Warning, MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/lineform/CodePageText.h"
 
@@ -19,4 +20,6 @@ public:
     // The question itself: true when the user has the text stored with
     // the substitutes shown (its bytes, in Windows-1252, for the message).
     static bool askToSubstitute(const CodePageConversion& converted, std::string_view shownAs);
+    // "Ω (U+03A9), … (U+2026)": for a message shown in UTF-8.
+    static std::string namedCharacters(const std::vector<char32_t>& characters);
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/shell/StorableText.h"
+#include "app/shell/WxText.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"
@@ -14,12 +16,14 @@
 #include "text/lineform/CodePageText.h"
 
 bool WordDocumentImport::confirmSubstitutes(const std::string& path, const std::vector<char32_t>& characters) {
-    const std::string text = MessageTexts::current().format(
-        3248,
+    // In UTF-8: the characters are named by themselves, and the path is the
+    // file system's.
+    const std::string pattern = MessageTexts::current().text(3248).value_or(
         "Some characters of '%1' cannot be stored in a section: %2.\n\nAdd the document with a question mark "
-        "in their place?",
-        {ForeignContent::shownPath(path), CodePageText::describe(characters)});
-    return MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning, MessageButtons::YesNo) ==
+        "in their place?");
+    const std::string text =
+        fillArguments(toUtf8(fromAnsi(pattern)), {path, StorableText::namedCharacters(characters)});
+    return MessageSink::current().showUnicode(text, programTitle(), MessageIcon::Warning, MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }
 
@@ -57,13 +61,13 @@ int WordDocumentImport::addFiles(const std::vector<std::string>& files, std::str
         if (r != rc::OK) {
             std::snprintf(message, sizeof message, "KVTPView: Unable to import the document '%s', rc=%d.",
                           ForeignContent::shownPath(path).c_str(), r);
-            MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
+            MessageSink::current().show(message, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
             continue;
         }
         if (text.empty()) {
             std::snprintf(message, sizeof message, "KVTPView: The document '%s' gave no text; it was not added.",
                           ForeignContent::shownPath(path).c_str());
-            MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
+            MessageSink::current().show(message, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
             continue;
         }
         if (adder(path, sectionBuffer(ruler, text)) == rc::OK) ++added;

@@ -29,6 +29,16 @@ wxWindow* WxPrompter::parent() {
 
 MessageAnswer WxPrompter::message(std::string_view text, std::string_view title, MessageIcon icon,
                                   MessageButtons buttons) {
+    return box(fromAnsi(text), title, icon, buttons);
+}
+
+MessageAnswer WxPrompter::messageUnicode(std::string_view utf8Text, std::string_view title, MessageIcon icon,
+                                         MessageButtons buttons) {
+    return box(fromUtf8(utf8Text), title, icon, buttons);
+}
+
+MessageAnswer WxPrompter::box(const wxString& text, std::string_view title, MessageIcon icon,
+                              MessageButtons buttons) {
     long style = 0;
     switch (buttons) {
     case MessageButtons::Ok: style = wxOK; break;
@@ -47,7 +57,7 @@ MessageAnswer WxPrompter::message(std::string_view text, std::string_view title,
     case MessageIcon::None: break;
     }
     // The toolkit's own box, so that window tests can find and answer it.
-    wxGenericMessageDialog box(parent(), fromAnsi(text), fromAnsi(title), style);
+    wxGenericMessageDialog box(parent(), text, fromAnsi(title), style);
     // Our labels on every button, in the interface language.
     const auto label = [this](const char* key, const char* english) { return fromAnsi(texts_.namedOr(key, english)); };
     const wxString ok = fromAnsi(stockLabel(texts_, wxID_OK));
@@ -66,6 +76,18 @@ MessageAnswer WxPrompter::message(std::string_view text, std::string_view title,
         break;
     }
     const bool abortRetryIgnore = buttons == MessageButtons::AbortRetryIgnore;
+    // In front of the program's windows, also of one the desktop shows
+    // after it (the main window at start-up, when the box is about the file
+    // named on the command line): raised once shown, and again once the
+    // loop has taken what came before.
+    box.Bind(wxEVT_SHOW, [&box](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown()) return;
+        box.Raise();
+        box.CallAfter([&box] {
+            if (box.IsShown()) box.Raise();
+        });
+    });
     const int answer = box.ShowModal();
     switch (answer) {
     case wxID_OK: return buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;

@@ -5,6 +5,7 @@
 #include "app/shell/Prompter.h"
 
 class ResourceLibrary;
+class wxString;
 class wxWindow;
 
 class WxPrompter : public Prompter {
@@ -12,6 +13,8 @@ public:
     explicit WxPrompter(const ResourceLibrary& texts) : texts_(texts) {}
     MessageAnswer message(std::string_view text, std::string_view title, MessageIcon icon,
                           MessageButtons buttons) override;
+    MessageAnswer messageUnicode(std::string_view utf8Text, std::string_view title, MessageIcon icon,
+                                 MessageButtons buttons) override;
     void about() override;
     bool confirmResetPreferences() override;
     std::optional<int> titlesToUppercase(int initialChoice) override;
@@ -21,5 +24,7 @@ public:
     static wxWindow* parent();
 
 private:
+    MessageAnswer box(const wxString& text, std::string_view title, MessageIcon icon, MessageButtons buttons);
+
     const ResourceLibrary& texts_;
 };

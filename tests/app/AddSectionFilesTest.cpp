@@ -148,7 +148,8 @@ TEST(WordDocumentImportTest, RefusedFilesAndUnstorableCharacters) {
         EXPECT_NE(sink.messages[0].text.find(docx), std::string::npos);
         EXPECT_NE(sink.messages[0].text.find(".docx"), std::string::npos);
         EXPECT_NE(sink.messages[1].text.find(omega), std::string::npos);
-        EXPECT_NE(sink.messages[1].text.find("U+03A9"), std::string::npos);
+        // The character itself beside its code (the message is UTF-8).
+        EXPECT_NE(sink.messages[1].text.find("\xCE\xA9 (U+03A9)"), std::string::npos);
         EXPECT_EQ(sink.messages[1].buttons, MessageButtons::YesNo);
         ASSERT_EQ(count, answer == MessageAnswer::Yes ? 2 : 1);
         EXPECT_NE(added.back().find("Main-d'\xA9uvre."), std::string::npos) << added.back();

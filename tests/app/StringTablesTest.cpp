@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/MessageTexts.h"
+#include "platform/MessageSink.h"
 #include "resources/ResourceLibrary.h"
 #include "resources/StringKeys.h"
 #include "text/imports/CDocConvert.h"
@@ -245,4 +246,25 @@ TEST(StringTables, WindowCodeHoldsNoEnglishFrenchPairs) {
         }
     }
     EXPECT_GT(files, 50);
+}
+
+TEST(StringTables, BoxesAreTitledAndNamedInTheInterfaceLanguage) {
+    const MessageTexts* previous = MessageTexts::setCurrent(nullptr);
+    EXPECT_EQ(programTitle(), "KVT-Edit Professional");
+    MessageTexts::setCurrent(&english());
+    EXPECT_EQ(programTitle(), "KVT-Edit Professional");
+    MessageTexts::setCurrent(&french());
+    EXPECT_EQ(programTitle(), "QEL-Edit Professionnel");
+    // The box about a program that cannot start keeps its English title.
+    EXPECT_EQ(kProgramTitle, "KVT-Edit Professional");
+    MessageTexts::setCurrent(previous == &MessageTexts::current() ? nullptr : previous);
+    // The French interface names no English product or dialog.
+    for (const std::string& key : tableKeys("KVTResF.txt")) {
+        const auto fr = textOf(french(), key);
+        if (fr) EXPECT_EQ(fr->find("KVT-Edit"), std::string::npos) << key << ": " << *fr;
+    }
+    EXPECT_EQ(french().named("prompt.saveas"), std::optional<std::string>("Enregistrer sous"));
+    EXPECT_EQ(french().named("prompt.saveas.filter"), std::optional<std::string>("Projets QEL-Edit (*.spp)|*.spp"));
+    EXPECT_NE(french().text(32837)->find("QEL-Edit/Plus"), std::string::npos);
+    EXPECT_NE(french().named("export.folder.plus")->find("QEL-Edit/Plus"), std::string::npos);
 }

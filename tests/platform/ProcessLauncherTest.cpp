@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,29 @@ TEST(ProcessLauncher, StartsWithoutWaiting) {
     ASSERT_EQ(::waitpid(result.pid, &status, 0), result.pid);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     launcher.reapFinished();  // the child is gone already: nothing to do
+}
+
+TEST(ProcessLauncher, AChildReapedWhenItEndsStillTellsHowItEnded) {
+    ScratchFolder scratch;
+    ProcessLauncher launcher;
+    const LaunchResult result = launcher.launch({KVT_TEST_CHILD, scratch / "out.txt", "x"}, false);
+    ASSERT_EQ(result.error, 0);
+    ASSERT_GT(result.pid, 0);
+    EXPECT_EQ(launcher.running(), 1u);
+    // Reaped as the windows' timer does: no defunct child is left.
+    for (int i = 0; i < 500 && launcher.running() > 0; ++i) {
+        launcher.reapFinished();
+        ::usleep(10000);
+    }
+    EXPECT_EQ(launcher.running(), 0u);
+    errno = 0;
+    EXPECT_EQ(::waitpid(result.pid, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    // Whoever started it still learns how it ended, once.
+    int status = -1;
+    EXPECT_TRUE(launcher.finished(result.pid, status));
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(launcher.finished(result.pid, status));
 }
 
 TEST(ProcessLauncher, ReportsWhyAProgramCouldNotStart) {

@@ -48,7 +48,7 @@ void CDocConvert::reportLoadException(const std::string& path, int cause, bool s
     case EIO: case EINVAL: id = saving ? 0xF126 : 0xF125; break;
     default: id = defaultId; break;
     }
-    MessageSink::current().show(importMessage(id, path), kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show(importMessage(id, path), programTitle(), MessageIcon::Warning);
 }
 
 std::unique_ptr<CTrackFile> CDocConvert::openTypedFile(int type, const std::string& path, bool forRead,
@@ -76,7 +76,7 @@ std::unique_ptr<CTrackFile> CDocConvert::openTypedFile(int type, const std::stri
 
 void CDocConvert::refuse(const std::string& message) {
     refused = true;
-    MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show(message, programTitle(), MessageIcon::Warning);
 }
 
 int CDocConvert::loadForeignFile(const std::string& path) {
@@ -87,7 +87,7 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     wholeDocument = false;
     refused = false;
     if (type < 0) {
-        MessageSink::current().show(importMessage(0xF101, path), kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(importMessage(0xF101, path), programTitle(), MessageIcon::Warning);
         return 0;
     }
     // What no reader should store is refused before any reader runs: a
@@ -103,7 +103,7 @@ int CDocConvert::loadForeignFile(const std::string& path) {
     }
     disableMissingConverters();
     if (!documentTypes()[static_cast<std::size_t>(type)].canRead) {
-        MessageSink::current().show(importMessage(kMsgConverterMissing, documentTypeName(type)), kProgramTitle,
+        MessageSink::current().show(importMessage(kMsgConverterMissing, documentTypeName(type)), programTitle(),
                                     MessageIcon::Information);
         return 0;
     }

@@ -19,7 +19,7 @@ bool CDocImprtDoc::OnOpenDocument(const std::string& path, const CDocConvert* lo
     }
     disableMissingConverters();
     if (!documentTypes()[static_cast<std::size_t>(openType)].canRead) {
-        MessageSink::current().show(importMessage(kMsgConverterMissing, documentTypeName(openType)), kProgramTitle,
+        MessageSink::current().show(importMessage(kMsgConverterMissing, documentTypeName(openType)), programTitle(),
                                     MessageIcon::Information);
         return false;
     }

@@ -16,7 +16,7 @@ int hexValue(char c) {
     return -1;
 }
 void showMessage(std::string_view text) {
-    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
 }
 // Nesting below this is read but not followed further (stack depth).
 constexpr int kMaxNesting = 512;

@@ -218,7 +218,7 @@ int WordImportMeta::importDocument() {
         if (!imprt_->refused()) {
             std::string message =
                 "KVT file '" + ForeignContent::shownPath(sourcePath_) + "' cannot be converted.\r\n";
-            MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning);
+            MessageSink::current().show(message, programTitle(), MessageIcon::Warning);
         }
     } else {
         unstorable_ = imprt_->results.unstorable;

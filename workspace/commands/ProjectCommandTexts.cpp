@@ -47,11 +47,11 @@ std::string text(int number, std::initializer_list<std::string_view> args) {
 
 MessageAnswer show(int number, std::initializer_list<std::string_view> args, MessageIcon icon,
                    MessageButtons buttons) {
-    return MessageSink::current().show(text(number, args), kProgramTitle, icon, buttons);
+    return MessageSink::current().show(text(number, args), programTitle(), icon, buttons);
 }
 
 void warnText(const std::string& message) {
-    MessageSink::current().show(message, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
+    MessageSink::current().show(message, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
 }
 
 std::string formatText(const char* format, ...) {

@@ -311,7 +311,7 @@ int ProjectCommands::linkToProject() {
     resetLinkInfo(info);
     if (!host_.dialogs().addLinkToProject(info)) return 0;
     if (info.linkKind == 0) {
-        MessageSink::current().show("Project LinkType is Unknown!", kProgramTitle, MessageIcon::None,
+        MessageSink::current().show("Project LinkType is Unknown!", programTitle(), MessageIcon::None,
                                     MessageButtons::Ok);
         return rc::BAD_ARGUMENT;
     }

@@ -1,8 +1,16 @@
 #include "workspace/commands/ProjectSectionCommands.h"
 
+#include <wx/app.h>
 #include <wx/dataview.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+
+#include <cstdint>
+#include <vector>
+
+#ifdef __WXGTK__
+#include <glib-object.h>
+#endif
 
 #include "app/shell/AppGlobals.h"
 #include "app/shell/CKVT2000App.h"
@@ -62,6 +70,28 @@ std::string askTextFile() {
     return name;
 }
 
+// Every project window's section commands, for a click the drag image
+// hands on to the list under it.
+std::vector<ProjectSectionCommands*>& liveCommands() {
+    static std::vector<ProjectSectionCommands*> all;
+    return all;
+}
+
+#ifdef __WXGTK__
+// The head of the toolkit's button event (GdkEventButton) as GTK 3 lays it
+// out: the native list reports its presses only there.
+struct ButtonEventHead {
+    int type;  // 4: a press
+    void* window;
+    std::int8_t sendEvent;
+    std::uint32_t time;
+    double x, y;
+    double* axes;
+    unsigned state;
+    unsigned button;  // 1 left, 3 right
+};
+#endif
+
 CKVT2000Prj* documentOfSlot(int slot) {
     wxDocManager* manager = wxGetApp().mainFrame() ? wxGetApp().mainFrame()->GetDocumentManager() : nullptr;
     if (!manager || slot == 0) return nullptr;
@@ -84,9 +114,11 @@ ProjectSectionCommands::ProjectSectionCommands(CKVT2000PView& view, CChildPFrm& 
     // A click anywhere in the list (rows or header) ends a drag of sections.
     list_ = frame_.list();
     watchList(true);
+    liveCommands().push_back(this);
 }
 
 ProjectSectionCommands::~ProjectSectionCommands() {
+    std::erase(liveCommands(), this);
     watchList(false);
     // A drag from this project ends with its window.
     if (SectionDrag::current().dragging() && SectionDrag::current().sourceSlot() == lastSlot_) {
@@ -95,8 +127,42 @@ ProjectSectionCommands::~ProjectSectionCommands() {
     }
 }
 
+#ifdef __WXGTK__
+int ProjectSectionCommands::onNativeButtonPress(void*, void* event, void* self) {
+    const auto* press = static_cast<const ButtonEventHead*>(event);
+    auto* commands = static_cast<ProjectSectionCommands*>(self);
+    if (!press || press->type != 4 || !SectionDrag::current().dragging()) return 0;
+    if (press->button == 3) {
+        // A right click only ends the drag.
+        SectionDrag::current().cancel();
+        SectionDragImage::current().end();
+    } else if (press->button == 1) {
+        // After the list's own handling of the press (its selection); the
+        // copy may ask a question, which the press must not wait on.
+        const int slot = commands->slot();
+        wxTheApp->CallAfter([slot] {
+            for (ProjectSectionCommands* c : liveCommands())
+                if (c->slot() == slot) {
+                    c->dropHere();
+                    return;
+                }
+        });
+    }
+    return 0;  // the list goes on with the press
+}
+#endif
+
 void ProjectSectionCommands::watchList(bool on) {
     if (!list_) return;
+#ifdef __WXGTK__
+    if (GtkWidget* native = list_->GtkGetTreeView()) {
+        if (on)
+            g_signal_connect(native, "button-press-event", G_CALLBACK(&ProjectSectionCommands::onNativeButtonPress),
+                             this);
+        else
+            g_signal_handlers_disconnect_by_data(native, this);
+    }
+#endif
     std::vector<wxWindow*> windows{list_};
     for (wxWindow* child : list_->GetChildren()) windows.push_back(child);
     for (wxWindow* w : windows) {
@@ -303,11 +369,28 @@ void ProjectSectionCommands::beginDrag(int options, int sourceSlot) {
     SectionDrag::current().begin(options, sourceSlot);
     // The drag image follows the pointer over the project lists until one
     // of them is clicked.
-    SectionDragImage::current().begin(wxGetMousePosition() - wxPoint(8, 8));
+    SectionDragImage::current().begin(wxGetMousePosition(), &ProjectSectionCommands::clickThroughImage);
+}
+
+void ProjectSectionCommands::clickThroughImage(const wxPoint& screenPoint) {
+    if (!SectionDrag::current().dragging()) return;
+    for (ProjectSectionCommands* commands : liveCommands())
+        if (commands->listShownAt(screenPoint)) {
+            commands->dropHere();
+            return;
+        }
+}
+
+bool ProjectSectionCommands::listShownAt(const wxPoint& screenPoint) const {
+    return list_ && list_->IsShownOnScreen() && list_->GetScreenRect().Contains(screenPoint);
 }
 
 void ProjectSectionCommands::onRowsLeftDown(wxMouseEvent& e) {
     e.Skip();
+    if (SectionDrag::current().dragging()) dropHere();
+}
+
+void ProjectSectionCommands::dropHere() {
     SectionDrag& drag = SectionDrag::current();
     if (!drag.dragging()) return;
     SectionDragImage::current().end();

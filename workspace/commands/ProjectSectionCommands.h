@@ -17,6 +17,7 @@ class wxCommandEvent;
 class wxDataViewCtrl;
 class wxMenu;
 class wxMouseEvent;
+class wxPoint;
 class wxKeyEvent;
 class wxUpdateUIEvent;
 
@@ -83,6 +84,16 @@ private:
     void onRowsMotion(wxMouseEvent& e);
     void onRowsRightDown(wxMouseEvent& e);
     void onRowsKeyDown(wxKeyEvent& e);
+    // A click in this project's list while a drag is on: the drag ends, and
+    // the sections are copied here unless they come from this project.
+    void dropHere();
+    // The native list's button press (a GTK signal handler): the list
+    // itself reports no mouse events through the toolkit.
+    static int onNativeButtonPress(void* widget, void* event, void* self);
+    // Whether a screen point lies on this project's list as shown.
+    bool listShownAt(const wxPoint& screenPoint) const;
+    // A click the drag image passed on: the list under it takes the drop.
+    static void clickThroughImage(const wxPoint& screenPoint);
     // The view's adding and output commands, on this view's project.
     ProjectCommands* outputCommands();
 

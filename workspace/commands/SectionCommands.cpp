@@ -28,7 +28,7 @@ constexpr int kProjectLanguage = 2;
 
 const MessageTexts& texts() { return MessageTexts::current(); }
 
-void box(const std::string& text, MessageIcon icon) { MessageSink::current().show(text, kProgramTitle, icon); }
+void box(const std::string& text, MessageIcon icon) { MessageSink::current().show(text, programTitle(), icon); }
 
 // A named change opened only when none is open, closed only when still ours.
 class Change {

@@ -59,7 +59,7 @@ std::string promptReadableFile(Prompter& prompter, std::string_view filter, std:
     const DialogFileState state = dialogFileState(path);
     if (state == DialogFileState::Readable) return path;
     prompter.message(state == DialogFileState::Missing ? "Severe: File is not accessible!" : "Warning: File is empty!",
-                     kProgramTitle, state == DialogFileState::Missing ? MessageIcon::Error : MessageIcon::Warning,
+                     programTitle(), state == DialogFileState::Missing ? MessageIcon::Error : MessageIcon::Warning,
                      MessageButtons::Ok);
     return {};
 }

@@ -11,7 +11,7 @@
 namespace {
 
 void tell(Prompter& prompter, const std::string& text, MessageIcon icon) {
-    prompter.message(text, kProgramTitle, icon, MessageButtons::Ok);
+    prompter.message(text, programTitle(), icon, MessageButtons::Ok);
 }
 
 std::string pageCountText(int count) {

@@ -150,7 +150,7 @@ bool PrintRangeModel::ok(Prompter& prompter) {
     int first = 0, last = 0;
     for (auto [text, value] : {std::pair{&firstPage, &first}, std::pair{&lastPage, &last}}) {
         if (!pageNumber(*text, *value)) {
-            prompter.message(namedText("out.pagenumber", "Please enter an integer between 0 and 999."), kProgramTitle, MessageIcon::Warning,
+            prompter.message(namedText("out.pagenumber", "Please enter an integer between 0 and 999."), programTitle(), MessageIcon::Warning,
                              MessageButtons::Ok);
             return false;
         }

@@ -48,7 +48,7 @@ std::string releaseTextOf(std::uint32_t releaseWord) {
 namespace {
 
 void tell(Prompter& prompter, const std::string& text, MessageIcon icon) {
-    prompter.message(text, kProgramTitle, icon, MessageButtons::Ok);
+    prompter.message(text, programTitle(), icon, MessageButtons::Ok);
 }
 
 std::string withPath(std::string_view pattern, const std::string& path) {
@@ -111,7 +111,7 @@ bool AddLinkToProjectModel::ok() {
     if (!dialogFileExists(path)) {
         const MessageAnswer answer =
             prompter_.message(withPath("Warning: Project file '%s' does not exist, do you wish to continue?", path),
-                              kProgramTitle, MessageIcon::Question, MessageButtons::YesNo);
+                              programTitle(), MessageIcon::Question, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) return false;
     } else {
         std::string title;

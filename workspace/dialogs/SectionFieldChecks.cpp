@@ -13,7 +13,7 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 void warn(Prompter* messages, int number, std::string_view fallback, std::string_view argument) {
     if (!messages) return;
-    messages->message(MessageTexts::current().format(number, fallback, {argument}), kProgramTitle,
+    messages->message(MessageTexts::current().format(number, fallback, {argument}), programTitle(),
                       MessageIcon::Warning, MessageButtons::Ok);
 }
 
@@ -107,7 +107,7 @@ int normaliseFilePath(std::string& path, std::string_view reference, Prompter& p
             if (!parts.folder.empty()) {
                 below = prompter.message(
                             "No file extension is provided, is this a file path only (not path and filename)?",
-                            kProgramTitle, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+                            programTitle(), MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
             }
             parts.folder = below ? parts.folder + parts.name : parts.name;
             parts.name.clear();

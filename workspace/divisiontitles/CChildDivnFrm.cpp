@@ -34,7 +34,7 @@ CChildDivnFrm::CChildDivnFrm(wxDocument* doc, wxView* view, wxMDIParentFrame* pa
                                      wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE))
             MessageSink::current().show(std::string("CDAODivisionView: Unable to format ListBox '") + kFailed[c] +
                                             "' column.",
-                                        kProgramTitle, MessageIcon::Warning);
+                                        programTitle(), MessageIcon::Warning);
     }
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();

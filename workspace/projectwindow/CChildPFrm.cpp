@@ -234,7 +234,7 @@ void CChildPFrm::buildColumns() {
                                                   "'Edited'", "'Pages'", "'Date'", "'Title'"};
             MessageSink::current().show(std::string("KVTPView: Unable to format ListBox ") +
                                             (c == 0 ? "column 0." : std::string(kFailed[c]) + " column."),
-                                        kProgramTitle, MessageIcon::Warning);
+                                        programTitle(), MessageIcon::Warning);
         }
     }
 }

@@ -18,7 +18,7 @@
 wxIMPLEMENT_DYNAMIC_CLASS(CKVT2000PView, ShellProjectView);
 
 CKVT2000PView::CKVT2000PView() = default;
-CKVT2000PView::~CKVT2000PView() = default;
+CKVT2000PView::~CKVT2000PView() { letGoOfEditing(); }
 
 bool CKVT2000PView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;

@@ -56,6 +56,8 @@ public:
 private:
     void bindEditingCommands();
     void onListDoubleClick();
+    // The view goes: what its edits keep alive reaches it no more.
+    void letGoOfEditing();
 
     CChildPFrm* frame_ = nullptr;
     std::shared_ptr<ProjectEditing> editing_;

@@ -42,11 +42,14 @@ namespace {
 
 class ViewSessionWindow : public EditSessionWindow {
 public:
-    explicit ViewSessionWindow(CKVT2000PView& view) : view_(view) {}
+    explicit ViewSessionWindow(CKVT2000PView& view) : view_(&view) {}
+
+    // The view went while an edit it started was still returning.
+    void viewGone() { view_ = nullptr; }
 
     void statusText(int number) override { StatusSink::current().showString(number); }
     int rowImage(codenum code) override {
-        CChildPFrm* frame = view_.projectFrame();
+        CChildPFrm* frame = view_ ? view_->projectFrame() : nullptr;
         if (!frame) return -1;
         const int row = frame->viewers().rowOf(code);
         return row < 0 ? -1 : frame->viewers().rows()[static_cast<std::size_t>(row)].icon;
@@ -58,13 +61,15 @@ public:
         return g_editSessions ? g_editSessions->openIndexFile(indexPath) : nullptr;
     }
     void refresh() override {
-        if (CChildPFrm* frame = view_.projectFrame()) frame->refresh(frame->listSortColumn());
+        if (CChildPFrm* frame = view_ ? view_->projectFrame() : nullptr) frame->refresh(frame->listSortColumn());
     }
-    bool documentModified() override { return view_.GetDocument()->IsModified(); }
-    void setDocumentModified(bool modified) override { view_.GetDocument()->Modify(modified); }
+    bool documentModified() override { return view_ && view_->GetDocument()->IsModified(); }
+    void setDocumentModified(bool modified) override {
+        if (view_) view_->GetDocument()->Modify(modified);
+    }
 
 private:
-    CKVT2000PView& view_;
+    CKVT2000PView* view_;
 };
 
 }  // namespace
@@ -75,9 +80,19 @@ struct ProjectEditing {
           sessions(*g_kvtpio, g_sysio->settings, window),
           header(*g_kvtpio, g_sysio->settings),
           overrides(*g_kvtpio, g_sysio->settings.InterfaceFrench != 0) {}
-    // An editor still open must not report to a binder that is gone.
-    ~ProjectEditing() {
+    ~ProjectEditing() { letGoOfView(); }
+    // The view goes; this may live on while an edit the view started
+    // returns, and reaches nothing of the view from then on.  An editor
+    // still open must not report to a binder that is gone.
+    void letGoOfView() {
+        if (viewGone) return;
+        viewGone = true;
         if (StdHeadSplit* editor = header.headerFrame(); editor && editor->binder() == &header) editor->setBinder(nullptr);
+        header.frameSource = nullptr;
+        header.refresh = nullptr;
+        header.selectListRow = nullptr;
+        sessions.setMasterAdder(nullptr);
+        window.viewGone();
     }
     ProjectEditing(const ProjectEditing&) = delete;
     ProjectEditing& operator=(const ProjectEditing&) = delete;
@@ -85,7 +100,12 @@ struct ProjectEditing {
     ProjectEditSessions sessions;
     HeaderChangeBinder header;
     SectionOverrideCommands overrides;
+    bool viewGone = false;
 };
+
+void CKVT2000PView::letGoOfEditing() {
+    if (editing_) editing_->letGoOfView();
+}
 
 std::function<std::optional<int>()>& sectionFilterPrompt() {
     static std::function<std::optional<int>()> prompt = []() -> std::optional<int> {
@@ -149,6 +169,10 @@ codenum CKVT2000PView::currentCode() const { return frame_ ? frame_->viewers().c
 HeaderEventSink* CKVT2000PView::headerBinder() { return editing_ ? &headerChanges() : nullptr; }
 
 int CKVT2000PView::editSection(codenum code, int runMode, int language) {
+    // A failure box of the session's start runs a loop of its own, in which
+    // the window may close and this view go: the edit's own objects stay
+    // until the edit returns, and it touches no window after the box.
+    const std::shared_ptr<ProjectEditing> keep = editing_;
     return editSessions().editSection(code, runMode, language);
 }
 

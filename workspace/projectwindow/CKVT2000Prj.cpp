@@ -90,8 +90,8 @@ bool CKVT2000Prj::OnSaveDocument(const wxString& path) {
 
 bool CKVT2000Prj::saveToNewFile() {
     FilePromptRequest request;
-    request.title = wxGetApp().texts().namedOr("57604", "Save As");
-    request.filter = "KVT Project (*.spp)|*.spp";
+    request.title = wxGetApp().texts().namedOr("prompt.saveas", "Save As");
+    request.filter = wxGetApp().texts().namedOr("prompt.saveas.filter", "KVT-Edit Projects (*.spp)|*.spp");
     const std::string proposed = logic_->proposedPath(toUtf8(GetFilename()), toUtf8(GetTitle()));
     const auto slash = proposed.find_last_of('/');
     request.initialFolder = slash == std::string::npos ? std::string() : proposed.substr(0, slash);
@@ -144,7 +144,7 @@ bool CKVT2000Prj::OnSaveModified() {
     closeOpenEditors();
     const auto ask = [this]() {
         const std::string text = MessageTexts::current().format(kAskToSave, "Save changes to %1?", {toAnsi(GetUserReadableName())});
-        switch (MessageSink::current().show(text, kProgramTitle, MessageIcon::Question, MessageButtons::YesNoCancel)) {
+        switch (MessageSink::current().show(text, programTitle(), MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes: return ProjectDocumentLogic::Answer::Yes;
         case MessageAnswer::No: return ProjectDocumentLogic::Answer::No;
         default: return ProjectDocumentLogic::Answer::Cancel;

@@ -28,7 +28,7 @@ constexpr char kBreak = HdrData::kLineBreak;
 constexpr std::string_view kProductTitle = "Velmoran Regional Master Construction Specification";
 
 void message160(const std::string& first, const std::string& second) {
-    MessageSink::current().show(MessageTexts::current().format(160, "Error %1: %2", {first, second}), kProgramTitle,
+    MessageSink::current().show(MessageTexts::current().format(160, "Error %1: %2", {first, second}), programTitle(),
                                 MessageIcon::Warning);
 }
 
@@ -370,7 +370,7 @@ void HeaderChangeBinder::walk(bool resize) {
             if (stored == rc::NO_ROOM) {
                 MessageSink::current().show(
                     MessageTexts::current().format(213, "The project has no room for another section."),
-                    kProgramTitle, MessageIcon::Warning);
+                    programTitle(), MessageIcon::Warning);
             } else {
                 message160(std::to_string(stored), std::string(who) + "closeSection::" + number);
             }
@@ -398,7 +398,7 @@ void HeaderChangeBinder::walk(bool resize) {
             char text[160];
             std::snprintf(text, sizeof text, "PFileViewers: Error auto-saving %s Header %s sections, rc=%d.",
                           resize ? "Resize-ing" : "Change", which, r);
-            MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+            MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
         };
         save(added, true, "newly added");
         save(existing, false, "existing");

@@ -27,7 +27,7 @@ constexpr const char* kReadOnlyNotSaved =
 
 MessageAnswer say(const std::string& text, MessageIcon icon = MessageIcon::Warning,
                   MessageButtons buttons = MessageButtons::Ok) {
-    return MessageSink::current().show(text, kProgramTitle, icon, buttons);
+    return MessageSink::current().show(text, programTitle(), icon, buttons);
 }
 
 }  // namespace

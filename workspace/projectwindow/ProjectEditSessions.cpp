@@ -58,7 +58,7 @@ std::string printed(const char* pattern, int code) {
     return buffer;
 }
 
-void warn(const std::string& text) { MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning); }
+void warn(const std::string& text) { MessageSink::current().show(text, programTitle(), MessageIcon::Warning); }
 
 void numberedBox(int number, const char* fallback, std::initializer_list<std::string_view> args = {}) {
     warn(MessageTexts::current().format(number, fallback, args));

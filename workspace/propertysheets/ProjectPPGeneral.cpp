@@ -15,7 +15,7 @@
 namespace {
 
 bool confirmed(int number, const char* fallback) {
-    return MessageSink::current().show(MessageTexts::current().format(number, fallback), kProgramTitle,
+    return MessageSink::current().show(MessageTexts::current().format(number, fallback), programTitle(),
                                        MessageIcon::Question, MessageButtons::OkCancel) != MessageAnswer::Cancel;
 }
 

@@ -52,7 +52,7 @@ void ProjectPPHeader::chooseType(int type) { chosenType = type == 2 ? 2 : 1; }
 void ProjectPPHeader::onResetLayout(bool frenchInterface) {
     const std::string text = MessageTexts::current().format(
         171, "Discard the project's own %1 header layout and use the standard one?", {typeName(chosenType, frenchInterface)});
-    if (MessageSink::current().show(text, kProgramTitle, MessageIcon::Question, MessageButtons::OkCancel) ==
+    if (MessageSink::current().show(text, programTitle(), MessageIcon::Question, MessageButtons::OkCancel) ==
         MessageAnswer::Cancel)
         return;
     resetRequest[static_cast<std::size_t>(chosenType - 1)] = true;
@@ -110,7 +110,7 @@ int ProjectPPHeader::apply(ProjectSheetHost& host) {
             const std::string text = MessageTexts::current().format(
                 201, "The standard header layout has 72 columns. Set the document width to %1 inches to keep the characters per line?",
                 {argument});
-            if (MessageSink::current().show(text, kProgramTitle, MessageIcon::Question, MessageButtons::OkCancel) ==
+            if (MessageSink::current().show(text, programTitle(), MessageIcon::Question, MessageButtons::OkCancel) ==
                 MessageAnswer::Cancel)
                 continue;
         }

@@ -20,7 +20,7 @@ namespace {
 constexpr int kAddEmbeddedText = 20;
 
 void warn(const std::string& text, MessageIcon icon = MessageIcon::None) {
-    MessageSink::current().show(text, kProgramTitle, icon, MessageButtons::Ok);
+    MessageSink::current().show(text, programTitle(), icon, MessageButtons::Ok);
 }
 
 std::string threeDigits(long value) {

@@ -267,7 +267,7 @@ void ProjectPropertySheet::onOk(wxCommandEvent&) {
     if (!confirmStorableFields(this, CodePage::Windows1252)) return;
     readPages();
     if (const std::optional<std::string> problem = model_->check()) {
-        MessageSink::current().show(*problem, kProgramTitle, MessageIcon::Warning, MessageButtons::Ok);
+        MessageSink::current().show(*problem, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
         GetBookCtrl()->SetSelection(1);  // the Page Format page holds the checked values
         return;
     }

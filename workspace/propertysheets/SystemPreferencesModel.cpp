@@ -9,7 +9,7 @@ namespace {
 int flag(int value) { return value ? 1 : 0; }
 
 void inform(int number, const char* fallback, std::initializer_list<std::string_view> args = {}) {
-    MessageSink::current().show(MessageTexts::current().format(number, fallback, args), kProgramTitle,
+    MessageSink::current().show(MessageTexts::current().format(number, fallback, args), programTitle(),
                                 MessageIcon::Information, MessageButtons::Ok);
 }
 

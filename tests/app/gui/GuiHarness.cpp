@@ -63,6 +63,16 @@ std::string stepLog(const RunEnvironment& env) {
     return (fs::path(env.registryDir).parent_path() / "steps.log").string();
 }
 
+// How the program's start-up ended: "ran" or "refused"; nothing when the
+// child never got that far.
+std::string startupLog(const RunEnvironment& env) {
+    return (fs::path(env.registryDir).parent_path() / "startup.log").string();
+}
+
+void recordStartup(bool ran) {
+    if (const char* log = std::getenv("KVT_GUI_STARTUP_LOG")) std::ofstream(log, std::ios::trunc) << (ran ? "ran" : "refused");
+}
+
 }  // namespace
 
 std::vector<std::string> stepsDone(const RunEnvironment& env) {
@@ -70,6 +80,12 @@ std::vector<std::string> stepsDone(const RunEnvironment& env) {
     std::ifstream in(stepLog(env));
     for (std::string line; std::getline(in, line);) done.push_back(line);
     return done;
+}
+
+bool startupRefused(const RunEnvironment& env) {
+    std::ifstream in(startupLog(env));
+    std::string outcome;
+    return std::getline(in, outcome) && outcome == "refused";
 }
 
 bool stepDone(const RunEnvironment& env, const std::string& stepName) {
@@ -83,10 +99,14 @@ int runScenario(const std::string& scenario, const std::vector<std::string>& pro
     args.insert(args.end(), programArgs.begin(), programArgs.end());
     const std::string log = stepLog(env);
     std::ofstream(log, std::ios::trunc).close();
+    const std::string startup = startupLog(env);
+    std::error_code ignored;
+    fs::remove(startup, ignored);
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
         ::setenv("KVT_GUI_STEP_LOG", log.c_str(), 1);
+        ::setenv("KVT_GUI_STARTUP_LOG", startup.c_str(), 1);
         ::setenv("KVT_REGISTRY_DIR", env.registryDir.c_str(), 1);
         ::setenv("HOME", env.homeDir.c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
@@ -363,14 +383,15 @@ int runChild(int argc, char** argv) {
     g_driver = new Driver(std::move(scenario));
     g_driver->Start(50);
     if (!wxTheApp->CallOnInit()) {
+        recordStartup(false);
         const int failures = finish(*g_driver);
         delete g_driver;
         wxTheApp->OnExit();
         wxEntryCleanup();
         // Assertions while closing down count too.
-        const int all = failures + g_assertions.load();
-        return all ? exitCode(all) : kStartupFailed;
+        return exitCode(failures + g_assertions.load());
     }
+    recordStartup(true);
     wxTheApp->OnRun();
     const int failures = finish(*g_driver);
     delete g_driver;

@@ -31,16 +31,18 @@ struct RunEnvironment {
 // A fresh folder for one test's settings and home, below the build folder.
 RunEnvironment freshEnvironment(const std::string& testName);
 
-// The exit code of a child whose program refused to start (every step done).
-inline constexpr int kStartupFailed = 4;
-
 // Runs the scenario in a child process; its exit code: 0 when every step
 // ran and passed and the toolkit asserted nothing; else the number of
 // failures (a failed step, each toolkit assertion, each step the program
 // ended before), at most 100; 124 when it had to be killed after
-// timeoutSeconds.
+// timeoutSeconds.  How start-up went is not in the code: see startupRefused.
 int runScenario(const std::string& scenario, const std::vector<std::string>& programArgs, const RunEnvironment& env,
                 int timeoutSeconds = 60);
+
+// Whether the program of the last run in env refused to start (its
+// initialisation returned false).  A scenario that expects that checks it
+// beside the exit code, which still counts every step that never ran.
+bool startupRefused(const RunEnvironment& env);
 
 // The names of the steps the last run of a scenario in env got through,
 // in order (a child that ended early leaves the steps it did).

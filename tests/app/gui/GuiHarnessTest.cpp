@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/debug.h>
+#include <wx/dialog.h>
 
 #include "tests/app/gui/GuiHarness.h"
 
@@ -23,6 +24,15 @@ KVT_GUI_SCENARIO(probe_meets_a_toolkit_assertion) {
 }
 
 KVT_GUI_SCENARIO(probe_passes) { s.closeMainWindow(); }
+
+// Started with a project that does not exist: start-up shows why and gives
+// up once the box is answered, before the four steps after it.
+KVT_GUI_SCENARIO(probe_refused_start_before_four_steps) {
+    s.step("the open failure is shown", [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
+    s.then("answer it", [] { static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_OK); });
+    for (const char* name : {"never one", "never two", "never three", "never four"})
+        s.expect(name, [] { return true; });
+}
 
 TEST(GuiHarness, EveryFailureFailsTheScenario) {
     auto env = gui::freshEnvironment("harness");
@@ -42,4 +52,11 @@ TEST(GuiHarness, EveryFailureFailsTheScenario) {
     EXPECT_NE(messages().find("a probe's assertion"), std::string::npos);
     EXPECT_EQ(gui::runScenario("probe_passes", {}, env), 0);
     EXPECT_EQ(gui::stepsDone(env), std::vector<std::string>{"close the main window"});
+    EXPECT_FALSE(gui::startupRefused(env));
+    // A refused start-up is told apart from the steps it left: four steps
+    // never ran, and that count is the exit code, whatever start-up did.
+    EXPECT_EQ(gui::runScenario("probe_refused_start_before_four_steps", {env.homeDir + "/Missing.spp"}, env), 4);
+    EXPECT_TRUE(gui::startupRefused(env));
+    EXPECT_TRUE(gui::stepDone(env, "answer it"));
+    EXPECT_FALSE(gui::stepDone(env, "never one"));
 }

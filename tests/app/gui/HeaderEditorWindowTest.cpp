@@ -327,7 +327,8 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
     s.then("press OK", [] { wxTheApp->CallAfter([] { pressNow(changeButton()); }); });
     s.step("the message names both characters", [] {
         auto* box = static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
-        return box && box->GetMessage().Contains("U+03A9") && box->GetMessage().Contains(wxString::FromUTF8("\xC3\x8E (U+00CE)"));
+        return box && box->GetMessage().Contains(wxString::FromUTF8("\xCE\xA9 (U+03A9)")) &&
+               box->GetMessage().Contains(wxString::FromUTF8("\xC3\x8E (U+00CE)"));
     });
     s.screenshot("header-editor-unstorable-character");
     s.then("No: change the text", [] {

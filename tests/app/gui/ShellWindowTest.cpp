@@ -441,7 +441,10 @@ TEST(ShellWindows, FileNewAndOpenGreyWithEightProjectsOpen) {
 
 TEST(ShellWindows, MissingProjectOnTheCommandLineEndsTheProgram) {
     const auto env = gui::freshEnvironment("missing");
-    EXPECT_EQ(gui::runScenario("missing_project", {env.homeDir + "/Missing.spp"}, env), gui::kStartupFailed);
+    // Every step ran (the box was shown and answered), then start-up gave up.
+    EXPECT_EQ(gui::runScenario("missing_project", {env.homeDir + "/Missing.spp"}, env), 0);
+    EXPECT_TRUE(gui::stepDone(env, "answer OK"));
+    EXPECT_TRUE(gui::startupRefused(env));
 }
 
 TEST(ShellWindows, DistributionOnTheCommandLineEndsAfterTheInstallation) {
@@ -455,6 +458,7 @@ TEST(ShellWindows, DistributionOnTheCommandLineEndsAfterTheInstallation) {
         store.closeProject(saved);
     }
     EXPECT_EQ(gui::runScenario("distribution_at_start", {path}, env), 0);
+    EXPECT_FALSE(gui::startupRefused(env));
     EXPECT_TRUE(gui::stepDone(env, "the distribution is taken as an installation"));
     EXPECT_TRUE(gui::stepDone(env, "cancel the installer"));
     // It ran its course: the settings were kept at the end.

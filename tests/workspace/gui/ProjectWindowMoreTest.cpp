@@ -343,7 +343,9 @@ KVT_GUI_SCENARIO(division_title_character_outside_the_code_page) {
         french->WriteText(wxString::FromUTF8("Portes \xCE\xA9"));
     });
     s.then("OK", [] { wxTheApp->CallAfter([] { pressTitleOk(); }); });
-    s.step("the message names the omega", [] { return messageBox() && messageBox()->GetMessage().Contains("U+03A9"); });
+    s.step("the message names the omega by itself and its code", [] {
+        return messageBox() && messageBox()->GetMessage().Contains(wxString::FromUTF8("\xCE\xA9 (U+03A9)"));
+    });
     s.screenshot("division-title-unstorable-character");
     s.then("No: change it", [] { messageBox()->EndModal(wxID_NO); });
     s.step("the dialog stays, the text as typed, nothing stored", [] {

@@ -479,5 +479,7 @@ TEST_F(WriterWork, AMessageAboutABadFileOnTheCommandLineIsInFront) {
     const std::string bad = folder + "/Bad.spp";
     std::ofstream(bad, std::ios::binary) << std::string(600, 'x');
     // The program ends once the failure is answered.
-    EXPECT_EQ(gui::runScenario("bad_file_message_in_front", {bad}, env, 120), gui::kStartupFailed);
+    EXPECT_EQ(gui::runScenario("bad_file_message_in_front", {bad}, env, 120), 0);
+    EXPECT_TRUE(gui::stepDone(env, "answer OK"));
+    EXPECT_TRUE(gui::startupRefused(env));
 }
