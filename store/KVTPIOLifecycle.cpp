@@ -267,7 +267,7 @@ void KVTPIO::tellJournalProblem(const std::string& path, const std::string& prob
         "The project %1 is read as it stands and may be half-saved: its last save did not finish and cannot be "
         "undone automatically: %2",
         {path, problem});
-    MessageSink::current().show(text, kProgramTitle, MessageIcon::Warning);
+    MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
 }
 
 void KVTPIO::tellJournalProblem(int slot) {

@@ -89,7 +89,7 @@ int KVTPIO::endSave(int slot, int result, bool durable, bool projectSave) {
     if (outcome == SaveTransaction::Outcome::RolledBack && projectSave) {
         // The file is exactly as before this save: nothing of the changes is
         // lost, and saving again once the fault is cleared stores them all.
-        MessageSink::current().show(saveUndoneText(s->path, *save), kProgramTitle, MessageIcon::Warning);
+        MessageSink::current().show(saveUndoneText(s->path, *save), programTitle(), MessageIcon::Warning);
         return rc::SAVE_UNDONE;
     }
     if (outcome == SaveTransaction::Outcome::Hot) {
