@@ -29,18 +29,48 @@ ShellOpener& ShellOpener::current() {
 std::vector<std::string> ShellOpener::splitCommand(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n') {
-            if (!word.empty())
+    bool inWord = false;  // a quoted empty word ("") is still a word
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote == '\'') {
+            if (c == '\'')
+                quote = 0;
+            else
+                word += c;
+        } else if (quote == '"') {
+            if (c == '"')
+                quote = 0;
+            else if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+                word += text[++i];
+            else
+                word += c;
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord)
                 words.push_back(std::move(word));
             word.clear();
+            inWord = false;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
         } else {
             word += c;
+            inWord = true;
         }
     }
-    if (!word.empty())
+    if (inWord)
         words.push_back(std::move(word));
     return words;
+}
+
+std::string ShellOpener::quoteWord(const std::string& word) {
+    std::string quoted = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
 }
 
 std::vector<std::string> ShellOpener::openerCommand() const {

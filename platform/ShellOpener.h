@@ -6,7 +6,9 @@
 //   opener       setOpener(), else $KVT_OPEN_COMMAND, else "xdg-open"
 //   printer      setPrinter(), else $KVT_PRINT_COMMAND, else "lp"
 //   text viewer  setTextViewer(), else $KVT_TEXT_VIEWER, else "xdg-open"
-// A command from the environment is split at blanks (no quoting).  The
+// A command from the environment is split at blanks; a word holding blanks
+// (a program in "/opt/my tools/") is quoted with '...' or "..." (where \"
+// and \\ stand for " and \), and an unclosed quote runs to the end.  The
 // default text viewer returns before the viewer has read the file; a viewer
 // named in $KVT_TEXT_VIEWER is taken to stay until the user closes it
 // ("gedit --wait", "mousepad").
@@ -40,6 +42,8 @@ public:
     LaunchResult viewText(const std::string& path, bool wait) const;
 
     static std::vector<std::string> splitCommand(const std::string& text);
+    // The word as splitCommand reads it back whole (in double quotes).
+    static std::string quoteWord(const std::string& word);
 
 private:
     std::optional<std::vector<std::string>> opener_;

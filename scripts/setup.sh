@@ -15,6 +15,7 @@ KVT_PACKAGES=(
   unixodbc unixodbc-dev libsqliteodbc
   libxml2-dev libxml2-utils
   libwxgtk3.2-dev libwxgtk-webview3.2-dev xvfb xauth fonts-dejavu-core
+  librsvg2-common
   libgsf-1-dev
   libreoffice-writer-nogui
 )
@@ -28,7 +29,13 @@ kvt_install_packages() {
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+      if ! command -v sudo >/dev/null 2>&1; then
+        echo "Missing packages; as root: apt-get install ${missing[*]}" >&2
+        return 1
+      fi
+      sudo="sudo"
+    fi
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi

@@ -347,7 +347,12 @@ TEST_F(EditorSocket, NoEditorNoConversation) {
 TEST(EditorStandin, ASocketPathTooLongForAnAddressIsNamedWithTheReason) {
     ScratchFolder scratch;
     const std::string deep = scratch.path() + "/" + std::string(110, 'd');
-    const std::string command = std::string(KVT_EDITOR_STANDIN) + " --folder " + deep + " --lifetime 100 2>&1";
+    const auto quoted = [](const std::string& word) {  // for the shell popen runs
+        std::string q = "'";
+        for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    const std::string command = quoted(KVT_EDITOR_STANDIN) + " --folder " + quoted(deep) + " --lifetime 100 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string said;

@@ -15,12 +15,14 @@
 #include "app/shell/MainFrameSwitchboard.h"
 #include "document/formatter/FormatText.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ShellOpener.h"
 #include "platform/UnixEditorTransport.h"
 #include "store/SectionRef.h"
 #include "store/SettingsBlock.h"
 #include "tests/store/StoreFileTest.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -150,10 +152,11 @@ protected:
         return lines;
     }
 
-    void useEditor(const std::string& script) {
+    void useEditor(const std::string& script, const std::string& program = KVT_EDITOR_STANDIN) {
         ScratchFolder::write(scriptPath, script);
-        env.set("KVT_SECTION_EDITOR", std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --log " + logPath +
-                                          " --lifetime 20000 --script " + scriptPath);
+        const auto q = ShellOpener::quoteWord;
+        env.set("KVT_SECTION_EDITOR", q(program) + " --folder " + q(endpoint) + " --log " + q(logPath) +
+                                          " --lifetime 20000 --script " + q(scriptPath));
     }
 
     // An EDITOR session on the section, started as the project window would.
@@ -162,6 +165,10 @@ protected:
         if (EditSessionIndexFile::write(EditSessionIndex::forSection(code, 0, 0, false, dataFile), false, indexPath))
             return nullptr;
         CKVT2000Doc* doc = runtime->openIndexFile(indexPath);
+        if (!doc) {
+            ADD_FAILURE() << "no session started for " << indexPath;
+            return nullptr;
+        }
         EXPECT_EQ(doc->view()->openResult, 0);
         return doc;
     }
@@ -251,6 +258,23 @@ TEST_F(SessionEndToEnd, ClosingTheWindowDiscardsTheOpenEdit) {
     ASSERT_TRUE(waitFor([&] { return !editorLog().empty() && editorLog().back() == "END"; }));
     const auto lines = editorLog();
     EXPECT_EQ(lines[lines.size() - 3], "EXEC " + EDIIntrf::topicOf(code) + " /CMDSHUTDOWN");
+}
+
+// A clone whose path holds a blank starts its editor from such a folder: the
+// program's path is quoted in the command and started whole.
+TEST_F(SessionEndToEnd, AnEditorInAFolderWithABlankInItsNameStarts) {
+    const std::string folder = path("editor folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string program = folder + "/kvt editor";
+    ASSERT_EQ(::symlink(KVT_EDITOR_STANDIN, program.c_str()), 0);
+    useEditor("on EXEC /FILEOPEN do write-filespec edited; advise /DOSAVEEXIT 0013; disconnect\n", program);
+    CKVT2000Doc* doc = startSession();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(waitFor([&] { return documents.size() == 0; }));
+    ASSERT_EQ(projects.saves.size(), 1u);
+    EXPECT_EQ(projects.saves[0].event, EditorReport::kSaveExit);
+    EXPECT_EQ(projects.saves[0].result, rc::OK);
+    EXPECT_NE(storedText(*store, projects.saves[0].made).find("edited"), std::string::npos);
 }
 
 }  // namespace

@@ -154,4 +154,51 @@ TEST_F(ShellOpenerTest, CommandsComeFromTheEnvironmentOrSettings) {
     EXPECT_EQ(opener.textViewerCommand(), (std::vector<std::string>{"gedit", "--wait"}));
 }
 
+// A program or argument holding blanks is quoted; nothing else is read into
+// the words (no variables, no globbing, backslashes kept outside quotes).
+TEST(ShellOpenerSplit, QuotedWordsHoldBlanks) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {" \t\n ", {}},
+        {"gio open", {"gio", "open"}},
+        {"\"/opt/my tools/edit\" --single", {"/opt/my tools/edit", "--single"}},
+        {"'/opt/my tools/edit' -x", {"/opt/my tools/edit", "-x"}},
+        {"/opt/my\" \"tools/edit", {"/opt/my tools/edit"}},
+        {"edit \"\" ''", {"edit", "", ""}},
+        {"edit \"say \\\"hi\\\" \\\\ \\n\"", {"edit", "say \"hi\" \\ \\n"}},
+        {"edit 'it''s' \"a'b\" 'a\"b'", {"edit", "its", "a'b", "a\"b"}},
+        {"C:\\Tools\\edit.exe $HOME *", {"C:\\Tools\\edit.exe", "$HOME", "*"}},
+        {"edit \"open to the end", {"edit", "open to the end"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShellOpener::splitCommand(c.text), c.words) << c.text;
+    for (const std::string word : {"", "a b", "say \"hi\"", "back\\slash\\", "it's", " \t "})
+        EXPECT_EQ(ShellOpener::splitCommand("x " + ShellOpener::quoteWord(word) + " y"),
+                  (std::vector<std::string>{"x", word, "y"}))
+            << word;
+}
+
+// A configured program in a folder whose name holds a blank starts when its
+// path is quoted.
+TEST(ShellOpenerSplit, AProgramInAFolderWithABlankStartsWhenQuoted) {
+    ScratchFolder scratch;
+    EnvGuard env;
+    ASSERT_EQ(::mkdir((scratch / "my tools").c_str(), 0700), 0);
+    const std::string program = scratch / "my tools/print child";
+    ASSERT_EQ(::symlink(KVT_TEST_CHILD, program.c_str()), 0);
+    const std::string out = scratch / "out file.txt";
+    env.set("KVT_PRINT_COMMAND", ShellOpener::quoteWord(program) + " '" + out + "' --copies 2");
+    ShellOpener opener;
+    const LaunchResult result = opener.printDocument("/p/a b.txt", scratch.path());
+    ASSERT_EQ(result.error, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(result.pid, &status, 0), result.pid);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(childOutput(out), scratch.path() + "\n--copies\n2\n/p/a b.txt\n");
+}
+
 }  // namespace

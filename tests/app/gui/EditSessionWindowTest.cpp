@@ -20,6 +20,7 @@
 #include "app/shell/AppGlobals.h"
 #include "app/shell/CKVT2000App.h"
 #include "app/shell/CMainFrame.h"
+#include "platform/ShellOpener.h"
 #include "store/DivisionBlock.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
@@ -118,7 +119,7 @@ TEST(EditSessionWindows, AnIndexFileStartsTheEditorAndItsHangUpEndsTheSession) {
     ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
     ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
     ::setenv("KVT_SECTION_EDITOR",
-             (std::string(KVT_EDITOR_STANDIN) + " --log " + log + " --lifetime 30000 --script " + script).c_str(), 1);
+             (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --log " + ShellOpener::quoteWord(log) + " --lifetime 30000 --script " + ShellOpener::quoteWord(script)).c_str(), 1);
     EXPECT_EQ(gui::runScenario("edit_session", {project}, env), 0);
     ::unsetenv("KVT_SECTION_EDITOR");
     ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");

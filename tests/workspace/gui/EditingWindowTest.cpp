@@ -32,6 +32,7 @@
 #include "app/shell/WxText.h"
 #include "common/HeaderLayout.h"
 #include "platform/RecordingMessageSink.h"
+#include "platform/ShellOpener.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
@@ -359,8 +360,8 @@ protected:
                                  "on EXEC /RETINACTIVEWINDOW do write-filespec second edit; advise /DOSAVEEXIT 0013; disconnect\n";
         ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.c_str(), 1);
         ::setenv("KVT_SECTION_EDITOR",
-                 (std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --log " + log +
-                  " --lifetime 40000 --script " + script)
+                 (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --folder " + ShellOpener::quoteWord(endpoint) + " --log " + ShellOpener::quoteWord(log) +
+                  " --lifetime 40000 --script " + ShellOpener::quoteWord(script))
                      .c_str(),
                  1);
     }

@@ -30,6 +30,7 @@
 #include "common/HeaderLayout.h"
 #include "common/SectionExportOptions.h"
 #include "platform/MessageTexts.h"
+#include "platform/ShellOpener.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
 #include "store/FixedText.h"
@@ -459,7 +460,7 @@ struct EditorEnvironment {
         ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
         ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
         ::setenv("KVT_SECTION_EDITOR",
-                 (std::string(KVT_EDITOR_STANDIN) + " --log " + log + " --lifetime 8000 --script " + script).c_str(),
+                 (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --log " + ShellOpener::quoteWord(log) + " --lifetime 8000 --script " + ShellOpener::quoteWord(script)).c_str(),
                  1);
     }
     ~EditorEnvironment() {
@@ -497,7 +498,7 @@ TEST(ProjectCommandsWindow, RangePrintOfFiveOneByOne) {
 TEST(ProjectCommandsWindow, RangePrintWithoutAnEditorSaysSoAndCountsNothingSent) {
     const auto env = gui::freshEnvironment("pc-print-no-editor");
     EditorEnvironment editor(env);
-    ::setenv("KVT_SECTION_EDITOR", (env.homeDir + "/editor/no-such-editor").c_str(), 1);
+    ::setenv("KVT_SECTION_EDITOR", ShellOpener::quoteWord(env.homeDir + "/editor/no-such-editor").c_str(), 1);
     EXPECT_EQ(gui::runScenario("range_print_without_an_editor", {}, env, 180), 0);
 }
 

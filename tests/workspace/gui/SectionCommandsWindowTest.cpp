@@ -27,6 +27,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/WxText.h"
 #include "platform/MessageSink.h"
+#include "platform/ShellOpener.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
@@ -388,7 +389,7 @@ TEST(SectionCommandsWindow, EditOnARunningSessionClosesIt) {
     fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
     ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
     ::setenv("KVT_SECTION_EDITOR",
-             (std::string(KVT_EDITOR_STANDIN) + " --log " + folder + "/editor.log --lifetime 30000").c_str(), 1);
+             (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --log " + ShellOpener::quoteWord(folder + "/editor.log") + " --lifetime 30000").c_str(), 1);
     EXPECT_EQ(gui::runScenario("section_edit_closes_session", {project}, env, 120), 0);
     ::unsetenv("KVT_SECTION_EDITOR");
     ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");
@@ -430,7 +431,7 @@ TEST(SectionCommandsWindow, RenumberTheProjectAndSeeTheReport) {
     const std::string viewer = env.homeDir + "/viewer.sh";
     std::ofstream(viewer) << "#!/bin/sh\ncp \"$1\" \"$HOME/report.txt\"\n";
     fs::permissions(viewer, fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("KVT_TEXT_VIEWER", viewer.c_str(), 1);
+    ::setenv("KVT_TEXT_VIEWER", ShellOpener::quoteWord(viewer).c_str(), 1);
     EXPECT_EQ(gui::runScenario("section_renumber_project", {project}, env, 120), 0);
     ::unsetenv("KVT_TEXT_VIEWER");
 }

@@ -33,6 +33,7 @@
 #include "app/shell/WxText.h"
 #include "platform/MessageSink.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/ShellOpener.h"
 #include "platform/StatusSink.h"
 #include "resources/ResourceLibrary.h"
 #include "store/KVTPIO.h"
@@ -392,13 +393,13 @@ protected:
 }  // namespace
 
 TEST_F(WriterWindows, AnEditorThatCannotStartIsReportedAndTheSectionReleased) {
-    ::setenv("KVT_SECTION_EDITOR", (endpoint + "/no-such-editor").c_str(), 1);
+    ::setenv("KVT_SECTION_EDITOR", ShellOpener::quoteWord(endpoint + "/no-such-editor").c_str(), 1);
     EXPECT_EQ(gui::runScenario("editor_cannot_start", {project}, env, 120), 0);
 }
 
 TEST_F(WriterWindows, AnEditorThatNeverAnswersBlocksTheWindowOnlyForTheConnectionTries) {
     ::setenv("KVT_SECTION_EDITOR",
-             (std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --silent-connect --lifetime 30000").c_str(), 1);
+             (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --folder " + ShellOpener::quoteWord(endpoint) + " --silent-connect --lifetime 30000").c_str(), 1);
     EXPECT_EQ(gui::runScenario("editor_never_answers", {project}, env, 200), 0);
 }
 

@@ -38,6 +38,7 @@
 #include "common/HeaderLayout.h"
 #include "platform/FileHandle.h"
 #include "platform/RegistryFile.h"
+#include "platform/ShellOpener.h"
 #include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
@@ -427,8 +428,8 @@ protected:
         ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
         ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.c_str(), 1);
         ::setenv("KVT_SECTION_EDITOR",
-                 (std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --log " + log +
-                  " --lifetime 40000 --script " + script)
+                 (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --folder " + ShellOpener::quoteWord(endpoint) + " --log " + ShellOpener::quoteWord(log) +
+                  " --lifetime 40000 --script " + ShellOpener::quoteWord(script))
                      .c_str(),
                  1);
     }
