@@ -128,18 +128,18 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     const ProjectHeader& header = *project.header;
     const bool french = interfaceFrench();
 
-    // 1. Language of the list and whether it is the project's own.
+    // Language of the list and whether it is the project's own.
     const int projectLanguage = header.language ? 1 : 0;
     const int L = choice == 2 ? 1 : choice == 1 ? 0 : projectLanguage;
     const bool ownLanguage = choice == 3 || L == projectLanguage;
 
-    // 2. The lines of the list; a header reader in that language.
+    // The lines of the list; a header reader in that language.
     Lines lines;
     HDRUtils hdr;
     hdr.resetHeaderInfo();
     hdr.language = L == 1 ? 1 : 0;
 
-    // 3. The project lines and date come from the first readable header.
+    // The project lines and date come from the first readable header.
     SectionCriteria any;
     any.add(0, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
     codenum code = pio.firstSection(slot, true, any);
@@ -170,7 +170,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     const std::string projectLine2 = hdr.hdrData().text(6);
     const std::string dateText = hdr.hdrData().text(5);
 
-    // 4. The list of contents made before, in the language of the choice.
+    // The list of contents made before, in the language of the choice.
     SectionCriteria marked;
     marked.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, kContentsMark, 0);
     codenum existing = pio.lastSectionInLanguage(slot, true, marked, choice);
@@ -180,7 +180,9 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
             existing = pio.lastSectionInLanguage(slot, true, marked, L == 1 ? 2 : 1);
     }
 
-    // 5. Its number.
+    // The list's section number: from the project's numbering suffix, else
+    // the earlier list's, else the first number of division 00 the numbering
+    // depth allows.
     std::string number;
     const int suffix = std::atoi(fieldText(header.contentsNumberSuffix).c_str());
     if (suffix != 0) {
@@ -194,7 +196,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         number = ownLanguage ? "00000" : "00001";
     }
 
-    // 6. The layout.
+    // The page-header layout: the project's own, else its chosen type's.
     HeaderLayout layout;
     if (header.customLayout) {
         layout = header.layout;
@@ -204,7 +206,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     const int columns = layout.columnCount;
 
-    // 7. The title.
+    // The title, in capitals when the earlier list's title was.
     std::string title = L == 1 ? "Table des mati\xE8res" : "List of Contents";
     if (!isNoSection(existing)) {
         const std::string old = fieldText(pio.getSectionRecord(existing)->title);
@@ -213,7 +215,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     const std::string titleOem = ansiToOemText(title);
 
-    // 8. The number as the header shows it.
+    // The number as the header shows it.
     std::string numberText = "Section ";
     if (number.size() == 5) {
         const int width = layout.itemColumns(HeaderLayout::ItemSNum);
@@ -221,7 +223,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     numberText += number;
 
-    // 9. The header.
+    // The page header's texts set into the layout's rows.
     HdrData& data = hdr.hdrData();
     data.setProjectLine(projectLine);
     data.setProjectLine2(projectLine2);
@@ -236,7 +238,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         return r;
     }
 
-    // 10. The lines.
+    // The list's identification line, then the page header's rows.
     std::string compact = number;
     compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
     lines.addRuled("A-KVT" + compact + "++", static_cast<std::size_t>(columns));
@@ -357,10 +359,10 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     lines.add("$END");
 
-    // 11. The lines as one text, cut to the page's columns.
+    // The lines as one text, cut to the page's columns.
     std::string text = lines.text(static_cast<std::size_t>(std::max(columns, 0)));
 
-    // 12. Store.
+    // Stored as a new section, or as the earlier list's new version.
     TransactionState& changes = TransactionState::current();
     const auto openKind = [&] {
         if (changes.tracking && !changes.isOpen())
@@ -426,7 +428,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         TransactionKind::end(TransactionKind::kListContents);
     }
 
-    // 13. The project's version links and the windows follow the new section.
+    // The project's version links and the windows follow the new section.
     pio.rebuildVersionLinks(slot);
     if (refresh) refresh();
     return result;

@@ -12,12 +12,12 @@
 
 int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, int choice,
                                                     const std::function<void()>& refresh) {
-    // 1. The section open as it is stored, for reading.
+    // The section open as it is stored, for reading.
     if (const int r = pio.ZopenSection(code, 2, false, 0, false, false); r != rc::OK) return r;
     const SectionRecord& record = *pio.getSectionRecord(code);
     const std::string& sectionText = *pio.getSectionBuffer(code);
 
-    // 2. The page header's title, when the header can be read.
+    // The page header's title, when the header can be read.
     TitleEditRange headerRange;
     if (choice == kBoth || choice == kPageHeader) {
         HDRUtils hdr;

@@ -1,4 +1,0 @@
-#pragma once
-// Reaches up.
-#include "high/High.h"
-#include "low/Other.h"
