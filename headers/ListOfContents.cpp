@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/HDRUtils.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
 #include "headers/AnsiUpperCase.h"
@@ -25,6 +24,7 @@
 #include "store/TransactionState.h"
 #include "text/lineform/KVTLine.h"
 #include "text/lineform/WordWrap.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/HDRUtils.h"
 #include "common/HeaderResultCodes.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
@@ -18,6 +17,7 @@
 #include "store/TransactionKind.h"
 #include "text/exports/DocExportMeta.h"
 #include "text/references/CompileMetaDataReferences.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "headers/SectionTitleUpperCasing.h"
 
 
-#include "common/HDRUtils.h"
 #include "headers/EditFormRewrite.h"
 #include "headers/SectionRewriteSupport.h"
 #include "platform/ResultCodes.h"
@@ -9,6 +8,7 @@
 #include "store/SectionFormat.h"
 #include "store/TransactionKind.h"
 #include "text/exports/DocExportMeta.h"
+#include "text/sectionheader/HDRUtils.h"
 
 int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, int choice,
                                                     const std::function<void()>& refresh) {

@@ -28,9 +28,7 @@
 #include "app/shell/WxPrinterFontMetrics.h"
 #include "app/shell/WxPrompter.h"
 #include "app/shell/WxText.h"
-#include "document/output/MasterTextConverter.h"
 #include "document/parser/SGMLParser.h"
-#include "document/parser/SgmlHeaderReader.h"
 #include "platform/AppProfile.h"
 #include "platform/DefaultPrinter.h"
 #include "platform/EditorTransport.h"
@@ -201,11 +199,9 @@ bool CKVT2000App::OnInit() {
         });
     }
 
-    // The parser and the converters the store and the headers use.
+    // The one structured-text reader, made before any window asks for a
+    // conversion.
     sgmlParser();
-    static SgmlHeaderReader headerReader;
-    StructuredHeaderReader::setCurrent(&headerReader);
-    KVTPIO::setMasterTextConverter(convertMasterText);
 
     // The help contents.
     locateHelpContents();
