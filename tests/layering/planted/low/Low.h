@@ -1,0 +1,3 @@
+#pragma once
+// Reaches up.
+#include "high/High.h"
