@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/FormatText.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
 #include "headers/AnsiUpperCase.h"
@@ -41,12 +42,6 @@ std::string trimRight(std::string_view s) {
 }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
-
-std::string format(const char* pattern, auto... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 template <std::size_t N>
 std::string fieldText(const std::array<char, N>& field) {
@@ -186,8 +181,8 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     std::string number;
     const int suffix = std::atoi(fieldText(header.contentsNumberSuffix).c_str());
     if (suffix != 0) {
-        const std::string digits = format("%03d", (suffix + (ownLanguage ? 0 : 1)) % 1000);
-        number = format("00 0%c %s", digits[0], digits.substr(1).c_str());
+        const std::string digits = formatText("%03d", (suffix + (ownLanguage ? 0 : 1)) % 1000);
+        number = formatText("00 0%c %s", digits[0], digits.substr(1).c_str());
     } else if (!isNoSection(existing)) {
         number = pio.formatSectionNumber(existing);
     } else if (numberingDepth >= 3) {
@@ -234,7 +229,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     hdr.layoutType = layout.layoutType >= 2 ? 2 : 1;
     hdr.setLayoutItems(&layout);
     if (const int r = hdr.setHdrDataIntoLayout(layout.itemCount, layout.rowCount, columns); r != 0) {
-        warn(format("CKVT2000PView::buildLOC - setHdrDataIntoLayout FAILURE, errcod=%d", r));
+        warn(formatText("CKVT2000PView::buildLOC - setHdrDataIntoLayout FAILURE, errcod=%d", r));
         return r;
     }
 
@@ -276,7 +271,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
 
     const int w = numberingDepth == 3 ? 12 : numberingDepth == 4 ? 15 : numberingDepth == 5 ? 18 : 9;
     lines.add("$TABLE");
-    lines.add(format("$COLS %d R%2d", w, columns - 4));
+    lines.add(formatText("$COLS %d R%2d", w, columns - 4));
     {
         const std::string pad = blanks(w - 8);
         const std::string word = L == 1 ? "Titre" : "Title";
@@ -321,7 +316,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
             KVTLine& line = lines.add(std::move(heading));
             if (switches & ProjectHeader::kContentsUnderlineTitles)
                 line.setAttribute('@', std::string(headingLength, '_'), 0);
-            lines.add(format("$COLS %d R%2d", w, columns - 3));
+            lines.add(formatText("$COLS %d R%2d", w, columns - 3));
         }
         previousDivision = division;
 
@@ -330,7 +325,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         const int pages = record.attributeUse;
         if (static_cast<int>(sectionTitle.size()) <= room) {
             lines.add(numberColumn + ansiToOemText(sectionTitle) +
-                      blanks(std::max(room - static_cast<int>(sectionTitle.size()) + 9, 1)) + format("%2d", pages));
+                      blanks(std::max(room - static_cast<int>(sectionTitle.size()) + 9, 1)) + formatText("%2d", pages));
             continue;
         }
         std::vector<std::string> pieces;
@@ -342,7 +337,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
             const std::string lead = i == 0 ? numberColumn : blanks(static_cast<int>(numberColumn.size()));
             const std::string padding = blanks(std::max(room - static_cast<int>(pieces[i].size()) + 9, 1));
             std::string text = lead + ansiToOemText(pieces[i]) + padding;
-            if (i + 1 == pieces.size()) text += format("%2d", pages);
+            if (i + 1 == pieces.size()) text += formatText("%2d", pages);
             lines.add(std::move(text));
         }
     }
@@ -420,7 +415,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         if (changes.tracking && changes.kind == TransactionKind::kListContents) TransactionKind::end(TransactionKind::kListContents);
         if (project.autoSave) {
             if (const int saved = pio.saveSection(stored, existing); saved != rc::OK) {
-                warn(format("PRJFuncs: Error auto-saving the new List of Contents, rc=%d.", saved));
+                warn(formatText("PRJFuncs: Error auto-saving the new List of Contents, rc=%d.", saved));
                 result = saved;
             }
         }

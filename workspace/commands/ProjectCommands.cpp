@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/FileHelpers.h"
+#include "common/FixedText.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionExportOptions.h"
 #include "common/SectionNumberText.h"
@@ -21,7 +22,6 @@
 #include "platform/StatusSink.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SectionCodeList.h"
 #include "store/SectionCriteria.h"
