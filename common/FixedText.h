@@ -7,10 +7,12 @@
 #include <string_view>
 
 // Texts in fixed areas of N bytes, as project records and reference
-// summaries keep them: zero-terminated when shorter than the area.
-//
-// A zero-terminated text in a fixed area of N bytes: at most N - 1
-// characters, a longer text is cut.
+// summaries keep them: zero-terminated when shorter than the area, so every
+// read is bounded by it.  FixedText owns its area; fixedText and
+// setFixedText work on an area that is a record's field.
+
+// A zero-terminated text in an area of its own: at most N - 1 characters,
+// a longer text is cut.
 template <std::size_t N>
 class FixedText {
 public:
@@ -42,8 +44,7 @@ private:
     std::array<char, N> bytes_{};
 };
 
-// The same for a raw record field: the text of a field NUL-terminated when
-// shorter than its width, so every read is bounded by the width.
+// The text of a record's field.
 template <std::size_t N>
 std::string fixedText(const std::array<char, N>& field) {
     return std::string(field.data(), ::strnlen(field.data(), N));
