@@ -1,6 +1,8 @@
 # The program's libraries, lowest first, and for each the libraries it uses
 # directly.  This list is the one place the layering is written down:
-#  - kvt_library() links each library to exactly the ones named here;
+#  - kvt_library() links each library to exactly the ones named here, and
+#    gives it as include paths only its own folder and the folders of the
+#    libraries it reaches through them;
 #  - the layering test (cmake/CheckLayering.cmake) fails when a library's
 #    source includes a header of a library it cannot reach through them.
 # A library never reaches one above it: a need that points upwards is met by

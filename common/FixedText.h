@@ -6,8 +6,13 @@
 #include <string>
 #include <string_view>
 
-// A zero-terminated text in a fixed area of N bytes: at most N - 1
-// characters, a longer text is cut.
+// Texts in fixed areas of N bytes, as project records and reference
+// summaries keep them: zero-terminated when shorter than the area, so every
+// read is bounded by it.  FixedText owns its area; fixedText and
+// setFixedText work on an area that is a record's field.
+
+// A zero-terminated text in an area of its own: at most N - 1 characters,
+// a longer text is cut.
 template <std::size_t N>
 class FixedText {
 public:
@@ -38,3 +43,18 @@ public:
 private:
     std::array<char, N> bytes_{};
 };
+
+// The text of a record's field.
+template <std::size_t N>
+std::string fixedText(const std::array<char, N>& field) {
+    return std::string(field.data(), ::strnlen(field.data(), N));
+}
+
+// Clears the field and copies at most maxChars characters of text into it;
+// the default keeps room for a terminating NUL.
+template <std::size_t N>
+void setFixedText(std::array<char, N>& field, std::string_view text, std::size_t maxChars = N - 1) {
+    field.fill('\0');
+    const std::size_t n = std::min({text.size(), maxChars, N});
+    if (n > 0) std::memcpy(field.data(), text.data(), n);
+}

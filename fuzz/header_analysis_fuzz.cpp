@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/HDRUtils.h"
 #include "common/HeaderLayout.h"
 #include "fuzz/FuzzInput.h"
+#include "text/sectionheader/HDRUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzzinput::bytes(data, size);

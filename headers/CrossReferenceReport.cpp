@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "common/HDRUtils.h"
 #include "common/HeaderResultCodes.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
@@ -16,6 +15,7 @@
 #include "store/ProjectHeader.h"
 #include "text/exports/DocExportMeta.h"
 #include "text/references/CompileMetaDataReferences.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 

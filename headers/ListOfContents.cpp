@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/HDRUtils.h"
+#include "common/FormatText.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
 #include "headers/AnsiUpperCase.h"
@@ -25,6 +25,7 @@
 #include "store/TransactionState.h"
 #include "text/lineform/KVTLine.h"
 #include "text/lineform/WordWrap.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ std::string trimRight(std::string_view s) {
 }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
-
-std::string format(const char* pattern, auto... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 template <std::size_t N>
 std::string fieldText(const std::array<char, N>& field) {
@@ -128,18 +123,18 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     const ProjectHeader& header = *project.header;
     const bool french = interfaceFrench();
 
-    // 1. Language of the list and whether it is the project's own.
+    // Language of the list and whether it is the project's own.
     const int projectLanguage = header.language ? 1 : 0;
     const int L = choice == 2 ? 1 : choice == 1 ? 0 : projectLanguage;
     const bool ownLanguage = choice == 3 || L == projectLanguage;
 
-    // 2. The lines of the list; a header reader in that language.
+    // The lines of the list; a header reader in that language.
     Lines lines;
     HDRUtils hdr;
     hdr.resetHeaderInfo();
     hdr.language = L == 1 ? 1 : 0;
 
-    // 3. The project lines and date come from the first readable header.
+    // The project lines and date come from the first readable header.
     SectionCriteria any;
     any.add(0, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
     codenum code = pio.firstSection(slot, true, any);
@@ -170,7 +165,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     const std::string projectLine2 = hdr.hdrData().text(6);
     const std::string dateText = hdr.hdrData().text(5);
 
-    // 4. The list of contents made before, in the language of the choice.
+    // The list of contents made before, in the language of the choice.
     SectionCriteria marked;
     marked.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, kContentsMark, 0);
     codenum existing = pio.lastSectionInLanguage(slot, true, marked, choice);
@@ -180,12 +175,14 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
             existing = pio.lastSectionInLanguage(slot, true, marked, L == 1 ? 2 : 1);
     }
 
-    // 5. Its number.
+    // The list's section number: from the project's numbering suffix, else
+    // the earlier list's, else the first number of division 00 the numbering
+    // depth allows.
     std::string number;
     const int suffix = std::atoi(fieldText(header.contentsNumberSuffix).c_str());
     if (suffix != 0) {
-        const std::string digits = format("%03d", (suffix + (ownLanguage ? 0 : 1)) % 1000);
-        number = format("00 0%c %s", digits[0], digits.substr(1).c_str());
+        const std::string digits = formatText("%03d", (suffix + (ownLanguage ? 0 : 1)) % 1000);
+        number = formatText("00 0%c %s", digits[0], digits.substr(1).c_str());
     } else if (!isNoSection(existing)) {
         number = pio.formatSectionNumber(existing);
     } else if (numberingDepth >= 3) {
@@ -194,7 +191,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         number = ownLanguage ? "00000" : "00001";
     }
 
-    // 6. The layout.
+    // The page-header layout: the project's own, else its chosen type's.
     HeaderLayout layout;
     if (header.customLayout) {
         layout = header.layout;
@@ -204,7 +201,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     const int columns = layout.columnCount;
 
-    // 7. The title.
+    // The title, in capitals when the earlier list's title was.
     std::string title = L == 1 ? "Table des mati\xE8res" : "List of Contents";
     if (!isNoSection(existing)) {
         const std::string old = fieldText(pio.getSectionRecord(existing)->title);
@@ -213,7 +210,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     const std::string titleOem = ansiToOemText(title);
 
-    // 8. The number as the header shows it.
+    // The number as the header shows it.
     std::string numberText = "Section ";
     if (number.size() == 5) {
         const int width = layout.itemColumns(HeaderLayout::ItemSNum);
@@ -221,7 +218,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     numberText += number;
 
-    // 9. The header.
+    // The page header's texts set into the layout's rows.
     HdrData& data = hdr.hdrData();
     data.setProjectLine(projectLine);
     data.setProjectLine2(projectLine2);
@@ -232,11 +229,11 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     hdr.layoutType = layout.layoutType >= 2 ? 2 : 1;
     hdr.setLayoutItems(&layout);
     if (const int r = hdr.setHdrDataIntoLayout(layout.itemCount, layout.rowCount, columns); r != 0) {
-        warn(format("CKVT2000PView::buildLOC - setHdrDataIntoLayout FAILURE, errcod=%d", r));
+        warn(formatText("CKVT2000PView::buildLOC - setHdrDataIntoLayout FAILURE, errcod=%d", r));
         return r;
     }
 
-    // 10. The lines.
+    // The list's identification line, then the page header's rows.
     std::string compact = number;
     compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
     lines.addRuled("A-KVT" + compact + "++", static_cast<std::size_t>(columns));
@@ -274,7 +271,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
 
     const int w = numberingDepth == 3 ? 12 : numberingDepth == 4 ? 15 : numberingDepth == 5 ? 18 : 9;
     lines.add("$TABLE");
-    lines.add(format("$COLS %d R%2d", w, columns - 4));
+    lines.add(formatText("$COLS %d R%2d", w, columns - 4));
     {
         const std::string pad = blanks(w - 8);
         const std::string word = L == 1 ? "Titre" : "Title";
@@ -319,7 +316,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
             KVTLine& line = lines.add(std::move(heading));
             if (switches & ProjectHeader::kContentsUnderlineTitles)
                 line.setAttribute('@', std::string(headingLength, '_'), 0);
-            lines.add(format("$COLS %d R%2d", w, columns - 3));
+            lines.add(formatText("$COLS %d R%2d", w, columns - 3));
         }
         previousDivision = division;
 
@@ -328,7 +325,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         const int pages = record.attributeUse;
         if (static_cast<int>(sectionTitle.size()) <= room) {
             lines.add(numberColumn + ansiToOemText(sectionTitle) +
-                      blanks(std::max(room - static_cast<int>(sectionTitle.size()) + 9, 1)) + format("%2d", pages));
+                      blanks(std::max(room - static_cast<int>(sectionTitle.size()) + 9, 1)) + formatText("%2d", pages));
             continue;
         }
         std::vector<std::string> pieces;
@@ -340,7 +337,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
             const std::string lead = i == 0 ? numberColumn : blanks(static_cast<int>(numberColumn.size()));
             const std::string padding = blanks(std::max(room - static_cast<int>(pieces[i].size()) + 9, 1));
             std::string text = lead + ansiToOemText(pieces[i]) + padding;
-            if (i + 1 == pieces.size()) text += format("%2d", pages);
+            if (i + 1 == pieces.size()) text += formatText("%2d", pages);
             lines.add(std::move(text));
         }
     }
@@ -357,10 +354,10 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
     }
     lines.add("$END");
 
-    // 11. The lines as one text, cut to the page's columns.
+    // The lines as one text, cut to the page's columns.
     std::string text = lines.text(static_cast<std::size_t>(std::max(columns, 0)));
 
-    // 12. Store.
+    // Stored as a new section, or as the earlier list's new version.
     TransactionState& changes = TransactionState::current();
     const auto openKind = [&] {
         if (changes.tracking && !changes.isOpen())
@@ -418,7 +415,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         if (changes.tracking && changes.kind == TransactionKind::kListContents) TransactionKind::end(TransactionKind::kListContents);
         if (project.autoSave) {
             if (const int saved = pio.saveSection(stored, existing); saved != rc::OK) {
-                warn(format("PRJFuncs: Error auto-saving the new List of Contents, rc=%d.", saved));
+                warn(formatText("PRJFuncs: Error auto-saving the new List of Contents, rc=%d.", saved));
                 result = saved;
             }
         }
@@ -426,7 +423,7 @@ int ListOfContents::buildLOC(KVTPIO& pio, int slot, int choice, int numberingDep
         TransactionKind::end(TransactionKind::kListContents);
     }
 
-    // 13. The project's version links and the windows follow the new section.
+    // The project's version links and the windows follow the new section.
     pio.rebuildVersionLinks(slot);
     if (refresh) refresh();
     return result;

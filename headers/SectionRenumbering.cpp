@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/HDRUtils.h"
 #include "common/HeaderResultCodes.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
@@ -18,6 +17,7 @@
 #include "store/TransactionKind.h"
 #include "text/exports/DocExportMeta.h"
 #include "text/references/CompileMetaDataReferences.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ std::string SectionRenumbering::addRenumberReportLines(const std::list<std::stri
 }
 
 int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
-    // 1. The section open as it is stored, for reading.
+    // The section open as it is stored, for reading.
     if (const int r = pio_.ZopenSection(code, 2, false, 0, false, false); r != rc::OK) return r;
     const SectionRecord& record = *pio_.getSectionRecord(code);
     const std::string& sectionText = *pio_.getSectionBuffer(code);
@@ -103,11 +103,11 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
         return result;
     };
 
-    // 2. Its legacy page header, which must be readable.
+    // Its legacy page header, which must be readable.
     HDRUtils hdr;
     if (!loadLegacyHeader(hdr, record.layout, sectionText)) return abandon(rc::NO_SECTION_HEADER);
 
-    // 3. Where the number and the title stand in the header's text.
+    // Where the number and the title stand in the header's text.
     const int firstRowLine = hdr.analysis().firstRowLine;
     TitleEditRange numberRange = headerItemRange(record.layout.item(HeaderLayout::ItemSNum), firstRowLine);
     TitleEditRange titleRange = headerItemRange(record.layout.item(HeaderLayout::ItemS), firstRowLine);
@@ -118,10 +118,10 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     const bool french = isFrenchSection(record);
     const int language = french ? 1 : 0;
 
-    // 6. The 1995 to 2004 cross-reference table.
+    // The 1995 to 2004 cross-reference table.
     if (const int r = table.openXrefTable(); r != 0) return abandon(r);
 
-    // 7. The section's own 2004 number and title (00000 and 99999 map to themselves).
+    // The section's own 2004 number and title (00000 and 99999 map to themselves).
     SectionXrefTable::Record found;
     const int seek = table.seekXrefRecord(language, SectionXrefTable::kIndex, number1995, found);
     if (seek < 0) return abandon(seek);
@@ -138,13 +138,13 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     }
     const std::string newTitleOem = ansiToOemText(found.title2004);
 
-    // 8. The title is rewritten only when the table marks it changed and it differs.
+    // The title is rewritten only when the table marks it changed and it differs.
     if (!(found.changeFlag != 0 && !equalsNoCase(oldTitle, found.title2004))) titleRange.clearEditRange();
 
-    // 9. The section text parsed into its element list.
+    // The section text parsed into its element list.
     const std::unique_ptr<DocExportMeta> parser = parseLegacySection(sectionText, french);
 
-    // 10. The record goes to the report, which keeps it, or lives for this call.
+    // The record goes to the report, which keeps it, or lives for this call.
     std::unique_ptr<CListRefIDElement> owned = std::make_unique<CListRefIDElement>();
     CListRefIDElement& pair = report ? report->keep(std::move(owned)) : *owned;
     pair.number.set(cut(number1995, 14));
@@ -152,7 +152,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     pair.newNumber.set(cut(found.number2004, 14));
     pair.newTitle.set(cut(found.title2004, 140));
 
-    // 11. Every section reference in the text looked up in the table.
+    // Every section reference in the text looked up in the table.
     // The record keeps the elements the pass collects: one owner.
     pair.ownsElements = 1;
     CompileMetaDataReferences references(parser->metaList(), &pair, nullptr);
@@ -175,7 +175,7 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
         if (flag == 0) e->newTitle.clear();
     }
 
-    // 12. The text rewritten: new header number and title, renumbered references.
+    // The text rewritten: new header number and title, renumbered references.
     std::string newText;
     numberRange.replacement = formatSectionNumberText(found.number2004);
     if (titleRange.right != 0) titleRange.replacement = newTitleOem;
@@ -186,17 +186,17 @@ int SectionRenumbering::renumberSection(codenum code, RenumberReport* report) {
     if (result != rc::OK) {
         pio_.resetSection(code);
     } else {
-        // 13. The rewritten text stored as the section's new version, and saved.
+        // The rewritten text stored as the section's new version, and saved.
         codenum newCode = kNoSection;
         int saved = rc::OK;
         result = storeRewrittenSection(pio_, code, std::move(newText), TransactionKind::kRenumberSection, french,
                                        "PRJFuncs: Error auto-saving Renumbered Section Titles, rc=%d.", newCode, saved);
         if (result == rc::OK && saved != rc::OK) result = saved;
     }
-    // 15. The table closed.
+    // The table closed.
     table.closeRecordset();
 
-    // 16. What changed, to the report or in a message box.
+    // What changed, to the report or in a message box.
     std::list<std::string> keys;
     references.sectionReferenceMap->sortedKeys(keys);
     const std::string text =

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "common/ANSI_OEM_Cnvrt.h"
-#include "common/HDRUtils.h"
 #include "headers/OperationTexts.h"
 #include "platform/MessageSink.h"
 #include "platform/ResultCodes.h"
@@ -13,6 +12,7 @@
 #include "store/TransactionState.h"
 #include "text/exports/DocExportMeta.h"
 #include "text/lineform/CodePageText.h"
+#include "text/sectionheader/HDRUtils.h"
 
 bool loadLegacyHeader(HDRUtils& hdr, const HeaderLayout& layout, std::string_view text, bool keepBreaks) {
     hdr.resetHeaderInfo();

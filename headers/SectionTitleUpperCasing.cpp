@@ -1,7 +1,6 @@
 #include "headers/SectionTitleUpperCasing.h"
 
 
-#include "common/HDRUtils.h"
 #include "headers/EditFormRewrite.h"
 #include "headers/SectionRewriteSupport.h"
 #include "platform/ResultCodes.h"
@@ -9,15 +8,16 @@
 #include "store/SectionFormat.h"
 #include "store/TransactionKind.h"
 #include "text/exports/DocExportMeta.h"
+#include "text/sectionheader/HDRUtils.h"
 
 int SectionTitleUpperCasing::upperCaseSectionTitles(KVTPIO& pio, codenum code, int choice,
                                                     const std::function<void()>& refresh) {
-    // 1. The section open as it is stored, for reading.
+    // The section open as it is stored, for reading.
     if (const int r = pio.ZopenSection(code, 2, false, 0, false, false); r != rc::OK) return r;
     const SectionRecord& record = *pio.getSectionRecord(code);
     const std::string& sectionText = *pio.getSectionBuffer(code);
 
-    // 2. The page header's title, when the header can be read.
+    // The page header's title, when the header can be read.
     TitleEditRange headerRange;
     if (choice == kBoth || choice == kPageHeader) {
         HDRUtils hdr;

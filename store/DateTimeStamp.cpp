@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/FixedText.h"
 #include "platform/ByteOrder.h"
-#include "store/FixedText.h"
 
 void DateTimeStamp::clear() {
     date.fill('\0');

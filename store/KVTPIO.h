@@ -304,8 +304,8 @@ public:
                                    const SectionFormat& rulerFormat);
 
     // Turns a master's structured text into legacy text starting with its
-    // own 48-byte ruler line. Set by the document layer; without it master
-    // texts cannot be handed out (rc::NO_STORED_TEXT).
+    // own 48-byte ruler line: the document reader's (convertMasterText)
+    // unless a test stands another in; an empty one puts that back.
     // Arguments: structured text, French, output option, privacy (0 all,
     // 1 private, 2 public), result.
     using MasterTextConverter = std::function<int(std::string_view, int, int, int, std::string&)>;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/FileHelpers.h"
-#include "common/HDRUtils.h"
 #include "common/SectionExportOptions.h"
 #include "document/output/MasterTextConverter.h"
 #include "platform/ResultCodes.h"
@@ -23,6 +22,7 @@
 #include "store/SectionLookup.h"
 #include "store/SectionRef.h"
 #include "text/exports/SectionRtfExport.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 

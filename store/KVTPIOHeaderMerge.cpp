@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "common/HDRUtils.h"
 #include "common/HdrData.h"
 #include "common/OemToAnsiText.h"
 #include "platform/MessageSink.h"
@@ -13,6 +12,7 @@
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRef.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 

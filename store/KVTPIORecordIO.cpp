@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/FileHelpers.h"
+#include "document/output/MasterTextConverter.h"
 #include "platform/ByteOrder.h"
 #include "platform/LargeFill.h"
 #include "platform/ResultCodes.h"
@@ -28,8 +29,9 @@ constexpr std::uint8_t kBar = '!';
 constexpr std::size_t kShortRulerLine = 48;
 constexpr std::uint8_t kFill = 0xFE;  // ruler bytes after the CR of a long ruler line
 
+// The document reader's converter unless a test stands another in.
 KVTPIO::MasterTextConverter& masterConverter() {
-    static KVTPIO::MasterTextConverter converter;
+    static KVTPIO::MasterTextConverter converter = convertMasterText;
     return converter;
 }
 
@@ -555,10 +557,6 @@ int KVTPIO::loadSectionData(int slot, std::uint32_t offset, SectionDataHeader& h
     }
     if (readMode == 1) {
         const MasterTextConverter& convert = masterConverter();
-        if (!convert) {
-            target->clear();
-            return rc::NO_STORED_TEXT;
-        }
         const int french = format && (format->flags & SectionFormat::kFrench) ? 1 : 0;
         const int privacy = (parseFlags & 2) ? 2 : (parseFlags & 4) ? 1 : 0;
         std::string converted;
@@ -578,7 +576,9 @@ int KVTPIO::loadSectionData(int slot, std::uint32_t offset, SectionDataHeader& h
     return rc::OK;
 }
 
-void KVTPIO::setMasterTextConverter(MasterTextConverter converter) { masterConverter() = std::move(converter); }
+void KVTPIO::setMasterTextConverter(MasterTextConverter converter) {
+    masterConverter() = converter ? std::move(converter) : MasterTextConverter(convertMasterText);
+}
 
 // ---------------------------------------------------------------------------
 // Rulers and formats

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "store/FixedText.h"
+#include "common/FixedText.h"
 #include "store/ProjectHeader.h"
 #include "store/RegistryValues.h"
 #include "store/SystemDefaultsRecordSet.h"

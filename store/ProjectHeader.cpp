@@ -1,8 +1,8 @@
 #include "store/ProjectHeader.h"
 
+#include "common/FixedText.h"
 #include "platform/ByteOrder.h"
 #include "platform/ResultCodes.h"
-#include "store/FixedText.h"
 #include "store/RecordHead.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "common/FixedText.h"
 #include "platform/ByteOrder.h"
-#include "store/FixedText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "store/SectionFormat.h"
 
+#include "common/FixedText.h"
 #include "platform/ByteOrder.h"
-#include "store/FixedText.h"
 
 void SectionFormat::setDefaults() {
     width = kDefaultWidth;

@@ -2,9 +2,9 @@
 
 #include "app/editorlink/Sleeper.h"
 #include "app/editorlink/TDDEClient.h"
-#include "document/formatter/FormatText.h"
+#include "common/FixedText.h"
+#include "common/FormatText.h"
 #include "platform/PathMapper.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRef.h"
 #include "store/SettingsBlock.h"

@@ -1,7 +1,7 @@
 #include "app/editorlink/EditSessionIndex.h"
 
 #include "app/editorlink/EditSessionNames.h"
-#include "document/formatter/FormatText.h"
+#include "common/FormatText.h"
 #include "platform/ResultCodes.h"
 
 #include <charconv>

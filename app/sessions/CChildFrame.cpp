@@ -3,7 +3,7 @@
 #include "app/editorlink/EDIIntrf.h"
 #include "app/editorlink/EditSessionNames.h"
 #include "app/sessions/CKVT2000View.h"
-#include "document/formatter/FormatText.h"
+#include "common/FormatText.h"
 
 void CChildFrame::moveEditorWindow(CKVT2000View* view) {
     const int left = screen_.left;

@@ -6,7 +6,7 @@
 #include "app/sessions/CKVT2000View.h"
 #include "app/sessions/SessionTextHandles.h"
 #include "app/shell/SwitchboardPorts.h"
-#include "document/formatter/FormatText.h"
+#include "common/FormatText.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"

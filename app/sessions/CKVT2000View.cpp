@@ -7,7 +7,7 @@
 #include "app/sessions/SessionHost.h"
 #include "app/sessions/SessionTextHandles.h"
 #include "app/sessions/WordSession.h"
-#include "document/formatter/FormatText.h"
+#include "common/FormatText.h"
 #include "platform/EditorEndpoint.h"
 #include "platform/MessageSink.h"
 #include "platform/PathMapper.h"

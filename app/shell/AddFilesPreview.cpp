@@ -3,11 +3,11 @@
 #include <cctype>
 #include <strings.h>
 
-#include "common/HDRUtils.h"
 #include "common/HeaderLayout.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionNumberText.h"
 #include "platform/MessageTexts.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 

@@ -28,9 +28,7 @@
 #include "app/shell/WxPrinterFontMetrics.h"
 #include "app/shell/WxPrompter.h"
 #include "app/shell/WxText.h"
-#include "document/output/MasterTextConverter.h"
 #include "document/parser/SGMLParser.h"
-#include "document/parser/SgmlHeaderReader.h"
 #include "platform/AppProfile.h"
 #include "platform/DefaultPrinter.h"
 #include "platform/EditorTransport.h"
@@ -95,12 +93,12 @@ void CKVT2000App::findDataFolder() {
 }
 
 bool CKVT2000App::OnInit() {
-    // 2. The registry key and the program's data (machine settings included).
+    // The registry key and the program's data (machine settings included).
     findDataFolder();
     AppProfile::instance().setRegistryKey(kCompany, kAppName);
     Registry::setMachineFallbackPath(dataFolder_ + "/machine.reg");
 
-    // 3-4. Settings object, Windows kind, interface language, folders.
+    // Settings object, Windows kind, interface language, folders.
     g_sysio = new SYSIO;
     g_sysio->detectWindowsVersion();
     std::int32_t french = 0;
@@ -109,21 +107,22 @@ bool CKVT2000App::OnInit() {
     g_frenchInterface = registryFrench_ ? 1 : 0;
     g_sysio->setCWD();
 
-    // 5. Default printer.
+    // The system's default printer, made the default again at exit when
+    // print setup changed it.
     getDefaultPrinterName(startupDefaultPrinter_);
     currentDefaultPrinter_ = startupDefaultPrinter_;
 
-    // 6. Help file, from the registry's language.
+    // Help file, from the registry's language.
     g_helpFilePath = StartupPlan::helpFilePath(registryFrench_, g_sysio->settings.ProgramFolder,
                                                g_sysio->settings.CurrentFolder);
 
-    // 7. Command line: the switches override the language.
+    // Command line: the switches override the language.
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(toUtf8(argv[i]));
     commandLine_.parse(args);
     g_frenchInterface = StartupPlan::interfaceFrench(registryFrench_, commandLine_.french) ? 1 : 0;
 
-    // 8. The language resources.
+    // The language resources.
     const std::string library =
         StartupPlan::resourceLibraryName(g_sysio->settings.ProgramFileName, g_frenchInterface != 0);
     if (!texts_.load(dataFolder_ + "/" + library + ".txt")) {
@@ -136,7 +135,7 @@ bool CKVT2000App::OnInit() {
     messageSink_ = std::make_unique<PrompterMessageSink>(*prompter_);
     MessageSink::setCurrent(messageSink_.get());
 
-    // 9. Templates; the recent-file list from the registry.
+    // Templates; the recent-file list from the registry.
     docManager_ = new wxDocManager;
     projectTemplate_ = projectTemplateRegistrar()(*docManager_, fromAnsi(texts_.namedOr("filter.129", "*.spp")),
                                                 fromAnsi(texts_.namedOr("filter.132", "*.prj")));
@@ -147,22 +146,22 @@ bool CKVT2000App::OnInit() {
     const std::vector<std::string> recent = RecentFileRegistry::read();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) docManager_->AddFileToHistory(fromUtf8(*it));
 
-    // 11. User settings; the language in force is what is saved at exit.
+    // User settings; the language in force is what is saved at exit.
     g_sysio->loadSettings();
     g_sysio->settings.InterfaceFrench = g_frenchInterface;
 
-    // 12. The project table.
+    // The project table.
     g_kvtpio = new KVTPIO;
     g_sysio->setProjectTable(g_kvtpio);
     commands_ = std::make_unique<ShellCommands>(*g_sysio, *prompter_, texts_);
 
-    // 13-14. The main frame, restored where it was.
+    // The main frame, restored where it was.
     mainFrame_ = new CMainFrame(docManager_, texts_, generations_);
     SetTopWindow(mainFrame_);
     mainFrame_->restoreWindowPlacement(commandLine_.runEmbedded);
     registerCommands();
 
-    // 15. The splash box, when nothing else was asked for.
+    // The splash box, when nothing else was asked for.
     if (!commandLine_.runEmbedded && commandLine_.fileName.empty()) {
         mainFrame_->Refresh();
         if (!mainFrame_->IsIconized() && commandLine_.showSplash) {
@@ -178,15 +177,15 @@ bool CKVT2000App::OnInit() {
     }
     Bind(wxEVT_IDLE, &CKVT2000App::onIdle, this);
 
-    // 16. Dropped files open as projects.
+    // Dropped files open as projects.
     mainFrame_->DragAcceptFiles(true);
 
-    // 17. The printer the program measures and prints on (none: no printer).
+    // The printer the program measures and prints on (none: no printer).
     PrinterDeviceContext::instance().attachDefault();
     static WxPrinterFontMetrics fontMetrics;
     PrinterFontMetrics::setCurrent(&fontMetrics);
 
-    // 18. The section-editor link's client (service "ZAZO2000") with its
+    // The section-editor link's client (service "ZAZO2000") with its
     // callbacks to the main frame, watched from the event loop.
     {
         CMainFrame* frame = mainFrame_;
@@ -200,17 +199,15 @@ bool CKVT2000App::OnInit() {
         });
     }
 
-    // 19. The parser and the converters the store and the headers use.
+    // The one structured-text reader, made before any window asks for a
+    // conversion.
     sgmlParser();
-    static SgmlHeaderReader headerReader;
-    StructuredHeaderReader::setCurrent(&headerReader);
-    KVTPIO::setMasterTextConverter(convertMasterText);
 
-    // 20. The help contents.
+    // The help contents.
     locateHelpContents();
     started_ = true;
 
-    // 21-24. The command line's file or shell command (the last project, when asked).
+    // The command line's file or shell command (the last project, when asked).
     if (commandLine_.runEmbedded || commandLine_.runAutomated) return true;
     if (!inspectCommandLineFile()) return true;  // a distribution was handled: the program ends
     g_openLastProjectAtStart = g_sysio->settings.OpenLastProject;

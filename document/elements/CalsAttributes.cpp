@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/FormatText.h"
 #include "document/elements/Tag.h"
-#include "document/formatter/FormatText.h"
 #include "document/output/OutputCallback.h"
 #include "document/output/OutputWriters.h"
 #include "document/parser/SGMLParser.h"

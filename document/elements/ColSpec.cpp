@@ -1,7 +1,7 @@
 #include "document/elements/ColSpec.h"
 
+#include "common/FormatText.h"
 #include "document/elements/CalsAttributes.h"
-#include "document/formatter/FormatText.h"
 #include "document/output/OutputWriters.h"
 #include "document/parser/SGMLParser.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Cell.h"
+#include "common/FormatText.h"
 #include "document/elements/NumberingRecord.h"
 #include "document/elements/Part.h"
 #include "document/elements/SpecNote.h"
@@ -59,12 +60,6 @@ int putText(std::vector<Cell>& line, int column, std::string_view text, std::uin
 
 void sendLine(OutputCallback& cb, const std::vector<Cell>& line, int length) {
     cb.formattedLine(0, line, 0, std::clamp(length, 0, static_cast<int>(line.size())), 1);
-}
-
-std::string format(const char* fmt, int a, int b) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, fmt, a, b);
-    return buffer;
 }
 
 }  // namespace
@@ -274,7 +269,7 @@ void SectCon::pageHeader(int language, std::string_view number, std::string_view
         } else {
             outputWriters().logMessage("   NOTE: section date format is non-standard,");
             outputWriters().logMessage(
-                format("         expected len %d, found len %d.", 10, static_cast<int>(revision.size())));
+                formatText("         expected len %d, found len %d.", 10, static_cast<int>(revision.size())));
         }
         if (!date.empty()) lastEnd = putText(lastLine, right, date, kText);
     }

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "common/FormatText.h"
 #include "document/elements/CalsAttributes.h"
 #include "document/elements/EFText.h"
 #include "document/elements/Text.h"
-#include "document/formatter/FormatText.h"
 #include "document/formatter/LineBuffer.h"
 #include "document/formatter/RenderApart.h"
 #include "document/lexer/TagNumbers.h"

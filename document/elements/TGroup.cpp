@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FormatText.h"
 #include "document/elements/CalsAttributes.h"
 #include "document/elements/ColSpec.h"
 #include "document/elements/SpanSpec.h"
@@ -20,7 +21,6 @@
 #include "document/elements/TPart.h"
 #include "document/elements/TRow.h"
 #include "document/elements/Text.h"
-#include "document/formatter/FormatText.h"
 #include "document/formatter/Formatter.h"
 #include "document/formatter/LineBuffer.h"
 #include "document/formatter/RenderApart.h"

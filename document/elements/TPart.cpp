@@ -1,9 +1,9 @@
 #include "document/elements/TPart.h"
 
+#include "common/FormatText.h"
 #include "document/elements/CalsAttributes.h"
 #include "document/elements/ColSpec.h"
 #include "document/elements/TRow.h"
-#include "document/formatter/FormatText.h"
 #include "document/lexer/TagNumbers.h"
 #include "document/output/OutputWriters.h"
 #include "document/parser/SGMLParser.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/FormatText.h"
 #include "document/elements/CalsAttributes.h"
 #include "document/elements/TEntry.h"
-#include "document/formatter/FormatText.h"
 #include "document/lexer/TagNumbers.h"
 #include "document/output/OutputWriters.h"
 #include "document/parser/SGMLParser.h"

@@ -1,6 +1,6 @@
 #include "document/elements/Tag.h"
 
-#include "document/formatter/FormatText.h"
+#include "common/FormatText.h"
 #include "document/formatter/RenderApart.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/FormatText.h"
 #include "document/output/OutputWriters.h"
 
 namespace {
@@ -48,12 +49,6 @@ template <class Ch>
     while (p <= last && (isBreakBlank(ch(p)) || ch(p) == kLineBreak)) ++p;
     if (p <= last && ch(p) == kFiller) ++p;
     return p;
-}
-
-std::string format(const char* pattern, int a, int b = 0, int c = 0) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, a, b, c);
-    return text;
 }
 
 // First-line and later-line indent values: -1 centres, 99 or more is no indent.
@@ -141,7 +136,7 @@ void Formatter::logMessage(std::string_view message) {
 int Formatter::boundRoomOutside(int room, const LineBuffer& target, const char* where) {
     const int bounded = std::clamp(room, 1, target.capacity());
     if (bounded != room) {
-        log(std::string("WARNING: ") + where + format(" - room %d outside the line, set to %d.", room, bounded));
+        log(std::string("WARNING: ") + where + formatText(" - room %d outside the line, set to %d.", room, bounded));
     }
     return bounded;
 }
@@ -150,7 +145,7 @@ int Formatter::boundColumnOutside(int column, const char* where) {
     const int bounded = std::clamp(column, 0, kOutputCells - 1);
     if (bounded != column) {
         log(std::string("WARNING: ") + where +
-            format(" - start column %d outside the output line, set to %d.", column, bounded));
+            formatText(" - start column %d outside the output line, set to %d.", column, bounded));
     }
     return bounded;
 }
@@ -170,7 +165,7 @@ void Formatter::popTextAttr() {
 void Formatter::mergeStacked(const ExtraLines& source, int width, int merge, ExtraLines& target, int column) {
     const int leftOut = mergeExtraLines(source, width, merge, target, column);
     if (leftOut > 0) {
-        log(format("WARNING: mergeExtraLines - stacked lines beyond 32 lines or 72 columns, %d left out.", leftOut));
+        log(formatText("WARNING: mergeExtraLines - stacked lines beyond 32 lines or 72 columns, %d left out.", leftOut));
     }
 }
 
@@ -393,7 +388,7 @@ void Formatter::layOutHeading(OutputCallback& cb) {
                         line.cells[static_cast<std::size_t>(line.used + i)] = fill;
                     }
                     if (line.used + g > cap) {
-                        log(format("WARNING: emitHeaderLines - heading fill of %d cells cut at the line end.", g));
+                        log(formatText("WARNING: emitHeaderLines - heading fill of %d cells cut at the line end.", g));
                     }
                     line.used = std::min(line.used + g, cap);
                 }
@@ -497,7 +492,7 @@ void Formatter::wrapTextRun(std::string_view text, std::uint8_t attr, OutputCall
                 }
                 if (line.used < st.indent) {
                     const int to = std::min(st.indent, cap);
-                    if (to != st.indent) log(format("WARNING: wrapTextRun - indent %d beyond the line, set to %d.", st.indent, to));
+                    if (to != st.indent) log(formatText("WARNING: wrapTextRun - indent %d beyond the line, set to %d.", st.indent, to));
                     fillCells(line.cells.data() + line.used, kBlank, kPadAttr, to - line.used);
                     line.used = to;
                 }
@@ -656,7 +651,7 @@ void Formatter::flushUsedLine(OutputCallback& cb, int endFlag) {
         for (int i = std::max(st.leftMargin + st.startColumn, 0); i <= kTextOrigin - 2; ++i) out_[static_cast<std::size_t>(i)] = fill;
         int e = st.startColumn + st.lineWidth - st.rightMargin - 1;
         if (e > kOutputCells - 1) {
-            log(format("WARNING: flushLines - leader end %d beyond the output line, set to %d.", e, kOutputCells - 1));
+            log(formatText("WARNING: flushLines - leader end %d beyond the output line, set to %d.", e, kOutputCells - 1));
             e = kOutputCells - 1;
         }
         int t = e;

@@ -1,5 +1,5 @@
+#include "common/FormatText.h"
 #include "document/parser/DocumentDrivers.h"
-#include "document/formatter/FormatText.h"
 
 #include <algorithm>
 #include <cstdio>

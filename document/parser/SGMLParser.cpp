@@ -1,7 +1,7 @@
-#include "document/parser/SGMLParser.h"
-#include "document/formatter/FormatText.h"
+#include "common/FormatText.h"
 #include "document/lexer/ByteScan.h"
 #include "document/lexer/NameWords.h"
+#include "document/parser/SGMLParser.h"
 
 #include <algorithm>
 #include <array>

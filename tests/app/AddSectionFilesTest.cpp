@@ -10,7 +10,6 @@
 #include "app/shell/AddFilesPreview.h"
 #include "app/shell/WordDocumentImport.h"
 #include "common/HeaderLayout.h"
-#include "document/parser/SgmlHeaderReader.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/ResultCodes.h"
 #include "tests/InterfaceTexts.h"
@@ -55,8 +54,6 @@ TEST_F(AddSectionFilesTest, PreviewOfALegacySection) {
 }
 
 TEST_F(AddSectionFilesTest, PreviewOfAStructuredSectionShowsBothTitles) {
-    static SgmlHeaderReader headerReader;
-    StructuredHeaderReader::setCurrent(&headerReader);
     write("011100.sgm",
           "<kvt><sect id=S011100><header><no>01 11 00</no><title><eng>Summary of Work</eng>"
           "<fr>R\x82sum\x82 des travaux</fr></title></header>\n<sectcon><general><para><title><eng>A</eng>"

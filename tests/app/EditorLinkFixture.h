@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/editorlink/Sleeper.h"
-#include "document/formatter/FormatText.h"
+#include "common/FixedText.h"
+#include "common/FormatText.h"
 #include "platform/EditorTransport.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SettingsBlock.h"
 #include "tests/store/MemoryProject.h"

@@ -13,7 +13,7 @@
 #include "app/sessions/SlotGenerations.h"
 #include "app/sessions/SwitchboardSessionHost.h"
 #include "app/shell/MainFrameSwitchboard.h"
-#include "document/formatter/FormatText.h"
+#include "common/FormatText.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ShellOpener.h"
 #include "platform/UnixEditorTransport.h"

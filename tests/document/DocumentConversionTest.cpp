@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "SectionTestSupport.h"
-#include "common/HDRUtils.h"
 #include "common/SRSummaryLangPtrs.h"
 #include "document/formatter/Formatter.h"
 #include "document/lexer/TagNumbers.h"
@@ -19,10 +18,10 @@
 #include "document/output/MasterTextConverter.h"
 #include "document/output/TextBufferSink.h"
 #include "document/parser/DocumentDrivers.h"
-#include "document/parser/SgmlHeaderReader.h"
 #include "platform/RecordingProcessLauncher.h"
 #include "store/KVTPIO.h"
 #include "text/lineform/KVTParser.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 
@@ -241,36 +240,34 @@ TEST_F(DocumentConversionTest, HeaderIsReadFromMemoryAndFromFiles) {
         {"<front><pubttl>Only front matter</pubttl></front>", "", "", "", ""},
         {"", "", "", "", ""},
     };
-    static SgmlHeaderReader headerReader;
-    StructuredHeaderReader::setCurrent(&headerReader);
-    StructuredHeaderReader* reader = StructuredHeaderReader::current();
-    ASSERT_NE(reader, nullptr);
+    SGMLParser& p = sgmlParser();
     TempDir dir;
     for (const Case& c : cases) {
-        StructuredHeaderFields fields;
-        reader->readHeaderFromBuffer(c.text, fields);
-        EXPECT_EQ(fields.sectionNumber, c.number) << c.text;
-        EXPECT_EQ(fields.englishTitle, c.english) << c.text;
-        EXPECT_EQ(fields.approvalDate, c.date) << c.text;
-        EXPECT_EQ(sgmlParser().header().id, c.id) << c.text;
+        p.setInputBuffer(c.text);
+        p.readHeaderFromBuffer();
+        EXPECT_EQ(p.header().number, c.number) << c.text;
+        EXPECT_EQ(p.header().englishTitle, c.english) << c.text;
+        EXPECT_EQ(p.header().approvalDate, c.date) << c.text;
+        EXPECT_EQ(p.header().id, c.id) << c.text;
 
         dir.write("s.sgm", c.text);
-        StructuredHeaderFields fromFile;
-        reader->readHeaderFromFile(dir.file("s.sgm"), fromFile);
-        EXPECT_EQ(fromFile.sectionNumber, c.number) << c.text;
-        EXPECT_EQ(fromFile.englishTitle, c.english) << c.text;
-        EXPECT_EQ(fromFile.approvalDate, c.date) << c.text;
+        p.setInputFile(dir.file("s.sgm"));
+        p.readHeaderFromFile(0);
+        EXPECT_EQ(p.header().number, c.number) << c.text;
+        EXPECT_EQ(p.header().englishTitle, c.english) << c.text;
+        EXPECT_EQ(p.header().approvalDate, c.date) << c.text;
     }
 
     // A missing file reads as no header; an offset starts the read further in.
-    StructuredHeaderFields none;
-    none.sectionNumber = "stale";
-    reader->readHeaderFromFile(dir.file("missing.sgm"), none);
-    EXPECT_EQ(none.sectionNumber, "");
+    p.setInputBuffer(section("sect id=S0", "<header><no>00000</no></header>", ""));
+    p.readHeaderFromBuffer();
+    ASSERT_EQ(p.header().number, "00000");
+    p.setInputFile(dir.file("missing.sgm"));
+    p.readHeaderFromFile(0);
+    EXPECT_EQ(p.header().number, "");
     const std::string first = section("sect id=S1", "<header><no>11111</no></header>", "");
     const std::string second = section("sect id=S2", "<header><no>22222</no></header>", "");
     dir.write("two.sgm", first + second);
-    SGMLParser& p = sgmlParser();
     p.setInputFile(dir.file("two.sgm"));
     p.readHeaderFromFile(static_cast<std::uint32_t>(first.size()));
     EXPECT_EQ(p.header().number, "22222");
@@ -278,9 +275,7 @@ TEST_F(DocumentConversionTest, HeaderIsReadFromMemoryAndFromFiles) {
     EXPECT_EQ(p.header().number, "22222");
 }
 
-TEST_F(DocumentConversionTest, HeaderToolsReadStructuredSectionsThroughTheInstalledReader) {
-    static SgmlHeaderReader headerReader;
-    StructuredHeaderReader::setCurrent(&headerReader);
+TEST_F(DocumentConversionTest, HeaderToolsReadStructuredSectionsWithoutAnySetUp) {
     TempDir dir;
     dir.write("092116.sgm", kMaster);
     HDRUtils header;
@@ -462,7 +457,6 @@ TEST_F(DocumentConversionTest, MasterConverterGivesTheStoreTheLegacyText) {
     EXPECT_FALSE(contains(result, "12,7 mm"));  // the private subparagraph
     EXPECT_EQ(convertMasterText("<kvt></kvt>", 0, 0, 0, result), 0);
     EXPECT_EQ(result, "");
-    KVTPIO::setMasterTextConverter(convertMasterText);
 }
 
 TEST_F(DocumentConversionTest, AParagraphOfAMegabyteKeepsEveryWordInOrder) {

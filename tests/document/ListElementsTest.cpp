@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ParagraphTestSupport.h"
 #include "document/elements/EFText.h"
+#include "document/formatter/LineBuffer.h"
 #include "document/elements/Term.h"
 #include "document/lexer/TagNumbers.h"
 #include "document/output/ListCommand.h"
@@ -303,9 +305,31 @@ TEST_F(ListElementsTest, RevisionTitleFillStaysOnItsOwnLine) {
         "so that a later line reaches past the end of the title line.</eng>"
         "<fr>Apr&egrave;s la liste un paragraphe assez long pour passer sur plus d'une ligne de la sortie, "
         "pour qu'une ligne suivante d&eacute;passe la fin de la ligne du titre.</fr></text>";
+    // Each line is checked as it leaves: no cell of the line past its used
+    // part may hold anything.  Emptying a line blanks only the used part
+    // (and, in steps of eight, a little more), so a fill cell left there
+    // would otherwise be seen only in a later line.
+    struct CheckedCallback : RecordingCallback {
+        int formattedLine(int lineCode, std::span<const Cell> line, int start, int length, int endFlag) override {
+            const LineBuffer& running = formatter().line();
+            for (int i = std::max(running.used, 0); i < running.capacity(); ++i) {
+                const Cell& c = running.cells[static_cast<std::size_t>(i)];
+                if (!(c == Cell{}))
+                    ADD_FAILURE() << "cell " << i << " past the " << running.used << " used holds "
+                                  << static_cast<int>(c.ch);
+            }
+            return RecordingCallback::formattedLine(lineCode, line, start, length, endFlag);
+        }
+    };
     for (int language : {0, 1}) {
         listState().reset();
-        body(sgml, language);
+        para = readPara("<para><title><eng>T</eng><fr>T</fr></title>" + sgml + "</para>");
+        ASSERT_TRUE(para);
+        CheckedCallback out;
+        formatter().reset();
+        para->outputTo(language, out);
+        formatter().endParagraph(out);
+        recorded = out.lines;
         const std::string title = std::string(31, ' ') + (language == 0 ? "Revisions" : "R\x82visions") + " " +
                                   std::string(21, '\xCD');
         int titles = 0;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "common/HDRUtils.h"
 #include "common/HdrData.h"
 #include "headers/FileParser.h"
 #include "headers/SectionRewriteSupport.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 

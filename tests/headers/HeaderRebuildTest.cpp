@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "common/Cell.h"
-#include "common/HDRUtils.h"
-#include "common/HeaderCellRuns.h"
 #include "common/HeaderResultCodes.h"
 #include "headers/PrinterFontMetrics.h"
 #include "platform/PrinterDeviceContext.h"
 #include "platform/RecordingMessageSink.h"
 #include "tests/headers/LegacyText.h"
+#include "text/sectionheader/HDRUtils.h"
+#include "text/sectionheader/HeaderCellRuns.h"
 
 using namespace std::string_literals;
 using legacy::line;

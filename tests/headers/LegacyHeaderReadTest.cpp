@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/HDRUtils.h"
-#include "common/HeaderRowScan.h"
 #include "tests/headers/LegacyText.h"
+#include "text/sectionheader/HDRUtils.h"
+#include "text/sectionheader/HeaderRowScan.h"
 
 using namespace std::string_literals;
 using legacy::line;

@@ -5,10 +5,9 @@
 #include <random>
 #include <string>
 
-#include "common/HDRUtils.h"
-#include "common/StructuredHeaderReader.h"
 #include "platform/ResultCodes.h"
 #include "tests/headers/LegacyText.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -66,32 +65,18 @@ TEST(SectionFormat, CheckSectionBufferNeedsSixteenBytes) {
     EXPECT_EQ(format, HDRUtils::FormatRTF);
 }
 
-// Stands in for the structured-text reader of the document layer.
-class FakeStructuredReader : public StructuredHeaderReader {
-public:
-    FakeStructuredReader() { previous_ = setCurrent(this); }
-    ~FakeStructuredReader() override { setCurrent(previous_); }
+// A structured section's front matter, as the masters write it.
+std::string structuredSection(const std::string& english, const std::string& number) {
+    return "<!doctype kvt system \"kvt.dtd\"><kvt><sect id=\"S099100\"><header><no>" + number +
+           "</no><title><eng>" + english + "</eng><fr>PEINTURE</fr></title></header>\n"
+           "<sectcon><aprvldt>2007-12-31</aprvldt><general><para><title><eng>General</eng><fr>G&eacute;n&eacute;ral"
+           "</fr></title></para></general></sectcon>\n</sect></kvt>\n";
+}
 
-    void readHeaderFromFile(const std::string& path, StructuredHeaderFields& f) override {
-        lastPath = path;
-        f = fields;
-    }
-    void readHeaderFromBuffer(std::string_view text, StructuredHeaderFields& f) override {
-        lastBuffer = std::string(text);
-        f = fields;
-    }
-
-    StructuredHeaderFields fields{"PAINTING", "PEINTURE", "09 91 00", "2007-10-05"};
-    std::string lastPath;
-    std::string lastBuffer;
-
-private:
-    StructuredHeaderReader* previous_ = nullptr;
-};
-
+// Nothing is set up beforehand, as in a tool: the program's own reader
+// reads the front matter.
 TEST(StructuredHeader, TextsFollowTheLanguage) {
-    FakeStructuredReader reader;
-    const std::string text = "<!doctype kvt system \"kvt.dtd\"><kvt><sect id=\"s\">";
+    const std::string text = structuredSection("PAINTING", "09 91 00");
     struct {
         int language;
         const char* p;
@@ -114,36 +99,26 @@ TEST(StructuredHeader, TextsFollowTheLanguage) {
         EXPECT_EQ(h.hdrData().text(2), c.s);
         EXPECT_EQ(h.hdrData().text(3), "09 91 00");
         EXPECT_EQ(h.hdrData().text(4), "Page 1");
-        EXPECT_EQ(h.hdrData().text(5), "2007-10-05");
+        EXPECT_EQ(h.hdrData().text(5), "2007-12-31");
         EXPECT_EQ(h.hdrData().text(6), "kept");
         EXPECT_EQ(h.getSectionNumberText(), "09 91 00");
         EXPECT_EQ(h.hdrData().presence, 0);
     }
-    EXPECT_EQ(reader.lastBuffer, text);
 }
 
-TEST(StructuredHeader, NamedFileIsReadByTheReaderAndTextsAreCut) {
-    FakeStructuredReader reader;
-    reader.fields.englishTitle = std::string(300, 'T');
-    reader.fields.sectionNumber = std::string(40, '9');
+TEST(StructuredHeader, NamedFileIsReadRatherThanTheTextAndTextsAreCut) {
+    const fs::path file = fs::temp_directory_path() / ("kvt-structured-" + std::to_string(std::random_device{}()) + ".sgm");
+    std::ofstream(file, std::ios::binary) << structuredSection(std::string(300, 'T'), "09 91 00");
     HDRUtils h;
     h.layoutType = 1;
     h.resetHeaderInfo();
-    EXPECT_EQ(h.loadSectionHeader("c:\\masters\\099100.sgm", "<kvt><sect id=a>", HDRUtils::FormatStructured, false), 1);
-    EXPECT_EQ(reader.lastPath, "c:\\masters\\099100.sgm");
-    EXPECT_TRUE(reader.lastBuffer.empty());
-    EXPECT_EQ(h.hdrData().text(2).size(), 120u);
-    EXPECT_EQ(h.hdrData().text(3).size(), 28u);
-}
-
-TEST(StructuredHeader, WithoutAReaderNothingIsLoaded) {
-    ASSERT_EQ(StructuredHeaderReader::current(), nullptr);
-    HDRUtils h;
-    h.layoutType = 1;
-    h.resetHeaderInfo();
-    EXPECT_EQ(h.loadSectionHeader({}, "<kvt><sect id=a>", HDRUtils::FormatUnknown, false), 1);
-    EXPECT_FALSE(h.loaded());
-    EXPECT_EQ(h.getSectionNumberText(), "");
+    const std::string other = structuredSection("OTHER", "01 11 00");
+    EXPECT_EQ(h.loadSectionHeader(file.string(), other, HDRUtils::FormatStructured, false), 1);
+    EXPECT_TRUE(h.loaded());
+    EXPECT_EQ(h.hdrData().text(2), std::string(120, 'T'));
+    EXPECT_EQ(h.hdrData().text(3), "09 91 00");
+    std::error_code ec;
+    fs::remove(file, ec);
 }
 
 TEST(LoadSectionHeader, FormatsWithoutAHeaderReportOneAndLoadNothing) {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "common/HDRUtils.h"
 #include "common/HdrData.h"
 #include "platform/MessageTexts.h"
 #include "platform/RecordingMessageSink.h"
 #include "store/KVTPIO.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/store/MemoryProject.h"
+#include "text/sectionheader/HDRUtils.h"
 
 using namespace std::string_literals;
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FixedText.h"
 #include "platform/ResultCodes.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/ProjectHeader.h"
 #include "store/SYSIO.h"

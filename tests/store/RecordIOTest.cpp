@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/output/MasterTextConverter.h"
 #include "store/DivisionBlock.h"
 #include "store/KVTPIOFileAccess.h"
 #include "store/ProjectHeader.h"
@@ -540,9 +541,12 @@ TEST_F(RecordIOTest, MasterTextsGoThroughTheConverter) {
     ASSERT_EQ(store->loadSectionData(slot, at, header, nullptr, &text, nullptr, 0, 1, nullptr), rc::OK);
     EXPECT_EQ(text, ruler);
 
+    // None: the document reader's own again.
     KVTPIO::setMasterTextConverter(nullptr);
-    EXPECT_EQ(store->loadSectionData(slot, at, header, nullptr, &text, nullptr, 0, 1, nullptr), rc::NO_STORED_TEXT);
-    EXPECT_TRUE(text.empty());
+    std::string direct;
+    ASSERT_EQ(convertMasterText("<kvt>structured</kvt>", 0, 0, 0, direct), 0);
+    ASSERT_EQ(store->loadSectionData(slot, at, header, nullptr, &text, nullptr, 0, 1, nullptr), rc::OK);
+    EXPECT_EQ(text, ruler + (direct.size() > 48 ? direct.substr(48) : std::string()));
     // Read mode 2 gives the stored text alone, without a converter.
     ASSERT_EQ(store->loadSectionData(slot, at, header, nullptr, &text, nullptr, 0, 2, &rulerLength), rc::OK);
     EXPECT_EQ(text, "<kvt>structured</kvt>");

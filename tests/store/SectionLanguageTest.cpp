@@ -12,7 +12,6 @@
 #include <string>
 
 #include "common/FileHelpers.h"
-#include "document/output/MasterTextConverter.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/store/MasterSectionFixture.h"
@@ -49,9 +48,7 @@ protected:
         const std::string b = path("target.spp");
         EXPECT_EQ(store->createProject(3, slot, 0, 1, &a, true), rc::OK);
         EXPECT_EQ(store->createProject(3, other, 0, 1, &b, true), rc::OK);
-        KVTPIO::setMasterTextConverter(convertMasterText);
     }
-    ~SectionLanguage() override { KVTPIO::setMasterTextConverter({}); }
 
     codenum add(Language language) {
         codenum code = kNoSection;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "store/FixedText.h"
+#include "common/FixedText.h"
 #include "store/SectionRecord.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/FileHelpers.h"
+#include "document/output/MasterTextConverter.h"
 #include "platform/RecordingStatusSink.h"
 #include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
@@ -306,13 +307,22 @@ TEST_F(SectionOpenClose, RetiringVersions) {
 
 TEST_F(SectionOpenClose, MastersAreHandedOutThroughTheConverter) {
     codenum master = kNoSection;
-    const std::string structured = kRuler + "<kvt><sect id=\"013300\"></sect></kvt>\r\n";
+    const std::string structured =
+        kRuler + "<kvt><sect id=\"013300\"><header><no>01 33 00</no><title><eng>Submittals</eng>"
+                 "<fr>Documents</fr></title></header><sectcon><general><para><title><eng>Scope</eng>"
+                 "<fr>Port&eacute;e</fr></title></para></general></sectcon></sect></kvt>\r\n";
     ASSERT_EQ(store->addSectionBuffer(slot, entry("013300", SectionEntry::kKindMaster, 0), nullptr, master, structured),
               rc::OK);
-    KVTPIO::setMasterTextConverter({});
-    EXPECT_EQ(store->ZopenSection(master, 1, true, 2, false, false), rc::NO_STORED_TEXT);
-    EXPECT_FALSE(isOpen(master));
-    EXPECT_EQ(store->getOpenSectionFormat(master), nullptr);
+    // Nothing set: the document reader's converter, as in the program.
+    std::string direct;
+    ASSERT_EQ(convertMasterText(afterRuler(structured), 1, 0, 0, direct), 0);
+    ASSERT_GT(direct.size(), 48u);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(store->ZopenSection(master, 1, true, 2, false, false), rc::OK) << pass;
+        EXPECT_EQ(afterRuler(*store->getSectionBuffer(master)), direct.substr(48)) << pass;
+        store->resetSection(master);
+        KVTPIO::setMasterTextConverter({});  // an empty one puts it back
+    }
 
     int frenchSeen = -1;
     KVTPIO::setMasterTextConverter([&](std::string_view text, int french, int, int, std::string& out) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "document/output/MasterTextConverter.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/store/MasterSectionFixture.h"
@@ -31,10 +30,7 @@ protected:
         const std::string b = path("target.spp");
         EXPECT_EQ(store->createProject(3, slot, 0, 1, &a, true), rc::OK);
         EXPECT_EQ(store->createProject(3, target, 0, 1, &b, true), rc::OK);
-        // Masters are handed out through the document layer, as at start-up.
-        KVTPIO::setMasterTextConverter(convertMasterText);
     }
-    ~SpawnCopy() override { KVTPIO::setMasterTextConverter({}); }
 
     codenum add(int inSlot, const std::string& number, const std::string& text, std::int32_t kind = 0) {
         codenum code = kNoSection;

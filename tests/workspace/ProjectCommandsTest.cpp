@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/FileHelpers.h"
+#include "common/FixedText.h"
 #include "common/SectionExportOptions.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileOperationHook.h"
@@ -20,7 +21,6 @@
 #include "platform/ResultCodes.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SettingsBlock.h"
 #include "tests/InterfaceTexts.h"

@@ -502,6 +502,8 @@ TEST(OutputDialogTest, SummaryAndTitleTexts) {
         }
         EXPECT_EQ(referencesTitle("092900"),
                   frenchTable ? "R\xE9" "f\xE9rences aux sections dans 092900" : "Section references in 092900");
+        EXPECT_EQ(standardsTitle("092900"),
+                  frenchTable ? "R\xE9" "f\xE9rences aux normes dans 092900" : "Standards in section 092900");
     }
 }
 
@@ -640,6 +642,7 @@ TEST(OutputDialogTest, StandardAndReferenceRows) {
     EXPECT_EQ(rows[1], (std::array<std::string, 3>{"CSA-[A23.1]", "YES", ""}));
     EXPECT_EQ(rows[2][0], "NBC");
     EXPECT_EQ(rows[3][0], "ULC [S101], [S102], [S103]");
+    EXPECT_EQ(standardsTitle("092900"), "Standards in section 092900");
     const InterfaceTexts frenchTable(true);
     EXPECT_EQ(standardRows(standards)[1][1], "oui");
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "common/HDRUtils.h"
 #include "platform/MessageSink.h"
 #include "text/exports/DocExport.h"
 #include "text/imports/ForeignContent.h"
 #include "text/lineform/CodePageText.h"
 #include "text/lineform/WordWrap.h"
+#include "text/sectionheader/HDRUtils.h"
 
 namespace {
 constexpr const char* kPlaceholderRows[] = {

@@ -1,6 +1,5 @@
 #include "workspace/commands/ProjectCommandTexts.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <map>
 
@@ -54,13 +53,5 @@ void warnText(const std::string& message) {
     MessageSink::current().show(message, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
 }
 
-std::string formatText(const char* format, ...) {
-    char buffer[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 }  // namespace project_texts

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/FormatText.h"
 #include "platform/MessageSink.h"
 
 namespace project_texts {
@@ -18,7 +19,7 @@ MessageAnswer show(int number, std::initializer_list<std::string_view> args, Mes
 std::string text(int number, std::initializer_list<std::string_view> args = {});
 // A program text in a warning box with an OK button.
 void warnText(const std::string& text);
-// printf into a string.
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf into a string (the shared helper).
+using ::formatText;
 
 }  // namespace project_texts

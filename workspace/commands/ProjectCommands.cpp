@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "common/FileHelpers.h"
-#include "common/HDRUtils.h"
+#include "common/FixedText.h"
 #include "common/OemToAnsiText.h"
 #include "common/SectionExportOptions.h"
 #include "common/SectionNumberText.h"
@@ -22,7 +22,6 @@
 #include "platform/StatusSink.h"
 #include "store/DivisionTable.h"
 #include "store/EditSessionOptions.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SectionCodeList.h"
 #include "store/SectionCriteria.h"
@@ -30,6 +29,7 @@
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "text/imports/ForeignContent.h"
+#include "text/sectionheader/HDRUtils.h"
 #include "workspace/commands/CombinedPrintFile.h"
 #include "workspace/commands/NamedChange.h"
 #include "workspace/commands/ProjectCommandTexts.h"

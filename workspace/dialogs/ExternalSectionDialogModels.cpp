@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/shell/Prompter.h"
+#include "common/FixedText.h"
 #include "common/HeaderLayout.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "workspace/dialogs/SectionFieldChecks.h"
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "common/FixedText.h"
 #include "common/SectionNumberText.h"
 #include "platform/ResultCodes.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SectionEntry.h"
 

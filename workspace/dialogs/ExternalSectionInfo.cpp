@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/FixedText.h"
 #include "common/SectionNumberText.h"
 #include "platform/ResultCodes.h"
-#include "store/FixedText.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "workspace/dialogs/SectionFieldChecks.h"

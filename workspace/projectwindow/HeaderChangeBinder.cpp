@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/headereditor/StdHeadSplit.h"
-#include "common/HDRUtils.h"
 #include "common/HdrData.h"
 #include "common/HeaderLayout.h"
 #include "common/OemToAnsiText.h"
@@ -20,6 +19,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "text/sectionheader/HDRUtils.h"
 #include "workspace/commands/NamedChange.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "app/sessions/CKVT2000DocPort.h"
 #include "app/sessions/SessionTextHandles.h"
 #include "common/FileHelpers.h"
-#include "common/HDRUtils.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
 #include "platform/ResultCodes.h"
@@ -24,6 +23,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "text/sectionheader/HDRUtils.h"
 #include "workspace/commands/NamedChange.h"
 
 namespace {

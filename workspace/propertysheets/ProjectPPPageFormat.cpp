@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/FormatText.h"
 #include "platform/MessageTexts.h"
 #include "store/KVTPIO.h"
 #include "store/TransactionKind.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr std::uint16_t kTopLine = 0x04;
 constexpr long kMarginLimit = 0xFFFF;
 constexpr long kWidthLimit = 0x7FFF;
-
-std::string formatted(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 }  // namespace
 
@@ -50,9 +45,9 @@ void ProjectPPPageFormat::load(KVTPIO& pio, int slot, ProjectSheetHost& host) {
     topLineAtLoad = topLine;
     english = !(h.defaultFormat.flags & SectionFormat::kFrench);
     englishAtLoad = english;
-    width = formatted("%4.2f", (h.defaultFormat.width & SectionFormat::kWidthMask) * 0.01);
+    width = formatText("%4.2f", (h.defaultFormat.width & SectionFormat::kWidthMask) * 0.01);
     note = lineLengthNote(n);
-    for (std::size_t i = 0; i < margins.size(); ++i) margins[i] = formatted("%3.2f", h.margins[i] * 0.01);
+    for (std::size_t i = 0; i < margins.size(); ++i) margins[i] = formatText("%3.2f", h.margins[i] * 0.01);
 }
 
 std::optional<std::string> ProjectPPPageFormat::check() const {

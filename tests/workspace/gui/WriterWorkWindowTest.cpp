@@ -468,9 +468,17 @@ TEST_F(WriterWork, AProjectInAReadOnlyFolderIsEditedInMemory) {
     // user whom permissions do not stop.
     FileHandle writer;
     ASSERT_EQ(writer.open(project, FileHandle::modeRead | FileHandle::shareExclusive), 0);
-    const auto size = fs::file_size(project);
+    const auto bytes = [&] {
+        std::ifstream in(project, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    ASSERT_FALSE(before.empty());
     EXPECT_EQ(gui::runScenario("read_only_folder_header_change", {project}, env, 180), 0);
-    EXPECT_EQ(fs::file_size(project), size);
+    // Not a byte of the file changed.
+    const std::string after = bytes();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before) << "the project file was written to";
 }
 
 

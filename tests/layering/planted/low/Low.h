@@ -1,4 +1,3 @@
 #pragma once
 // Reaches up.
 #include "high/High.h"
-#include "low/Other.h"

@@ -17,8 +17,8 @@
 // The format of a section is decided by its first bytes. A legacy section's
 // header block is read into text rows, the item rectangles are fitted to
 // what the rows hold, and the six texts are extracted into HdrData. A
-// structured section's texts come from its front matter (through the
-// installed StructuredHeaderReader).
+// structured section's texts come from its front matter, read by the
+// program's structured-text reader (sgmlParser()).
 class HDRUtils {
 public:
     // Section formats.

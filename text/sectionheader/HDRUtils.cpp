@@ -1,14 +1,14 @@
-#include "common/HDRUtils.h"
+#include "text/sectionheader/HDRUtils.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "common/Cell.h"
 #include "common/FileHelpers.h"
-#include "common/HeaderCellRuns.h"
 #include "common/HeaderResultCodes.h"
-#include "common/HeaderRowScan.h"
-#include "common/StructuredHeaderReader.h"
+#include "document/parser/SGMLParser.h"
+#include "text/sectionheader/HeaderCellRuns.h"
+#include "text/sectionheader/HeaderRowScan.h"
 
 namespace {
 
@@ -276,13 +276,17 @@ int HDRUtils::readSectionHeader(const std::string& fileName) {
 }
 
 void HDRUtils::loadStructuredHeader(std::string_view fileName, std::string_view text) {
-    StructuredHeaderReader* reader = StructuredHeaderReader::current();
-    if (reader == nullptr) return;  // nothing can read the front matter: not loaded
-    StructuredHeaderFields fields;
-    if (!fileName.empty())
-        reader->readHeaderFromFile(std::string(fileName), fields);
-    else
-        reader->readHeaderFromBuffer(text, fields);
+    // The program's one structured-text reader: from the named file, else
+    // from the text in memory.
+    SGMLParser& parser = sgmlParser();
+    if (!fileName.empty()) {
+        parser.setInputFile(fileName);
+        parser.readHeaderFromFile(0);
+    } else {
+        parser.setInputBuffer(text);
+        parser.readHeaderFromBuffer();
+    }
+    const SectionHeaderFields& fields = parser.header();
     switch (language) {
     case 0:
         hdrData_.assign(P, kEnglishProductTitle);
@@ -297,7 +301,7 @@ void HDRUtils::loadStructuredHeader(std::string_view fileName, std::string_view 
         hdrData_.assign(S, fields.englishTitle);
         break;
     }
-    hdrData_.assign(SNum, fields.sectionNumber);
+    hdrData_.assign(SNum, fields.number);
     hdrData_.assign(Pg, "Page 1");
     hdrData_.assign(Dt, fields.approvalDate);
     loaded_ = true;

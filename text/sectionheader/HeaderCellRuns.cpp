@@ -1,4 +1,4 @@
-#include "common/HeaderCellRuns.h"
+#include "text/sectionheader/HeaderCellRuns.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/HeaderRowScan.h"
+#include "text/sectionheader/HeaderRowScan.h"
 
 #include <cstddef>
 

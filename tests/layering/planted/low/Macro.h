@@ -1,0 +1,3 @@
+#pragma once
+#define KVT_HIGH "high/High.h"
+#include KVT_HIGH
