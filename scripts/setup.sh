@@ -14,7 +14,7 @@ KVT_PACKAGES=(
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev libsqliteodbc
   libxml2-dev libxml2-utils
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev xvfb xauth fonts-dejavu-core
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev xvfb xauth fonts-dejavu-core
   librsvg2-common
   libgsf-1-dev
   libreoffice-writer-nogui

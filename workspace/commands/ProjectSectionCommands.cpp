@@ -9,7 +9,7 @@
 #include <vector>
 
 #ifdef __WXGTK__
-#include <glib-object.h>
+#include <gtk/gtk.h>
 #endif
 
 #include "app/shell/AppGlobals.h"
@@ -77,20 +77,6 @@ std::vector<ProjectSectionCommands*>& liveCommands() {
     return all;
 }
 
-#ifdef __WXGTK__
-// The head of the toolkit's button event (GdkEventButton) as GTK 3 lays it
-// out: the native list reports its presses only there.
-struct ButtonEventHead {
-    int type;  // 4: a press
-    void* window;
-    std::int8_t sendEvent;
-    std::uint32_t time;
-    double x, y;
-    double* axes;
-    unsigned state;
-    unsigned button;  // 1 left, 3 right
-};
-#endif
 
 CKVT2000Prj* documentOfSlot(int slot) {
     wxDocManager* manager = wxGetApp().mainFrame() ? wxGetApp().mainFrame()->GetDocumentManager() : nullptr;
@@ -129,14 +115,17 @@ ProjectSectionCommands::~ProjectSectionCommands() {
 
 #ifdef __WXGTK__
 int ProjectSectionCommands::onNativeButtonPress(void*, void* event, void* self) {
-    const auto* press = static_cast<const ButtonEventHead*>(event);
+    const auto* press = static_cast<const GdkEvent*>(event);
     auto* commands = static_cast<ProjectSectionCommands*>(self);
-    if (!press || press->type != 4 || !SectionDrag::current().dragging()) return 0;
-    if (press->button == 3) {
+    guint button = 0;
+    if (!press || gdk_event_get_event_type(press) != GDK_BUTTON_PRESS || !gdk_event_get_button(press, &button) ||
+        !SectionDrag::current().dragging())
+        return 0;
+    if (button == 3) {
         // A right click only ends the drag.
         SectionDrag::current().cancel();
         SectionDragImage::current().end();
-    } else if (press->button == 1) {
+    } else if (button == 1) {
         // After the list's own handling of the press (its selection); the
         // copy may ask a question, which the press must not wait on.
         const int slot = commands->slot();
