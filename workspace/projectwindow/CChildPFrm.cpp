@@ -369,11 +369,15 @@ void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
     // this refresh may take away: they make it now, while the item exists.
     list_->OnInternalIdle();
     tree_->OnInternalIdle();
-    const ListPlace place = keepPlace ? listPlace() : ListPlace{};
+    ListPlace place = listPlace();
+    const std::size_t countBefore = place.selection.sections.size();
+    if (!keepPlace) place = ListPlace{};
     viewers_->refresh(options, sortColumn);
     fillList(place, keepPlace);
     fillTree();
     filling_ = false;
+    // The count the status bar gave no longer holds.
+    if (static_cast<std::size_t>(selectedSectionCount()) != countBefore) showSelectionStatus();
     countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
     if (viewers_->capacityPlaces() >= 0) {
         const std::string text =
@@ -393,62 +397,59 @@ int rowIdentity(const ListRow& row) { return SectionListModel::rowIdentity(row);
 CChildPFrm::ListPlace CChildPFrm::listPlace() const {
     ListPlace place;
     const auto& rows = viewers_->rows();
-    const auto identity = [&](const wxDataViewItem& item) {
-        const unsigned row = item.IsOk() ? listModel_->GetRow(item) : static_cast<unsigned>(rows.size());
-        return row < rows.size() ? rowIdentity(rows[row]) : -1;
-    };
     wxDataViewItemArray items;
     list_->GetSelections(items);
-    for (const wxDataViewItem& item : items)
-        if (const int id = identity(item); id >= 0) place.selected.push_back(id);
-    std::sort(place.selected.begin(), place.selected.end());
-    place.current = identity(list_->GetCurrentItem());
+    for (const wxDataViewItem& item : items) {
+        const unsigned row = listModel_->GetRow(item);
+        if (row >= rows.size()) continue;
+        if (rows[row].summary) place.selection.buckets.push_back(rows[row].bucket);
+        else place.selection.sections.push_back(rows[row].code);
+    }
+    // The row the commands act on.
+    place.selection.current = viewers_->currentCode;
+    if (isNoSection(place.selection.current)) place.selection.currentBucket = viewers_->current.divisionRow;
     const wxDataViewItem top = list_->GetTopItem();
-    place.top = identity(top);
+    const unsigned topRow = top.IsOk() ? listModel_->GetRow(top) : static_cast<unsigned>(rows.size());
+    place.top = topRow < rows.size() ? rowIdentity(rows[topRow]) : -1;
     return place;
 }
 
 void CChildPFrm::fillList(const ListPlace& place, bool keepPlace) {
     const SectionListModel::Fill fill = listModel_->rowsChanged(keepPlace);
-    const auto& shown = viewers_->rows();
-    if (fill != SectionListModel::Fill::Reset) {
-        // The control kept its selection, current row and place; the row
-        // the fill was asked to select joins the selection.
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            if (shown[i].selected) {
-                const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
-                if (!list_->IsSelected(item)) list_->Select(item);
-            }
-        // Rows that came or went the control draws itself; the texts of the
-        // others are made from the store when drawn, so the rows on screen
-        // are drawn anew (a changed title or state shows at once).
-        list_->Refresh();
-        return;
-    }
-    // The rows that were selected and still exist stay selected, with the
-    // row the fill was asked to select; the top row stays at the top.
-    wxDataViewItemArray selected;
-    wxDataViewItem current;
-    wxDataViewItem top;
     const auto& rows = viewers_->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int id = rowIdentity(rows[i]);
-        const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
-        if (rows[i].selected || std::binary_search(place.selected.begin(), place.selected.end(), id)) {
-            selected.push_back(item);
-            if (id == place.current || (rows[i].selected && !current.IsOk())) current = item;
+    // The sections that were selected (or their new versions) and the row
+    // the fill was asked to select; whatever the control did with its
+    // selection while rows went (it moves it to the next row) is undone.
+    const PFileViewers::KeptSelection kept = viewers_->keepSelection(place.selection);
+    if (fill == SectionListModel::Fill::Reset) {
+        // The top row stays at the top.
+        wxDataViewItem top;
+        for (std::size_t i = 0; i < rows.size() && place.top >= 0; ++i)
+            if (rowIdentity(rows[i]) == place.top) top = listModel_->GetItem(static_cast<unsigned>(i));
+        if (top.IsOk() && listModel_->GetRow(top) > 0) {
+            // Scrolled up to from below, the row comes to rest at the top.
+            list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(rows.size() - 1)));
+            list_->EnsureVisible(top);
         }
-        if (id == place.top) top = item;
     }
-    if (top.IsOk() && listModel_->GetRow(top) > 0) {
-        // Scrolled up to from below, the row comes to rest at the top.
-        list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(rows.size() - 1)));
-        list_->EnsureVisible(top);
+    wxDataViewItemArray wanted;
+    for (const int row : kept.rows) wanted.push_back(listModel_->GetItem(static_cast<unsigned>(row)));
+    wxDataViewItemArray shown;
+    list_->GetSelections(shown);
+    bool same = shown.size() == wanted.size();
+    for (std::size_t i = 0; same && i < wanted.size(); ++i) same = list_->IsSelected(wanted[i]);
+    if (!same) {
+        if (wanted.empty()) list_->UnselectAll();
+        else list_->SetSelections(wanted);
     }
-    if (!selected.empty()) {
-        list_->SetSelections(selected);
-        list_->SetCurrentItem(current.IsOk() ? current : selected.front());
+    if (kept.current >= 0) {
+        const wxDataViewItem current = listModel_->GetItem(static_cast<unsigned>(kept.current));
+        if (list_->GetCurrentItem() != current) list_->SetCurrentItem(current);
     }
+    // Rows that came or went the control draws itself; the texts of the
+    // others are made from the store when drawn, so the rows on screen are
+    // drawn anew (a changed title or state shows at once).
+    if (fill != SectionListModel::Fill::Reset) list_->Refresh();
 }
 
 void CChildPFrm::fillTree() {
@@ -709,6 +710,7 @@ bool CChildPFrm::selectRowByCode(codenum code) {
 void CChildPFrm::selectListRow(codenum code) {
     viewers_->selectCode = code;
     const auto& rows = viewers_->rows();
+    const int countBefore = selectedSectionCount();
     filling_ = true;
     // Heading rows keep their state; the section's rows alone are selected.
     wxDataViewItemArray keep;
@@ -728,6 +730,12 @@ void CChildPFrm::selectListRow(codenum code) {
     list_->SetSelections(keep);
     if (first.IsOk()) list_->SetCurrentItem(first);
     filling_ = false;
+    // The commands act on the row now selected, and the count says so.
+    if (!first.IsOk() || !viewers_->makeCurrent(static_cast<int>(listModel_->GetRow(first)))) {
+        viewers_->currentCode = kNoSection;
+        viewers_->current = CurrentRowFacts{};
+    }
+    if (selectedSectionCount() != countBefore) showSelectionStatus();
 }
 
 void CChildPFrm::selectSectionsByKey(int key) {

@@ -113,11 +113,10 @@ public:
 private:
     void buildPanes();
     void buildColumns();
-    // Where the list stands: its selected rows, current row and top row,
-    // each by what names the row across a refill.
+    // Where the list stands: its selection and its top row, each by what
+    // names the row across a refill.
     struct ListPlace {
-        std::vector<int> selected;  // sorted
-        int current = -1;
+        PFileViewers::Selection selection;
         int top = -1;
     };
     ListPlace listPlace() const;

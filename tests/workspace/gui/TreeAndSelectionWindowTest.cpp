@@ -175,12 +175,13 @@ Agreement agreement() {
     return a;
 }
 
-// One section row highlighted alone: it is current, counted once, and
-// the commands act on it.
+// One section row highlighted alone: it is current, and the commands act
+// on it; a count in the status bar says one (another message may stand
+// there instead, as after an edit was saved).
 bool onlyRowOf(codenum code) {
     const Agreement a = agreement();
     const long row = rowOf(code);
-    return row >= 0 && a.highlighted == 1 && projectFrame()->isRowSelected(row) && a.counted == 1 &&
+    return row >= 0 && a.highlighted == 1 && projectFrame()->isRowSelected(row) && (a.counted == -1 || a.counted == 1) &&
            a.current == code;
 }
 
