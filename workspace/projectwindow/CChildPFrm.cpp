@@ -87,6 +87,10 @@ CChildPFrm::~CChildPFrm() {
     // A changed column order goes back to the settings.
     viewers_->columnOrder = shownColumnOrder();
     for (std::size_t i = 0; i < 8; ++i) settings().FileListColumnOrderIndices[i] = viewers_->columnOrder[i];
+    // What the status bar said of this window's selection and current
+    // section goes with it.
+    StatusSink::current().showText("");
+    StatusSink::current().showPaneText(1, " ");
     StatusSink::current().showPaneText(2, "");
 }
 
