@@ -624,3 +624,21 @@ TEST(PFileViewersSelection, KeptAcrossFillsFollowingANewVersionAndClearedWhenGon
     EXPECT_TRUE(isNoSection(v.currentCode));
     EXPECT_EQ(v.current.rowImage, 0);
 }
+
+TEST(ProjectPaneRulesTest, TheTitleKeepsItsRoomBesideColumnsThatNeedMore) {
+    using W = std::array<int, 8>;
+    // Texts wider than the fixed widths (a French interface): at 576 the
+    // title still has the room the fixed widths leave it, not its header's
+    // own width only.
+    const W least{90, 30, 95, 55, 160, 50, 100, 45};
+    const W at576 = ProjectPaneRules::columnWidths(576, 1, false, false, false, 0, least);
+    EXPECT_EQ(at576, (W{52, 25, 61, 42, 118, 42, 66, 170}));
+    // Room beyond it widens those columns first, in order.
+    const W at620 = ProjectPaneRules::columnWidths(620, 1, false, false, false, 0, least);
+    EXPECT_EQ(at620, (W{52, 30, 95, 47, 118, 42, 66, 170}));
+    // Uncut and the title's room: the width the wide rule may give the list.
+    const int needs = ProjectPaneRules::listNeeds(1, false, false, false, 0, least);
+    EXPECT_EQ(needs, 52 + 30 + 95 + 55 + 160 + 50 + 100 + ProjectPaneRules::kTitleRoom);
+    EXPECT_EQ(ProjectPaneRules::columnWidths(needs, 1, false, false, false, 0, least),
+              (W{52, 30, 95, 55, 160, 50, 100, ProjectPaneRules::kTitleRoom}));
+}

@@ -287,25 +287,30 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     return least;
 }
 
+namespace {
+
+// The row's icon is drawn inside the "Section" column: that column gets
+// the icon's room besides its own.
+constexpr int kIconRoom = 28;
+// The list's border.
+constexpr int kBorder = 4;
+
+}  // namespace
+
 std::array<int, 8> CChildPFrm::fittedColumnWidths(int width, const std::array<int, 8>& least) const {
     auto widths = ProjectPaneRules::columnWidths(
-        width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
+        width - kBorder - kIconRoom, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
         viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least);
-    // The row's icon is drawn inside the "Section" column: that column
-    // gets the icon's room, taken from the title.
-    constexpr int kIconRoom = 28;
     widths[0] += kIconRoom;
-    widths[7] = std::max(widths[7] - kIconRoom, least[7]);
     return widths;
 }
 
 int CChildPFrm::listNeeds() const {
     if (!list_ || !viewers_) return 0;
-    const std::array<int, 8> least = leastColumnWidths();
-    const std::array<int, 8> widths = fittedColumnWidths(1 << 20, least);
-    int needs = 4 + least[7];  // the border and the title column's own title
-    for (std::size_t k = 0; k < 7; ++k) needs += widths[k];
-    return needs;
+    return kBorder + kIconRoom +
+           ProjectPaneRules::listNeeds(viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
+                                       viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0,
+                                       leastColumnWidths());
 }
 
 void CChildPFrm::setColumnWidths(int width) {

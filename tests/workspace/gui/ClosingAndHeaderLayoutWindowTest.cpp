@@ -10,6 +10,7 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/statusbr.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/headereditor/CChildHeaderFrm.h"
@@ -118,6 +119,44 @@ KVT_GUI_SCENARIO(closing_leaves_no_selection_and_header_commands) {
     s.closeMainWindow();
 }
 
+// --- The first window -----------------------------------------------------------------
+
+namespace {
+
+// The Title column in the list: where it starts on screen and how wide it is.
+bool titleColumnShown() {
+    wxDataViewCtrl* list = projectFrame()->list();
+    int start = 0;
+    int width = 0;
+    for (unsigned position = 0; position < list->GetColumnCount(); ++position) {
+        for (unsigned i = 0; i < list->GetColumnCount(); ++i) {
+            wxDataViewColumn* c = list->GetColumn(i);
+            if (list->GetColumnPosition(c) != static_cast<int>(position)) continue;
+            if (c->GetModelColumn() == 7) width = c->GetWidth();
+            else if (width == 0) start += c->GetWidth();
+        }
+    }
+    const int shown = list->GetClientSize().GetWidth() - start;
+    std::fprintf(stderr, "[gui] main window %dx%d, list %d wide, title at %d, %d wide, %d of it shown\n",
+                 frame()->GetSize().GetWidth(), frame()->GetSize().GetHeight(), list->GetClientSize().GetWidth(),
+                 start, width, shown);
+    // About the room the fixed widths leave it, and on screen.
+    return width >= 140 && shown >= 140;
+}
+
+}  // namespace
+
+KVT_GUI_SCENARIO(first_window_title_column) {
+    waitForStart(s);
+    s.expect("the main window at its first size", [] {
+        return frame()->GetSize() == wxSize(900, 640) && !frame()->IsMaximized();
+    });
+    openSample(s);
+    s.step("the Title column has its room, on screen", [] { return titleColumnShown(); });
+    s.screenshot("first-window-title-column");
+    s.closeMainWindow();
+}
+
 TEST(ClosingAndHeaderLayout, NoStateLeftAndTheHeaderCommandsShowTheHeaderInEnglish) {
     EXPECT_EQ(gui::runScenario("closing_leaves_no_selection_and_header_commands", {},
                                gui::freshEnvironment("close-header-en"), 120),
@@ -128,4 +167,12 @@ TEST(ClosingAndHeaderLayout, NoStateLeftAndTheHeaderCommandsShowTheHeaderInFrenc
     EXPECT_EQ(gui::runScenario("closing_leaves_no_selection_and_header_commands", {"/f"},
                                gui::freshEnvironment("close-header-fr"), 120),
               0);
+}
+
+TEST(ClosingAndHeaderLayout, TheFirstWindowShowsTheTitleColumnInEnglish) {
+    EXPECT_EQ(gui::runScenario("first_window_title_column", {}, gui::freshEnvironment("first-title-en"), 120), 0);
+}
+
+TEST(ClosingAndHeaderLayout, TheFirstWindowShowsTheTitleColumnInFrench) {
+    EXPECT_EQ(gui::runScenario("first_window_title_column", {"/f"}, gui::freshEnvironment("first-title-fr"), 120), 0);
 }
