@@ -264,6 +264,7 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     leastFont_ = list_->GetFont();
     // The header draws its title with some padding on either side.
     constexpr int kPadding = 20;
+    constexpr int kTitlePadding = 12;
     constexpr int kCellPadding = 16;
     std::array<int, 8> least{};
     // The header draws its titles in bold.
@@ -273,6 +274,8 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
         int height = 0;
         list_->GetTextExtent(columnTitle(static_cast<int>(c)), &width, &height, nullptr, nullptr, &headerFont);
         least[c] = width + kPadding;
+        // What the title alone needs to show whole, its padding included.
+        titles_[c] = width + kTitlePadding;
     }
     // The history column's texts in the interface language.
     for (const char* key : {"view.state.structured", "view.state.master", "view.state.imported",
@@ -300,7 +303,7 @@ constexpr int kBorder = 4;
 std::array<int, 8> CChildPFrm::fittedColumnWidths(int width, const std::array<int, 8>& least) const {
     auto widths = ProjectPaneRules::columnWidths(
         width - kBorder - kIconRoom, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
-        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least);
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least, titles_);
     widths[0] += kIconRoom;
     return widths;
 }

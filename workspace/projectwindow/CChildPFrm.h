@@ -168,6 +168,7 @@ private:
     // measured once per font.
     mutable wxFont leastFont_;
     mutable std::array<int, 8> least_{};
+    mutable std::array<int, 8> titles_{};  // what the column titles alone need
     bool selectingTree_ = false;
     bool filling_ = false;
     // A header pressed with the mouse sorts when the button comes up, unless

@@ -10,7 +10,8 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
 }
 
 std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
-                                                  int windowsKind, const std::array<int, 8>& least) {
+                                                  int windowsKind, const std::array<int, 8>& least,
+                                                  const std::array<int, 8>& titles) {
     const int e = windowsKind == 4 ? 2 : 0;
     int first = 0;
     if (depth < 3) {
@@ -40,9 +41,16 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
             if (least[k] > 0) widths[k] = std::max(widths[k], least[k]);
         return widths;
     }
-    // The title takes the room the others leave at their fixed widths; what
-    // it has beyond kTitleRoom first widens the columns whose texts need more.
-    int surplus = std::max(W - full - kTitleRoom, 0);
+    // The title takes the room the others leave at their fixed widths, less
+    // what their own titles need to show whole; what it has beyond
+    // kTitleRoom then widens the columns whose texts need more.
+    int room = W - full;
+    for (std::size_t k = 1; k < 7; ++k) {
+        const int more = std::max(titles[k] - widths[k], 0);
+        widths[k] += more;
+        room -= more;
+    }
+    int surplus = std::max(room - kTitleRoom, 0);
     for (std::size_t k = 1; k < 7 && surplus > 0; ++k) {
         const int more = std::min(surplus, std::max(least[k] - widths[k], 0));
         widths[k] += more;
