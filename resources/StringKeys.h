@@ -94,7 +94,7 @@ inline constexpr std::string_view kNames[] = {
     "view.state.structured", "view.state.master", "view.state.imported", "view.state.filtered",
     "view.state.section", "view.state.edited", "view.state.saved", "view.state.invalid", "view.state.deletion",
     "view.state.external", "view.state.division", "view.state.project", "view.state.removed",
-    "hdr.title", "hdr.change", "hdr.resize", "add.folder", "filter.addfiles", "filter.wordfiles",
+    "hdr.title", "hdr.change", "hdr.noproject", "hdr.resize", "add.folder", "filter.addfiles", "filter.wordfiles",
     "view.capacity", "sp.title", "pp.title", "view.column.section", "view.column.title", "pp.para.labels",
     "cmd.sections.english", "cmd.sections.french", "cmd.tabs.kvt", "cmd.tabs.csc", "cmd.tabs.undefined",
     "cmd.tabs.custom", "cmd.width", "cmd.font", "cmd.fontsize", "view.strip.structured",

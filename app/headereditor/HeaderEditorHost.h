@@ -30,6 +30,9 @@ public:
     void setHeaderFrame(CChildHeaderFrm* frame) { frame_ = frame; }
     // The editor frame is gone: the host forgets it.
     virtual void headerFrameClosed() { frame_ = nullptr; }
+    // Opens (or raises) the host's header window on its current section,
+    // as the project window's own command does; false when it cannot.
+    virtual bool showHeaderWindow() { return false; }
 
     // Where the host's header window last stood, when it was recorded.
     bool headerPlacement(Placement& out) const;

@@ -516,8 +516,15 @@ void CKVT2000App::OnOpenSampleProject(wxCommandEvent&) {
 }
 
 void CKVT2000App::OnHeaderLayout(wxCommandEvent&) {
-    // For the active project view only; without one the command is grey.
-    if (g_kvtpio && g_sysio) CChildHeaderFrm::open(mainFrame_, *g_kvtpio, g_sysio->settings);
+    // The active project window's page header, shown as that window's own
+    // command shows it; without a project window there is nothing to show.
+    if (HeaderEditorHost* host = HeaderEditorHost::active()) {
+        if (host->showHeaderWindow()) return;
+        if (g_kvtpio && g_sysio && CChildHeaderFrm::open(mainFrame_, *g_kvtpio, g_sysio->settings)) return;
+    }
+    MessageSink::current().show(texts_.namedOr("hdr.noproject", "No project window is open. Open a project to see "
+                                                                 "its page header."),
+                                kProgramTitle, MessageIcon::Information);
 }
 
 void CKVT2000App::OnDivisionTitles(wxCommandEvent&) {

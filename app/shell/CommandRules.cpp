@@ -44,9 +44,6 @@ bool CommandRules::isEnabled(int id, const AppStateSnapshot& state) {
         return false;
     case ID_PROJECT_PROPERTIES:
         return state.activeView != View::Other;
-    case ID_HEADER_LAYOUT_NEW:
-    case ID_HEADER_LAYOUT_OPEN:
-        return state.headerEditorHost;
     case ID_RECENT_FILES_CLEAR:
         return !state.recentListCleared;
     case ID_SECTIONS_ADD:

@@ -36,8 +36,8 @@ TEST(CommandRules, EveryUpdateRule) {
         {ID_FILE_PRINT_SETUP, full, true},  {ID_APP_ABOUT, other, true},
         {ID_PROJECT_NEW, full, true},       {ID_PROJECT_OPEN, full, true},
         {ID_PROJECT_IMPORT_OLD, idle, true}, {ID_SESSION_NEW, project, false},
-        // The header layout editor needs a project view to belong to.
-        {ID_HEADER_LAYOUT_NEW, idle, false}, {ID_HEADER_LAYOUT_OPEN, project, false},
+        // Always: without a project view to belong to, the command says so.
+        {ID_HEADER_LAYOUT_NEW, idle, true}, {ID_HEADER_LAYOUT_OPEN, project, true},
         {ID_HEADER_LAYOUT_NEW, headerHost, true}, {ID_HEADER_LAYOUT_OPEN, headerHost, true},
         {ID_DIVISION_TITLES, other, true},
         {ID_PROJECT_PROPERTIES, idle, true}, {ID_PROJECT_PROPERTIES, project, true},

@@ -563,3 +563,97 @@ TEST(PFileViewersSort, FamiliesOfOneNumberAndLanguageByTheirTitles) {
                                                   "03 10 00(E - Zeta concrete"}));
     EXPECT_EQ(versions, (std::vector<codenum>{a2, a1, z2, z1}));
 }
+
+TEST(PFileViewersSelection, KeptAcrossFillsFollowingANewVersionAndClearedWhenGone) {
+    Project p;
+    const codenum a = p.add({.number = "011000"}, "General");
+    const codenum b1 = p.add({.number = "031000"}, "Concrete", "2001/01/01");
+    const codenum c = p.add({.number = "093000"}, "Painting");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    PFileViewers v = p.viewers();
+    v.refresh({}, 99);
+    const auto rowCode = [&v](int row) { return v.rows()[static_cast<std::size_t>(row)].code; };
+
+    // B selected and current: kept as it is, its facts made again.
+    v.makeCurrent(v.rowOf(b1));
+    v.selectCode = b1;
+    PFileViewers::Selection before{{b1}, {}, b1, -1};
+    v.refresh({}, 99);
+    PFileViewers::KeptSelection kept = v.keepSelection(before);
+    ASSERT_EQ(kept.rows.size(), 1u);
+    EXPECT_EQ(rowCode(kept.rows[0]), b1);
+    EXPECT_EQ(kept.current, kept.rows[0]);
+    EXPECT_EQ(v.currentCode, b1);
+    EXPECT_EQ(v.current.isCurrentVersion, 1);
+
+    // An edit makes a new version and retires B's: with retired versions
+    // hidden the new version takes the selection, and selectCode follows.
+    memproj::rec(p.pio, b1).retired.set(2002, 1, 1, 1, 1, 1);
+    const codenum b2 = p.add({.number = "031000", .previous = b1}, "Concrete", "2002/01/01");
+    ASSERT_EQ(p.pio.rebuildVersionLinks(p.slot), 0);
+    v.refresh({}, 99);
+    kept = v.keepSelection(before);
+    ASSERT_EQ(kept.rows.size(), 1u);
+    EXPECT_EQ(rowCode(kept.rows[0]), b2);
+    EXPECT_EQ(v.currentCode, b2);
+    EXPECT_EQ(v.selectCode, b2);
+
+    // With retired versions shown, the old version's own row stays.
+    v.selectCode = b1;
+    v.refresh({.showRetired = true}, 99);
+    kept = v.keepSelection(before);
+    ASSERT_EQ(kept.rows.size(), 1u);
+    EXPECT_EQ(rowCode(kept.rows[0]), b1);
+    EXPECT_EQ(v.currentCode, b1);
+    EXPECT_EQ(v.current.isCurrentVersion, 0);
+
+    // Two selected, the current one gone for good (retired without a newer
+    // version, retired hidden): the other stays and becomes current.
+    memproj::rec(p.pio, c).retired.set(2003, 1, 1, 1, 1, 1);
+    v.selectCode = kNoSection;
+    v.refresh({}, 99);
+    kept = v.keepSelection({{a, c}, {}, c, -1});
+    ASSERT_EQ(kept.rows.size(), 1u);
+    EXPECT_EQ(rowCode(kept.rows[0]), a);
+    EXPECT_EQ(v.currentCode, a);
+
+    // Only that one selected: nothing left, nothing current.
+    kept = v.keepSelection({{c}, {}, c, -1});
+    EXPECT_TRUE(kept.rows.empty());
+    EXPECT_EQ(kept.current, -1);
+    EXPECT_TRUE(isNoSection(v.currentCode));
+    EXPECT_EQ(v.current.rowImage, 0);
+}
+
+TEST(ProjectPaneRulesTest, TheTitleKeepsItsRoomBesideColumnsThatNeedMore) {
+    using W = std::array<int, 8>;
+    // Texts wider than the fixed widths (a French interface): at 576 the
+    // title still has the room the fixed widths leave it, not its header's
+    // own width only.
+    const W least{90, 30, 95, 55, 160, 50, 100, 45};
+    const W at576 = ProjectPaneRules::columnWidths(576, 1, false, false, false, 0, least);
+    EXPECT_EQ(at576, (W{52, 25, 61, 42, 118, 42, 66, 170}));
+    // Room beyond it widens those columns first, in order.
+    const W at620 = ProjectPaneRules::columnWidths(620, 1, false, false, false, 0, least);
+    EXPECT_EQ(at620, (W{52, 30, 95, 47, 118, 42, 66, 170}));
+    // Uncut and the title's room: the width the wide rule may give the list.
+    const int needs = ProjectPaneRules::listNeeds(1, false, false, false, 0, least);
+    EXPECT_EQ(needs, 52 + 30 + 95 + 55 + 160 + 50 + 100 + ProjectPaneRules::kTitleRoom);
+    EXPECT_EQ(ProjectPaneRules::columnWidths(needs, 1, false, false, false, 0, least),
+              (W{52, 30, 95, 55, 160, 50, 100, ProjectPaneRules::kTitleRoom}));
+}
+
+TEST(ProjectPaneRulesTest, ColumnTitlesShowWholeBeforeTheTitleGetsItsRoom) {
+    using W = std::array<int, 8>;
+    // Titles a little wider than the fixed widths take what they need from
+    // the title's room first; the texts wait for room beyond kTitleRoom.
+    const W titles{70, 20, 62, 53, 82, 52, 70, 45};
+    const W least{90, 30, 95, 55, 160, 50, 100, 45};
+    EXPECT_EQ(ProjectPaneRules::columnWidths(576, 1, false, false, false, 0, least, titles),
+              (W{52, 21, 62, 53, 118, 52, 70, 148}));
+    // Titles that need all the room: they show whole, the title keeps its
+    // own header's width and the list scrolls sideways.
+    const W wide{70, 40, 120, 90, 200, 60, 110, 45};
+    const W w = ProjectPaneRules::columnWidths(576, 1, false, false, false, 0, least, wide);
+    EXPECT_EQ(w, (W{52, 40, 120, 90, 200, 60, 110, 45}));
+}

@@ -157,7 +157,8 @@ TEST(SectionModelsRefresh, OnlyWhatCameWentOrChangedIsTold) {
     // It comes back.
     p.rec(gone).state = 4;
     w.refresh();
-    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"add " + code('F', gone)}));
+    // Its version too: the control learns that the family has children.
+    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"add " + code('F', gone), "add " + code('V', gone)}));
     EXPECT_EQ(w.lastTree.added.size(), 1u);
     EXPECT_EQ(w.listLog, (std::vector<std::string>{"add row 30"}));
     EXPECT_EQ(w.walk(), w.labels());
@@ -173,14 +174,16 @@ TEST(SectionModelsRefresh, OnlyWhatCameWentOrChangedIsTold) {
     const codenum newer = p.add("011500", "Newer", p.codes[5]);
     p.rec(p.codes[5]).retired.set(2001, 2, 3, 4, 5, 6);
     w.refresh();
-    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"delete " + code('F', p.codes[5]), "add " + code('F', newer)}));
+    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"delete " + code('F', p.codes[5]), "add " + code('F', newer),
+                                                   "add " + code('V', newer)}));
     EXPECT_EQ(w.listLog, (std::vector<std::string>{"delete row 5", "add row 5"}));
     EXPECT_EQ(w.walk(), w.labels());
 
     // A family whose number changes moves: only that one.
     std::memcpy(p.rec(p.codes[2]).number.data(), "039900", 6);
     w.refresh();
-    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"delete " + code('F', p.codes[2]), "add " + code('F', p.codes[2])}));
+    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"delete " + code('F', p.codes[2]), "add " + code('F', p.codes[2]),
+                                                   "add " + code('V', p.codes[2])}));
     EXPECT_EQ(w.lastList, SectionListModel::Fill::Reset);  // the rows' order changed
     EXPECT_EQ(w.walk(), w.labels());
 }
@@ -232,6 +235,47 @@ TEST(SectionModelsRefresh, FamiliesAddedLateInALargeTreeAreOneReset) {
     for (std::size_t i = 0; i < 10; ++i) p.rec(p.codes[i]).state = 4;
     w.refresh();
     EXPECT_EQ(w.lastTree.kind, SectionTreeModel::Update::Changed);
-    EXPECT_EQ(w.treeLog.size(), 10u);
+    EXPECT_EQ(w.treeLog.size(), 20u);  // each family and its version
+    EXPECT_EQ(w.walk(), w.labels());
+}
+
+TEST(SectionModelsRefresh, AFamilyThatStaysKeepsItsItemAndHearsOfItsVersions) {
+    // The toolkit's tree shows a family added again without its versions:
+    // a family that is still there keeps its item, and only the versions
+    // that came or went are told, under it.
+    Project p(40);
+    Window w(p);
+    w.refresh();
+    // An edit: a new version, the old one retired.
+    const codenum newer = p.add("011500", "Section", p.codes[5]);
+    p.rec(p.codes[5]).retired.set(2001, 2, 3, 4, 5, 6);
+    w.refresh();
+    EXPECT_EQ(w.walk(), w.labels());
+    // Retired versions shown: the family named by the newest version stays,
+    // the retired version comes under it.
+    PFileViewers::Options retired;
+    retired.showRetired = true;
+    w.treeLog.clear();
+    w.viewers.refresh(retired, 99);
+    w.tree->nodesChanged();
+    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"add " + code('V', p.codes[5])}));
+    EXPECT_EQ(w.walk(), w.labels());
+    // Another version while they are shown: one more under the family.
+    const codenum newest = p.add("011500", "Section", newer);
+    p.rec(newer).retired.set(2002, 2, 3, 4, 5, 6);
+    p.pio.rebuildVersionLinks(p.slot);
+    w.treeLog.clear();
+    w.viewers.refresh(retired, 99);
+    w.tree->nodesChanged();
+    // The family is now named by the newest version: it is added again, with
+    // all three versions.
+    // (The versions in the tree's order: these have equal stamps.)
+    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"delete " + code('F', newer), "add " + code('F', newest),
+                                                   "add " + code('V', p.codes[5]), "add " + code('V', newer),
+                                                   "add " + code('V', newest)}));
+    EXPECT_EQ(w.walk(), w.labels());
+    // Hidden again: the retired versions go, the family stays.
+    w.refresh();
+    EXPECT_EQ(w.treeLog, (std::vector<std::string>{"delete " + code('V', p.codes[5]), "delete " + code('V', newer)}));
     EXPECT_EQ(w.walk(), w.labels());
 }

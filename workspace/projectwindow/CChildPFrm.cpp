@@ -87,6 +87,10 @@ CChildPFrm::~CChildPFrm() {
     // A changed column order goes back to the settings.
     viewers_->columnOrder = shownColumnOrder();
     for (std::size_t i = 0; i < 8; ++i) settings().FileListColumnOrderIndices[i] = viewers_->columnOrder[i];
+    // What the status bar said of this window's selection and current
+    // section goes with it.
+    StatusSink::current().showText("");
+    StatusSink::current().showPaneText(1, " ");
     StatusSink::current().showPaneText(2, "");
 }
 
@@ -260,6 +264,7 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     leastFont_ = list_->GetFont();
     // The header draws its title with some padding on either side.
     constexpr int kPadding = 20;
+    constexpr int kTitlePadding = 12;
     constexpr int kCellPadding = 16;
     std::array<int, 8> least{};
     // The header draws its titles in bold.
@@ -269,6 +274,8 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
         int height = 0;
         list_->GetTextExtent(columnTitle(static_cast<int>(c)), &width, &height, nullptr, nullptr, &headerFont);
         least[c] = width + kPadding;
+        // What the title alone needs to show whole, its padding included.
+        titles_[c] = width + kTitlePadding;
     }
     // The history column's texts in the interface language.
     for (const char* key : {"view.state.structured", "view.state.master", "view.state.imported",
@@ -283,25 +290,30 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
     return least;
 }
 
+namespace {
+
+// The row's icon is drawn inside the "Section" column: that column gets
+// the icon's room besides its own.
+constexpr int kIconRoom = 28;
+// The list's border.
+constexpr int kBorder = 4;
+
+}  // namespace
+
 std::array<int, 8> CChildPFrm::fittedColumnWidths(int width, const std::array<int, 8>& least) const {
     auto widths = ProjectPaneRules::columnWidths(
-        width - 4, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
-        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least);
-    // The row's icon is drawn inside the "Section" column: that column
-    // gets the icon's room, taken from the title.
-    constexpr int kIconRoom = 28;
+        width - kBorder - kIconRoom, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least, titles_);
     widths[0] += kIconRoom;
-    widths[7] = std::max(widths[7] - kIconRoom, least[7]);
     return widths;
 }
 
 int CChildPFrm::listNeeds() const {
     if (!list_ || !viewers_) return 0;
-    const std::array<int, 8> least = leastColumnWidths();
-    const std::array<int, 8> widths = fittedColumnWidths(1 << 20, least);
-    int needs = 4 + least[7];  // the border and the title column's own title
-    for (std::size_t k = 0; k < 7; ++k) needs += widths[k];
-    return needs;
+    return kBorder + kIconRoom +
+           ProjectPaneRules::listNeeds(viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
+                                       viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0,
+                                       leastColumnWidths());
 }
 
 void CChildPFrm::setColumnWidths(int width) {
@@ -369,11 +381,15 @@ void CChildPFrm::refresh(int sortColumn, bool keepPlace) {
     // this refresh may take away: they make it now, while the item exists.
     list_->OnInternalIdle();
     tree_->OnInternalIdle();
-    const ListPlace place = keepPlace ? listPlace() : ListPlace{};
+    ListPlace place = listPlace();
+    const std::size_t countBefore = place.selection.sections.size();
+    if (!keepPlace) place = ListPlace{};
     viewers_->refresh(options, sortColumn);
     fillList(place, keepPlace);
     fillTree();
     filling_ = false;
+    // The count the status bar gave no longer holds.
+    if (static_cast<std::size_t>(selectedSectionCount()) != countBefore) showSelectionStatus();
     countLabel_->ChangeValue(fromAnsi(viewers_->hiddenCountText()));
     if (viewers_->capacityPlaces() >= 0) {
         const std::string text =
@@ -393,62 +409,59 @@ int rowIdentity(const ListRow& row) { return SectionListModel::rowIdentity(row);
 CChildPFrm::ListPlace CChildPFrm::listPlace() const {
     ListPlace place;
     const auto& rows = viewers_->rows();
-    const auto identity = [&](const wxDataViewItem& item) {
-        const unsigned row = item.IsOk() ? listModel_->GetRow(item) : static_cast<unsigned>(rows.size());
-        return row < rows.size() ? rowIdentity(rows[row]) : -1;
-    };
     wxDataViewItemArray items;
     list_->GetSelections(items);
-    for (const wxDataViewItem& item : items)
-        if (const int id = identity(item); id >= 0) place.selected.push_back(id);
-    std::sort(place.selected.begin(), place.selected.end());
-    place.current = identity(list_->GetCurrentItem());
+    for (const wxDataViewItem& item : items) {
+        const unsigned row = listModel_->GetRow(item);
+        if (row >= rows.size()) continue;
+        if (rows[row].summary) place.selection.buckets.push_back(rows[row].bucket);
+        else place.selection.sections.push_back(rows[row].code);
+    }
+    // The row the commands act on.
+    place.selection.current = viewers_->currentCode;
+    if (isNoSection(place.selection.current)) place.selection.currentBucket = viewers_->current.divisionRow;
     const wxDataViewItem top = list_->GetTopItem();
-    place.top = identity(top);
+    const unsigned topRow = top.IsOk() ? listModel_->GetRow(top) : static_cast<unsigned>(rows.size());
+    place.top = topRow < rows.size() ? rowIdentity(rows[topRow]) : -1;
     return place;
 }
 
 void CChildPFrm::fillList(const ListPlace& place, bool keepPlace) {
     const SectionListModel::Fill fill = listModel_->rowsChanged(keepPlace);
-    const auto& shown = viewers_->rows();
-    if (fill != SectionListModel::Fill::Reset) {
-        // The control kept its selection, current row and place; the row
-        // the fill was asked to select joins the selection.
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            if (shown[i].selected) {
-                const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
-                if (!list_->IsSelected(item)) list_->Select(item);
-            }
-        // Rows that came or went the control draws itself; the texts of the
-        // others are made from the store when drawn, so the rows on screen
-        // are drawn anew (a changed title or state shows at once).
-        list_->Refresh();
-        return;
-    }
-    // The rows that were selected and still exist stay selected, with the
-    // row the fill was asked to select; the top row stays at the top.
-    wxDataViewItemArray selected;
-    wxDataViewItem current;
-    wxDataViewItem top;
     const auto& rows = viewers_->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int id = rowIdentity(rows[i]);
-        const wxDataViewItem item = listModel_->GetItem(static_cast<unsigned>(i));
-        if (rows[i].selected || std::binary_search(place.selected.begin(), place.selected.end(), id)) {
-            selected.push_back(item);
-            if (id == place.current || (rows[i].selected && !current.IsOk())) current = item;
+    // The sections that were selected (or their new versions) and the row
+    // the fill was asked to select; whatever the control did with its
+    // selection while rows went (it moves it to the next row) is undone.
+    const PFileViewers::KeptSelection kept = viewers_->keepSelection(place.selection);
+    if (fill == SectionListModel::Fill::Reset) {
+        // The top row stays at the top.
+        wxDataViewItem top;
+        for (std::size_t i = 0; i < rows.size() && place.top >= 0; ++i)
+            if (rowIdentity(rows[i]) == place.top) top = listModel_->GetItem(static_cast<unsigned>(i));
+        if (top.IsOk() && listModel_->GetRow(top) > 0) {
+            // Scrolled up to from below, the row comes to rest at the top.
+            list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(rows.size() - 1)));
+            list_->EnsureVisible(top);
         }
-        if (id == place.top) top = item;
     }
-    if (top.IsOk() && listModel_->GetRow(top) > 0) {
-        // Scrolled up to from below, the row comes to rest at the top.
-        list_->EnsureVisible(listModel_->GetItem(static_cast<unsigned>(rows.size() - 1)));
-        list_->EnsureVisible(top);
+    wxDataViewItemArray wanted;
+    for (const int row : kept.rows) wanted.push_back(listModel_->GetItem(static_cast<unsigned>(row)));
+    wxDataViewItemArray shown;
+    list_->GetSelections(shown);
+    bool same = shown.size() == wanted.size();
+    for (std::size_t i = 0; same && i < wanted.size(); ++i) same = list_->IsSelected(wanted[i]);
+    if (!same) {
+        if (wanted.empty()) list_->UnselectAll();
+        else list_->SetSelections(wanted);
     }
-    if (!selected.empty()) {
-        list_->SetSelections(selected);
-        list_->SetCurrentItem(current.IsOk() ? current : selected.front());
+    if (kept.current >= 0) {
+        const wxDataViewItem current = listModel_->GetItem(static_cast<unsigned>(kept.current));
+        if (list_->GetCurrentItem() != current) list_->SetCurrentItem(current);
     }
+    // Rows that came or went the control draws itself; the texts of the
+    // others are made from the store when drawn, so the rows on screen are
+    // drawn anew (a changed title or state shows at once).
+    if (fill != SectionListModel::Fill::Reset) list_->Refresh();
 }
 
 void CChildPFrm::fillTree() {
@@ -709,6 +722,7 @@ bool CChildPFrm::selectRowByCode(codenum code) {
 void CChildPFrm::selectListRow(codenum code) {
     viewers_->selectCode = code;
     const auto& rows = viewers_->rows();
+    const int countBefore = selectedSectionCount();
     filling_ = true;
     // Heading rows keep their state; the section's rows alone are selected.
     wxDataViewItemArray keep;
@@ -728,6 +742,12 @@ void CChildPFrm::selectListRow(codenum code) {
     list_->SetSelections(keep);
     if (first.IsOk()) list_->SetCurrentItem(first);
     filling_ = false;
+    // The commands act on the row now selected, and the count says so.
+    if (!first.IsOk() || !viewers_->makeCurrent(static_cast<int>(listModel_->GetRow(first)))) {
+        viewers_->currentCode = kNoSection;
+        viewers_->current = CurrentRowFacts{};
+    }
+    if (selectedSectionCount() != countBefore) showSelectionStatus();
 }
 
 void CChildPFrm::selectSectionsByKey(int key) {

@@ -113,11 +113,10 @@ public:
 private:
     void buildPanes();
     void buildColumns();
-    // Where the list stands: its selected rows, current row and top row,
-    // each by what names the row across a refill.
+    // Where the list stands: its selection and its top row, each by what
+    // names the row across a refill.
     struct ListPlace {
-        std::vector<int> selected;  // sorted
-        int current = -1;
+        PFileViewers::Selection selection;
         int top = -1;
     };
     ListPlace listPlace() const;
@@ -169,6 +168,7 @@ private:
     // measured once per font.
     mutable wxFont leastFont_;
     mutable std::array<int, 8> least_{};
+    mutable std::array<int, 8> titles_{};  // what the column titles alone need
     bool selectingTree_ = false;
     bool filling_ = false;
     // A header pressed with the mouse sorts when the button comes up, unless

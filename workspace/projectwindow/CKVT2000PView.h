@@ -44,6 +44,8 @@ public:
     ProjectCommandBinding* projectCommands() const { return projectCommands_.get(); }
     // Opens or closes the project's page-header window.
     void toggleHeaderDocument();
+    // HeaderEditorHost: the header window open on the current section.
+    bool showHeaderWindow() override;
     // The open header window shows the current row's section (or the
     // project's first ordinary section); nothing without the window.
     void drawHeaderOfCurrentSection();

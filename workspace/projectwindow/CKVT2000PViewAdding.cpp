@@ -42,6 +42,15 @@ void CKVT2000PView::toggleHeaderDocument() {
     drawHeaderOfCurrentSection();
 }
 
+bool CKVT2000PView::showHeaderWindow() {
+    if (CChildHeaderFrm* open = headerFrame()) {
+        open->Raise();
+        return true;
+    }
+    toggleHeaderDocument();
+    return headerFrame() != nullptr;
+}
+
 void CKVT2000PView::drawHeaderOfCurrentSection() {
     if (!headerFrame()) return;
     // The current section, or the project's first ordinary one; an outside

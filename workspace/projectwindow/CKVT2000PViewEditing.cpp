@@ -125,8 +125,9 @@ void CKVT2000PView::bindEditingCommands() {
     editing_->header.refresh = [this] {
         if (frame_) frame_->refresh(frame_->listSortColumn());
     };
+    // The new version's row alone, made current.
     editing_->header.selectListRow = [this](codenum code) {
-        if (frame_) frame_->selectRowByCode(code);
+        if (frame_) frame_->selectListRow(code);
     };
     (void)project;
 

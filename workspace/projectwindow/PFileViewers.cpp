@@ -1070,6 +1070,49 @@ bool PFileViewers::makeCurrent(int rowIndex) {
     return true;
 }
 
+int PFileViewers::rowStandingFor(codenum code) {
+    if (isNoSection(code)) return -1;
+    const int own = rowOf(code);
+    if (own >= 0 && rows_[static_cast<std::size_t>(own)].code == code) return own;
+    codenum current = kNoSection;
+    if (pio_.getCurrentVersion(code, current) && !isNoSection(current) && current != code) {
+        const int row = rowOf(current);
+        if (row >= 0 && rows_[static_cast<std::size_t>(row)].code == current) return row;
+    }
+    return -1;
+}
+
+PFileViewers::KeptSelection PFileViewers::keepSelection(const Selection& before) {
+    KeptSelection kept;
+    for (const codenum code : before.sections)
+        if (const int row = rowStandingFor(code); row >= 0) kept.rows.push_back(row);
+    if (const int row = rowStandingFor(selectCode); row >= 0) {
+        kept.rows.push_back(row);
+        selectCode = rows_[static_cast<std::size_t>(row)].code;
+    }
+    const auto headingRow = [this](int bucket) {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (rows_[i].summary && rows_[i].bucket == bucket) return static_cast<int>(i);
+        return -1;
+    };
+    if (!before.buckets.empty())
+        for (const int bucket : before.buckets)
+            if (const int row = headingRow(bucket); row >= 0) kept.rows.push_back(row);
+    std::sort(kept.rows.begin(), kept.rows.end());
+    kept.rows.erase(std::unique(kept.rows.begin(), kept.rows.end()), kept.rows.end());
+    int current = !isNoSection(before.current) ? rowStandingFor(before.current)
+                  : before.currentBucket >= 0 ? headingRow(before.currentBucket)
+                                              : -1;
+    if (current >= 0 && !std::binary_search(kept.rows.begin(), kept.rows.end(), current)) current = -1;
+    if (current < 0 && !kept.rows.empty()) current = kept.rows.front();
+    kept.current = current;
+    if (current < 0 || !makeCurrent(current)) {
+        currentCode = kNoSection;
+        this->current = CurrentRowFacts{};
+    }
+    return kept;
+}
+
 int PFileViewers::rowOf(codenum code) const {
     if (!indexed_) indexRowsAndNodes();
     return rowIndex_[code12(code)];

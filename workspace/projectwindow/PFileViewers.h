@@ -161,6 +161,30 @@ public:
     // False when there is no such row.
     bool makeCurrent(int rowIndex);
 
+    // The list's selection as it stood before a fill, by what names its
+    // rows across fills.
+    struct Selection {
+        std::vector<codenum> sections;  // selected section rows
+        std::vector<int> buckets;       // selected division heading rows
+        codenum current = kNoSection;   // the current section row
+        int currentBucket = -1;         // or the current heading row
+    };
+    struct KeptSelection {
+        std::vector<int> rows;  // indexes into rows(), ascending
+        int current = -1;
+    };
+    // Where the selection stands after a fill: the rows of the sections
+    // that were selected and of selectCode, a section no longer listed
+    // standing for its chain's current version when that is listed (an
+    // edit or a header change made a new version of it), and the heading
+    // rows still there.  The current row likewise, else the first selected
+    // one; it is made current (with none, currentCode and the facts are
+    // cleared).  selectCode follows its section to the current version.
+    KeptSelection keepSelection(const Selection& before);
+    // The row that now stands for a section: its own, else its chain's
+    // current version's; -1 none.
+    int rowStandingFor(codenum code);
+
     static RowKey makeKey(std::uint16_t master, std::uint16_t base, codenum code) {
         return (RowKey(master & 0xFFF) << 52) | (RowKey(base & 0xFFF) << 40) | (RowKey(code & 0xFFF) << 28);
     }

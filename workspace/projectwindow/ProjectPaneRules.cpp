@@ -10,7 +10,8 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
 }
 
 std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
-                                                  int windowsKind, const std::array<int, 8>& least) {
+                                                  int windowsKind, const std::array<int, 8>& least,
+                                                  const std::array<int, 8>& titles) {
     const int e = windowsKind == 4 ? 2 : 0;
     int first = 0;
     if (depth < 3) {
@@ -21,8 +22,7 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
         if (grouped) first += 16;
         if (showRetired && anyRetired) first += 16;
     }
-    std::array<int, 7> limits{first, 21, 61 + e, 42, 118, 42, 66 + e};
-    for (std::size_t k = 1; k < 7; ++k) limits[k] = std::max(limits[k], least[k]);
+    const std::array<int, 7> limits{first, 21, 61 + e, 42, 118, 42, 66 + e};
     std::array<int, 8> widths{};
     int left = std::max(W, 0);
     widths[0] = W > 0 ? std::min(first, W) : 0;
@@ -33,13 +33,42 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
     }
     int full = 0;
     for (int limit : limits) full += limit;
-    widths[7] = std::max(W - full, 0);
-    // A column never gets less than its title and texts need: in a pane
-    // narrower than the columns the list scrolls sideways instead of
-    // cutting them ("Derni\xE8re modification" is wider than its fixed width).
-    for (std::size_t k = 1; k < 8; ++k)
-        if (least[k] > 0) widths[k] = std::max(widths[k], least[k]);
+    if (W < full) {
+        // A pane narrower than the fixed widths leaves the title no room:
+        // the list scrolls sideways, and no column is cut below its title
+        // and texts ("Derni\xE8re modification" is wider than its width).
+        for (std::size_t k = 1; k < 8; ++k)
+            if (least[k] > 0) widths[k] = std::max(widths[k], least[k]);
+        return widths;
+    }
+    // The title takes the room the others leave at their fixed widths, less
+    // what their own titles need to show whole; what it has beyond
+    // kTitleRoom then widens the columns whose texts need more.
+    int room = W - full;
+    for (std::size_t k = 1; k < 7; ++k) {
+        const int more = std::max(titles[k] - widths[k], 0);
+        widths[k] += more;
+        room -= more;
+    }
+    int surplus = std::max(room - kTitleRoom, 0);
+    for (std::size_t k = 1; k < 7 && surplus > 0; ++k) {
+        const int more = std::min(surplus, std::max(least[k] - widths[k], 0));
+        widths[k] += more;
+        surplus -= more;
+    }
+    int used = 0;
+    for (std::size_t k = 0; k < 7; ++k) used += widths[k];
+    widths[7] = std::max(W - used, least[7]);
     return widths;
+}
+
+int ProjectPaneRules::listNeeds(int depth, bool grouped, bool showRetired, bool anyRetired, int windowsKind,
+                                const std::array<int, 8>& least) {
+    // Every column as wide as its texts, and the title its room.
+    const std::array<int, 8> widths = columnWidths(1 << 20, depth, grouped, showRetired, anyRetired, windowsKind, least);
+    int needs = std::max(least[7], kTitleRoom);
+    for (std::size_t k = 0; k < 7; ++k) needs += widths[k];
+    return needs;
 }
 
 PaneWidths ProjectPaneRules::wide(int W, int currentList, int listNeeds) {

@@ -17,10 +17,20 @@ public:
     // Widths of the eight list columns in a total width W.
     static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                            int windowsKind = 0);
-    // The same with each of columns 1 to 6 at least as wide as least[k]
-    // (its title and texts in the window's font), so that none is cut.
+    // The same with least[k], the width column k's title and texts need in
+    // the window's font, and titles[k], what its title alone needs: the
+    // title keeps the room the fixed widths leave it, less what the other
+    // titles need to show whole (no title is cut: when they need it all,
+    // the list scrolls sideways); what it has beyond kTitleRoom widens the
+    // columns whose texts need more.  In a pane narrower than the fixed
+    // widths no column is cut below its least (the list scrolls sideways).
+    static constexpr int kTitleRoom = 170;
     static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
-                                           int windowsKind, const std::array<int, 8>& least);
+                                           int windowsKind, const std::array<int, 8>& least,
+                                           const std::array<int, 8>& titles = {});
+    // The width at which no column is cut and the title has its room.
+    static int listNeeds(int depth, bool grouped, bool showRetired, bool anyRetired, int windowsKind,
+                         const std::array<int, 8>& least);
     // Frame resize: W at most 596 the narrow rule, else the wide rule.
     static PaneWidths resize(int W, int currentList, int listNeeds = 0);
     // The wide rule, also used when the list becomes active; listNeeds is

@@ -119,70 +119,100 @@ SectionTreeModel::Update SectionTreeModel::nodesChanged() {
     build(next);
     const Shape& old = shape_;
 
-    // Whether the subtrees under o (old) and n (new) hold the same ids in
-    // the same places.
-    const auto sameSubtree = [&](int o, int n) {
-        std::vector<std::pair<int, int>> stack{{o, n}};
-        while (!stack.empty()) {
-            const auto [a, b] = stack.back();
-            stack.pop_back();
-            const int count = old.firstChild[a + 1] - old.firstChild[a];
-            if (count != next.firstChild[b + 1] - next.firstChild[b]) return false;
-            for (int k = 0; k < count; ++k) {
-                const int ca = old.children[static_cast<std::size_t>(old.firstChild[a] + k)];
-                const int cb = next.children[static_cast<std::size_t>(next.firstChild[b] + k)];
-                if (old.ids[ca] != next.ids[cb]) return false;
-                stack.emplace_back(ca, cb);
-            }
-        }
-        return true;
+    // The children of a node, as (index, id) in their order.
+    const auto childrenOf = [](const Shape& shape, int node) {
+        std::vector<int> out;
+        for (int k = shape.firstChild[node]; k < shape.firstChild[node + 1]; ++k)
+            out.push_back(shape.children[static_cast<std::size_t>(k)]);
+        return out;
     };
 
     bool reset = old.ids.empty() || next.ids.empty() || old.ids[0] != next.ids[0] ||
                  old.hasChildren(0) != next.hasChildren(0);
-    std::vector<int> deleted;  // old nodes under the root
-    std::vector<int> added;    // new nodes under the root
-    std::vector<std::pair<int, int>> kept;  // (old, new) under the root, unchanged
+    std::vector<int> deleted;  // old families
+    std::vector<int> added;    // new families
+    std::vector<std::pair<int, int>> kept;  // (old, new) families that stay where they are
+    // Versions that went from, or came to, a family that stays: (family,
+    // version) in the old and in the new tree.
+    std::vector<std::pair<int, int>> versionsGone;
+    std::vector<std::pair<int, int>> versionsCame;
+    std::vector<std::pair<int, int>> same;  // (old, new) of every node that stays
     if (!reset) {
-        // The root's children that are still there, unchanged below, in
-        // the new order; and their old places.
-        std::vector<std::pair<int, int>> same;
+        // The root's families that are still there, in the new order, and
+        // their old places.  A family that stays keeps its item in the
+        // control; only its versions that went or came are told.  (A family
+        // deleted and added again would come back without its versions in
+        // the toolkit's tree.)
+        std::vector<std::pair<int, int>> present;
         std::vector<int> oldPlaces;
         std::vector<char> stays(old.ids.size(), 0);
-        for (int k = next.firstChild[0]; k < next.firstChild[1]; ++k) {
-            const int n = next.children[static_cast<std::size_t>(k)];
+        for (const int n : childrenOf(next, 0)) {
             const int o = old.nodeOfId(next.ids[n]);
-            if (o > 0 && old.parents[o] == 0 && sameSubtree(o, n)) {
-                same.emplace_back(o, n);
+            // A family that gets its first version or loses its last is
+            // added again: the toolkit then asks whether it has children.
+            if (o > 0 && old.parents[o] == 0 && old.hasChildren(o) == next.hasChildren(n)) {
+                present.emplace_back(o, n);
                 oldPlaces.push_back(o);
             }
         }
         // Those whose order among the others changed move: the fewest.
-        std::vector<char> inOrder(same.size(), 0);
+        std::vector<char> inOrder(present.size(), 0);
         for (const std::size_t i : longestIncreasing(oldPlaces)) inOrder[i] = 1;
-        for (std::size_t i = 0; i < same.size(); ++i)
+        for (std::size_t i = 0; i < present.size(); ++i)
             if (inOrder[i]) {
-                kept.push_back(same[i]);
-                stays[static_cast<std::size_t>(same[i].first)] = 1;
+                kept.push_back(present[i]);
+                stays[static_cast<std::size_t>(present[i].first)] = 1;
             }
-        for (int k = old.firstChild[0]; k < old.firstChild[1]; ++k) {
-            const int o = old.children[static_cast<std::size_t>(k)];
+        for (const int o : childrenOf(old, 0))
             if (!stays[static_cast<std::size_t>(o)]) deleted.push_back(o);
-        }
         std::size_t keptAt = 0;
         std::uint64_t steps = 0;
-        for (int k = next.firstChild[0]; k < next.firstChild[1]; ++k) {
-            const int n = next.children[static_cast<std::size_t>(k)];
+        int k = 0;
+        for (const int n : childrenOf(next, 0)) {
             if (keptAt < kept.size() && kept[keptAt].second == n) {
                 ++keptAt;
             } else {
                 added.push_back(n);
-                const auto p = static_cast<std::uint64_t>(k - next.firstChild[0]);
+                const auto p = static_cast<std::uint64_t>(k);
                 steps += p * p / 2;
             }
+            ++k;
+        }
+        // The versions of each family that stays: those still there in
+        // their order stay, the others go or come.
+        for (const auto& [o, n] : kept) {
+            same.emplace_back(o, n);
+            const std::vector<int> before = childrenOf(old, o);
+            const std::vector<int> after = childrenOf(next, n);
+            std::vector<std::pair<int, int>> found;
+            std::vector<int> places;
+            for (const int b : after) {
+                const int a = old.nodeOfId(next.ids[b]);
+                if (a > 0 && old.parents[a] == o && !old.hasChildren(a) && !next.hasChildren(b)) {
+                    found.emplace_back(a, b);
+                    places.push_back(a);
+                }
+            }
+            std::vector<char> versionStays(found.size(), 0);
+            for (const std::size_t i : longestIncreasing(places)) versionStays[i] = 1;
+            std::vector<int> stayingOld;
+            std::vector<int> stayingNew;
+            for (std::size_t i = 0; i < found.size(); ++i)
+                if (versionStays[i]) {
+                    same.push_back(found[i]);
+                    stayingOld.push_back(found[i].first);
+                    stayingNew.push_back(found[i].second);
+                }
+            // Both in their trees' order, as the children are.
+            for (const int a : before)
+                if (!std::binary_search(stayingOld.begin(), stayingOld.end(), a)) versionsGone.emplace_back(o, a);
+            for (const int b : after)
+                if (!std::binary_search(stayingNew.begin(), stayingNew.end(), b)) versionsCame.emplace_back(n, b);
         }
         const std::size_t families = static_cast<std::size_t>(old.firstChild[1] - old.firstChild[0]);
-        reset = deleted.size() + added.size() > changeLimit(families) || addingCostsMore(steps, families);
+        reset = deleted.size() + added.size() + (versionsGone.size() + versionsCame.size()) / 2 >
+                    changeLimit(families) ||
+                addingCostsMore(steps, families);
     }
     if (reset) {
         spare_ = std::move(shape_);
@@ -196,18 +226,9 @@ SectionTreeModel::Update SectionTreeModel::nodesChanged() {
     // Labels and icons that changed, in what stays.
     std::vector<int> relabelled;
     if (old.looks[0] != next.looks[0]) relabelled.push_back(0);
-    for (const auto& [o, n] : kept) {
-        std::vector<std::pair<int, int>> stack{{o, n}};
-        while (!stack.empty()) {
-            const auto [a, b] = stack.back();
-            stack.pop_back();
-            if (old.looks[a] != next.looks[b]) relabelled.push_back(b);
-            for (int k = 0; k < old.firstChild[a + 1] - old.firstChild[a]; ++k)
-                stack.emplace_back(old.children[static_cast<std::size_t>(old.firstChild[a] + k)],
-                                   next.children[static_cast<std::size_t>(next.firstChild[b] + k)]);
-        }
-    }
-    if (deleted.empty() && added.empty() && relabelled.empty()) {
+    for (const auto& [o, n] : same)
+        if (old.looks[o] != next.looks[n]) relabelled.push_back(n);
+    if (deleted.empty() && added.empty() && versionsGone.empty() && versionsCame.empty() && relabelled.empty()) {
         spare_ = std::move(next);
         return update;
     }
@@ -216,8 +237,10 @@ SectionTreeModel::Update SectionTreeModel::nodesChanged() {
     // then learns what came, asking the new one.
     update.kind = Update::Changed;
     const wxDataViewItem root(reinterpret_cast<void*>(old.ids[0]));
+    const auto oldItem = [&old](int node) { return wxDataViewItem(reinterpret_cast<void*>(old.ids[static_cast<std::size_t>(node)])); };
     values_ = &next;
-    for (const int o : deleted) ItemDeleted(root, wxDataViewItem(reinterpret_cast<void*>(old.ids[o])));
+    for (const int o : deleted) ItemDeleted(root, oldItem(o));
+    for (const auto& [family, version] : versionsGone) ItemDeleted(oldItem(family), oldItem(version));
     values_ = nullptr;
     spare_ = std::move(shape_);
     shape_ = std::move(next);
@@ -227,7 +250,12 @@ SectionTreeModel::Update SectionTreeModel::nodesChanged() {
     } else {
         update.repaint = true;
     }
-    for (const int n : added) ItemAdded(root, itemOf(n));
+    for (const int n : added) {
+        ItemAdded(root, itemOf(n));
+        // Its versions one by one: the toolkit learns that it has children.
+        for (const int v : childrenOf(shape_, n)) ItemAdded(itemOf(n), itemOf(v));
+    }
+    for (const auto& [family, version] : versionsCame) ItemAdded(itemOf(family), itemOf(version));
     update.added = std::move(added);
     return update;
 }

@@ -141,9 +141,17 @@ KVT_GUI_SCENARIO(header_editor_resize) {
         return mainFrame()->GetDocumentManager()->GetDocumentsVector().empty() &&
                HeaderEditorHost::active() == nullptr && !editorShown();
     });
-    s.expect("without a project view the header command is grey",
-             [] { return !commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN) && !commandEnabled(cmd::ID_HEADER_LAYOUT_NEW); });
-    s.screenshot("header-command-grey");
+    // Without a project view there is no header to show: the command says so.
+    s.expect("without a project view the header command is still offered",
+             [] { return commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN) && commandEnabled(cmd::ID_HEADER_LAYOUT_NEW); });
+    s.then("choose it", [] { wxGetApp().CallAfter([] { gui::postCommand(cmd::ID_HEADER_LAYOUT_NEW); }); });
+    s.step("told that no project window is open", [] {
+        auto* box = static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
+        return box && box->GetMessage().StartsWith("No project window is open.");
+    });
+    s.screenshot("header-command-without-a-project");
+    s.then("OK", [] { static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_OK); });
+    s.step("and no editor", [] { return gui::findShownDialog("wxGenericMessageDialog") == nullptr && !editorShown(); });
     s.then("a project and its view", [] { openProjectView(1); });
     s.expect("the command is enabled", [] { return commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
     s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
@@ -216,7 +224,7 @@ KVT_GUI_SCENARIO(header_editor_resize) {
         g_host = nullptr;
     });
     s.step("the editor went with it", [] { return !editorShown() && HeaderEditorHost::active() == nullptr; });
-    s.expect("the header command is grey again", [] { return !commandEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.expect("no project view serves the header command again", [] { return HeaderEditorHost::active() == nullptr; });
     s.screenshot("header-editor-host-closed");
     s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
     s.closeMainWindow();

@@ -306,8 +306,15 @@ KVT_GUI_SCENARIO(commands_without_a_target) {
             }
         return true;
     });
-    s.expect("so is Open Header Layout", [] { return !menuItemEnabled(cmd::ID_HEADER_LAYOUT_OPEN); });
     s.screenshot("writer-no-project-window");
+    // Open Header Layout has no header to show: it says so.
+    s.then("Tools > Open Header Layout", [] { wxGetApp().CallAfter([] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); }); });
+    s.step("says that no project window is open", [] {
+        wxMessageDialogBase* box = shownBox();
+        return box && box->GetMessage() == fromAnsi(wxGetApp().texts().namedOr("hdr.noproject", "(missing)"));
+    });
+    s.then("OK", [] { dynamic_cast<wxDialog*>(shownBox())->EndModal(wxID_OK); });
+    s.step("answered", [] { return shownBox() == nullptr; });
     s.then("Help Topics", [] { gui::postCommand(cmd::ID_HELP_FINDER); });
     s.step("Help says that no help is installed", [] {
         wxMessageDialogBase* box = shownBox();
