@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          }));
         require(utf8->size() <= (size - 2) / 2 * 3 + 3);
     }
-    require(ForeignContent::shownPath(input).size() <= size);
+    require(CodePageText::shownPath(input).size() <= size);
     require(!CodePageText::isUtf8(input) || CodePageText::convert(input, TextSource::Guess, CodePage::Windows1252)
                                                    .bytes.size() < size);
 

@@ -19,6 +19,7 @@
 #include "store/RollbackJournal.h"
 #include "store/SYSIO.h"
 #include "store/SectionDataHeader.h"
+#include "text/lineform/CodePageText.h"
 
 using namespace storeio;
 
@@ -62,25 +63,25 @@ std::string journalProblemText(const RollbackJournal::Recovery& found) {
         return t.format(3202,
                         "its journal %1 belongs to another user, %2. Ask %2 to open the project once, which undoes "
                         "the unfinished save, or to remove the journal; or ask an administrator to remove it.",
-                        {found.journal, userName(found.journalOwner)});
+                        {CodePageText::shownPath(found.journal), userName(found.journalOwner)});
     case RollbackJournal::Found::NotAFile:
         return t.format(3203, "the name of its journal, %1, is taken by a link, a folder or another kind of file.",
-                        {found.journal});
+                        {CodePageText::shownPath(found.journal)});
     case RollbackJournal::Found::Foreign:
         return t.format(3211, "its journal %1 does not belong to this file and could not be kept aside.",
-                        {found.journal});
+                        {CodePageText::shownPath(found.journal)});
     case RollbackJournal::Found::Undecided:
         return t.format(3212,
                         "its journal %1 cannot show that it belongs to this file, which holds bytes that the save "
                         "neither kept nor wrote.",
-                        {found.journal});
+                        {CodePageText::shownPath(found.journal)});
     case RollbackJournal::Found::OldMisfit:
         return t.format(3213,
                         "its journal %1, of an earlier form, does not fit the file: the file is shorter than the "
                         "journal says.",
-                        {found.journal});
+                        {CodePageText::shownPath(found.journal)});
     default:
-        return t.format(3201, "its journal %1 is damaged.", {found.journal});
+        return t.format(3201, "its journal %1 is damaged.", {CodePageText::shownPath(found.journal)});
     }
 }
 
@@ -189,7 +190,7 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
             3204,
             "A save journal beside the project %1 does not belong to this file. The project was left as it is; "
             "the journal was kept as %2.",
-            {path, found.kept});
+            {CodePageText::shownPath(path), CodePageText::shownPath(found.kept)});
         MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
     }
     if (recovered == rc::JOURNAL_UNTRUSTED) {
@@ -205,12 +206,12 @@ int KVTPIO::openProject(const std::string& path, int mode, int& slot) {
     } else if (recovered != rc::OK) {
         const std::string text =
             found.busy ? MessageTexts::current().format(
-                             3208, "The project %1 is being saved by another program. Try again in a moment.", {path})
+                             3208, "The project %1 is being saved by another program. Try again in a moment.", {CodePageText::shownPath(path)})
                        : MessageTexts::current().format(
                              3210,
                              "The last save of the project %1 did not finish, and it cannot be undone now: the file "
                              "is read-only or cannot be written. The project was not opened.",
-                             {path});
+                             {CodePageText::shownPath(path)});
         MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
         return recovered;
     }
@@ -266,7 +267,7 @@ void KVTPIO::tellJournalProblem(const std::string& path, const std::string& prob
         3214,
         "The project %1 is read as it stands and may be half-saved: its last save did not finish and cannot be "
         "undone automatically: %2",
-        {path, problem});
+        {CodePageText::shownPath(path), problem});
     MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
 }
 

@@ -15,6 +15,7 @@
 #include "store/KVTPIO.h"
 #include "store/KVTPIOFileAccess.h"
 #include "store/SaveTransaction.h"
+#include "text/lineform/CodePageText.h"
 
 using namespace storeio;
 
@@ -40,13 +41,13 @@ std::string saveUndoneText(const std::string& project, const SaveTransaction& sa
     const std::string reason = failureReason(save.failureError());
     const std::string what =
         save.failedStep() == SaveTransaction::Step::Journal
-            ? t.format(3234, "its save journal %1 could not be written (%2)", {save.journalPath(), reason})
+            ? t.format(3234, "its save journal %1 could not be written (%2)", {CodePageText::shownPath(save.journalPath()), reason})
             : t.format(3235, "the project file could not be written (%1)", {reason});
     return t.format(3230,
                     "The project %1 was not saved: %2. The file is exactly as it was before this save, and the "
                     "project stays open with all its changes. Free some space on the disk (or clear the fault) and "
                     "save again: the changes will then be saved.",
-                    {project, what});
+                    {CodePageText::shownPath(project), what});
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ int KVTPIO::endSave(int slot, int result, bool durable, bool projectSave) {
         const std::string text = t.format(3205,
                                           "The project %1 was not saved: its save journal %2 cannot be created (%3). "
                                           "Nothing was written; the project stays open with its changes.",
-                                          {s->path, save->journalPath(), reason});
+                                          {CodePageText::shownPath(s->path), CodePageText::shownPath(save->journalPath()), reason});
         MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
         return r;
     }

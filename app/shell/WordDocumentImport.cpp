@@ -60,13 +60,13 @@ int WordDocumentImport::addFiles(const std::vector<std::string>& files, std::str
         if (r == rc::REFUSED_TOLD) continue;
         if (r != rc::OK) {
             std::snprintf(message, sizeof message, "KVTPView: Unable to import the document '%s', rc=%d.",
-                          ForeignContent::shownPath(path).c_str(), r);
+                          CodePageText::shownPath(path).c_str(), r);
             MessageSink::current().show(message, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
             continue;
         }
         if (text.empty()) {
             std::snprintf(message, sizeof message, "KVTPView: The document '%s' gave no text; it was not added.",
-                          ForeignContent::shownPath(path).c_str());
+                          CodePageText::shownPath(path).c_str());
             MessageSink::current().show(message, programTitle(), MessageIcon::Warning, MessageButtons::Ok);
             continue;
         }

@@ -172,3 +172,26 @@ TEST_F(UndoneSaveTest, AFileWriteThatIsPutBackKeepsTheProjectOpen) {
     EXPECT_EQ(store->saveProject(slot), rc::OK);
     EXPECT_EQ(store->getModifiedState(slot), 0);
 }
+
+// Messages are Windows-1252 text: a project's accented name (UTF-8 on disk)
+// is shown in that code page, as every other word of the message.
+TEST_F(UndoneSaveTest, AnAccentedProjectNameIsShownInTheMessagesCodePage) {
+    const std::string project = path("G\xC3\xA9n\xC3\xA9ral.spp");
+    store = std::make_unique<KVTPIO>();
+    fixture::writeFile(project, projectImage());
+    ASSERT_EQ(store->openProject(project, 2, slot), rc::OK);
+    ASSERT_EQ(store->loadProjectIndex(slot), rc::OK);
+    makeChanges(*store, slot);
+    messages.messages.clear();
+    {
+        const FileOperationHook previous =
+            setFileOperationHook([&](const FileOperation& op) { return op.path == project ? 0 : ENOSPC; });
+        EXPECT_EQ(store->saveProject(slot), rc::SAVE_UNDONE);
+        setFileOperationHook(previous);
+    }
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& text = messages.messages[0].text;
+    EXPECT_NE(text.find("G\xE9n\xE9ral.spp"), std::string::npos) << text;
+    EXPECT_EQ(text.find("G\xC3\xA9n"), std::string::npos) << text;
+    EXPECT_EQ(store->closeProject(slot), rc::OK);
+}

@@ -13,6 +13,7 @@
 #include "text/exports/KVTEditExport.h"
 #include "text/imports/DocImprt.h"
 #include "text/imports/ForeignContent.h"
+#include "text/lineform/CodePageText.h"
 #include "text/imports/WordImportMeta.h"
 
 namespace {
@@ -295,11 +296,11 @@ TEST_F(ForeignImportTest, RefusalsNameTheFileInTheMessagesCodePage) {
         EXPECT_FALSE(import(path).converted) << c.name;
         ASSERT_EQ(sink.messages.size(), 1u) << c.name;
         const std::string& m = sink.messages.front().text;
-        EXPECT_NE(m.find(ForeignContent::shownPath(path)), std::string::npos) << c.name << ": " << m;
+        EXPECT_NE(m.find(CodePageText::shownPath(path)), std::string::npos) << c.name << ": " << m;
         EXPECT_EQ(m.find("\xC3"), std::string::npos) << c.name << ": " << m;
     }
-    EXPECT_EQ(ForeignContent::shownPath("/d/G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx"), "/d/G\xE9n\xE9ralit\xE9s.docx");
-    EXPECT_EQ(ForeignContent::shownPath("/d/G\xE9n\xE9ral.doc"), "/d/G\xE9n\xE9ral.doc");  // already Windows-1252
+    EXPECT_EQ(CodePageText::shownPath("/d/G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx"), "/d/G\xE9n\xE9ralit\xE9s.docx");
+    EXPECT_EQ(CodePageText::shownPath("/d/G\xE9n\xE9ral.doc"), "/d/G\xE9n\xE9ral.doc");  // already Windows-1252
 }
 
 TEST(ForeignContentTest, VerdictsOnBytes) {

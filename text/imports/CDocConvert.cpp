@@ -9,6 +9,7 @@
 #include "text/imports/CConverter.h"
 #include "text/imports/DocumentTypes.h"
 #include "text/imports/ForeignContent.h"
+#include "text/lineform/CodePageText.h"
 
 ImportResults& importResults() {
     static ImportResults results;
@@ -33,7 +34,7 @@ std::string importMessage(int id, const std::string& arg) {
     case 0xF126: fallback = "An unexpected error occurred while saving '%1'."; break;
     default: id = 0xF101; fallback = "Failed to open the document '%1'."; break;
     }
-    return MessageTexts::current().format(id, fallback, {ForeignContent::shownPath(arg)});
+    return MessageTexts::current().format(id, fallback, {CodePageText::shownPath(arg)});
 }
 
 void CDocConvert::reportLoadException(const std::string& path, int cause, bool saving, int defaultId) {

@@ -137,13 +137,13 @@ std::string ForeignContent::refusal(Verdict verdict, const std::string& path) {
             3240,
             "'%1' is a Word document in the newer .docx format, which this program cannot read. Open it in Word, "
             "save it as a Word 97-2003 Document (.doc) or in Rich Text Format (.rtf), and add that file.",
-            {shownPath(path)});
+            {CodePageText::shownPath(path)});
     case Verdict::OpenDocumentText:
         return MessageTexts::current().format(
             3250,
             "'%1' is an OpenDocument text (.odt), which this program cannot read. Open it in LibreOffice or Word, "
             "save it as a Word 97-2003 Document (.doc) or in Rich Text Format (.rtf), and add that file.",
-            {shownPath(path)});
+            {CodePageText::shownPath(path)});
     case Verdict::Utf16Text: reason = 3251; break;
     case Verdict::Archive: reason = 3242; break;
     case Verdict::Program: reason = 3243; break;
@@ -156,9 +156,6 @@ std::string ForeignContent::refusal(Verdict verdict, const std::string& path) {
 
 std::string ForeignContent::refusalFor(int reasonNumber, const std::string& path) {
     return MessageTexts::current().format(3241, "'%1' was not added: %2",
-                                          {shownPath(path), reasonText(reasonNumber)});
+                                          {CodePageText::shownPath(path), reasonText(reasonNumber)});
 }
 
-std::string ForeignContent::shownPath(std::string_view path) {
-    return CodePageText::convert(path, TextSource::Guess, CodePage::Windows1252).bytes;
-}

@@ -43,7 +43,4 @@ public:
     // A reason of the refusal message 3241 for a converter that failed or
     // gave nothing: 3246, 3247.
     static std::string refusalFor(int reasonNumber, const std::string& path);
-    // A file's name as messages show it: in Windows-1252, as every other
-    // text of a message (local names are UTF-8).
-    static std::string shownPath(std::string_view path);
 };

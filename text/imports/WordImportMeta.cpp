@@ -217,7 +217,7 @@ int WordImportMeta::importDocument() {
         // A refusal has said why already.
         if (!imprt_->refused()) {
             std::string message =
-                "KVT file '" + ForeignContent::shownPath(sourcePath_) + "' cannot be converted.\r\n";
+                "KVT file '" + CodePageText::shownPath(sourcePath_) + "' cannot be converted.\r\n";
             MessageSink::current().show(message, programTitle(), MessageIcon::Warning);
         }
     } else {

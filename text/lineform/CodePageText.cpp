@@ -152,3 +152,7 @@ std::string CodePageText::describe(const std::vector<char32_t>& characters) {
     }
     return out;
 }
+
+std::string CodePageText::shownPath(std::string_view path) {
+    return convert(path, TextSource::Guess, CodePage::Windows1252).bytes;
+}

@@ -50,6 +50,9 @@ public:
     // show it ("Î (U+00CE)"); Windows-1252 bytes, for messages.
     static std::string describe(char32_t c);
     static std::string describe(const std::vector<char32_t>& characters);
+    // A file's name as messages show it: in Windows-1252, as every other
+    // text of a message (local names are UTF-8).
+    static std::string shownPath(std::string_view path);
     // Each character once, in order of first appearance.
     static void addUnique(std::vector<char32_t>& list, char32_t c);
 };
