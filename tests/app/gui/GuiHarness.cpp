@@ -31,6 +31,8 @@
 #include <glib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace fs = std::filesystem;
 
@@ -244,6 +246,47 @@ wxTopLevelWindow* findShownDialog(const char* className) {
             return static_cast<wxTopLevelWindow*>(w);
     }
     return nullptr;
+}
+
+namespace {
+
+// The X window of a shown top-level window, or 0.
+Window xWindowOf(wxWindow* w) {
+    GtkWidget* widget = w ? static_cast<GtkWidget*>(w->GetHandle()) : nullptr;
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    return window && GDK_IS_X11_WINDOW(window) ? gdk_x11_window_get_xid(window) : 0;
+}
+
+}  // namespace
+
+bool inFront(wxTopLevelWindow* window) {
+    const Window mine = xWindowOf(window);
+    if (!mine || !window->IsShown()) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    // The screen's top-level windows, bottom first.
+    std::vector<Window> order;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+                order.push_back(children[i]);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    const auto place = [&order](Window x) {
+        const auto at = std::find(order.begin(), order.end(), x);
+        return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+    };
+    const int own = place(mine);
+    if (own < 0) return false;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != window && w->IsShown() && place(xWindowOf(w)) > own) return false;
+    return true;
 }
 
 void postCommand(int commandId) {

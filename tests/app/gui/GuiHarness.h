@@ -99,6 +99,9 @@ struct ScenarioRegistrar {
 bool saveScreenshot(const std::string& name);
 // A shown top-level window of the class, or null.
 wxTopLevelWindow* findShownDialog(const char* className);
+// True when the window is on screen and stands above every other shown
+// top-level window of the program in the screen's stacking order.
+bool inFront(wxTopLevelWindow* window);
 // Sends a menu command (a command id of the program) to the main window.
 void postCommand(int commandId);
 // Runs the child: called by the test program's main with "--scenario".

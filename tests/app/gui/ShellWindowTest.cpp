@@ -282,6 +282,9 @@ KVT_GUI_SCENARIO(eight_projects) {
 KVT_GUI_SCENARIO(missing_project) {
     s.step("the open failure is shown", [] { return gui::findShownDialog("wxGenericMessageDialog") != nullptr; });
     s.screenshot("shell-missing-project");
+    // Not behind the main window, where the program would look hung: also
+    // once the main window has come up on screen.
+    s.expect("the open failure is in front", [] { return gui::inFront(gui::findShownDialog("wxGenericMessageDialog")); });
     s.then("answer OK", [] {
         static_cast<wxDialog*>(gui::findShownDialog("wxGenericMessageDialog"))->EndModal(wxID_OK);
     });
@@ -443,6 +446,7 @@ TEST(ShellWindows, MissingProjectOnTheCommandLineEndsTheProgram) {
     const auto env = gui::freshEnvironment("missing");
     // Every step ran (the box was shown and answered), then start-up gave up.
     EXPECT_EQ(gui::runScenario("missing_project", {env.homeDir + "/Missing.spp"}, env), 0);
+    EXPECT_TRUE(gui::stepDone(env, "the open failure is in front"));
     EXPECT_TRUE(gui::stepDone(env, "answer OK"));
     EXPECT_TRUE(gui::startupRefused(env));
 }

@@ -202,6 +202,7 @@ KVT_GUI_SCENARIO(bad_file_message_in_front) {
     s.step("the failure is shown", [] { return box() != nullptr && box()->IsShownOnScreen(); });
     s.step("in front of the main window", [] { return frame() && frame()->IsShown() && boxAboveMainWindow(); });
     s.screenshot("bad-file-message-in-front");
+    s.expect("still in front once the main window is up", [] { return gui::inFront(box()); });
     s.then("answer OK", [] { box()->EndModal(wxID_OK); });
     // The program then ends by itself.
 }
@@ -489,6 +490,7 @@ TEST_F(WriterWork, AMessageAboutABadFileOnTheCommandLineIsInFront) {
     std::ofstream(bad, std::ios::binary) << std::string(600, 'x');
     // The program ends once the failure is answered.
     EXPECT_EQ(gui::runScenario("bad_file_message_in_front", {bad}, env, 120), 0);
+    EXPECT_TRUE(gui::stepDone(env, "still in front once the main window is up"));
     EXPECT_TRUE(gui::stepDone(env, "answer OK"));
     EXPECT_TRUE(gui::startupRefused(env));
 }
