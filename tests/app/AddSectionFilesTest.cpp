@@ -184,7 +184,10 @@ TEST(WordDocumentImportTest, AccentedNamesAreShownInTheMessagesCodePage) {
     EXPECT_NE(sink.messages[0].text.find(shown + "G\xE9n\xE9ralit\xE9s.docx"), std::string::npos)
         << sink.messages[0].text;
     EXPECT_NE(sink.messages[1].text.find(shown + "Archiv\xE9.rtf"), std::string::npos) << sink.messages[1].text;
-    EXPECT_NE(sink.messages[2].text.find(shown + "R\xE9sistance.txt"), std::string::npos) << sink.messages[2].text;
-    for (const auto& m : sink.messages) EXPECT_EQ(m.text.find("\xC3"), std::string::npos) << m.text;
+    for (int i : {0, 1}) EXPECT_EQ(sink.messages[i].text.find("\xC3"), std::string::npos) << sink.messages[i].text;
+    // The question about characters a section cannot hold is Unicode text,
+    // so that it can show them: the name stays in UTF-8 there.
+    EXPECT_NE(sink.messages[2].text.find(shown + "R\xC3\xA9sistance.txt"), std::string::npos) << sink.messages[2].text;
+    EXPECT_NE(sink.messages[2].text.find("\xCE\xA9 (U+03A9)"), std::string::npos) << sink.messages[2].text;
     std::filesystem::remove_all(folder);
 }
