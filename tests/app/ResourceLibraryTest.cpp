@@ -60,7 +60,9 @@ TEST(ResourceLibrary, EveryProjectMenuEntryHasALabelInBothLanguages) {
         ResourceLibrary lib;
         ASSERT_TRUE(lib.parse(sourceTable(table))) << lib.error();
         for (int id : projectCommandMenuItems())
-            if (id != 0) EXPECT_FALSE(lib.string(projectCommandMenuLabel(id)).empty()) << table << " " << id;
+            if (id != 0) {
+                EXPECT_FALSE(lib.string(projectCommandMenuLabel(id)).empty()) << table << " " << id;
+            }
     }
     EXPECT_EQ(projectCommandMenuLabel(32850), 32832);
 }

@@ -261,7 +261,9 @@ TEST(StringTables, BoxesAreTitledAndNamedInTheInterfaceLanguage) {
     // The French interface names no English product or dialog.
     for (const std::string& key : tableKeys("KVTResF.txt")) {
         const auto fr = textOf(french(), key);
-        if (fr) EXPECT_EQ(fr->find("KVT-Edit"), std::string::npos) << key << ": " << *fr;
+        if (fr) {
+            EXPECT_EQ(fr->find("KVT-Edit"), std::string::npos) << key << ": " << *fr;
+        }
     }
     EXPECT_EQ(french().named("prompt.saveas"), std::optional<std::string>("Enregistrer sous"));
     EXPECT_EQ(french().named("prompt.saveas.filter"), std::optional<std::string>("Projets QEL-Edit (*.spp)|*.spp"));

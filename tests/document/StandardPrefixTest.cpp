@@ -263,7 +263,9 @@ TEST(StandardPrefix, RowsFoundByBodyAndByBodyWithPrefix) {
         EXPECT_EQ(standardBodyRow(body), first) << body;
         EXPECT_EQ(standardBodyRow(body + "X"), 0) << body;
         const std::string shorter = body.substr(0, body.size() - 1);  // itself a body at times ("CAN3", "CAN")
-        if (const int row = standardBodyRow(shorter); row != 0) EXPECT_EQ(standardPrefix(row).body, shorter);
+        if (const int row = standardBodyRow(shorter); row != 0) {
+            EXPECT_EQ(standardPrefix(row).body, shorter);
+        }
         for (std::size_t i = 0; i < body.size(); ++i) {
             std::string changed = body;
             changed[i] = '#';

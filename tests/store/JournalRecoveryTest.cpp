@@ -25,6 +25,7 @@
 #include "tests/store/StoreFileTest.h"
 
 using namespace std::string_literals;
+using savefaults::retitle;
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,14 +112,6 @@ std::string bareJournal(std::uint32_t committed, const std::vector<Old>& entries
     put32(head, static_cast<std::uint32_t>(sum));
     put32(head, static_cast<std::uint32_t>(sum >> 32));
     return head + body;
-}
-
-void retitle(KVTPIO& store, codenum code, const std::string& title) {
-    SectionRecord& r = *store.getSectionRecord(code);
-    r.title.fill('\0');
-    title.copy(r.title.data(), r.title.size() - 1);
-    store.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code))->recordChanged[static_cast<std::size_t>(
-        codeSection(code) - 1)] = 1;
 }
 
 class JournalRecoveryTest : public StoreFileTest {

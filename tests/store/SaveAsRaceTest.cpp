@@ -18,6 +18,8 @@
 #include "tests/store/SaveFaults.h"
 #include "tests/store/StoreFileTest.h"
 
+using savefaults::retitle;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,14 +36,6 @@ fixture::Bytes projectImage(const std::string& who) {
         image.addSection(s);
     }
     return image.build();
-}
-
-void retitle(KVTPIO& store, codenum code, const std::string& title) {
-    SectionRecord& r = *store.getSectionRecord(code);
-    r.title.fill('\0');
-    title.copy(r.title.data(), r.title.size() - 1);
-    store.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code))->recordChanged[static_cast<std::size_t>(
-        codeSection(code) - 1)] = 1;
 }
 
 // The pipes of one round: the start, each racer's word that its file is

@@ -24,6 +24,7 @@
 #include "tests/store/StoreFileTest.h"
 
 using namespace std::string_literals;
+using savefaults::retitle;
 namespace fs = std::filesystem;
 using savefaults::FaultInjector;
 using savefaults::projectState;
@@ -54,14 +55,6 @@ fixture::Bytes projectImage(bool fullLast) {
     const int last = fullLast ? 64 : 1;
     for (int n = 1; n <= last; ++n) image.addSection(section("LAST " + std::to_string(n), "Last."));
     return image.build();
-}
-
-void retitle(KVTPIO& store, codenum code, const std::string& title) {
-    SectionRecord& r = *store.getSectionRecord(code);
-    r.title.fill('\0');
-    title.copy(r.title.data(), r.title.size() - 1);
-    store.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code))->recordChanged[static_cast<std::size_t>(
-        codeSection(code) - 1)] = 1;
 }
 
 // One writing operation: `run` makes it (faults may strike), `finish`

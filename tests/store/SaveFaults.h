@@ -13,9 +13,20 @@
 
 #include "platform/FileOperationHook.h"
 #include "platform/ResultCodes.h"
+#include "store/DivisionState.h"
+#include "store/DivisionTable.h"
 #include "store/KVTPIO.h"
 
 namespace savefaults {
+
+// Gives a section a new title, marked for the next save.
+inline void retitle(KVTPIO& store, codenum code, const std::string& title) {
+    SectionRecord& r = *store.getSectionRecord(code);
+    r.title.fill('\0');
+    title.copy(r.title.data(), r.title.size() - 1);
+    store.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code))->recordChanged[static_cast<std::size_t>(
+        codeSection(code) - 1)] = 1;
+}
 
 // Counts the file operations (writes, flushes, truncations, renames,
 // removals, and with `closes` the closes of open files) and fails the one

@@ -18,6 +18,7 @@
 #include "tests/store/StoreFileTest.h"
 
 using namespace std::string_literals;
+using savefaults::retitle;
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,14 +32,6 @@ fixture::Bytes projectImage() {
         image.addSection(s);
     }
     return image.build();
-}
-
-void retitle(KVTPIO& store, codenum code, const std::string& title) {
-    SectionRecord& r = *store.getSectionRecord(code);
-    r.title.fill('\0');
-    title.copy(r.title.data(), r.title.size() - 1);
-    store.slotAt(codeSlot(code))->divisions->stateOf(codeDivision(code))->recordChanged[static_cast<std::size_t>(
-        codeSection(code) - 1)] = 1;
 }
 
 // Unsaved work of every kind: a retitled section, a renamed project, and an

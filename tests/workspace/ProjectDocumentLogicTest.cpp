@@ -310,8 +310,9 @@ TEST_F(ProjectDocumentLogicTest, AFullDiskKeepsTheProjectOpenToBeSavedAgain) {
                                     Language{"KVTResF.txt", "le disque est plein"}}) {
         SCOPED_TRACE(language.table ? language.table : "no table");
         ResourceLibrary texts;
-        if (language.table)
+        if (language.table) {
             ASSERT_TRUE(texts.load(std::string(KVT_TEST_SOURCE_DIR) + "/../resources/strings/" + language.table));
+        }
         const MessageTexts* previous = MessageTexts::setCurrent(language.table ? &texts : nullptr);
         ProjectDocumentLogic doc(*store, settings);
         ASSERT_TRUE(doc.openProject(p));
