@@ -252,7 +252,7 @@ TEST_F(DurableSaveTest, TheNextSaveRemovesLeftoversOfStoppedSaves) {
     make(".p.spp.held12", true);
     make(".q.spp.AbC123", true);
     make(".p.spp-journal.other1", true);
-    if (::geteuid() { == 0) ASSERT_EQ(::chown(path(".p.spp-journal.other1").c_str(), 65534, 65534), 0); }
+    if (::geteuid() == 0) { ASSERT_EQ(::chown(path(".p.spp-journal.other1").c_str(), 65534, 65534), 0); }
     const int held = ::open(path(".p.spp.held12").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -265,7 +265,7 @@ TEST_F(DurableSaveTest, TheNextSaveRemovesLeftoversOfStoppedSaves) {
     EXPECT_TRUE(fs::exists(path(".p.spp.fresh1")));
     EXPECT_TRUE(fs::exists(path(".p.spp.held12")));
     EXPECT_TRUE(fs::exists(path(".q.spp.AbC123")));
-    if (::geteuid() { == 0) EXPECT_TRUE(fs::exists(path(".p.spp-journal.other1"))); }
+    if (::geteuid() == 0) { EXPECT_TRUE(fs::exists(path(".p.spp-journal.other1"))); }
     ::close(held);
     EXPECT_EQ(store->closeProject(slot), rc::OK);
 }
