@@ -18,6 +18,7 @@
 #include "app/shell/CMainFrame.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
+#include "platform/ShellOpener.h"
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
@@ -29,18 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
-
-long firstLegacyRow() {
-    const auto& rows = gui::projectFrame()->viewers().rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].summary) continue;
-        const SectionRef ref = SectionRef::resolve(*g_kvtpio, rows[i].code);
-        if (ref && !ref.isRetired() && ref.record->entryType == 0 && ref.record->kind == 0 && ref.record->state == 4 &&
-            !ref.isOpen())
-            return static_cast<long>(i);
-    }
-    return -1;
-}
 
 wxMessageDialogBase* shownBox() {
     for (wxWindow* w : wxTopLevelWindows)
@@ -56,7 +45,7 @@ KVT_GUI_SCENARIO(editor_failure_box_outlived_by_a_closing_window) {
     s.step("project window filled", [] { return gui::projectFrame() && gui::projectFrame()->rowCount() > 3; });
     s.then("double-click a legacy section (from the loop: the box is modal)", [] {
         wxGetApp().CallAfter([] {
-            const long row = firstLegacyRow();
+            const long row = gui::firstLegacyRow();
             gui::selectListRow(gui::projectFrame(), row);
             wxDataViewCtrl* list = gui::projectFrame()->list();
             wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, list,
@@ -77,7 +66,7 @@ TEST(EditorFailureWindow, TheMainWindowClosingWhileTheFailureBoxIsUpEndsTheProgr
     const gui::SocketFolder endpoint;
     ASSERT_FALSE(endpoint.path().empty());
     ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.path().c_str(), 1);
-    ::setenv("KVT_SECTION_EDITOR", (endpoint.path() + "/no-such-editor").c_str(), 1);
+    ::setenv("KVT_SECTION_EDITOR", ShellOpener::quoteWord(endpoint.path() + "/no-such-editor").c_str(), 1);
     // An address-sanitizer report ends the child with a signal: not 0.
     EXPECT_EQ(gui::runScenario("editor_failure_box_outlived_by_a_closing_window", {project}, env, 120), 0);
     EXPECT_TRUE(gui::stepDone(env, "the main window closes under it, without waiting"));

@@ -31,6 +31,7 @@
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "tests/headers/ProjectOperationsFixture.h"
 #include "workspace/commands/ProjectSectionCommands.h"
 #include "workspace/projectwindow/CChildPFrm.h"
@@ -45,33 +46,10 @@ namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
-// Answers every box as a user who keeps nothing would, and keeps the texts.
-class Answers : public MessageSink {
-public:
-    MessageAnswer show(std::string_view text, std::string_view, MessageIcon, MessageButtons buttons) override {
-        texts.emplace_back(text);
-        switch (buttons) {
-        case MessageButtons::YesNo:
-        case MessageButtons::YesNoCancel: return MessageAnswer::No;
-        case MessageButtons::AbortRetryIgnore: return MessageAnswer::Ignore;
-        default: return MessageAnswer::Ok;
-        }
-    }
-    std::vector<std::string> texts;
-};
-Answers g_answers;
-
-std::vector<CChildPFrm*> projectFrames() {
-    std::vector<CChildPFrm*> frames;
-    if (!frame()) return frames;
-    for (wxDocument* d : frame()->GetDocumentManager()->GetDocumentsVector())
-        if (auto* v = wxDynamicCast(d->GetFirstView(), CKVT2000PView); v && v->projectFrame())
-            frames.push_back(v->projectFrame());
-    return frames;
-}
+gui::KeepNothingAnswers g_answers;
 
 CChildPFrm* projectFrame(std::size_t i = 0) {
-    const auto frames = projectFrames();
+    const auto frames = gui::projectFrames();
     return i < frames.size() ? frames[i] : nullptr;
 }
 
@@ -82,12 +60,12 @@ long rowCount(std::size_t i = 0) { return projectFrame(i) ? projectFrame(i)->row
 // The sample project's window, and the first other one (the untitled
 // project File New opened at start-up).
 CChildPFrm* sampleFrame() {
-    for (CChildPFrm* f : projectFrames())
+    for (CChildPFrm* f : gui::projectFrames())
         if (f->GetDocument()->GetFilename().Contains("Demo")) return f;
     return nullptr;
 }
 CChildPFrm* otherFrame() {
-    for (CChildPFrm* f : projectFrames())
+    for (CChildPFrm* f : gui::projectFrames())
         if (f != sampleFrame()) return f;
     return nullptr;
 }
@@ -223,7 +201,7 @@ KVT_GUI_SCENARIO(section_copy_to_new_project) {
     waitForProject(s, true);
     s.then("select three legacy sections", [] {
         CChildPFrm* f = sampleFrame();
-        g_framesBefore = projectFrames().size();
+        g_framesBefore = gui::projectFrames().size();
         for (long row : singleVersionLegacyRows(f)) {
             if (g_copied.size() == 3) break;
             selectRow(f, row);
@@ -254,11 +232,11 @@ KVT_GUI_SCENARIO(section_copy_to_new_project) {
         e.SetEventObject(ok);
         ok->GetEventHandler()->ProcessEvent(e);
     });
-    s.step("a new project window", [] { return projectFrames().size() == g_framesBefore + 1; });
-    s.expect("holding the copied rows", [] { return rows(projectFrames().back()) == 3; });
+    s.step("a new project window", [] { return gui::projectFrames().size() == g_framesBefore + 1; });
+    s.expect("holding the copied rows", [] { return rows(gui::projectFrames().back()) == 3; });
     s.expect("with the count in the status bar", [] { return statusShows("3 section(s) added"); });
     s.expect("the source unchanged", [] { return rows(sampleFrame()) > 3; });
-    s.then("show the new window", [] { projectFrames().back()->Activate(); });
+    s.then("show the new window", [] { gui::projectFrames().back()->Activate(); });
     s.screenshot("section-copy-new-project");
     s.closeMainWindow();
 }

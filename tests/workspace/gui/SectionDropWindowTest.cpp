@@ -24,6 +24,7 @@
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "workspace/commands/ProjectSectionCommands.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
@@ -36,40 +37,17 @@ namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
-class Answers : public MessageSink {
-public:
-    // Nothing is kept: the projects are not saved at the end.
-    MessageAnswer show(std::string_view text, std::string_view, MessageIcon, MessageButtons buttons) override {
-        texts.emplace_back(text);
-        switch (buttons) {
-        case MessageButtons::YesNo:
-        case MessageButtons::YesNoCancel: return MessageAnswer::No;
-        case MessageButtons::AbortRetryIgnore: return MessageAnswer::Ignore;
-        default: return MessageAnswer::Ok;
-        }
-    }
-    std::vector<std::string> texts;
-};
-Answers g_answers;
-
-std::vector<CChildPFrm*> projectFrames() {
-    std::vector<CChildPFrm*> frames;
-    if (!frame()) return frames;
-    for (wxDocument* d : frame()->GetDocumentManager()->GetDocumentsVector())
-        if (auto* v = wxDynamicCast(d->GetFirstView(), CKVT2000PView); v && v->projectFrame())
-            frames.push_back(v->projectFrame());
-    return frames;
-}
+gui::KeepNothingAnswers g_answers;
 
 CKVT2000PView* viewOf(CChildPFrm* f) { return wxDynamicCast(f->GetView(), CKVT2000PView); }
 
 CChildPFrm* sampleFrame() {
-    for (CChildPFrm* f : projectFrames())
+    for (CChildPFrm* f : gui::projectFrames())
         if (f->GetDocument()->GetFilename().Contains("Demo")) return f;
     return nullptr;
 }
 CChildPFrm* otherFrame() {
-    for (CChildPFrm* f : projectFrames())
+    for (CChildPFrm* f : gui::projectFrames())
         if (f != sampleFrame()) return f;
     return nullptr;
 }

@@ -34,6 +34,7 @@
 #include "common/HeaderLayout.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRecord.h"
+#include "platform/ShellOpener.h"
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
@@ -368,8 +369,8 @@ protected:
         ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
         ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.c_str(), 1);
         ::setenv("KVT_SECTION_EDITOR",
-                 (std::string(KVT_EDITOR_STANDIN) + " --folder " + endpoint + " --log " + log +
-                  " --lifetime 40000 --script " + script)
+                 (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --folder " + ShellOpener::quoteWord(endpoint) +
+                  " --log " + ShellOpener::quoteWord(log) + " --lifetime 40000 --script " + ShellOpener::quoteWord(script))
                      .c_str(),
                  1);
     }

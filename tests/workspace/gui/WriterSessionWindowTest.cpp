@@ -61,18 +61,6 @@ void waitForProject(gui::Scenario& s) {
 }
 
 // The first row of a current legacy section that is not open.
-long legacyRow() {
-    const auto& rows = projectFrame()->viewers().rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].summary) continue;
-        const SectionRef ref = SectionRef::resolve(*g_kvtpio, rows[i].code);
-        if (ref && !ref.isRetired() && ref.record->entryType == 0 && ref.record->kind == 0 && ref.record->state == 4 &&
-            !ref.isOpen())
-            return static_cast<long>(i);
-    }
-    return -1;
-}
-
 void doubleClick(long row) {
     gui::selectListRow(projectFrame(), row);
     wxDataViewCtrl* list = projectFrame()->list();
@@ -129,7 +117,7 @@ bool sectionReleased() {
 KVT_GUI_SCENARIO(editor_cannot_start) {
     waitForProject(s);
     s.then("double-click a section (the box is modal: from the loop)", [] {
-        const long row = legacyRow();
+        const long row = gui::firstLegacyRow();
         g_edit.code = projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].code;
         wxGetApp().CallAfter([row] { doubleClick(row); });
     });
@@ -180,7 +168,7 @@ KVT_GUI_SCENARIO(editor_never_answers) {
     s.then("watch the loop; double-click a section", [] {
         g_watch = new LoopWatch;
         g_watch->Start(50);
-        const long row = legacyRow();
+        const long row = gui::firstLegacyRow();
         g_edit.code = projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].code;
         wxGetApp().CallAfter([row] { doubleClick(row); });
     });
@@ -260,7 +248,7 @@ KVT_GUI_SCENARIO(menu_labels_from_the_tables) {
         }
         return noStrays("menu bar");
     });
-    s.then("a current section", [] { gui::selectListRow(projectFrame(), legacyRow()); });
+    s.then("a current section", [] { gui::selectListRow(projectFrame(), gui::firstLegacyRow()); });
     s.expect("its context menu, and 32823 says it retires", [] {
         std::unique_ptr<wxMenu> menu(projectFrame()->contextMenu());
         if (!menu) return false;
