@@ -643,17 +643,19 @@ TEST(ProjectPaneRulesTest, TheTitleKeepsItsRoomBesideColumnsThatNeedMore) {
               (W{52, 30, 95, 55, 160, 50, 100, ProjectPaneRules::kTitleRoom}));
 }
 
-TEST(ProjectPaneRulesTest, ColumnTitlesShowWholeBeforeTheTitleGetsItsRoom) {
+TEST(ProjectPaneRulesTest, ColumnTitlesWaitForRoomBeyondTheTitles) {
     using W = std::array<int, 8>;
-    // Titles a little wider than the fixed widths take what they need from
-    // the title's room first; the texts wait for room beyond kTitleRoom.
-    const W titles{70, 20, 62, 53, 82, 52, 70, 45};
+    // Titles wider than the fixed widths (a French interface) leave the
+    // title its room: at 576 the others keep their fixed widths but for the
+    // few pixels beyond kTitleRoom.
+    const W titles{70, 20, 62, 53, 153, 52, 86, 45};
     const W least{90, 30, 95, 55, 160, 50, 100, 45};
     EXPECT_EQ(ProjectPaneRules::columnWidths(576, 1, false, false, false, 0, least, titles),
-              (W{52, 21, 62, 53, 118, 52, 70, 148}));
-    // Titles that need all the room: they show whole, the title keeps its
-    // own header's width and the list scrolls sideways.
-    const W wide{70, 40, 120, 90, 200, 60, 110, 45};
-    const W w = ProjectPaneRules::columnWidths(576, 1, false, false, false, 0, least, wide);
-    EXPECT_EQ(w, (W{52, 40, 120, 90, 200, 60, 110, 45}));
+              (W{52, 21, 62, 45, 118, 42, 66, 170}));
+    // Room beyond kTitleRoom shows the titles whole first, in order, then
+    // widens for the texts.
+    EXPECT_EQ(ProjectPaneRules::columnWidths(402 + 170 + 40, 1, false, false, false, 0, least, titles),
+              (W{52, 21, 62, 53, 146, 42, 66, 170}));
+    EXPECT_EQ(ProjectPaneRules::columnWidths(402 + 170 + 100, 1, false, false, false, 0, least, titles),
+              (W{52, 30, 76, 53, 153, 52, 86, 170}));
 }

@@ -16,6 +16,10 @@
 
 #include <algorithm>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "app/shell/AppGlobals.h"
 #include "app/shell/CKVT2000App.h"
 #include "app/shell/CommandIds.h"
@@ -214,6 +218,32 @@ void CChildPFrm::buildPanes() {
     navigateToStartPage();
 }
 
+namespace {
+
+// The columns keep their fixed widths in a pane of the first size, where
+// some titles ("Derni\xE8re modification") are wider than their column: the
+// header then ends its title in an ellipsis instead of cutting it, and shows
+// it whole when the pointer rests on it.
+void shortenableHeader(wxDataViewColumn* column, const wxString& title) {
+#ifdef __WXGTK__
+    auto* native = static_cast<GtkTreeViewColumn*>(static_cast<void*>(column->GetGtkHandle()));
+    if (!native) return;
+    if (GtkWidget* button = gtk_tree_view_column_get_button(native))
+        gtk_widget_set_tooltip_text(button, title.utf8_str());
+    GtkWidget* box = gtk_tree_view_column_get_widget(native);
+    if (!box || !GTK_IS_CONTAINER(box)) return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+    for (GList* child = children; child; child = child->next)
+        if (GTK_IS_LABEL(child->data)) gtk_label_set_ellipsize(GTK_LABEL(child->data), PANGO_ELLIPSIZE_END);
+    g_list_free(children);
+#else
+    (void)column;
+    (void)title;
+#endif
+}
+
+}  // namespace
+
 void CChildPFrm::buildColumns() {
     // The kept order, when it names each column once; else the columns in
     // their own order.
@@ -230,10 +260,14 @@ void CChildPFrm::buildColumns() {
         wxDataViewRenderer* renderer = c == 0 ? static_cast<wxDataViewRenderer*>(new wxDataViewIconTextRenderer)
                                               : new wxDataViewTextRenderer;
         renderer->SetAlignment(kAlign[c] | wxALIGN_CENTER_VERTICAL);
+        // A text wider than its column ends in an ellipsis, not cut short.
+        renderer->EnableEllipsize(wxELLIPSIZE_END);
         auto* column = new wxDataViewColumn(columnTitle(c), renderer,
                                             static_cast<unsigned>(c), 60, kAlign[c],
                                             wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE);
-        if (!list_->AppendColumn(column)) {
+        if (list_->AppendColumn(column)) {
+            shortenableHeader(column, columnTitle(c));
+        } else {
             static const char* const kFailed[] = {"0", "'Language'", "'History'", "'User ID'",
                                                   "'Edited'", "'Pages'", "'Date'", "'Title'"};
             MessageSink::current().show(std::string("KVTPView: Unable to format ListBox ") +

@@ -41,21 +41,17 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
             if (least[k] > 0) widths[k] = std::max(widths[k], least[k]);
         return widths;
     }
-    // The title takes the room the others leave at their fixed widths, less
-    // what their own titles need to show whole; what it has beyond
-    // kTitleRoom then widens the columns whose texts need more.
-    int room = W - full;
-    for (std::size_t k = 1; k < 7; ++k) {
-        const int more = std::max(titles[k] - widths[k], 0);
-        widths[k] += more;
-        room -= more;
-    }
-    int surplus = std::max(room - kTitleRoom, 0);
-    for (std::size_t k = 1; k < 7 && surplus > 0; ++k) {
-        const int more = std::min(surplus, std::max(least[k] - widths[k], 0));
-        widths[k] += more;
-        surplus -= more;
-    }
+    // The others keep their fixed widths and the title takes the room they
+    // leave.  Only what it has beyond kTitleRoom widens them: first so that
+    // their own titles show whole (a narrower header shortens its title and
+    // shows it whole when pointed at), then for their texts.
+    int surplus = std::max(W - full - kTitleRoom, 0);
+    for (const std::array<int, 8>* needs : {&titles, &least})
+        for (std::size_t k = 1; k < 7 && surplus > 0; ++k) {
+            const int more = std::min(surplus, std::max((*needs)[k] - widths[k], 0));
+            widths[k] += more;
+            surplus -= more;
+        }
     int used = 0;
     for (std::size_t k = 0; k < 7; ++k) used += widths[k];
     widths[7] = std::max(W - used, least[7]);

@@ -19,11 +19,10 @@ public:
                                            int windowsKind = 0);
     // The same with least[k], the width column k's title and texts need in
     // the window's font, and titles[k], what its title alone needs: the
-    // title keeps the room the fixed widths leave it, less what the other
-    // titles need to show whole (no title is cut: when they need it all,
-    // the list scrolls sideways); what it has beyond kTitleRoom widens the
-    // columns whose texts need more.  In a pane narrower than the fixed
-    // widths no column is cut below its least (the list scrolls sideways).
+    // others keep their fixed widths and the title the room they leave; what
+    // it has beyond kTitleRoom widens the others, first for their titles,
+    // then for their texts.  In a pane narrower than the fixed widths no
+    // column is cut below its least (the list scrolls sideways).
     static constexpr int kTitleRoom = 170;
     static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                            int windowsKind, const std::array<int, 8>& least,

@@ -11,6 +11,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -45,6 +49,30 @@ bool tabDrawn(wxBookCtrlBase* book, std::size_t i) {
     if (!page) return true;
     void* label = tabLabel(book->GetHandle(), page->GetHandle());
     return label && childVisible(label) && mapped(label);
+}
+
+// A header narrower than its title ends the title in an ellipsis and shows
+// it whole when the pointer rests on it.
+bool headerShortened(const wxDataViewColumn* column) {
+#ifdef __WXGTK__
+    auto* native = static_cast<GtkTreeViewColumn*>(static_cast<void*>(column->GetGtkHandle()));
+    GtkWidget* button = native ? gtk_tree_view_column_get_button(native) : nullptr;
+    GtkWidget* box = native ? gtk_tree_view_column_get_widget(native) : nullptr;
+    if (!button || !box || !GTK_IS_CONTAINER(box)) return false;
+    gchar* tip = gtk_widget_get_tooltip_text(button);
+    const bool told = tip && column->GetTitle() == wxString::FromUTF8(tip);
+    g_free(tip);
+    bool ellipsis = false;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+    for (GList* child = children; child; child = child->next)
+        if (GTK_IS_LABEL(child->data))
+            ellipsis = gtk_label_get_ellipsize(GTK_LABEL(child->data)) != PANGO_ELLIPSIZE_NONE;
+    g_list_free(children);
+    return told && ellipsis;
+#else
+    (void)column;
+    return false;
+#endif
 }
 
 // What is cut below root (root included): texts wider than their control,
@@ -101,7 +129,7 @@ void findCuts(wxWindow* root, wxWindow* top, std::vector<std::string>& cuts) {
             const wxDataViewColumn* column = view->GetColumn(c);
             const int width = column->GetWidth();
             const int needs = view->GetTextExtent(column->GetTitle()).x + 12;
-            if (width > 1 && width < needs)
+            if (width > 1 && width < needs && !headerShortened(column))
                 cuts.push_back("list header \"" + toUtf8(column->GetTitle()) + "\" " + std::to_string(width) +
                                " px of " + std::to_string(needs));
         }

@@ -24,6 +24,7 @@
 #include "common/HeaderLayout.h"
 #include "platform/MessageTexts.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/app/gui/WindowFit.h"
 #include "tests/workspace/gui/ProjectWindows.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
@@ -137,12 +138,17 @@ bool titleColumnShown() {
         }
     }
     const int shown = list->GetClientSize().GetWidth() - start;
-    std::fprintf(stderr, "[gui] main window %dx%d, list %d wide, title at %d, %d wide, %d of it shown\n",
-                 frame()->GetSize().GetWidth(), frame()->GetSize().GetHeight(), list->GetClientSize().GetWidth(),
-                 start, width, shown);
-    // The room the fixed widths leave it, less what the other columns'
-    // titles need to show whole, and on screen.
-    return width >= 90 && shown >= 90;
+    // Told once for each layout seen while the check waits.
+    static std::string told;
+    const std::string layout = "[gui] main window " + std::to_string(frame()->GetSize().GetWidth()) + "x" +
+                               std::to_string(frame()->GetSize().GetHeight()) + ", list " +
+                               std::to_string(list->GetClientSize().GetWidth()) + " wide, title at " +
+                               std::to_string(start) + ", " + std::to_string(width) + " wide, " +
+                               std::to_string(shown) + " of it shown\n";
+    if (layout != told) std::fputs((told = layout).c_str(), stderr);
+    // The room the other columns' fixed widths leave it, on screen: about
+    // 150 px at this size, in either language.
+    return width >= 140 && shown >= 140;
 }
 
 }  // namespace
@@ -154,7 +160,12 @@ KVT_GUI_SCENARIO(first_window_title_column) {
     });
     openSample(s);
     s.step("the Title column has its room, on screen", [] { return titleColumnShown(); });
-    s.screenshot("first-window-title-column");
+    // A title wider than its column ends in an ellipsis and shows whole
+    // under the pointer; none is simply cut.
+    s.expect("the list's headers whole or shortened", [] { return gui::fits(projectFrame()->list(), "section list"); });
+    s.then("photograph the first window", [] {
+        gui::saveScreenshot(g_frenchInterface ? "first-window-title-column-fr" : "first-window-title-column-en");
+    });
     s.closeMainWindow();
 }
 
@@ -172,4 +183,8 @@ TEST(ClosingAndHeaderLayout, NoStateLeftAndTheHeaderCommandsShowTheHeaderInFrenc
 
 TEST(ClosingAndHeaderLayout, TheFirstWindowShowsTheTitleColumnInEnglish) {
     EXPECT_EQ(gui::runScenario("first_window_title_column", {}, gui::freshEnvironment("first-title-en"), 120), 0);
+}
+
+TEST(ClosingAndHeaderLayout, TheFirstWindowShowsTheTitleColumnInFrench) {
+    EXPECT_EQ(gui::runScenario("first_window_title_column", {"/f"}, gui::freshEnvironment("first-title-fr"), 120), 0);
 }
