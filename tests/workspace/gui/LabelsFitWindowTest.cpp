@@ -182,7 +182,9 @@ KVT_GUI_SCENARIO(every_window_fits) {
     s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
     s.step("list filled", [] { return gui::projectFrame() && gui::projectFrame()->rowCount() > 3; });
     s.expect("menu accelerators are unique", [] { return menuBarUnique(frame()->GetMenuBar()); });
-    s.expect("the section list's headers are whole", [] { return fits(gui::projectFrame()->list(), "section list"); });
+    s.expect("the section list's headers are whole or end in an ellipsis", [] {
+        return fits(gui::projectFrame()->list(), "section list");
+    });
     s.then("select a section", [] { gui::selectListRow(gui::projectFrame(), 1); });
     s.expect("the context menu's accelerators are unique", [] {
         std::unique_ptr<wxMenu> menu(gui::projectFrame()->contextMenu());
