@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -115,22 +116,38 @@ TEST(WordDocumentImportTest, PrefixFlagAndFailures) {
     EXPECT_EQ(WordDocumentImport::sectionBuffer(ruler, "Q")[45], 'R');
 }
 
+namespace {
+
+// A folder of its own under /tmp, removed afterwards.
+struct ScratchFolder {
+    ScratchFolder() {
+        char tmpl[] = "/tmp/kvt-wordadd-XXXXXX";
+        if (const char* made = ::mkdtemp(tmpl)) folder = made;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+    }
+    std::string write(const char* name, const std::string& bytes) const {
+        const auto p = folder / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    fs::path folder;
+};
+
+}  // namespace
+
 // Add Word Document through the real import: a refused file says why once
 // and is left out; characters a section cannot hold are named and the user
 // decides; the files beside them are added.
 TEST(WordDocumentImportTest, RefusedFilesAndUnstorableCharacters) {
-    char tmpl[] = "/tmp/kvt-wordadd-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path folder = tmpl;
-    auto write = [&](const char* name, const std::string& bytes) {
-        const auto p = folder / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    };
-    const std::string good = write("good.rtf", "{\\rtf1\\ansi \\pard PART 1 G\\'c9N\\'c9RAL\\par .1 Main-d'\\'9cuvre.\\par}");
+    const ScratchFolder scratch;
+    ASSERT_FALSE(scratch.folder.empty());
+    const std::string good = scratch.write("good.rtf", "{\\rtf1\\ansi \\pard PART 1 G\\'c9N\\'c9RAL\\par .1 Main-d'\\'9cuvre.\\par}");
     const std::string docx =
-        write("new.docx", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml" + "xxxx");
-    const std::string omega = write("omega.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
+        scratch.write("new.docx", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml" + "xxxx");
+    const std::string omega = scratch.write("omega.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
     for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
         RecordingMessageSink sink;
         sink.answers = {MessageAnswer::Ok, answer};  // the refusal, then the question
@@ -154,32 +171,25 @@ TEST(WordDocumentImportTest, RefusedFilesAndUnstorableCharacters) {
             EXPECT_NE(added.front().find("R\x82sistance 10 ?."), std::string::npos) << added.front();
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 // A document whose name has accents is named in Windows-1252 in every
 // message of Add Word Document, as the rest of the message is.
 TEST(WordDocumentImportTest, AccentedNamesAreShownInTheMessagesCodePage) {
-    char tmpl[] = "/tmp/kvt-wordadd-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path folder = tmpl;
-    auto write = [&](const char* name, const std::string& bytes) {
-        const auto p = folder / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    };
-    const std::string docx = write("G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx",
+    const ScratchFolder scratch;
+    ASSERT_FALSE(scratch.folder.empty());
+    const std::string docx = scratch.write("G\xC3\xA9n\xC3\xA9ralit\xC3\xA9s.docx",
                                    std::string("PK\x03\x04", 4) + std::string(26, '\0') + "word/document.xml");
-    const std::string zip = write("Archiv\xC3\xA9.rtf", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "a.txt");
+    const std::string zip = scratch.write("Archiv\xC3\xA9.rtf", std::string("PK\x03\x04", 4) + std::string(26, '\0') + "a.txt");
     const std::string omega =
-        write("R\xC3\xA9sistance.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
+        scratch.write("R\xC3\xA9sistance.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
     RecordingMessageSink sink;
     sink.answers = {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::No};
     const int count = WordDocumentImport::addFiles({docx, zip, omega}, std::string(48, 'R'),
                                                    WordDocumentImport::standard(),
                                                    [](const std::string&, const std::string&) { return rc::OK; });
     EXPECT_EQ(count, 0);
-    const std::string shown = folder.string() + "/";
+    const std::string shown = scratch.folder.string() + "/";
     ASSERT_EQ(sink.messages.size(), 3u);
     EXPECT_NE(sink.messages[0].text.find(shown + "G\xE9n\xE9ralit\xE9s.docx"), std::string::npos)
         << sink.messages[0].text;
@@ -189,5 +199,4 @@ TEST(WordDocumentImportTest, AccentedNamesAreShownInTheMessagesCodePage) {
     // so that it can show them: the name stays in UTF-8 there.
     EXPECT_NE(sink.messages[2].text.find(shown + "R\xC3\xA9sistance.txt"), std::string::npos) << sink.messages[2].text;
     EXPECT_NE(sink.messages[2].text.find("\xCE\xA9 (U+03A9)"), std::string::npos) << sink.messages[2].text;
-    std::filesystem::remove_all(folder);
 }

@@ -403,12 +403,7 @@ TEST_F(JournalRecoveryTest, AJournalOfAnotherUserNamesItsOwner) {
 // back: the user is told once, and the linked project's slot keeps why.
 TEST_F(JournalRecoveryTest, ALinkedProjectReadHalfSavedIsTold) {
     fixture::ProjectImage linking;
-    fixture::Section entry;
-    entry.entryType = 4;
-    entry.kind = 7;
-    entry.fileFlags = 0x01;
-    entry.leading = ".\\p.spp";
-    linking.addSection(entry);
+    linking.addSection(fixture::linkSection(".\\p.spp"));
     fixture::writeFile(path("A.spp"), linking.build());
     fixture::writeFile(path("p.spp"), projectImage());
     fixture::writeFile(journal(), "KVTJRNL\x02 cut short");

@@ -247,14 +247,7 @@ TEST_F(LifecycleTest, ProjectDefaultsReachSectionsThatDoNotGiveTheirOwn) {
 // per stored path (relative-path flag set).
 void writeLinking(const std::string& file, std::initializer_list<std::string> links) {
     fixture::ProjectImage image;
-    for (const std::string& link : links) {
-        fixture::Section entry;
-        entry.entryType = 4;
-        entry.kind = 7;
-        entry.fileFlags = 0x01;
-        entry.leading = link;
-        image.addSection(entry);
-    }
+    for (const std::string& link : links) image.addSection(fixture::linkSection(link));
     if (links.size() == 0) image.addSection();
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     fixture::writeFile(file, image.build());

@@ -248,6 +248,16 @@ struct Section {
     Bytes ruler;                   // 96 bytes; empty: built from the format
 };
 
+// The entry of a linked project, its path (".\\B.spp") as its leading text.
+inline Section linkSection(std::string target) {
+    Section entry;
+    entry.entryType = 4;
+    entry.kind = 7;
+    entry.fileFlags = 0x01;
+    entry.leading = std::move(target);
+    return entry;
+}
+
 // A 512-byte record; dataOffset is relative to the division block.
 inline Bytes sectionRecordBytes(const Section& s, std::uint32_t dataOffset) {
     Bytes b(kRecordSize, '\0');

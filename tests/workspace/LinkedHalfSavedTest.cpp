@@ -19,14 +19,7 @@ TEST(LinkedHalfSaved, TheLinkRowSaysSo) {
     ScratchFolder dir;
     RecordingMessageSink messages;
     fixture::ProjectImage linking;
-    for (const char* target : {".\\B.spp", ".\\C.spp"}) {
-        fixture::Section entry;
-        entry.entryType = 4;
-        entry.kind = 7;
-        entry.fileFlags = 0x01;
-        entry.leading = target;
-        linking.addSection(entry);
-    }
+    for (const char* target : {".\\B.spp", ".\\C.spp"}) linking.addSection(fixture::linkSection(target));
     fixture::writeFile(dir / "A.spp", linking.build());
     for (const char* name : {"B.spp", "C.spp"}) {
         fixture::ProjectImage plain;

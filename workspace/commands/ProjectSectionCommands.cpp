@@ -77,7 +77,6 @@ std::vector<ProjectSectionCommands*>& liveCommands() {
     return all;
 }
 
-
 CKVT2000Prj* documentOfSlot(int slot) {
     wxDocManager* manager = wxGetApp().mainFrame() ? wxGetApp().mainFrame()->GetDocumentManager() : nullptr;
     if (!manager || slot == 0) return nullptr;

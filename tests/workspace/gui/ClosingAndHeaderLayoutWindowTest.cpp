@@ -29,6 +29,9 @@
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
 
+using gui::openSample;
+using gui::waitForStart;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
@@ -46,16 +49,6 @@ std::size_t documentCount() { return frame()->GetDocumentManager()->GetDocuments
 std::size_t g_documents = 0;
 
 wxString statusText(int pane) { return frame()->GetStatusBar()->GetStatusText(pane); }
-
-void waitForStart(gui::Scenario& s) {
-    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-}
-
-void openSample(gui::Scenario& s) {
-    s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
-}
 
 // The header window shows the section's header: its project line pane
 // holds text laid in from the section.

@@ -39,6 +39,7 @@
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
+#include "tests/workspace/gui/StandInEditorTest.h"
 #include "workspace/commands/SectionOverrideCommands.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
@@ -341,40 +342,9 @@ KVT_GUI_SCENARIO(edit_master_file) {
 
 namespace {
 
-class EditingWindows : public ::testing::Test {
+class EditingWindows : public gui::StandInEditorTest {
 protected:
-    void SetUp() override {
-        env = gui::freshEnvironment(std::string("editing-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        folder = env.homeDir + "/editing";
-        fs::create_directories(folder);
-        // Socket paths are short: the endpoint lives in a folder of its own under /tmp.
-        char endpointTemplate[] = "/tmp/kvt-ed-XXXXXX";
-        endpoint = ::mkdtemp(endpointTemplate);
-        project = folder + "/Demo.spp";
-        fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
-        const std::string log = folder + "/editor.log";
-        const std::string script = folder + "/script.txt";
-        // One save when the file is opened; save and exit when the main
-        // window (which the editor follows) is deactivated.
-        std::ofstream(script) << "on EXEC /FILEOPEN do write-filespec first edit; advise /DOSAVE 0012066011\n"
-                                 "on EXEC /RETINACTIVEWINDOW do write-filespec second edit; advise /DOSAVEEXIT 0013; disconnect\n";
-        ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.c_str(), 1);
-        ::setenv("KVT_SECTION_EDITOR",
-                 (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --folder " + ShellOpener::quoteWord(endpoint) + " --log " + ShellOpener::quoteWord(log) +
-                  " --lifetime 40000 --script " + ShellOpener::quoteWord(script))
-                     .c_str(),
-                 1);
-    }
-    void TearDown() override {
-        ::unsetenv("KVT_SECTION_EDITOR");
-        ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");
-        std::error_code ignored;
-        fs::remove_all(endpoint, ignored);
-    }
-    gui::RunEnvironment env;
-    std::string folder;
-    std::string project;
-    std::string endpoint;
+    EditingWindows() : StandInEditorTest("editing-", "editing") {}
 };
 
 }  // namespace

@@ -24,6 +24,9 @@
 #include "workspace/divisiontitles/CChildDivnFrm.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 
+using gui::openSample;
+using gui::waitForStart;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
@@ -31,16 +34,6 @@ using gui::projectFrame;
 
 std::size_t documentCount() { return frame()->GetDocumentManager()->GetDocumentsVector().size(); }
 std::size_t g_documentsBefore = 0;
-
-void waitForStart(gui::Scenario& s) {
-    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-}
-
-void openSample(gui::Scenario& s) {
-    s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
-}
 
 // The screen point of the middle of the header of the column shown at a
 // position.

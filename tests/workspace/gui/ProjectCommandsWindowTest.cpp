@@ -45,13 +45,14 @@
 
 namespace fs = std::filesystem;
 
+using gui::openSample;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
 using gui::projectFrame;
 using gui::projectView;
-
 
 int slot() { return projectView() ? projectView()->projectSlot() : 0; }
 
@@ -115,11 +116,6 @@ void start(gui::Scenario& s) {
     s.step("main window shown", [] { return frame() && frame()->IsShown(); });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
     s.then("dialogs answered by the scenario", [] { ProjectCommandDialogs::installed() = &g_dialogs; });
-}
-
-void openSample(gui::Scenario& s) {
-    s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return rowCount() > 3; });
 }
 
 std::vector<const SectionRecord*> records(int entryType, int state) {

@@ -21,18 +21,16 @@
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
 #include "tests/app/gui/GuiHarness.h"
+#include "tests/workspace/gui/ProjectWindows.h"
 #include "workspace/dialogs/ExternalSectionDialogs.h"
 #include "workspace/dialogs/OutputDialogs.h"
 #include "workspace/dialogs/ProjectLinkDialogs.h"
 
+using gui::waitForStart;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
-
-void waitForStart(gui::Scenario& s) {
-    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-}
 
 // The shown dialog made from the template id, or null.
 wxDialog* shownDialog(int templateId) {

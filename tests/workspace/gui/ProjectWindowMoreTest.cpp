@@ -43,6 +43,8 @@
 
 namespace fs = std::filesystem;
 
+using gui::waitForStart;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
@@ -63,11 +65,6 @@ void enlarge(gui::Scenario& s) {
     });
     s.step("enlarged", [] { return projectFrame()->GetClientSize().GetWidth() > 1000; });
     s.then("the tree becomes active", [] { projectFrame()->onPaneActivated(false); });
-}
-
-void waitForStart(gui::Scenario& s) {
-    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
 }
 
 // The image the list shows in a row, -1 when it shows none.

@@ -31,6 +31,9 @@
 
 namespace fs = std::filesystem;
 
+using gui::openSample;
+using gui::waitForStart;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
@@ -39,16 +42,6 @@ using gui::projectFrame;
 using gui::projectView;
 
 long rowCount() { return projectFrame() ? projectFrame()->rowCount() : 0; }
-
-void waitForStart(gui::Scenario& s) {
-    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-}
-
-void openSample(gui::Scenario& s) {
-    s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return rowCount() > 3; });
-}
 
 void sendRowSelected(long row) {
     projectFrame()->clickRow(row, true);

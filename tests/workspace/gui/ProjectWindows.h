@@ -1,6 +1,7 @@
 #pragma once
 // The project window the scenarios work in: the active project frame and
-// its view, and selecting a list row as a click does.
+// its view, selecting a list row as a click does, and the first steps of a
+// scenario (start-up, the sample project).
 
 #include <wx/dataview.h>
 
@@ -11,6 +12,8 @@
 #include "app/shell/AppGlobals.h"
 #include "app/shell/CKVT2000App.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "tests/app/gui/GuiHarness.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "platform/MessageSink.h"
 #include "store/KVTPIO.h"
@@ -31,6 +34,18 @@ inline CKVT2000PView* projectView() {
     return f ? dynamic_cast<CKVT2000PView*>(f->GetView()) : nullptr;
 }
 
+// The main window up and the splash screen gone.
+inline void waitForStart(Scenario& s) {
+    s.step("main window shown", [] { return wxGetApp().mainFrame() && wxGetApp().mainFrame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+}
+
+// Help > sample project, until its list is filled.
+inline void openSample(Scenario& s) {
+    s.then("open the sample project", [] { postCommand(cmd::ID_SAMPLE_PROJECT); });
+    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
+}
+
 // The row selected and made current, as a click does.
 inline void selectListRow(CChildPFrm* frame, long row) { frame->clickRow(row); }
 
@@ -44,6 +59,24 @@ inline std::vector<CChildPFrm*> projectFrames() {
             frames.push_back(v->projectFrame());
     return frames;
 }
+
+inline CKVT2000PView* viewOf(CChildPFrm* f) { return wxDynamicCast(f->GetView(), CKVT2000PView); }
+
+// The sample project's window, and the first other one (the untitled
+// project File New opened at start-up).
+inline CChildPFrm* sampleFrame() {
+    for (CChildPFrm* f : projectFrames())
+        if (f->GetDocument()->GetFilename().Contains("Demo")) return f;
+    return nullptr;
+}
+inline CChildPFrm* otherFrame() {
+    for (CChildPFrm* f : projectFrames())
+        if (f != sampleFrame()) return f;
+    return nullptr;
+}
+
+// A window's row count, -1 without the window.
+inline long rows(CChildPFrm* f) { return f ? f->rowCount() : -1; }
 
 // The active list's first row of a current legacy section that no session
 // has open, or -1.

@@ -27,6 +27,9 @@
 #include "workspace/propertysheets/SystemPropertySheet.h"
 #include "workspace/propertysheets/WxProjectSheetHost.h"
 
+using gui::openSample;
+using gui::waitForStart;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
@@ -39,16 +42,6 @@ T* shown() {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* t = dynamic_cast<T*>(w); t && t->IsShown()) return t;
     return nullptr;
-}
-
-void waitForStart(gui::Scenario& s) {
-    s.step("main window shown", [] { return frame() && frame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-}
-
-void openSample(gui::Scenario& s) {
-    s.then("open the sample project", [] { gui::postCommand(cmd::ID_SAMPLE_PROJECT); });
-    s.step("list filled", [] { return projectFrame() && projectFrame()->rowCount() > 3; });
 }
 
 void press(wxWindow* dialog, int id) {

@@ -42,6 +42,11 @@
 
 namespace fs = std::filesystem;
 
+using gui::otherFrame;
+using gui::rows;
+using gui::sampleFrame;
+using gui::viewOf;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
@@ -53,23 +58,7 @@ CChildPFrm* projectFrame(std::size_t i = 0) {
     return i < frames.size() ? frames[i] : nullptr;
 }
 
-CKVT2000PView* viewOf(CChildPFrm* f) { return wxDynamicCast(f->GetView(), CKVT2000PView); }
-
 long rowCount(std::size_t i = 0) { return projectFrame(i) ? projectFrame(i)->rowCount() : -1; }
-
-// The sample project's window, and the first other one (the untitled
-// project File New opened at start-up).
-CChildPFrm* sampleFrame() {
-    for (CChildPFrm* f : gui::projectFrames())
-        if (f->GetDocument()->GetFilename().Contains("Demo")) return f;
-    return nullptr;
-}
-CChildPFrm* otherFrame() {
-    for (CChildPFrm* f : gui::projectFrames())
-        if (f != sampleFrame()) return f;
-    return nullptr;
-}
-long rows(CChildPFrm* f) { return f ? f->rowCount() : -1; }
 
 void command(CChildPFrm* f, int id) {
     wxCommandEvent e(wxEVT_MENU, cmd::toWxId(id));

@@ -33,25 +33,16 @@
 #include "workspace/projectwindow/SectionDragImage.h"
 #include "workspace/projectwindow/SectionListModel.h"
 
+using gui::otherFrame;
+using gui::rows;
+using gui::sampleFrame;
+using gui::viewOf;
+
 namespace {
 
 CMainFrame* frame() { return wxGetApp().mainFrame(); }
 
 gui::KeepNothingAnswers g_answers;
-
-CKVT2000PView* viewOf(CChildPFrm* f) { return wxDynamicCast(f->GetView(), CKVT2000PView); }
-
-CChildPFrm* sampleFrame() {
-    for (CChildPFrm* f : gui::projectFrames())
-        if (f->GetDocument()->GetFilename().Contains("Demo")) return f;
-    return nullptr;
-}
-CChildPFrm* otherFrame() {
-    for (CChildPFrm* f : gui::projectFrames())
-        if (f != sampleFrame()) return f;
-    return nullptr;
-}
-long rows(CChildPFrm* f) { return f ? f->rowCount() : -1; }
 
 // A point on the list's rows, below its header: the third row's place.
 wxPoint onTheRows(CChildPFrm* f) {

@@ -46,6 +46,7 @@
 #include "store/SectionRef.h"
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
+#include "tests/workspace/gui/StandInEditorTest.h"
 #include "workspace/commands/SectionCommandRules.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
@@ -410,42 +411,9 @@ KVT_GUI_SCENARIO(read_only_folder_header_change) {
 
 namespace {
 
-class WriterWork : public ::testing::Test {
+class WriterWork : public gui::StandInEditorTest {
 protected:
-    void SetUp() override {
-        env = gui::freshEnvironment(std::string("writer-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        folder = env.homeDir + "/work";
-        fs::create_directories(folder);
-        char endpointTemplate[] = "/tmp/kvt-wa-XXXXXX";
-        endpoint = ::mkdtemp(endpointTemplate);
-        project = folder + "/Demo.spp";
-        fs::copy_file(std::string(KVT_DATA_DIR) + "/samples/KVTPDemo.spp", project, fs::copy_options::overwrite_existing);
-        const std::string log = folder + "/editor.log";
-        const std::string script = folder + "/script.txt";
-        // One save when the file is opened; save and exit when the main
-        // window (which the editor follows) is deactivated.
-        std::ofstream(script) << "on EXEC /FILEOPEN do write-filespec first edit; advise /DOSAVE 0012066011\n"
-                                 "on EXEC /RETINACTIVEWINDOW do write-filespec second edit; advise /DOSAVEEXIT 0013; disconnect\n";
-        ::setenv("KVT_TEST_EDITOR_LOG", log.c_str(), 1);
-        ::setenv("KVT_EDITOR_ENDPOINT_DIR", endpoint.c_str(), 1);
-        ::setenv("KVT_SECTION_EDITOR",
-                 (ShellOpener::quoteWord(KVT_EDITOR_STANDIN) + " --folder " + ShellOpener::quoteWord(endpoint) + " --log " + ShellOpener::quoteWord(log) +
-                  " --lifetime 40000 --script " + ShellOpener::quoteWord(script))
-                     .c_str(),
-                 1);
-    }
-    void TearDown() override {
-        ::unsetenv("KVT_SECTION_EDITOR");
-        ::unsetenv("KVT_EDITOR_ENDPOINT_DIR");
-        ::unsetenv("KVT_TEST_EDITOR_LOG");
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(endpoint, ignored);
-    }
-    gui::RunEnvironment env;
-    std::string folder;
-    std::string project;
-    std::string endpoint;
+    WriterWork() : StandInEditorTest("writer-", "work") {}
 };
 
 }  // namespace
