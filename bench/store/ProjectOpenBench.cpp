@@ -88,16 +88,27 @@ std::size_t readEverySection(KVTPIO& store, int slot) {
     return bytes;
 }
 
+bool openWithIndex(KVTPIO& store, const std::string& path, int& slot) {
+    return store.openProject(path, 1, slot) == rc::OK && store.loadProjectIndex(slot) == rc::OK;
+}
+
+// Opens the project and reads its index in a store of its own, closed again
+// on return.
+bool openIndexOnce(const std::string& path) {
+    KVTPIO store;
+    int slot = 0;
+    if (!openWithIndex(store, path, slot)) return false;
+    benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
+    return true;
+}
+
 // Opens the project and reads its index, once an iteration.
 void openIndexEachIteration(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
-        KVTPIO store;
-        int slot = 0;
-        if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+        if (!openIndexOnce(path)) {
             state.SkipWithError("open failed");
             break;
         }
-        benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
     }
 }
 
@@ -110,7 +121,7 @@ void BM_OpenAndReadEverySection(benchmark::State& state) {
     for (auto _ : state) {
         KVTPIO store;
         int slot = 0;
-        if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
+        if (!openWithIndex(store, path, slot)) {
             state.SkipWithError("open failed");
             break;
         }
@@ -164,14 +175,9 @@ void BM_OpenOneLineProjectPerRead(benchmark::State& state) {
     Clock::duration opening{}, reading{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        {
-            KVTPIO store;
-            int slot = 0;
-            if (store.openProject(path, 1, slot) != rc::OK || store.loadProjectIndex(slot) != rc::OK) {
-                state.SkipWithError("open failed");
-                break;
-            }
-            benchmark::DoNotOptimize(store.slotAt(slot)->divisions->count);
+        if (!openIndexOnce(path)) {
+            state.SkipWithError("open failed");
+            break;
         }
         const auto opened = Clock::now();
         if (!readBytes(path, size)) {

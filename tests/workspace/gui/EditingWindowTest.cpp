@@ -43,7 +43,6 @@
 #include "workspace/commands/SectionOverrideCommands.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
-#include "workspace/projectwindow/CKVT2000Prj.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +57,7 @@ using gui::projectView;
 int versions(bool retiredToo) {
     SectionCriteria all;
     all.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
-    const int slot = static_cast<CKVT2000Prj*>(projectView()->GetDocument())->projectSlot;
+    const int slot = projectView()->projectSlot();
     int n = 0;
     for (codenum c = g_kvtpio->firstSection(slot, !retiredToo, all); !isNoSection(c);
          c = g_kvtpio->nextSection(c, !retiredToo, all))
@@ -213,7 +212,7 @@ KVT_GUI_SCENARIO(header_change_commit) {
         g_edit.versionsBefore = versions(true);
         g_edit.legacyCount = 0;
         g_edit.structuredCount = 0;
-        const int slot = static_cast<CKVT2000Prj*>(projectView()->GetDocument())->projectSlot;
+        const int slot = projectView()->projectSlot();
         SectionCriteria all;
         all.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
         for (codenum c = g_kvtpio->firstSection(slot, true, all); !isNoSection(c); c = g_kvtpio->nextSection(c, true, all)) {
@@ -238,7 +237,7 @@ KVT_GUI_SCENARIO(header_change_commit) {
     });
     s.expect("structured sections untouched", [] {
         int structured = 0;
-        const int slot = static_cast<CKVT2000Prj*>(projectView()->GetDocument())->projectSlot;
+        const int slot = projectView()->projectSlot();
         SectionCriteria all;
         all.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
         for (codenum c = g_kvtpio->firstSection(slot, true, all); !isNoSection(c); c = g_kvtpio->nextSection(c, true, all))

@@ -41,7 +41,6 @@
 #include "tests/workspace/gui/StandInEditorTest.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
-#include "workspace/projectwindow/CKVT2000Prj.h"
 #include "workspace/projectwindow/PFileViewers.h"
 #include "workspace/projectwindow/SectionTreeModel.h"
 
@@ -54,13 +53,11 @@ CMainFrame* frame() { return wxGetApp().mainFrame(); }
 using gui::projectFrame;
 using gui::projectView;
 
-int slotOfView() { return static_cast<CKVT2000Prj*>(projectView()->GetDocument())->projectSlot; }
-
 std::vector<codenum> legacySections(bool currentOnly) {
     SectionCriteria all;
     all.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
     std::vector<codenum> out;
-    for (codenum c = g_kvtpio->firstSection(slotOfView(), currentOnly, all); !isNoSection(c);
+    for (codenum c = g_kvtpio->firstSection(projectView()->projectSlot(), currentOnly, all); !isNoSection(c);
          c = g_kvtpio->nextSection(c, currentOnly, all)) {
         const SectionRecord* r = g_kvtpio->getSectionRecord(c);
         if (r->entryType == 0 && r->kind == SectionEntry::kKindOrdinary) out.push_back(c);

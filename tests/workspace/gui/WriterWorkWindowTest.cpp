@@ -50,7 +50,6 @@
 #include "workspace/commands/SectionCommandRules.h"
 #include "workspace/projectwindow/CChildPFrm.h"
 #include "workspace/projectwindow/CKVT2000PView.h"
-#include "workspace/projectwindow/CKVT2000Prj.h"
 #include "workspace/projectwindow/PFileViewers.h"
 
 // Last: its macros would rename what the headers above declare.
@@ -65,8 +64,6 @@ CMainFrame* frame() { return wxGetApp().mainFrame(); }
 using gui::projectFrame;
 using gui::projectView;
 
-int slotOfView() { return static_cast<CKVT2000Prj*>(projectView()->GetDocument())->projectSlot; }
-
 SectionCriteria all() {
     SectionCriteria c;
     c.add(SectionCriteria::kAnyKind, SectionCriteria::kAnyState, SectionCriteria::kAnyFlags, 0);
@@ -75,7 +72,7 @@ SectionCriteria all() {
 
 std::vector<codenum> legacySections(bool currentOnly) {
     std::vector<codenum> out;
-    for (codenum c = g_kvtpio->firstSection(slotOfView(), currentOnly, all()); !isNoSection(c);
+    for (codenum c = g_kvtpio->firstSection(projectView()->projectSlot(), currentOnly, all()); !isNoSection(c);
          c = g_kvtpio->nextSection(c, currentOnly, all())) {
         const SectionRecord* r = g_kvtpio->getSectionRecord(c);
         if (r->entryType == 0 && r->kind == SectionEntry::kKindOrdinary) out.push_back(c);
@@ -329,7 +326,7 @@ KVT_GUI_SCENARIO(renumber_lists_the_new_title) {
         e.parseNumber("09900");
         std::snprintf(e.title.data(), e.title.size(), "%s", "PAINTING");
         codenum code = kNoSection;
-        g_kvtpio->addSectionBuffer(slotOfView(), e, nullptr, code, text);
+        g_kvtpio->addSectionBuffer(projectView()->projectSlot(), e, nullptr, code, text);
         g.code = code;
         projectFrame()->refreshListAndTree();
     });
