@@ -56,6 +56,18 @@ long topRow() {
     return top.IsOk() ? static_cast<long>(projectFrame()->listModel()->GetRow(top)) : -1;
 }
 
+// True once the list's top row has stayed the same over ten polls (half a
+// second): the control puts off the scrolls a click asks for until it lays
+// out its rows, which under load comes late.
+bool topSettled() {
+    static long last = -2;
+    static int same = 0;
+    const long top = topRow();
+    same = top == last ? same + 1 : 0;
+    last = top;
+    return same >= 10;
+}
+
 long g_top = -1;
 int g_family = -1;
 
@@ -75,6 +87,7 @@ KVT_GUI_SCENARIO(large_project_keeps_place) {
         f->clickRow(170, true);
     });
     s.step("scrolled", [] { return topRow() >= 140 && topRow() <= 160; });
+    s.step("the scroll settled", topSettled);
     s.then("open a family in the tree", [] {
         const auto& nodes = projectFrame()->viewers().nodes();
         for (std::size_t i = 1; i < nodes.size(); ++i)
