@@ -214,6 +214,51 @@ TEST_F(ForeignImportTest, TabsBetweenWordsPartThem) {
     }
 }
 
+// Footnotes, endnotes and annotations arrive: each note's text follows the
+// paragraph of its mark, which stays as its number in brackets, so every
+// word of the document is in the section, in order, from .rtf and .doc.
+TEST_F(ForeignImportTest, NotesArriveAfterTheParagraphOfTheirMark) {
+    installTestConverter();
+    const std::string notes =
+        "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0 Courier;}}{\\header SECTION 09 91 00\\par Peinture\\par}"
+        "\\pard PART 1 GENERAL\\par 1.1 SUMMARY\\par "
+        ".1 Section includes walls{\\cs15\\super \\chftn }{\\footnote \\pard\\plain {\\cs15\\super \\chftn } See the "
+        "drawings first.} and doors.\\par "
+        ".2 Travaux connexes{\\super\\chftn}{\\*\\footnote \\chftn\\pard\\plain{ }{Voir les d\\u233\\'3ftails du "
+        "b\\'e2timent.}} ici.\\par "
+        "Running text{\\super\\chftn}{\\footnote\\ftnalt\\chftn  An endnote at the end.} ends{\\*\\atnid JD}"
+        "{\\*\\atnauthor Jane Doe}\\chatn{\\*\\annotation{\\*\\atndate 0} V\\'e9rifier cette clause.}.\\par}";
+    const std::string notesWords =
+        "PART 1 GENERAL 1.1 SUMMARY .1 Section includes walls[1] and doors. [1] See the drawings first. "
+        ".2 Travaux connexes[2] ici. [2] Voir les d\x82tails du b\x83timent. Running text[3] ends[4]. "
+        "[3] An endnote at the end. [4] V\x82rifier cette clause.";
+    // A paragraph near the 4,096-byte cut keeps its mark; its long note is a
+    // paragraph of its own and arrives whole.
+    const std::string longParagraph = runningText(4000), longNote = runningText(3000);
+    const std::string longNotes = "{\\rtf1\\ansi\\pard PART 1 GENERAL\\par " + longParagraph +
+                                  "{\\super\\chftn}{\\footnote\\chftn  " + longNote + "}\\par Last words.\\par}";
+    const std::string longWords = "PART 1 GENERAL " + longParagraph + "[1] [1] " + longNote + " Last words.";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string words;
+    } cases[] = {
+        {"09910.rtf", notes, notesWords},
+        {"09910.doc", scripted(oleSignature(), "chunk 100\n", notes), notesWords},
+        {"long.rtf", longNotes, longWords},
+        {"long.doc", scripted(oleSignature(), "chunk 100\n", longNotes), longWords},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        const Imported r = import(write(c.name, c.bytes));
+        ASSERT_TRUE(r.converted) << c.name;
+        EXPECT_EQ(bodyWords(r.text), wordsOf(c.words)) << c.name << "\n" << r.text;
+        EXPECT_EQ(r.text.find("Jane"), std::string::npos) << c.name;
+        EXPECT_TRUE(r.unstorable.empty()) << c.name;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;
+    }
+}
+
 TEST_F(ForeignImportTest, WhatCannotBeReadIsRefusedByNameWithTheReason) {
     installTestConverter();
     struct Case {

@@ -13,15 +13,32 @@ namespace {
 struct GroupState {
     bool skip = false;
     int unicodeSkip = 1;
+    int note = -1;  // the note whose text the group holds; -1 for the body
+};
+
+enum NoteKind { kFootnote, kAnnotation };
+
+// A footnote, endnote or annotation: its number and its text.
+struct Note {
+    int number = 0;
+    NoteKind kind = kFootnote;
+    std::string text;
+    bool markInText = false;  // its own mark stands in its text
+    bool hasWords = false;
 };
 
 bool isSkippedDestination(std::string_view w) {
-    static constexpr std::array<std::string_view, 34> names{
+    static constexpr std::string_view names[] = {
         "fonttbl", "colortbl", "stylesheet", "info", "header", "headerl", "headerr", "headerf",
         "footer", "footerl", "footerr", "footerf", "pict", "object", "listtable",
         "listoverridetable", "revtbl", "rsidtbl", "generator", "xmlnstbl", "themedata",
-        "colorschememapping", "latentstyles", "datastore", "fldinst", "footnote", "annotation",
-        "pgdsctbl", "filetbl", "background", "shppict", "nonshppict", "xe", "tc"};
+        "colorschememapping", "latentstyles", "datastore", "fldinst", "pgdsctbl", "filetbl",
+        "background", "shppict", "nonshppict", "xe", "tc",
+        // who wrote an annotation and when, and the range it covers
+        "atnid", "atnauthor", "atndate", "atntime", "atnicn", "atnref", "atnparent", "atrfstart",
+        "atrfend",
+        // separators and continuation notices of the note area
+        "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn"};
     for (auto n : names)
         if (w == n) return true;
     return false;
@@ -62,24 +79,95 @@ PlainText richTextToPlain(std::string_view rtf) {
     std::size_t i = 0, n = rtf.size();
     int pendingSkip = 0;  // fallback characters still to drop after \uN
     bool destinationNext = false;
+    bool starred = false;  // "\*" opened the group: an unknown destination follows
+    // Notes are numbered in the order of their marks, footnotes, endnotes and
+    // annotations alike, so that each number names one note; each note's text
+    // follows the paragraph that holds its mark.
+    std::vector<Note> notes;
+    std::size_t notesWritten = 0;
+    int nextNumber = 1;
+    int unclaimed[2] = {0, 0};  // a mark in the text whose note is still to come, by kind
+
+    auto target = [&]() -> std::string& {
+        int note = stack.back().note;
+        return note >= 0 ? notes[static_cast<std::size_t>(note)].text : out.text;
+    };
     auto emit = [&](char c) {
         if (stack.back().skip) return;
         if (pendingSkip > 0) {
             --pendingSkip;
             return;
         }
-        out.text.push_back(c);
+        target().push_back(c);
+        if (c != ' ' && c != '\t') {
+            // a mark not followed at once by its note is a character of the text
+            unclaimed[kFootnote] = unclaimed[kAnnotation] = 0;
+            if (stack.back().note >= 0) notes[static_cast<std::size_t>(stack.back().note)].hasWords = true;
+        }
     };
-    auto newline = [&] {
+    auto markText = [](int number) { return "[" + std::to_string(number) + "]"; };
+    auto writeNotes = [&] {
+        for (; notesWritten < notes.size(); ++notesWritten) {
+            Note& note = notes[notesWritten];
+            std::string_view t = note.text;
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
+                t.remove_suffix(1);
+            if (note.hasWords) {
+                if (!note.markInText) {
+                    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+                    out.text += markText(note.number) + " ";
+                }
+                out.text += t;
+                out.text += "\r\n";
+                out.lineCount += 1 + static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+            }
+            std::string().swap(note.text);
+        }
+    };
+    auto newline = [&](bool endsParagraph) {
         if (stack.back().skip) return;
         pendingSkip = 0;
-        out.text += "\r\n";
+        target() += "\r\n";
+        if (stack.back().note >= 0) return;
         ++out.lineCount;
+        unclaimed[kFootnote] = unclaimed[kAnnotation] = 0;
+        if (endsParagraph) writeNotes();
+    };
+    // \chftn or \chatn: a note's own mark inside it, else the mark of a note to come
+    auto mark = [&](NoteKind kind) {
+        if (stack.back().skip) return;
+        int note = stack.back().note;
+        if (note >= 0 && notes[static_cast<std::size_t>(note)].kind == kind) {
+            Note& own = notes[static_cast<std::size_t>(note)];
+            own.text += markText(own.number);
+            own.markInText = true;
+            return;
+        }
+        unclaimed[kind] = nextNumber++;
+        target() += markText(unclaimed[kind]);
+    };
+    auto openNote = [&](NoteKind kind) {
+        if (stack.back().skip) return;
+        int number = unclaimed[kind];
+        unclaimed[kFootnote] = unclaimed[kAnnotation] = 0;
+        if (number == 0) {
+            // a note without an automatic mark: its number stands where it is
+            number = nextNumber++;
+            target() += markText(number);
+        }
+        notes.push_back(Note{number, kind, {}, false, false});
+        stack.back().note = static_cast<int>(notes.size() - 1);
+        pendingSkip = 0;
     };
     while (i < n) {
         char c = rtf[i];
+        if (starred && c != '\r' && c != '\n' &&
+            !(c == '\\' && i + 1 < n && std::isalpha(static_cast<unsigned char>(rtf[i + 1])))) {
+            stack.back().skip = true;
+            starred = false;
+        }
         if (c == '{') {
-            if (stack.size() > 4096) return out;  // absurd nesting: stop, keep what we have
+            if (stack.size() > 4096) break;  // absurd nesting: stop, keep what we have
             stack.push_back(stack.back());
             ++i;
             destinationNext = true;
@@ -113,8 +201,16 @@ PlainText richTextToPlain(std::string_view rtf) {
             case '\\': case '{': case '}': emit(s); break;
             case '~': emit(static_cast<char>(0xA0)); break;
             case '_': emit('-'); break;
-            case '*': stack.back().skip = true; break;
-            case '\r': case '\n': newline(); break;
+            case '*':
+                // the control word after it says whether the group is text
+                if (firstInGroup) {
+                    starred = true;
+                    destinationNext = true;
+                } else {
+                    stack.back().skip = true;
+                }
+                break;
+            case '\r': case '\n': newline(true); break;
             case '\'':
                 if (i + 1 < n && hexValue(rtf[i]) >= 0 && hexValue(rtf[i + 1]) >= 0) {
                     emit(static_cast<char>(hexValue(rtf[i]) * 16 + hexValue(rtf[i + 1])));
@@ -147,7 +243,14 @@ PlainText richTextToPlain(std::string_view rtf) {
         }
         if (p < n && rtf[p] == ' ') ++p;
         i = p;
-        if (firstInGroup && isSkippedDestination(word)) {
+        if (firstInGroup && (word == "footnote" || word == "annotation")) {
+            // footnotes (\ftnalt: endnotes) and annotations are text of the document
+            starred = false;
+            openNote(word == "footnote" ? kFootnote : kAnnotation);
+            continue;
+        }
+        if (starred || (firstInGroup && isSkippedDestination(word))) {
+            starred = false;
             stack.back().skip = true;
             continue;
         }
@@ -156,10 +259,16 @@ PlainText richTextToPlain(std::string_view rtf) {
             word == "sect" || word == "page") {
             if (word == "page" || word == "sect" || word == "row") {
                 // a break inside a paragraph is no paragraph of its own
-                if (!out.text.empty() && out.text.back() != '\n') newline();
+                const std::string& t = target();
+                if (!t.empty() && t.back() != '\n') newline(true);
+                else if (stack.back().note < 0 && !stack.back().skip) writeNotes();
             } else {
-                newline();
+                newline(word != "line");
             }
+        } else if (word == "chftn") {
+            mark(kFootnote);
+        } else if (word == "chatn") {
+            mark(kAnnotation);
         } else if (word == "tab") {
             emit('\t');
         } else if (word == "emdash") {
@@ -188,6 +297,14 @@ PlainText richTextToPlain(std::string_view rtf) {
             std::size_t skip = param > 0 ? static_cast<std::size_t>(param) : 0;
             i = skip > n - i ? n : i + skip;
         }
+    }
+    // notes whose paragraph the document never ended (cut short) follow its text
+    if (notesWritten < notes.size()) {
+        if (!out.text.empty() && out.text.back() != '\n') {
+            out.text += "\r\n";
+            ++out.lineCount;
+        }
+        writeNotes();
     }
     // the window counts the line after the last paragraph mark as well
     ++out.lineCount;

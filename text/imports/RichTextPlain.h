@@ -2,7 +2,10 @@
 // The plain text of an RTF document as a rich-edit window shows it: each
 // paragraph ends in CR LF, no markup, bytes in code page 1252.  Page
 // headers and footers, tables of fonts, colours and styles, document
-// information, pictures and other destinations are not text.
+// information, pictures and other destinations are not text.  Footnotes,
+// endnotes and annotations are: each note's mark becomes its number in
+// brackets ("[1]"), and the note's text, led by the same mark, follows the
+// paragraph that holds it as paragraphs of their own.
 
 #include <string>
 #include <string_view>

@@ -194,3 +194,40 @@ TEST_F(ImportOfficeTest, LongRunningTextFromWordAndTheOpenDocumentRefusal) {
     EXPECT_NE(sink.messages[0].text.find("OpenDocument text"), std::string::npos) << sink.messages[0].text;
     EXPECT_NE(sink.messages[0].text.find(odt), std::string::npos) << sink.messages[0].text;
 }
+
+// Three footnotes, in English and French, of a document that LibreOffice
+// wrote as Word 97 and as RTF: every word arrives, in order, each note after
+// the paragraph that holds its mark and the marks kept as their numbers.
+TEST_F(ImportOfficeTest, FootnotesOfWordAndRtfMadeByLibreOffice) {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+        "\\pard PART 1 GENERAL\\par 1.1 SUMMARY\\par "
+        ".1 Section includes walls{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} See the drawings first.}"
+        " and doors.\\par "
+        ".2 Travaux connexes{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Voir les d\\'e9tails du "
+        "b\\'e2timent.} ici.\\par "
+        "Running text ends here{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Donn\\'e9es \\'e0 "
+        "v\\'e9rifier sur le chantier.}.\\par }";
+    // as the section holds them, in code page 437
+    const std::string expected =
+        "PART 1 GENERAL 1.1 SUMMARY .1 Section includes walls[1] and doors. [1] See the drawings first. "
+        ".2 Travaux connexes[2] ici. [2] Voir les d\x82tails du b\x83timent. Running text ends here[3]. "
+        "[3] Donn\x82" "es \x85 v\x82rifier sur le chantier.";
+    std::vector<std::string> words;
+    std::istringstream in(expected);
+    for (std::string w; in >> w;) words.push_back(w);
+
+    const std::string source = write("notes.rtf", rtf);
+    ASSERT_TRUE(sofficeConvert(source, root / "made", "doc:MS Word 97", profile()));
+    ASSERT_TRUE(sofficeConvert(source, root / "made", "rtf", profile()));
+    installSoffice();
+    for (const char* name : {"notes.doc", "notes.rtf"}) {
+        const std::string path = (root / "made" / name).string();
+        ASSERT_TRUE(std::filesystem::exists(path)) << name;
+        RecordingMessageSink sink;
+        std::string number;
+        const std::string section = importToSection(path, number);
+        EXPECT_EQ(bodyWords(section), words) << name << "\n" << section;
+        EXPECT_TRUE(sink.messages.empty()) << name;
+    }
+}
