@@ -171,8 +171,8 @@ int ProjectCommands::printSectionsCombined(const std::vector<codenum>& codes, co
     }
 
     SectionEntry entry;
-    entry.entryType = external_entry::kCombinedPrintType;
-    entry.state = external_entry::kCombinedPrintState;
+    entry.entryType = SectionEntry::kEntryPrintSeries;
+    entry.state = SectionEntry::kStateTemporary;
     codenum code = kNoSection;
     {
         NamedChange change(TransactionKind::kAddTempSection);
