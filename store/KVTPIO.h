@@ -217,6 +217,12 @@ public:
     int closeSection(codenum code, codenum& newCode, bool keepOpen, bool useProjectLayout);
     // Drops an edit handed to the editor: its data file is deleted.
     int discardSectionChanges(codenum code);
+    // Takes a combined print's temporary entry (entry type 6, state 11) out
+    // of the project once its session is over: its place is given back when
+    // it is the last one of the project; otherwise it stays, marked changed,
+    // so that its type and state reach the file. rc::BAD_ARGUMENT for any
+    // other section.
+    int removeTemporarySection(codenum code);
     // Drops the open state of a section opened in memory.
     int resetSection(codenum code);
     // Stamps a version retired: rc::SECTION_OPEN, rc::ALREADY_RETIRED; a

@@ -297,6 +297,15 @@ int KVTPIO::loadProjectIndex(int slot) {
         DivisionState& state = *s.divisions->stateOf(d);
         for (int n = 1; n <= block.sectionCount; ++n) {
             SectionRecord& record = block.record(n);
+            // A place the count covers but whose record was never written
+            // (a combined print's entry, by earlier versions) is no section:
+            // it is read as the temporary entry it was, which nothing lists.
+            if (static_cast<const SectionEntry&>(record) == SectionEntry{} && record.dataOffset == 0 &&
+                record.previousVersion == 0 && !record.retired.isSet()) {
+                record.entryType = SectionEntry::kEntryPrintSeries;
+                record.state = SectionEntry::kStateTemporary;
+                continue;
+            }
             if (record.state != SectionEntry::kStateOpen) continue;
             record.state = SectionEntry::kStateNormal;
             state.recordChanged[static_cast<std::size_t>(n - 1)] = 1;

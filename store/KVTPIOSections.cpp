@@ -381,6 +381,30 @@ int KVTPIO::discardSectionChanges(codenum code) {
     return result;
 }
 
+int KVTPIO::removeTemporarySection(codenum code) {
+    if (const int bad = checkCode(*this, code)) return bad;
+    const SectionRef ref = SectionRef::resolve(*this, code);
+    if (ref.record->entryType != SectionEntry::kEntryPrintSeries || ref.record->state != SectionEntry::kStateTemporary)
+        return rc::BAD_ARGUMENT;
+    freeSectionBuffers(code, false);
+    freeEditSessionOptions(code);
+    ref.state->editDocument[ref.index] = nullptr;
+    DivisionTable& table = *ref.slot->divisions;
+    DivisionBlock& block = *table.blockOf(codeDivision(code));
+    if (codeDivision(code) != table.count || codeSection(code) != block.sectionCount) {
+        // A later section holds the place after it: the entry stays, never
+        // listed, and a count written with the others must find it whole.
+        ref.markChanged();
+        return rc::OK;
+    }
+    SectionRecord unused;
+    unused.setDefaults();
+    *ref.record = unused;
+    ref.state->recordChanged[ref.index] = 0;
+    --block.sectionCount;
+    return rc::OK;
+}
+
 int KVTPIO::resetSection(codenum code) {
     if (const int bad = checkCode(*this, code)) return bad;
     const SectionRef ref = SectionRef::resolve(*this, code);

@@ -17,6 +17,7 @@ struct SectionEntry {
     static constexpr std::int32_t kEntryContentsTop = 1;
     static constexpr std::int32_t kEntryContentsBottom = 2;
     static constexpr std::int32_t kEntryLinkedProject = 4;
+    static constexpr std::int32_t kEntryPrintSeries = 6;  // a combined print's file, for its session only
 
     // kind
     static constexpr std::int32_t kKindOrdinary = 0;
@@ -32,6 +33,7 @@ struct SectionEntry {
     static constexpr std::int32_t kStateNormal = 4;
     static constexpr std::int32_t kStateOpen = 5;
     static constexpr std::int32_t kStateSuperseded = 6;
+    static constexpr std::int32_t kStateTemporary = 11;
 
     // level bytes
     static constexpr std::uint8_t kLevelPresent = 0x80;

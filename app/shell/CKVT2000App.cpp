@@ -524,7 +524,7 @@ void CKVT2000App::OnHeaderLayout(wxCommandEvent&) {
     }
     MessageSink::current().show(texts_.namedOr("hdr.noproject", "No project window is open. Open a project to see "
                                                                  "its page header."),
-                                kProgramTitle, MessageIcon::Information);
+                                programTitle(), MessageIcon::Information);
 }
 
 void CKVT2000App::OnDivisionTitles(wxCommandEvent&) {

@@ -8,6 +8,8 @@
 #include "platform/ResultCodes.h"
 #include "platform/TempFolder.h"
 #include "store/KVTPIO.h"
+#include "store/SectionRef.h"
+#include "tests/store/MemoryProject.h"
 #include "tests/store/StoreFileTest.h"
 
 using namespace std::string_literals;
@@ -343,4 +345,33 @@ TEST_F(SectionOpenClose, MastersAreHandedOutThroughTheConverter) {
     EXPECT_EQ(afterRuler(*store->getSectionBuffer(master)), afterRuler(structured));
     store->resetSection(master);
     KVTPIO::setMasterTextConverter({});
+}
+
+// A combined print's entry leaves the project when its session is over:
+// its place is given back when nothing came after it; otherwise it stays,
+// marked to be written whole with its type and state.
+TEST(TemporaryPrintEntry, GivesItsPlaceBackOrStaysToBeWrittenWhole) {
+    KVTPIO pio;
+    const int slot = memproj::project(pio);
+    const codenum section = memproj::add(pio, slot, {.number = "011100"});
+    const memproj::Fields print{.entryType = SectionEntry::kEntryPrintSeries, .state = SectionEntry::kStateTemporary,
+                                .number = ""};
+    const codenum last = memproj::add(pio, slot, print);
+    memproj::state(pio, last).openBuffer[memproj::at(last)] = std::string("/tmp/PXR1");
+    DivisionBlock& block = *pio.slotAt(slot)->divisions->blockOf(1);
+
+    EXPECT_EQ(pio.removeTemporarySection(section), rc::BAD_ARGUMENT) << "a section is no temporary entry";
+    EXPECT_EQ(pio.removeTemporarySection(last), rc::OK);
+    EXPECT_EQ(block.sectionCount, 1);
+    EXPECT_FALSE(SectionRef::resolve(pio, last));
+    EXPECT_EQ(pio.removeTemporarySection(last), rc::BAD_ARGUMENT) << "gone";
+
+    const codenum held = memproj::add(pio, slot, print);
+    const codenum after = memproj::add(pio, slot, {.number = "021000"});
+    EXPECT_EQ(pio.removeTemporarySection(held), rc::OK);
+    EXPECT_EQ(block.sectionCount, 3);
+    ASSERT_NE(pio.getSectionRecord(held), nullptr);
+    EXPECT_EQ(pio.getSectionRecord(held)->entryType, SectionEntry::kEntryPrintSeries);
+    EXPECT_EQ(memproj::state(pio, held).recordChanged[memproj::at(held)], 1);
+    EXPECT_EQ(pio.getSectionRecord(after)->state, 4);
 }

@@ -71,9 +71,13 @@ struct FakeHost : ProjectCommandHost, ProjectCommandDialogs {
         int runMode;
         int delay;
         std::vector<codenum> series;
+        int entryType;
+        int state;
+        std::string data;  // what the store keeps open for the section
     };
     std::vector<Start> starts;
     KVTPIO* pio = nullptr;
+    int startAnswer = 1;  // 0: no session could start
 
     bool addExternalSection(ExternalSectionInfo& info) override { return onAdd(info); }
     int editExternalSection(ExternalSectionInfo& info) override { return onEdit(info); }
@@ -90,9 +94,12 @@ struct FakeHost : ProjectCommandHost, ProjectCommandDialogs {
     }
     int editSection(codenum code, int runMode, int) override {
         const EditSessionOptions* o = pio->getEditSessionOptions(code);
-        starts.push_back({code, runMode, o ? o->printDelaySeconds : -1, o ? o->seriesCodes : std::vector<codenum>{}});
+        const SectionRecord* r = pio->getSectionRecord(code);
+        const std::string* data = pio->getSectionBuffer(code);
+        starts.push_back({code, runMode, o ? o->printDelaySeconds : -1, o ? o->seriesCodes : std::vector<codenum>{},
+                          r ? r->entryType : -1, r ? r->state : -1, data ? *data : std::string()});
         pio->freeEditSessionOptions(code);
-        return 1;
+        return startAnswer;
     }
     int rowImage(codenum) override { return 1; }
     std::vector<codenum> selectedSections(bool, bool) override { return {}; }
@@ -531,7 +538,7 @@ TEST_F(ProjectCommandsTest, RangePrintOneByOneDelaysOnlyTheFirst) {
     EXPECT_FALSE(ProjectCommands::firstPrint());
 
     // The next run's first session waits one second; choice 3 one by one
-    // prints nothing but still reports.
+    // prints nothing.
     host.starts.clear();
     commands.printSectionRange(3);
     EXPECT_EQ(host.starts.at(0).delay, 1);
@@ -549,15 +556,14 @@ TEST_F(ProjectCommandsTest, CombinedPrintWritesOneFileAndOneSeries) {
     const codenum a = addLegacy("011100", kSectionText);
     const codenum b = addLegacy("021000", kSectionText);
     EditSessionOptions options;
-    const std::string path = commands.printSectionsCombined({a, b}, options);
-    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(commands.printSectionsCombined({a, b}, options), 2);
     ASSERT_EQ(host.starts.size(), 1u);
     EXPECT_EQ(host.starts[0].runMode, ProjectCommands::kRunPrintAll);
     EXPECT_EQ(host.starts[0].series, (std::vector<codenum>{a, b}));
-    const SectionRecord* entry = pio.getSectionRecord(host.starts[0].code);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->entryType, 6);
-    EXPECT_EQ(entry->state, 11);
+    EXPECT_EQ(host.starts[0].entryType, 6);
+    EXPECT_EQ(host.starts[0].state, 11);
+    const std::string path = host.starts[0].data;
+    ASSERT_FALSE(path.empty());
     std::string bytes;
     ASSERT_EQ(readFileToBuffer(path, bytes), rc::OK);
     const auto word = [&](std::size_t at) { return le::getU32(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)); };
@@ -566,6 +572,162 @@ TEST_F(ProjectCommandsTest, CombinedPrintWritesOneFileAndOneSeries) {
     EXPECT_EQ(word(8), 12u + (word(8) - 12u));
     EXPECT_EQ(bytes.size(), 12u + 2 * (word(8) - 12u));
     deleteFile(path);
+}
+
+namespace {
+
+// What a project window shows of a slot: its list rows and tree families.
+struct Shown {
+    std::size_t rows = 0;
+    int families = 0;
+    int blankRows = 0;  // rows with no stored section behind them
+};
+Shown shownOf(KVTPIO& pio, const SettingsBlock& settings, int slot) {
+    PFileViewers v(pio, settings);
+    v.setSlot(slot);
+    v.refresh({}, 99);
+    Shown out;
+    out.rows = v.rows().size();
+    for (const ListRow& row : v.rows()) {
+        const SectionRecord* r = pio.getSectionRecord(row.code);
+        if (!r || r->dataOffset == 0) ++out.blankRows;
+    }
+    for (const TreeNode& n : v.nodes())
+        if (n.kind == TreeNodeKind::Family) ++out.families;
+    return out;
+}
+
+}  // namespace
+
+// A combined print, then an edit that the project auto-saves, then closing
+// and opening again: the print leaves no row, no tree family and no place.
+TEST_F(ProjectCommandsTest, CombinedPrintLeavesNothingBehindAfterAnAutoSavedEditAndReopening) {
+    const std::string path = (root / "printed.spp").string();
+    int fileSlot = 0;
+    ASSERT_EQ(pio.createProject(3, fileSlot, 0, 1, &path, true), rc::OK);
+    commands.setSlot(fileSlot);
+    SectionEntry e;
+    e.state = 4;
+    setFixedText(e.number, "011100");
+    setFixedText(e.title, "Earthwork");
+    codenum code = kNoSection;
+    ASSERT_EQ(pio.addSectionBuffer(fileSlot, e, nullptr, code, kSectionText), rc::OK);
+    ASSERT_EQ(pio.commitAndCloseProject(fileSlot), rc::OK);
+    ASSERT_EQ(pio.openProject(path, 2, fileSlot), rc::OK);
+    ASSERT_EQ(pio.loadProjectIndex(fileSlot), rc::OK);
+    const codenum a = makeCode(fileSlot, 1, 1);
+    pio.slotAt(fileSlot)->autoSave = 1;
+    commands.setSlot(fileSlot);
+    const Shown before = shownOf(pio, settings, fileSlot);
+    ASSERT_EQ(before.rows, 1u);
+    const int places = ProjectCommands::sumSectionCounts(pio, fileSlot);
+
+    host.onPrint = [](EditSessionOptions*, PrintRequest& r) {
+        r.combined = 1;
+        r.printChoice = 2;
+        return true;
+    };
+    for (int i = 0; i < 10; ++i) {
+        commands.printSectionRange(3);
+        EXPECT_EQ(ProjectCommands::sumSectionCounts(pio, fileSlot), places) << "print " << i + 1;
+    }
+    ASSERT_EQ(host.starts.size(), 10u);
+    EXPECT_EQ(host.starts[0].entryType, 6);
+    EXPECT_EQ(host.starts[0].state, 11);
+    EXPECT_EQ(pio.getModifiedState(fileSlot) & 0xFFFF, 0) << "printing changes nothing in the project";
+
+    // An edit stored as a new version and auto-saved, as the editor's save does.
+    ASSERT_EQ(pio.ZopenSection(a, 0, true, 1, true, false), rc::OK);
+    codenum made = kNoSection;
+    ASSERT_EQ(pio.closeSection(a, made, false, false), rc::OK);
+    ASSERT_EQ(pio.saveSection(made, a), rc::OK);
+    ASSERT_EQ(pio.closeProject(fileSlot), rc::OK);
+
+    ASSERT_EQ(pio.openProject(path, 2, fileSlot), rc::OK);
+    ASSERT_EQ(pio.loadProjectIndex(fileSlot), rc::OK);
+    const Shown after = shownOf(pio, settings, fileSlot);
+    EXPECT_EQ(after.rows, before.rows);
+    EXPECT_EQ(after.families, before.families);
+    EXPECT_EQ(after.blankRows, 0);
+    EXPECT_EQ(ProjectCommands::sumSectionCounts(pio, fileSlot), places + 1) << "only the edit's new version";
+    pio.closeProject(fileSlot);
+    for (const auto& start : host.starts) deleteFile(start.data);
+}
+
+// Earlier versions left the place of a combined print counted in the file
+// with its record never written: such a project opens showing none of them.
+TEST_F(ProjectCommandsTest, PlacesCountedButNeverWrittenAreNotShown) {
+    const std::string path = (root / "earlier.spp").string();
+    int fileSlot = 0;
+    ASSERT_EQ(pio.createProject(3, fileSlot, 0, 1, &path, true), rc::OK);
+    SectionEntry e;
+    e.state = 4;
+    setFixedText(e.number, "011100");
+    setFixedText(e.title, "Earthwork");
+    codenum code = kNoSection;
+    ASSERT_EQ(pio.addSectionBuffer(fileSlot, e, nullptr, code, kSectionText), rc::OK);
+    ASSERT_EQ(pio.commitAndCloseProject(fileSlot), rc::OK);
+    ASSERT_EQ(pio.openProject(path, 1, fileSlot), rc::OK);
+    ASSERT_EQ(pio.loadProjectIndex(fileSlot), rc::OK);
+    const std::uint32_t blockAt = pio.slotAt(fileSlot)->divisions->offset[0];
+    const Shown before = shownOf(pio, settings, fileSlot);
+    ASSERT_EQ(pio.closeProject(fileSlot), rc::OK);
+    {
+        // Three more places counted than were ever written.
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        std::uint8_t count[2];
+        le::putU16(count, 4);
+        f.seekp(blockAt + 22);
+        f.write(reinterpret_cast<const char*>(count), 2);
+    }
+
+    ASSERT_EQ(pio.openProject(path, 2, fileSlot), rc::OK);
+    ASSERT_EQ(pio.loadProjectIndex(fileSlot), rc::OK);
+    const Shown after = shownOf(pio, settings, fileSlot);
+    EXPECT_EQ(after.rows, before.rows);
+    EXPECT_EQ(after.families, before.families);
+    EXPECT_EQ(after.blankRows, 0);
+    PFileViewers v(pio, settings);
+    v.setSlot(fileSlot);
+    v.refresh({}, 99);
+    EXPECT_EQ(v.totals().count[0], 1) << "one English section counted";
+    // Nothing to print or export among them either.
+    commands.setSlot(fileSlot);
+    EXPECT_EQ(commands.markSectionsForOutput(0, 2, 0, false, nullptr, 3), 1);
+    EXPECT_EQ(pio.getModifiedState(fileSlot), 0) << "opening them changes nothing";
+    pio.closeProject(fileSlot);
+}
+
+// A print whose session could not start is no print: nothing reported as
+// sent, and its file and entry gone.
+TEST_F(ProjectCommandsTest, APrintThatCouldNotStartReportsNothingSent) {
+    addLegacy("011100", kSectionText);
+    addLegacy("021000", kSectionText);
+    const int places = ProjectCommands::sumSectionCounts(pio, slot);
+    host.startAnswer = 0;
+    for (int combined : {1, 0}) {
+        SCOPED_TRACE(combined ? "combined" : "one by one");
+        host.starts.clear();
+        sink.messages.clear();
+        host.onPrint = [combined](EditSessionOptions*, PrintRequest& r) {
+            r.combined = combined;
+            r.printChoice = 2;
+            return true;
+        };
+        commands.printSectionRange(3);
+        ASSERT_FALSE(host.starts.empty());
+        EXPECT_EQ(numbers(), std::vector<int>{}) << "no 238 after the failure";
+        EXPECT_EQ(ProjectCommands::sumSectionCounts(pio, slot), places);
+        if (combined) EXPECT_FALSE(fs::exists(host.starts[0].data)) << "the print file goes with it";
+    }
+
+    // Sessions that start are counted.
+    host.startAnswer = 1;
+    host.starts.clear();
+    sink.messages.clear();
+    commands.printSectionRange(3);
+    ASSERT_EQ(numbers(), std::vector<int>{238});
+    EXPECT_EQ(sink.messages[0].text, "#238 2|");
 }
 
 TEST_F(ProjectCommandsTest, ExportOneSectionIntoAFolderThatHoldsIt) {

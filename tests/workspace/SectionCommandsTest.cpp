@@ -119,12 +119,14 @@ struct FakeHost : SectionCommandHost, EditSessionPort, OutputCommandPort {
     void exportSections(codenum, int, int) override {}
     void exportSectionsToFolder(bool, bool, int) override {}
     std::vector<std::string> prints;
+    int started = -1;  // how many print sessions start; -1 every one
     int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions&) override {
         prints.push_back("one by one " + std::to_string(codes.size()));
-        return static_cast<int>(codes.size());
+        return started < 0 ? static_cast<int>(codes.size()) : started;
     }
-    void printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions&) override {
+    int printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions&) override {
         prints.push_back("combined " + std::to_string(codes.size()));
+        return started < 0 ? static_cast<int>(codes.size()) : started;
     }
     void retireSection() override {}
     void restoreSection() override {}
@@ -491,6 +493,23 @@ TEST(SectionCommands, PrintASectionOrTheSelectedRowsOfADivision) {
     commands.onPrintSections();
     EXPECT_EQ(host.prints, std::vector<std::string>{"one by one 2"});
     ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[1].text, "2 section(s) sent to the printer.");
+    // No session could start (its failure was shown): nothing is reported
+    // as sent, combined or one by one; only those that started count.
+    for (int combined : {1, 0}) {
+        PrintRequest failing;
+        failing.combined = combined;
+        failing.printChoice = 2;
+        host.range = failing;
+        host.started = 0;
+        commands.onPrintSections();
+        EXPECT_EQ(sink.messages.size(), 2u) << "combined " << combined;
+    }
+    host.started = 1;
+    commands.onPrintSections();
+    ASSERT_EQ(sink.messages.size(), 3u);
+    EXPECT_EQ(sink.messages[2].text, "1 section(s) sent to the printer.");
+    host.started = -1;
     // Edited sections only: one still open is left out.
     memproj::state(pio, b).openBuffer[memproj::at(b)] = std::string("open");
     PrintRequest edited;

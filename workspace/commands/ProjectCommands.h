@@ -66,8 +66,10 @@ public:
     // languageChoice 1 English, 2 French, 3 both.
     void printSectionRange(int languageChoice);
     int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options);
-    // The combined print file's path (empty when none could be made).
-    std::string printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options);
+    // How many sections went to the printer in one combined print: those
+    // of its file when its session started, else 0. The print's entry
+    // leaves the project when the session is over.
+    int printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options);
     void exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice);
     // One section to a folder the user chooses: target 0 editor form,
     // 2 Word, 5 the external file as it is.

@@ -112,14 +112,15 @@ void ProjectCommands::printSectionRange(int languageChoice) {
             codes.push_back(static_cast<codenum>(list.items[static_cast<std::size_t>(i)]));
     std::sort(codes.begin(), codes.end());
 
-    // The count says what went to the printer: sessions that could not
-    // start (their failure shown) are not counted.
-    int sent = marked;
+    // The count says what went to the printer: sections whose session could
+    // not start (its failure shown) are not counted, and nothing sent is no
+    // success to report.
+    int sent = 0;
     if (request.combined)
-        printSectionsCombined(codes, options);
+        sent = printSectionsCombined(codes, options);
     else if (request.printChoice != 3)
         sent = printSectionsOneByOne(codes, options);
-    show(238, {count(sent)}, MessageIcon::None);
+    if (sent > 0) show(238, {count(sent)}, MessageIcon::None);
     firstPrint() = false;
 }
 
@@ -143,13 +144,12 @@ int ProjectCommands::printSectionsOneByOne(const std::vector<codenum>& codes, co
     return started;
 }
 
-std::string ProjectCommands::printSectionsCombined(const std::vector<codenum>& codes,
-                                                   const EditSessionOptions& options) {
-    if (pio_.checkSlot(slot_) != rc::OK) return {};
+int ProjectCommands::printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) {
+    if (pio_.checkSlot(slot_) != rc::OK) return 0;
     const std::string path = makeTempFileName("PXR");
-    if (path.empty()) return {};
+    if (path.empty()) return 0;
     CombinedPrintFile file;
-    if (file.create(path, static_cast<std::uint32_t>(codes.size())) != rc::OK) return {};
+    if (file.create(path, static_cast<std::uint32_t>(codes.size())) != rc::OK) return 0;
 
     SectionExportOptions output;
     output.outputKind = 1;
@@ -167,12 +167,12 @@ std::string ProjectCommands::printSectionsCombined(const std::vector<codenum>& c
     }
     if (file.close() != 0) {
         deleteFile(path);
-        return {};
+        return 0;
     }
 
     SectionEntry entry;
-    entry.entryType = external_entry::kCombinedPrintType;
-    entry.state = external_entry::kCombinedPrintState;
+    entry.entryType = SectionEntry::kEntryPrintSeries;
+    entry.state = SectionEntry::kStateTemporary;
     codenum code = kNoSection;
     {
         NamedChange change(TransactionKind::kAddTempSection);
@@ -192,14 +192,22 @@ std::string ProjectCommands::printSectionsCombined(const std::vector<codenum>& c
         if (r != rc::OK) {
             deleteFile(path);
             if (r == rc::NO_ROOM) show(213, {}, MessageIcon::Warning);
-            return {};
+            return 0;
         }
     }
     auto attached = std::make_unique<EditSessionOptions>(series);
     attached->suppressRepaginate = 0;
     pio_.setEditSessionOptions(code, std::move(attached));
-    host_.editSection(code, kRunPrintAll, 2);
-    return path;
+    // The session has taken the file (or could not start) when this returns:
+    // the entry goes, as the session's other temporary files do, so that
+    // printing takes no place in the project and leaves nothing to list.
+    const bool started = host_.editSection(code, kRunPrintAll, 2) != 0;
+    pio_.removeTemporarySection(code);
+    if (!started) {
+        deleteFile(path);
+        return 0;
+    }
+    return static_cast<int>(series.seriesCodes.size());
 }
 
 // --- Export of marked sections -----------------------------------------------------

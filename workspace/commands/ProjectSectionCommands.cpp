@@ -439,8 +439,9 @@ int ProjectSectionCommands::printSectionsOneByOne(const std::vector<codenum>& co
     ProjectCommands* c = outputCommands();
     return c ? c->printSectionsOneByOne(codes, options) : 0;
 }
-void ProjectSectionCommands::printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) {
-    if (ProjectCommands* c = outputCommands()) c->printSectionsCombined(codes, options);
+int ProjectSectionCommands::printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) {
+    ProjectCommands* c = outputCommands();
+    return c ? c->printSectionsCombined(codes, options) : 0;
 }
 void ProjectSectionCommands::retireSection() {
     if (ProjectCommands* c = outputCommands()) c->retireSection(currentRow().code, currentRow().derivedCount);

@@ -70,7 +70,7 @@ public:
     void exportSections(codenum code, int target, int kind) override;
     void exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice) override;
     int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) override;
-    void printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) override;
+    int printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) override;
     void retireSection() override;
     void restoreSection() override;
     bool& firstPrint() override;

@@ -41,7 +41,8 @@ public:
     virtual void exportSectionsToFolder(bool word, bool selectedOnly, int languageChoice) = 0;
     // How many print sessions started; it stops at the first that could not.
     virtual int printSectionsOneByOne(const std::vector<codenum>& codes, const EditSessionOptions& options) = 0;
-    virtual void printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) = 0;
+    // How many sections the combined print's session took; 0 when it did not start.
+    virtual int printSectionsCombined(const std::vector<codenum>& codes, const EditSessionOptions& options) = 0;
     virtual void retireSection() = 0;
     virtual void restoreSection() = 0;
     virtual bool& firstPrint() = 0;

@@ -267,11 +267,13 @@ void SectionCommands::onPrintSections() {
                 box(texts().format(230, "There is no section to print."), MessageIcon::Warning);
             } else {
                 std::sort(codes.begin(), codes.end());
-                std::size_t sent = codes.size();
-                if (request.combined) host_.output().printSectionsCombined(codes, options);
-                else sent = static_cast<std::size_t>(host_.output().printSectionsOneByOne(codes, options));
-                box(texts().format(238, "%1 section(s) sent to the printer.", {std::to_string(sent)}),
-                    MessageIcon::None);
+                // Only sections whose print session started count; when none
+                // did, the failure has been shown and there is nothing to report.
+                const int sent = request.combined ? host_.output().printSectionsCombined(codes, options)
+                                                  : host_.output().printSectionsOneByOne(codes, options);
+                if (sent > 0)
+                    box(texts().format(238, "%1 section(s) sent to the printer.", {std::to_string(sent)}),
+                        MessageIcon::None);
             }
         }
     }

@@ -14,7 +14,6 @@ struct SectionEntry;
 namespace external_entry {
 inline constexpr int kEntryType = 3, kKind = 5, kState = 7;
 inline constexpr int kLinkEntryType = 4, kLinkKind = 7, kLinkState = 12;
-inline constexpr int kCombinedPrintType = 6, kCombinedPrintState = 11;
 }  // namespace external_entry
 
 // The link record written into the entry: 0 when the entry's bytes did not

@@ -656,6 +656,15 @@ void CChildPFrm::showSelectionStatus() {
     StatusSink::current().showText(text);
 }
 
+void CChildPFrm::showOwnStatus() {
+    if (selectedSectionCount() > 0) showSelectionStatus();
+    else StatusSink::current().showText("");
+    const codenum code = viewers_->currentCode;
+    const SectionRecord* r = isNoSection(code) ? nullptr : g_kvtpio->getSectionRecord(code);
+    StatusSink::current().showPaneText(
+        1, r && r->state != 7 ? HeaderLayoutStatus::summary(*g_kvtpio, settings(), code) : std::string(" "));
+}
+
 void CChildPFrm::onColumnClick(wxDataViewEvent& e) {
     const wxDataViewColumn* column = e.GetDataViewColumn();
     const int logical = column ? static_cast<int>(column->GetModelColumn()) : e.GetColumn();

@@ -75,6 +75,9 @@ public:
     void selectSectionsByKey(int key);
     // Message 153 with the number of selected sections.
     void showSelectionStatus();
+    // What the status bar says of this window once it comes to the front:
+    // its own selection and current section, nothing of the window before.
+    void showOwnStatus();
     // Message 154 with the number of sections copied into this project.
     void showCopyStatus(int copied);
     // Marks the selected sections for a multi-section operation (see

@@ -61,6 +61,12 @@ void CKVT2000PView::OnUpdate(wxView*, wxObject*) {
     if (doc->projectSlot != 0) frame_->refresh(frame_->listSortColumn());
 }
 
+void CKVT2000PView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
+    ShellProjectView::OnActivateView(activate, activeView, deactiveView);
+    // The status bar speaks of the window in front.
+    if (activate && frame_) frame_->showOwnStatus();
+}
+
 bool CKVT2000PView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     Activate(false);

@@ -23,6 +23,7 @@ public:
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
 
     CChildPFrm* projectFrame() const { return frame_; }
     ProjectSectionCommands* sectionCommands() const { return sectionCommands_.get(); }

@@ -172,7 +172,7 @@ int ProjectEditSessions::spawnFilteredMaster(codenum& code, bool french) {
 int ProjectEditSessions::makeSessionData(codenum code, int runMode, bool french, int& editor, std::string& data,
                                          std::int32_t& length) {
     const SectionRecord& record = *store_.getSectionRecord(code);
-    if (record.entryType == kEntryPrintSeries || runMode == EditSessionNames::kExportWp) {
+    if (record.entryType == SectionEntry::kEntryPrintSeries || runMode == EditSessionNames::kExportWp) {
         const std::string* kept = store_.getSectionBuffer(code);
         if (!kept) return rc::SECTION_NOT_OPEN;
         data = localPath(*kept);
@@ -227,7 +227,7 @@ int ProjectEditSessions::startEditSession(codenum code, int runMode, bool french
     const SectionRef ref = SectionRef::resolve(store_, code);
     if (!ref) return rc::BAD_ARGUMENT;
     const bool external = ref.record->kind == SectionEntry::kKindOutsideFile;
-    const bool printSeries = ref.record->entryType == kEntryPrintSeries;
+    const bool printSeries = ref.record->entryType == SectionEntry::kEntryPrintSeries;
 
     int editor = settings_.DefaultProjectEditor;
     std::string data;
@@ -299,7 +299,7 @@ int ProjectEditSessions::saveSectionEdit(int event, codenum code, SessionDocumen
     const bool autoSave = ref.slot->autoSave != 0;
 
     if (event == kSave || event == kSaveAndClose) {
-        if (event == kSaveAndClose && ref.record->entryType == kEntryPrintSeries) return rc::OK;
+        if (event == kSaveAndClose && ref.record->entryType == SectionEntry::kEntryPrintSeries) return rc::OK;
         const bool overridden = (ref.record->format.flags & SectionFormat::kWidthGiven) != 0;
         const std::uint16_t oldWidth = ref.record->format.width & SectionFormat::kWidthMask;
         CharacterSize size(ref.slot, charSize);

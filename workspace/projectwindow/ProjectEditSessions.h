@@ -50,8 +50,6 @@ public:
     static constexpr int kUnknownEditor = -61;
     static constexpr int kIndexFileFailed = -28;
     static constexpr int kNothingAdded = -40;
-    // A combined print file's entry type.
-    static constexpr std::int32_t kEntryPrintSeries = 6;
     static constexpr int kSessionImage = 2;
 
     ProjectEditSessions(KVTPIO& store, const SettingsBlock& settings, EditSessionWindow& window);

@@ -83,6 +83,8 @@ KVT_GUI_SCENARIO(closing_leaves_no_selection_and_header_commands) {
         return box() != nullptr && box()->GetMessage() == fromAnsi(wxGetApp().texts().namedOr(
                                                                "hdr.noproject", "(missing)"));
     });
+    s.expect("under the program's title in the interface's language",
+             [] { return box()->GetTitle() == fromAnsi(programTitle()); });
     s.screenshot("header-layout-without-a-project");
     s.then("OK", [] { box()->EndModal(wxID_OK); });
     s.step("answered, and no header window", [] {
@@ -100,6 +102,26 @@ KVT_GUI_SCENARIO(closing_leaves_no_selection_and_header_commands) {
     });
     headerLayoutCommand(s, cmd::ID_HEADER_LAYOUT_NEW, "New Header Layout");
     headerLayoutCommand(s, cmd::ID_HEADER_LAYOUT_OPEN, "Open Header Layout");
+
+    // A new tab in front: the status bar speaks of it, not of the sample.
+    s.then("select a section again, then File > New", [] {
+        gui::selectListRow(projectFrame(), 1);
+        g_documents = documentCount();
+        gui::postCommand(cmd::ID_FILE_NEW);
+    });
+    s.step("the new empty tab in front", [] {
+        return documentCount() == g_documents + 1 && projectFrame() && projectFrame()->rowCount() == 0 &&
+               projectFrame()->IsShownOnScreen();
+    });
+    s.expect("no selection count or header summary carried over from the sample", [] {
+        // Nothing is selected in it yet.
+        return statusText(0).Trim().IsEmpty() && statusText(1).Trim().IsEmpty();
+    });
+    s.screenshot("new-tab-status-bar");
+    s.then("File > Close the new tab", [] { gui::postCommand(cmd::ID_FILE_CLOSE); });
+    s.step("back to the sample", [] {
+        return documentCount() == g_documents && projectFrame() && projectFrame()->rowCount() > 3;
+    });
 
     s.then("File > Close", [] {
         g_documents = documentCount();

@@ -38,6 +38,7 @@
 #include "tests/app/gui/GuiHarness.h"
 #include "tests/workspace/gui/ProjectWindows.h"
 #include "workspace/commands/ProjectCommandBinding.h"
+#include "workspace/commands/ProjectCommands.h"
 #include "workspace/dialogs/OutputDialogModels.h"
 #include "workspace/dialogs/ProjectCommandDialogs.h"
 #include "workspace/projectwindow/CChildPFrm.h"
@@ -72,6 +73,7 @@ struct ScriptedDialogs : ProjectCommandDialogs {
     std::string listFile;
     std::string linkedProject;
     std::string folder;
+    int combined = 0;
     bool addExternalSection(ExternalSectionInfo& info) override {
         info.useListFile = 1;
         info.listFilePath = listFile;
@@ -85,7 +87,7 @@ struct ScriptedDialogs : ProjectCommandDialogs {
         return true;
     }
     bool printRange(bool, EditSessionOptions*, PrintRequest& request) override {
-        request.combined = 0;
+        request.combined = combined;
         request.printChoice = 2;
         return true;
     }
@@ -316,21 +318,35 @@ KVT_GUI_SCENARIO(range_print_one_by_one) {
 KVT_GUI_SCENARIO(range_print_without_an_editor) {
     start(s);
     openSample(s);
-    s.then("Print a range, one by one, with no editor that can start", [] { gui::postCommand(32785); });
+    s.then("Print a range, one by one, with no editor that can start", [] {
+        g_dialogs.combined = 0;
+        gui::postCommand(32785);
+    });
     s.step("the editor's start failure is shown", [] { return boxSays("Error: The specified file was not found."); });
     s.screenshot("project-commands-print-no-editor");
     s.then("OK", [] { answer(wxID_OK); });
-    s.step("then the count of what went to the printer: nothing", [] { return box() && !boxSays("Error:"); }, 20000);
-    s.expect("message 238 with its count, in front of the main window", [] {
-        const std::string text = MessageTexts::current().format(238, "", {"0"});
-        return !text.empty() && box()->GetMessage() == fromAnsi(text) && box()->GetParent() == frame();
-    });
-    s.screenshot("project-commands-print-no-editor-count");
-    s.then("OK", [] { answer(wxID_OK); });
+    // The command clears the first-print flag as it ends.
+    s.step("the command ends, or another box comes", [] { return box() || !ProjectCommands::firstPrint(); }, 20000);
+    s.expect("nothing was sent, and no box says anything was", [] { return box() == nullptr; });
+    s.screenshot("project-commands-print-no-editor-ended");
     s.expect("one failure shown for the whole range, no section left open", [] {
         return box() == nullptr && g_editSessions->documents().size() == 0;
     });
-    s.closeMainWindow();
+        s.then("Print a range, combined, with no editor that can start", [] {
+        ProjectCommands::firstPrint() = true;
+        g_dialogs.combined = 1;
+        g_rows = rowCount();
+        gui::postCommand(32785);
+    });
+    s.step("the editor's start failure is shown", [] { return boxSays("Error: The specified file was not found."); });
+    s.then("OK", [] { answer(wxID_OK); });
+    s.step("the command ends, or another box comes", [] { return box() || !ProjectCommands::firstPrint(); }, 20000);
+    s.expect("nothing was sent, and no box says anything was", [] { return box() == nullptr; });
+    s.expect("no session left and no row added", [] {
+        return g_editSessions->documents().size() == 0 && rowCount() == g_rows && records(6, -1).empty();
+    });
+    s.screenshot("project-commands-combined-print-no-editor-ended");
+s.closeMainWindow();
 }
 
 KVT_GUI_SCENARIO(export_marked_to_folder) {
@@ -491,7 +507,7 @@ TEST(ProjectCommandsWindow, RangePrintOfFiveOneByOne) {
     EXPECT_EQ(gui::runScenario("range_print_one_by_one", {}, env, 180), 0);
 }
 
-TEST(ProjectCommandsWindow, RangePrintWithoutAnEditorSaysSoAndCountsNothingSent) {
+TEST(ProjectCommandsWindow, RangePrintWithoutAnEditorSaysSoAndReportsNothingSent) {
     const auto env = gui::freshEnvironment("pc-print-no-editor");
     EditorEnvironment editor(env);
     ::setenv("KVT_SECTION_EDITOR", ShellOpener::quoteWord(env.homeDir + "/editor/no-such-editor").c_str(), 1);
