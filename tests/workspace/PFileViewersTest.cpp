@@ -288,8 +288,8 @@ TEST(ProjectPaneRulesTest, FrameWidthRulesAndCapacity) {
     // Columns that need more than the fixed width widen the list when the
     // frame has the room; never past the frame.
     EXPECT_EQ(ProjectPaneRules::wide(1000, 581, 650).list, 650);
-    EXPECT_EQ(ProjectPaneRules::wide(900, 581, 650).list, 595);
-    EXPECT_EQ(ProjectPaneRules::wide(860, 581, 650).list, 581);
+    EXPECT_EQ(ProjectPaneRules::wide(900, 581, 650).list, 625);
+    EXPECT_EQ(ProjectPaneRules::wide(830, 581, 650).list, 581);
     EXPECT_EQ(ProjectPaneRules::wide(600, 581, 650).list, 581);
     EXPECT_EQ(ProjectPaneRules::resize(1000, 0, 500).list, 581);
     PaneWidths a = ProjectPaneRules::preview(1000, 100);
@@ -658,4 +658,21 @@ TEST(ProjectPaneRulesTest, ColumnTitlesWaitForRoomBeyondTheTitles) {
               (W{52, 21, 62, 53, 146, 42, 66, 170}));
     EXPECT_EQ(ProjectPaneRules::columnWidths(402 + 170 + 100, 1, false, false, false, 0, least, titles),
               (W{52, 30, 76, 53, 153, 52, 86, 170}));
+}
+
+TEST(ProjectPaneRulesTest, EveryHeaderKeepsItsTitlesFirstLetters) {
+    using W = std::array<int, 8>;
+    const W titles{70, 20, 62, 53, 153, 52, 86, 45};
+    const W least{90, 30, 95, 55, 160, 50, 100, 45};
+    // "Use\u2026" and "Pag\u2026" need more than the fixed 42: those headers
+    // widen, and the title gives up what they take.
+    const W shortTitles{0, 24, 52, 57, 56, 57, 55, 0};
+    EXPECT_EQ(ProjectPaneRules::columnWidths(576, 1, false, false, false, 0, least, titles, shortTitles),
+              (W{52, 24, 61, 57, 118, 57, 66, 141}));
+    // Room beyond kTitleRoom then goes to the whole titles and texts as before.
+    EXPECT_EQ(ProjectPaneRules::columnWidths(435 + 170 + 10, 1, false, false, false, 0, least, titles, shortTitles),
+              (W{52, 24, 62, 57, 127, 57, 66, 170}));
+    // A pane narrower than the fixed widths keeps every column at its least.
+    EXPECT_EQ(ProjectPaneRules::columnWidths(400, 1, false, false, false, 0, least, titles, shortTitles),
+              (W{52, 30, 95, 55, 160, 50, 100, 45}));
 }

@@ -139,6 +139,14 @@ void CChildPFrm::buildPanes() {
     listSizer->Add(list_, 1, wxEXPAND);
     listColumn->SetSizer(listSizer);
     buildColumns();
+    // The list's own size comes last in a layout pass, and may come without
+    // the frame's (the splitter placing its bar where it was asked to
+    // earlier): the columns follow the width the list gets, once the pass
+    // is over.
+    list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        CallAfter([this] { fitToList(); });
+    });
     list_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CChildPFrm::onSelectionChanged, this);
     list_->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &CChildPFrm::onColumnClick, this);
     list_->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CChildPFrm::onRightClick, this);
@@ -310,6 +318,14 @@ std::array<int, 8> CChildPFrm::leastColumnWidths() const {
         least[c] = width + kPadding;
         // What the title alone needs to show whole, its padding included.
         titles_[c] = width + kTitlePadding;
+        // What a shortened header needs to show the title's first three
+        // letters beside its ellipsis: the header's label has 15 px less
+        // than its column.
+        constexpr int kLabelPadding = 16;
+        const wxString title = columnTitle(static_cast<int>(c));
+        const wxString shortened = title.length() <= 3 ? title : title.Left(3) + wxString(L"\u2026");
+        list_->GetTextExtent(shortened, &width, &height, nullptr, nullptr, &headerFont);
+        shortTitles_[c] = width + kLabelPadding;
     }
     // The history column's texts in the interface language.
     for (const char* key : {"view.state.structured", "view.state.master", "view.state.imported",
@@ -337,7 +353,7 @@ constexpr int kBorder = 4;
 std::array<int, 8> CChildPFrm::fittedColumnWidths(int width, const std::array<int, 8>& least) const {
     auto widths = ProjectPaneRules::columnWidths(
         width - kBorder - kIconRoom, viewers_->numberingDepth(), listByDivision != 0, showRetired != 0,
-        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least, titles_);
+        viewers_->totals().count[2] + viewers_->totals().count[5] > 0, 0, least, titles_, shortTitles_);
     widths[0] += kIconRoom;
     return widths;
 }
@@ -356,10 +372,19 @@ void CChildPFrm::setColumnWidths(int width) {
     // A column of width 0 would be hidden for good; keep a sliver.
     for (unsigned i = 0; i < list_->GetColumnCount(); ++i) {
         wxDataViewColumn* column = list_->GetColumn(i);
-        const int width = std::max(widths[std::min<std::size_t>(column->GetModelColumn(), 7)], 1);
+        const std::size_t c = std::min<std::size_t>(column->GetModelColumn(), 7);
+        const int width = std::max(widths[c], 1);
         // Setting a column's width lays the list out again: only a change.
-        if (column->GetWidth() != width) column->SetWidth(width);
+        // The width the column shows is the one of the last layout, which
+        // may not have seen the width given since: that one counts too.
+        if (column->GetWidth() != width || givenWidths_[c] != width) column->SetWidth(width);
+        givenWidths_[c] = width;
     }
+}
+
+void CChildPFrm::fitToList() {
+    const int width = list_->GetSize().GetWidth();
+    if (width > 0 && width != lastListWidth_) setColumnWidths(width);
 }
 
 void CChildPFrm::applyWidths(int frameWidth) {

@@ -140,6 +140,9 @@ private:
     std::vector<int> selectedRows() const;
     std::array<int, 8> leastColumnWidths() const;
     void setColumnWidths(int width);
+    // Fits the columns to the list's own width when the last fit was for
+    // another.
+    void fitToList();
     // The eight column widths in a list of the given width, the row icon's
     // room included, none below least.
     std::array<int, 8> fittedColumnWidths(int width, const std::array<int, 8>& least) const;
@@ -167,11 +170,14 @@ private:
     std::string shownFile_;
     int sortColumn_ = 0;
     int lastListWidth_ = 0;
+    // The width last given to each column (by model column).
+    std::array<int, 8> givenWidths_{};
     // The least column widths depend only on the font and the language:
     // measured once per font.
     mutable wxFont leastFont_;
     mutable std::array<int, 8> least_{};
     mutable std::array<int, 8> titles_{};  // what the column titles alone need
+    mutable std::array<int, 8> shortTitles_{};  // what their first letters and an ellipsis need
     bool selectingTree_ = false;
     bool filling_ = false;
     // A header pressed with the mouse sorts when the button comes up, unless

@@ -11,7 +11,8 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
 
 std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                                   int windowsKind, const std::array<int, 8>& least,
-                                                  const std::array<int, 8>& titles) {
+                                                  const std::array<int, 8>& titles,
+                                                  const std::array<int, 8>& shortTitles) {
     const int e = windowsKind == 4 ? 2 : 0;
     int first = 0;
     if (depth < 3) {
@@ -41,11 +42,16 @@ std::array<int, 8> ProjectPaneRules::columnWidths(int W, int depth, bool grouped
             if (least[k] > 0) widths[k] = std::max(widths[k], least[k]);
         return widths;
     }
-    // The others keep their fixed widths and the title takes the room they
-    // leave.  Only what it has beyond kTitleRoom widens them: first so that
-    // their own titles show whole (a narrower header shortens its title and
-    // shows it whole when pointed at), then for their texts.
-    int surplus = std::max(W - full - kTitleRoom, 0);
+    // The others keep their fixed widths, but for a header that could not
+    // show its title's first letters beside the ellipsis, and the title
+    // takes the room they leave.  Only what it has beyond kTitleRoom widens
+    // them: first so that their own titles show whole (a narrower header
+    // shortens its title and shows it whole when pointed at), then for
+    // their texts.
+    for (std::size_t k = 1; k < 7; ++k) widths[k] = std::max(widths[k], shortTitles[k]);
+    int fixed = 0;
+    for (std::size_t k = 0; k < 7; ++k) fixed += widths[k];
+    int surplus = std::max(W - fixed - kTitleRoom, 0);
     for (const std::array<int, 8>* needs : {&titles, &least})
         for (std::size_t k = 1; k < 7 && surplus > 0; ++k) {
             const int more = std::min(surplus, std::max((*needs)[k] - widths[k], 0));
@@ -72,7 +78,7 @@ PaneWidths ProjectPaneRules::wide(int W, int currentList, int listNeeds) {
     // The list's fixed 581 pixels, or what its columns need in the window's
     // font when that is more and the frame leaves the tree and the preview
     // their room beside it.
-    constexpr int kOtherPanes = 300;
+    constexpr int kOtherPanes = 270;
     p.list = std::max(std::min(W - 5, std::max(581, std::min(listNeeds, W - 5 - kOtherPanes))), 5);
     p.fitList = p.list != currentList;
     p.tree = std::max((W - p.list) / 5, 5);

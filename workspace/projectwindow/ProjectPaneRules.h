@@ -18,15 +18,18 @@ public:
     static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                            int windowsKind = 0);
     // The same with least[k], the width column k's title and texts need in
-    // the window's font, and titles[k], what its title alone needs: the
-    // others keep their fixed widths and the title the room they leave; what
-    // it has beyond kTitleRoom widens the others, first for their titles,
-    // then for their texts.  In a pane narrower than the fixed widths no
-    // column is cut below its least (the list scrolls sideways).
+    // the window's font, titles[k], what its title alone needs, and
+    // shortTitles[k], what its header needs to show the title's first
+    // letters beside an ellipsis: the others keep their fixed widths, none
+    // below its shortTitles, and the title the room they leave; what it has
+    // beyond kTitleRoom widens the others, first for their titles, then for
+    // their texts.  In a pane narrower than the fixed widths no column is
+    // cut below its least (the list scrolls sideways).
     static constexpr int kTitleRoom = 170;
     static std::array<int, 8> columnWidths(int W, int depth, bool grouped, bool showRetired, bool anyRetired,
                                            int windowsKind, const std::array<int, 8>& least,
-                                           const std::array<int, 8>& titles = {});
+                                           const std::array<int, 8>& titles = {},
+                                           const std::array<int, 8>& shortTitles = {});
     // The width at which no column is cut and the title has its room.
     static int listNeeds(int depth, bool grouped, bool showRetired, bool anyRetired, int windowsKind,
                          const std::array<int, 8>& least);

@@ -52,7 +52,11 @@ bool tabDrawn(wxBookCtrlBase* book, std::size_t i) {
 }
 
 // A header narrower than its title ends the title in an ellipsis and shows
-// it whole when the pointer rests on it.
+// it whole when the pointer rests on it; it still shows the title's first
+// kShownLetters characters beside the ellipsis (a shorter title whole), or
+// the writer cannot tell the columns apart.
+constexpr std::size_t kShownLetters = 3;
+
 bool headerShortened(const wxDataViewColumn* column) {
 #ifdef __WXGTK__
     auto* native = static_cast<GtkTreeViewColumn*>(static_cast<void*>(column->GetGtkHandle()));
@@ -62,13 +66,20 @@ bool headerShortened(const wxDataViewColumn* column) {
     gchar* tip = gtk_widget_get_tooltip_text(button);
     const bool told = tip && column->GetTitle() == wxString::FromUTF8(tip);
     g_free(tip);
-    bool ellipsis = false;
+    GtkWidget* label = nullptr;
     GList* children = gtk_container_get_children(GTK_CONTAINER(box));
     for (GList* child = children; child; child = child->next)
-        if (GTK_IS_LABEL(child->data))
-            ellipsis = gtk_label_get_ellipsize(GTK_LABEL(child->data)) != PANGO_ELLIPSIZE_NONE;
+        if (GTK_IS_LABEL(child->data)) label = GTK_WIDGET(child->data);
     g_list_free(children);
-    return told && ellipsis;
+    if (!told || !label || gtk_label_get_ellipsize(GTK_LABEL(label)) == PANGO_ELLIPSIZE_NONE) return false;
+    // The room the header gives its label, in the label's own font.
+    const wxString title = column->GetTitle();
+    const wxString least = title.length() <= kShownLetters ? title : title.Left(kShownLetters) + wxString(L"\u2026");
+    PangoLayout* layout = gtk_widget_create_pango_layout(label, least.utf8_str());
+    int needs = 0;
+    pango_layout_get_pixel_size(layout, &needs, nullptr);
+    g_object_unref(layout);
+    return gtk_widget_get_allocated_width(label) >= needs;
 #else
     (void)column;
     return false;
@@ -144,18 +155,23 @@ void findCuts(wxWindow* root, wxWindow* top, std::vector<std::string>& cuts) {
 
 }  // namespace
 
+std::vector<std::string> cuts(wxWindow* top) {
+    std::vector<std::string> found;
+    if (top) findCuts(top, top, found);
+    return found;
+}
+
 bool fits(wxWindow* top, const std::string& what) {
     if (!top) {
         std::fprintf(stderr, "%s: no window\n", what.c_str());
         return false;
     }
-    std::vector<std::string> cuts;
-    findCuts(top, top, cuts);
+    const std::vector<std::string> found = cuts(top);
     // A failing check is tried again until its time is up: each cut is told once.
     static std::set<std::string> told;
-    for (const std::string& cut : cuts)
+    for (const std::string& cut : found)
         if (told.insert(what + cut).second) std::fprintf(stderr, "%s: %s\n", what.c_str(), cut.c_str());
-    return cuts.empty();
+    return found.empty();
 }
 
 

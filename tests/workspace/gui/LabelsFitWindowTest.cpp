@@ -10,6 +10,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dataview.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -168,6 +169,14 @@ void checkSheet(gui::Scenario& s, const std::string& name, int command) {
     s.step(name + " closed", [] { return shownSheet<Sheet>() == nullptr; });
 }
 
+wxDataViewColumn* historyColumn() {
+    wxDataViewCtrl* list = gui::projectFrame()->list();
+    for (unsigned i = 0; i < list->GetColumnCount(); ++i)
+        if (list->GetColumn(i)->GetModelColumn() == 2) return list->GetColumn(i);
+    return nullptr;
+}
+int g_historyWidth = 0;
+
 wxGenericMessageDialog* shownBox() {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* box = dynamic_cast<wxGenericMessageDialog*>(w); box && box->IsShown()) return box;
@@ -185,6 +194,22 @@ KVT_GUI_SCENARIO(every_window_fits) {
     s.expect("the section list's headers are whole or end in an ellipsis", [] {
         return fits(gui::projectFrame()->list(), "section list");
     });
+    // A header too narrow for its title's first three letters beside the
+    // ellipsis is cut, though it ends in one.
+    s.then("narrow the History column to little more than its ellipsis", [] {
+        wxDataViewColumn* history = historyColumn();
+        g_historyWidth = history->GetWidth();
+        history->SetWidth(30);
+    });
+    s.step("the History header is found cut", [] {
+        const std::string title = toUtf8(historyColumn()->GetTitle());
+        for (const std::string& cut : gui::cuts(gui::projectFrame()->list()))
+            if (cut.rfind("list header \"" + title + "\"", 0) == 0) return true;
+        return false;
+    });
+    s.then("photograph " "fit-shortened-header", [] { gui::saveScreenshot(shot("fit-shortened-header")); });
+    s.then("its width back", [] { historyColumn()->SetWidth(g_historyWidth); });
+    s.step("whole or shortened again", [] { return gui::cuts(gui::projectFrame()->list()).empty(); });
     s.then("select a section", [] { gui::selectListRow(gui::projectFrame(), 1); });
     s.expect("the context menu's accelerators are unique", [] {
         std::unique_ptr<wxMenu> menu(gui::projectFrame()->contextMenu());
