@@ -29,7 +29,7 @@ inline constexpr int kNumbers[] = {
     // A journal beside a project that is not played back.
     3212, 3213, 3214, 3215, 3216,
     // A save that failed and was undone.
-    3230, 3231, 3232, 3233, 3234, 3235, 3236,
+    3230, 3231, 3232, 3233, 3234, 3235, 3236, 3237,
 };
 
 // Named texts: menus, dialogs, property pages, buttons.
