@@ -4,7 +4,9 @@
 // old bytes of everything that overwrites the committed part of the file go
 // to the rollback journal (store/RollbackJournal.h), then the writes are
 // made and the file is flushed, then the journal is removed. A failure on
-// the way puts the file back as it was when the operation began.
+// the way puts the file back as it was when the operation began; when its
+// journal cannot be removed then (or the file not flushed), it is the
+// slot's leftJournal, removed before the next save writes anything.
 //
 // The change marks of the project (header, event blocks, divisions and
 // section records) and its extents (where the next record goes, how many
