@@ -27,9 +27,9 @@ inline constexpr int kNumbers[] = {
     32868, 32869, 32870, 32871, 32872, 32873, 32874, 32875,
     217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 229, 9101, 9102, 9103, 9104,
     // A journal beside a project that is not played back.
-    3212, 3213, 3214, 3215,
+    3212, 3213, 3214, 3215, 3216,
     // A save that failed and was undone.
-    3230, 3231, 3232, 3233, 3234, 3235,
+    3230, 3231, 3232, 3233, 3234, 3235, 3236, 3237,
 };
 
 // Named texts: menus, dialogs, property pages, buttons.

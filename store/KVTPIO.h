@@ -256,7 +256,9 @@ public:
     int writeSectionRecord(codenum code);
     int writeDivisionCount(codenum code);
     int writeDivisionLink(codenum code);
-    // Whole records; a write failure releases the slot (rc::WRITE_FAILED).
+    // Whole records; a write failure whose file could not be put back
+    // releases the slot (rc::WRITE_FAILED), one put back reads
+    // rc::SAVE_UNDONE.
     int writeProjectHeader(int slot);
     int writeDivisionBlock(int slot, int division, bool append, bool force);
     int writeEventBlock(int slot, int block, bool append);
@@ -438,16 +440,15 @@ private:
     // A store operation's writes to a project file go through a save: the
     // outermost endSave carries them out all or nothing (durable: the
     // operation commits the length). A failed save leaves the file as it was
-    // and marks changed again what was not stored; a save that wrote whole
-    // records releases the slot, and one whose file could not be put back
-    // closes the project with a message (its journal is played back when it
-    // is opened again). A failed commit of the project (projectSave) whose
-    // file is as it was keeps the project open with its changes, tells the
-    // user what failed and reads rc::SAVE_UNDONE.
+    // and marks changed again what was not stored (the blocks it appended
+    // dropped): the project stays open with its changes, the user is told
+    // what failed, and it reads rc::SAVE_UNDONE. One whose file could not be
+    // put back closes the project with a message (its journal is played
+    // back when it is opened again); Save As drops the new project's slot.
     void beginSave(int slot);
-    int endSave(int slot, int result, bool durable = false, bool projectSave = false);
-    // Queued while a save is open; else written at once (only past the
-    // committed length, or through the archive of Save As).
+    int endSave(int slot, int result, bool durable = false);
+    // Queued while a save is open; else a save of its own (or written
+    // through the archive of Save As).
     int storeWrite(ProjectSlot& slot, std::uint64_t offset, const void* bytes, std::size_t count,
                    bool wholeRecord);
     // Puts a private copy of a read-only project's file in its place, so that
@@ -456,7 +457,8 @@ private:
     // Cuts off what was appended after the last commit and releases the slot.
     void releaseAfterWriteFailure(int slot);
     // The result of a whole-record write: a failure releases the slot (when
-    // the save has not done so) and reads rc::WRITE_FAILED.
+    // the save has not done so) and reads rc::WRITE_FAILED, unless nothing
+    // was written or it was put back (rc::JOURNAL_BLOCKED, rc::SAVE_UNDONE).
     int wholeRecordResult(int slot, int result);
     // Appends a section record; `storeData` (when given) stores its text,
     // and when that fails the record is taken back.

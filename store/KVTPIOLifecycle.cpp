@@ -75,6 +75,11 @@ std::string journalProblemText(const RollbackJournal::Recovery& found) {
                         "its journal %1 cannot show that it belongs to this file, which holds bytes that the save "
                         "neither kept nor wrote.",
                         {CodePageText::shownPath(found.journal)});
+    case RollbackJournal::Found::Cut:
+        return t.format(3216,
+                        "its journal %1 shows that the file was cut short after a save that did not finish: the file "
+                        "is shorter than the last save left it, and its end cannot be put back.",
+                        {CodePageText::shownPath(found.journal)});
     case RollbackJournal::Found::OldMisfit:
         return t.format(3213,
                         "its journal %1, of an earlier form, does not fit the file: the file is shorter than the "

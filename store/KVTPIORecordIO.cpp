@@ -308,8 +308,9 @@ int KVTPIO::writeDivisionLink(codenum code) {
     return endSave(slot, storeWrite(*d.slot, std::uint64_t{previousOffset} + 8, bytes, sizeof bytes, false));
 }
 
-// Whole records: a failed write releases the slot (the project must be
-// opened again); the file keeps what it held before.
+// Whole records: a failed write whose file was put back keeps the project
+// open (rc::SAVE_UNDONE); one that could not be put back releases the slot
+// (the project must be opened again).
 
 int KVTPIO::writeProjectHeader(int slot) {
     if (const int r = checkSlot(slot); r != rc::OK) return r;
@@ -390,9 +391,12 @@ int KVTPIO::appendDivision(int slot) {
         if (const int r = writeProjectHeader(slot); r != rc::OK) return r;
     }
     if (table.count >= DivisionTable::kMaxDivisions) return rc::NO_ROOM;
+    // One save from before the block is added: a failed write drops it again.
+    beginSave(slot);
     const int n = table.addDivision(s.endOfData);
-    if (n < 0) return n;
-    if (const int r = writeDivisionBlock(slot, n, true, true); r != rc::OK) return r;
+    if (n < 0) return endSave(slot, n);
+    if (const int r = wholeRecordResult(slot, endSave(slot, writeDivisionBlock(slot, n, true, true))); r != rc::OK)
+        return r;
     if (n > 1) {
         const auto link = static_cast<std::int32_t>(table.offset[static_cast<std::size_t>(n - 1)] -
                                                     table.offset[static_cast<std::size_t>(n - 2)]);
@@ -413,10 +417,11 @@ int KVTPIO::appendEventBlock(int slot) {
         s.headerChanged = 1;
         if (const int r = writeProjectHeader(slot); r != rc::OK) return r;
     }
+    beginSave(slot);
     const int n = table.addBlock(s.endOfData);
-    if (n < 0) return n;
+    if (n < 0) return endSave(slot, n);
     table.changed[static_cast<std::size_t>(n - 1)] = 1;
-    if (const int r = writeEventBlock(slot, n, true); r != rc::OK) return r;
+    if (const int r = wholeRecordResult(slot, endSave(slot, writeEventBlock(slot, n, true))); r != rc::OK) return r;
     if (n > 1) {
         const auto i = static_cast<std::size_t>(n - 1);
         table.block[i - 1]->link = static_cast<std::int32_t>(table.offset[i] - table.offset[i - 1]);
@@ -452,7 +457,8 @@ int KVTPIO::writeSectionDataRecord(int slot, const std::string* leading, const s
         bytes += body;
         bytes.append(SectionDataHeader::paddingFor(header.leadingLength + std::uint64_t{header.textLength}),
                      static_cast<char>(SectionDataHeader::kPadByte));
-        if (storeWrite(s, s.endOfData, bytes.data(), bytes.size(), false) != rc::OK) return rc::WRITE_FAILED;
+        if (const int r = storeWrite(s, s.endOfData, bytes.data(), bytes.size(), false); r != rc::OK)
+            return r == rc::SAVE_UNDONE ? r : rc::WRITE_FAILED;
     }
     if (recordOffset) *recordOffset = s.endOfData;
     s.endOfData += static_cast<std::uint32_t>(size);
@@ -485,7 +491,7 @@ int KVTPIO::commitProject(int slot) {
         }
         const std::uint8_t written = s.header->version;
         result = writeProjectHeader(slot);
-        if (result != rc::OK) return endSave(slot, result, true, true);
+        if (result != rc::OK) return endSave(slot, result, true);
         if (s.divisions->count <= 16 && written == 1 && kept >= 2) s.header->version = kept;
     }
     for (int n = 1; n <= s.events->count && result == rc::OK; ++n) result = writeEventBlock(slot, n, false);
@@ -496,7 +502,7 @@ int KVTPIO::commitProject(int slot) {
                                      [](std::int32_t f) { return f != 0; });
         if (any) result = writeDivisionBlock(slot, n, false, true);
     }
-    if (const int r = endSave(slot, result, true, true); r != rc::OK) {
+    if (const int r = endSave(slot, result, true); r != rc::OK) {
         // Still open with its changes: the header goes to offset 0 again.
         if (r == rc::SAVE_UNDONE) s.endOfData = endBefore;
         return r;

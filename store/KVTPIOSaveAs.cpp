@@ -113,6 +113,7 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
     if (const int r = createProject(projectType, ns, slotAt(slot)->header->language, 0, &target, false); r != rc::OK)
         return r;
     // Every failure from here on drops the new slot and leaves the source open.
+    slotAt(ns)->newCopy = 1;
     const auto fail = [&](int code) {
         releaseSlot(ns);
         return code;
@@ -340,6 +341,7 @@ int KVTPIO::saveProjectAs(int slot, const std::string& path, int& newSlot, std::
         to.archive = nullptr;
     }
     to.isTemporary = 0;
+    to.newCopy = 0;
     to.committedLength = to.endOfData;
     to.path = target;
 

@@ -39,9 +39,13 @@ std::string failureReason(int error) {
 std::string saveUndoneText(const std::string& project, const SaveTransaction& save) {
     const MessageTexts& t = MessageTexts::current();
     const std::string reason = failureReason(save.failureError());
+    const std::string journal = CodePageText::shownPath(save.journalPath());
     const std::string what =
         save.failedStep() == SaveTransaction::Step::Journal
-            ? t.format(3234, "its save journal %1 could not be written (%2)", {CodePageText::shownPath(save.journalPath()), reason})
+            ? t.format(3234, "its save journal %1 could not be written (%2)", {journal, reason})
+        : save.failedStep() == SaveTransaction::Step::LeftJournal
+            ? t.format(3236, "the save journal %1 that an earlier failed save left could not be removed (%2)",
+                       {journal, reason})
             : t.format(3235, "the project file could not be written (%1)", {reason});
     return t.format(3230,
                     "The project %1 was not saved: %2. The file is exactly as it was before this save, and the "
@@ -58,7 +62,7 @@ void KVTPIO::beginSave(int slot) {
     if (s->saveDepth++ == 0) s->save = std::make_shared<SaveTransaction>(*s);
 }
 
-int KVTPIO::endSave(int slot, int result, bool durable, bool projectSave) {
+int KVTPIO::endSave(int slot, int result, bool durable) {
     ProjectSlot* s = slotAt(slot);
     if (!s || !s->inUse || !s->save) return result;  // released on the way
     if (--s->saveDepth > 0) return result;
@@ -87,7 +91,7 @@ int KVTPIO::endSave(int slot, int result, bool durable, bool projectSave) {
         MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
         return r;
     }
-    if (outcome == SaveTransaction::Outcome::RolledBack && projectSave) {
+    if (outcome == SaveTransaction::Outcome::RolledBack && !s->newCopy) {
         // The file is exactly as before this save: nothing of the changes is
         // lost, and saving again once the fault is cleared stores them all.
         MessageSink::current().show(saveUndoneText(s->path, *save), programTitle(), MessageIcon::Warning);
@@ -145,8 +149,9 @@ int KVTPIO::storeWrite(ProjectSlot& s, std::uint64_t offset, const void* bytes, 
     }
     FileHandle* target = recordTarget(s);
     if (!target) return rc::OK;
-    if (s.file && offset < s.committedLength) {
-        // An in-place write of its own.
+    if (s.file) {
+        // A write of its own: in place with its journal, or an append that
+        // a failure cuts off again.
         const int slot = static_cast<int>(&s - slots_.data()) + 1;
         beginSave(slot);
         s.save->add(offset, bytes, count, wholeRecord);

@@ -8,6 +8,7 @@
 #include "store/DivisionTable.h"
 #include "store/EventTable.h"
 #include "store/ProjectHeader.h"
+#include "store/RollbackJournal.h"
 
 class SaveTransaction;
 
@@ -41,4 +42,9 @@ struct ProjectSlot {
     // its outermost level ends (store/SaveTransaction.h).
     std::shared_ptr<SaveTransaction> save;
     int saveDepth = 0;
+    // A journal of a failed save that could not be removed, the file put
+    // back as it was: removed before the next save writes anything.
+    RollbackJournal::Written leftJournal;
+    // Save As is writing this slot's new file: a failure drops the slot.
+    std::uint8_t newCopy = 0;
 };

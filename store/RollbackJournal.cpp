@@ -185,8 +185,9 @@ std::string RollbackJournal::pathFor(const std::string& localProjectPath) {
 }
 
 int RollbackJournal::write(const std::string& journalPath, const FileHandle& project, std::uint32_t committedLength,
-                           const std::vector<Entry>& entries, int* error) {
+                           const std::vector<Entry>& entries, int* error, Written* written) {
     if (error) *error = 0;
+    if (written) *written = Written{};
     std::vector<Entry> all = entries;
     for (Entry& w : witnesses(project, committedLength, entries)) all.push_back(std::move(w));
     std::string body;
@@ -247,19 +248,31 @@ int RollbackJournal::write(const std::string& journalPath, const FileHandle& pro
     if (failure != 0 && error) *error = failure;
     // Still open (and locked) while it is put into place, so that no one
     // takes it for a leftover and removes it meanwhile.
+    Written placed;
     if (result == rc::OK) {
         if (const int e = FileHandle::renameExclusive(side, journalPath); e != 0) {
             result = e == EEXIST || e == EACCES || e == EPERM || e == EISDIR || e == ENOTDIR || e == ELOOP
                          ? rc::JOURNAL_BLOCKED
                          : rc::WRITE_FAILED;
             if (error) *error = e;
+        } else {
+            placed.path = journalPath;
+            placed.head = image.substr(0, kHeadSize);
+            struct stat own {};
+            if (::fstat(file.fd(), &own) == 0) {
+                placed.device = static_cast<std::uint64_t>(own.st_dev);
+                placed.inode = static_cast<std::uint64_t>(own.st_ino);
+            }
         }
     }
-    if (const int closed = file.close(); closed != 0 && result == rc::OK) {
-        ::unlink(journalPath.c_str());
-        if (error) *error = closed;
+    // Taken away again when it cannot be trusted; a journal that stays at
+    // its name is the caller's to remove before its next save.
+    const auto withdraw = [&](int reason) {
+        if (error) *error = reason;
+        if (FileHandle::remove(journalPath) != 0 && written) *written = placed;
         return rc::WRITE_FAILED;
-    }
+    };
+    if (const int closed = file.close(); closed != 0 && result == rc::OK) return withdraw(closed);
     if (result != rc::OK) {
         ::unlink(side.c_str());
         return result;
@@ -267,12 +280,9 @@ int RollbackJournal::write(const std::string& journalPath, const FileHandle& pro
     // Some file systems cannot sync a folder at all (or this user may not
     // read it); there the rename is as durable as it can be made.
     const int synced = FileHandle::syncFolder(folder);
-    if (synced != 0 && synced != EINVAL && synced != ENOTSUP && synced != EACCES) {
-        // Not known to be durable: the project file is not touched.
-        ::unlink(journalPath.c_str());
-        if (error) *error = synced;
-        return rc::WRITE_FAILED;
-    }
+    if (synced != 0 && synced != EINVAL && synced != ENOTSUP && synced != EACCES)
+        return withdraw(synced);  // not known to be durable: the project file is not touched
+    if (written) *written = placed;
     return rc::OK;
 }
 
@@ -357,13 +367,21 @@ RollbackJournal::Found RollbackJournal::read(const std::string& journalPath, std
 RollbackJournal::Found RollbackJournal::judge(FileHandle& project, std::uint32_t committedLength,
                                               const std::vector<Entry>& entries) {
     std::uint64_t length = 0;
-    // A save only appends past the committed length; a shorter file is
-    // another one.
-    if (storeio::fileLength(project, length) != rc::OK || length < committedLength) return Found::Foreign;
+    if (storeio::fileLength(project, length) != rc::OK) return Found::Foreign;
+    // A save only appends past the committed length: a shorter file lost its
+    // end after the save, unless what it still holds says it is another.
+    const bool cut = length < committedLength;
     std::string now;
     std::uint64_t steady = 0;  // bytes the save leaves as they are, all found as they were
     bool torn = false;
-    for (const Entry& e : entries) {
+    for (Entry e : entries) {
+        if (cut) {
+            // Only what the file still holds is compared.
+            if (e.offset >= length) continue;
+            const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(e.bytes.size(), length - e.offset));
+            e.bytes.resize(kept);
+            e.afterHashes.resize(std::min(e.afterHashes.size(), pieceCount(e.offset, kept)));
+        }
         now.assign(e.bytes.size(), '\0');
         if (storeio::readAt(project, e.offset, now.data(), now.size()) != rc::OK) return Found::Foreign;
         std::size_t piece = 0;
@@ -383,6 +401,7 @@ RollbackJournal::Found RollbackJournal::judge(FileHandle& project, std::uint32_t
         });
         if (foreign) return Found::Foreign;
     }
+    if (cut) return Found::Cut;
     if (!torn) return Found::Hot;
     return steady > 0 ? Found::Hot : Found::Undecided;
 }
@@ -408,6 +427,37 @@ int RollbackJournal::remove(const std::string& journalPath) {
     if (::lstat(journalPath.c_str(), &st) != 0 && errno == ENOENT) return rc::OK;
     if (const int error = FileHandle::remove(journalPath); error != 0 && error != ENOENT) return rc::NOT_REMOVED;
     syncFolderQuietly(folderOf(journalPath));
+    return rc::OK;
+}
+
+int RollbackJournal::removeWritten(const Written& journal, int* error) {
+    if (error) *error = 0;
+    if (journal.empty()) return rc::OK;
+    struct stat st {};
+    if (::lstat(journal.path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return rc::OK;
+        if (error) *error = errno;
+        return rc::NOT_REMOVED;
+    }
+    // Only the very file written, unchanged: anything else at the name is
+    // not this program's to remove.
+    std::uint32_t committed = 0;
+    std::vector<Entry> entries;
+    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_dev) != journal.device ||
+        static_cast<std::uint64_t>(st.st_ino) != journal.inode ||
+        read(journal.path, static_cast<std::uint32_t>(::geteuid()), committed, entries) != Found::Hot)
+        return rc::JOURNAL_BLOCKED;
+    std::string head(kHeadSize, '\0');
+    const int fd = ::open(journal.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool same = fd >= 0 && ::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+                      head == journal.head;
+    if (fd >= 0) ::close(fd);
+    if (!same) return rc::JOURNAL_BLOCKED;
+    if (const int e = FileHandle::remove(journal.path); e != 0 && e != ENOENT) {
+        if (error) *error = e;
+        return rc::NOT_REMOVED;
+    }
+    syncFolderQuietly(folderOf(journal.path));
     return rc::OK;
 }
 

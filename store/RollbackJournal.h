@@ -30,7 +30,9 @@
 // is left where it is; one that belongs to another file is kept aside under
 // another name and the file left alone. One without such evidence whose
 // file holds a piece that is neither old nor new is left where it is and
-// the file is not written.
+// the file is not written; so is one beside a file cut below the committed
+// length whose bytes agree with it as far as they go (a half-saved file
+// whose end is lost cannot be put back).
 //
 // The earlier form ("KVTJRNL" 0x01; u32 committed length; u32 entry count;
 // u32 body size; u64 checksum over the first 20 bytes and the body; per
@@ -55,14 +57,25 @@ public:
     // The journal beside a project file (by its local path; links followed).
     static std::string pathFor(const std::string& localProjectPath);
 
+    // A journal as this program put it at its name: which file it is and its
+    // head (whose checksum covers the rest). Empty when none.
+    struct Written {
+        std::string path;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::string head;
+        bool empty() const { return path.empty(); }
+    };
+
     // Writes the journal through a side file put into place exclusively
     // (never over anything at the name, never through a link), with the
     // project file's mode and owner, flushed with its folder. Nothing is left
     // behind on failure. 0, rc::JOURNAL_BLOCKED when the journal cannot be
     // created at all, or rc::WRITE_FAILED (either way the reason's errno in
-    // *error).
+    // *error). *written names the journal once it is at its name; after a
+    // failure it still does when the journal could not be taken away again.
     static int write(const std::string& journalPath, const FileHandle& project, std::uint32_t committedLength,
-                     const std::vector<Entry>& entries, int* error = nullptr);
+                     const std::vector<Entry>& entries, int* error = nullptr, Written* written = nullptr);
 
     enum class Found {
         None,          // no journal
@@ -74,13 +87,15 @@ public:
         ForeignOwner,  // a plain file of another owner
         Foreign,       // whole, but the file holds bytes the save never wrote
         Undecided,     // whole, the file holds a torn piece, and nothing else tells whose it is
+        Cut,           // whole, the file shorter than the committed length but as the journal says up to its end
     };
     // Reads the journal. owner: the project file's owner.
     static Found read(const std::string& journalPath, std::uint32_t owner, std::uint32_t& committedLength,
                       std::vector<Entry>& entries);
 
     // Whether the file is the one the journal was written for (see above):
-    // Hot, Foreign or Undecided.
+    // Hot, Foreign, Undecided, or Cut for a file cut short whose bytes
+    // agree with the journal as far as they go.
     static Found judge(FileHandle& project, std::uint32_t committedLength, const std::vector<Entry>& entries);
 
     // Puts the old bytes back, cuts the file to `length` and flushes it:
@@ -89,6 +104,10 @@ public:
 
     // Removes the journal and makes that durable: 0 or rc::NOT_REMOVED.
     static int remove(const std::string& journalPath);
+    // Removes a journal this program wrote when its name still holds it as
+    // written: 0 (also when it is gone), rc::NOT_REMOVED (the errno in
+    // *error), or rc::JOURNAL_BLOCKED when something else stands there.
+    static int removeWritten(const Written& journal, int* error = nullptr);
 
     // Renames the journal to a free name beside it ("-journal.kept",
     // "-journal.kept2", ...): 0 and the name, or rc::NOT_REMOVED.
@@ -106,7 +125,8 @@ public:
     // one of another file is kept aside (0, with `kept` set). 0 when the
     // file may now be read; rc::JOURNAL_UNTRUSTED for a journal that is
     // damaged, not a plain file, of another owner, of the earlier form and
-    // too long for the file, or undecided (left as it is: the file may be
+    // too long for the file, beside a file cut short, or undecided (left as
+    // it is: the file may be
     // read, not written); rc::OPEN_FAILED
     // when a journal cannot be played back now (the file read-only, or in
     // use: `busy`), rc::WRITE_FAILED or rc::NOT_REMOVED when playing it back

@@ -7,7 +7,11 @@
 #include "store/KVTPIOFileAccess.h"
 #include "store/RollbackJournal.h"
 
-SaveTransaction::SaveTransaction(const ProjectSlot& slot) : headerChanged_(slot.headerChanged) {
+SaveTransaction::SaveTransaction(const ProjectSlot& slot)
+    : endOfData_(slot.endOfData),
+      divisionCount_(slot.divisions ? slot.divisions->count : 0),
+      eventCount_(slot.events ? slot.events->count : 0),
+      headerChanged_(slot.headerChanged) {
     if (slot.events)
         eventsChanged_.assign(slot.events->changed.begin(), slot.events->changed.begin() + slot.events->count);
     if (slot.divisions)
@@ -23,6 +27,15 @@ void SaveTransaction::add(std::uint64_t offset, const void* bytes, std::size_t c
 }
 
 void SaveTransaction::restoreMarks(ProjectSlot& slot) const {
+    // Blocks appended by the operation are not in the file.
+    slot.endOfData = endOfData_;
+    while (slot.divisions && slot.divisions->count > divisionCount_) slot.divisions->dropLastDivision();
+    while (slot.events && slot.events->count > eventCount_) {
+        const auto i = static_cast<std::size_t>(--slot.events->count);
+        slot.events->block[i].reset();
+        slot.events->offset[i] = 0;
+        slot.events->changed[i] = 0;
+    }
     slot.headerChanged = slot.headerChanged || headerChanged_;
     for (std::size_t i = 0; i < eventsChanged_.size() && i < slot.events->changed.size(); ++i)
         slot.events->changed[i] = slot.events->changed[i] || eventsChanged_[i];
@@ -63,6 +76,21 @@ std::vector<SaveTransaction::Write> SaveTransaction::joinedWrites() const {
     return joined;
 }
 
+namespace {
+
+// Whether the file holds the old bytes of every entry (read back after a
+// failed restore: a device that fails part way may still have taken them).
+bool holdsOldBytes(FileHandle& file, const std::vector<RollbackJournal::Entry>& entries) {
+    std::string now;
+    for (const RollbackJournal::Entry& e : entries) {
+        now.assign(e.bytes.size(), '\0');
+        if (storeio::readAt(file, e.offset, now.data(), now.size()) != rc::OK || now != e.bytes) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
     outcome = Outcome::RolledBack;
     writes_ = joinedWrites();
@@ -73,6 +101,20 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
     if (writes_.empty() && !(durable && grown)) {
         outcome = Outcome::Committed;
         return rc::OK;
+    }
+    // A journal an earlier save of this session left at its name goes
+    // first; while it cannot, nothing is written.
+    if (!slot.leftJournal.empty()) {
+        journalPath_ = slot.leftJournal.path;
+        // What was put back reaches the disk before the journal that can
+        // put it back goes.
+        failureError_ = file.flush();
+        if (failureError_ != 0 ||
+            RollbackJournal::removeWritten(slot.leftJournal, &failureError_) == rc::NOT_REMOVED) {
+            failedStep_ = Step::LeftJournal;
+            return rc::WRITE_FAILED;
+        }
+        slot.leftJournal = {};
     }
 
     // The old bytes of the committed part each write covers, read before
@@ -95,14 +137,17 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
         entries.push_back(std::move(e));
     }
     std::string journal;
+    RollbackJournal::Written written;
     if (!entries.empty()) {
         journal = RollbackJournal::pathFor(writtenFile);
         journalPath_ = journal;
-        if (const int r = RollbackJournal::write(journal, file, slot.committedLength, entries, &journalError_);
+        if (const int r = RollbackJournal::write(journal, file, slot.committedLength, entries, &journalError_,
+                                                 &written);
             r != rc::OK) {
             // The project file is not touched yet.
             failedStep_ = Step::Journal;
             failureError_ = journalError_;
+            slot.leftJournal = written;
             return r;
         }
     }
@@ -114,9 +159,16 @@ int SaveTransaction::commit(ProjectSlot& slot, bool durable, Outcome& outcome) {
         std::vector<RollbackJournal::Entry> touched;
         for (std::size_t i = 0; i < attempted; ++i)
             if (entryOf[i] >= 0) touched.push_back(entries[static_cast<std::size_t>(entryOf[i])]);
-        if (RollbackJournal::restore(file, touched, startLength) != rc::OK ||
-            (!journal.empty() && RollbackJournal::remove(journal) != rc::OK))
+        // What lies past the committed length is referred to by nothing on
+        // disk: cutting it may fail without the file being other than it was.
+        const bool restored = RollbackJournal::restore(file, touched, startLength) == rc::OK;
+        if (!restored && !holdsOldBytes(file, touched)) {
             outcome = Outcome::Hot;
+        } else if (!journal.empty() && (!restored || RollbackJournal::remove(journal) != rc::OK)) {
+            // The file holds what it held (maybe not yet on the disk): the
+            // journal stays until the next save has flushed the file.
+            slot.leftJournal = written;
+        }
         return code;
     };
 

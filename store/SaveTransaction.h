@@ -4,11 +4,15 @@
 // old bytes of everything that overwrites the committed part of the file go
 // to the rollback journal (store/RollbackJournal.h), then the writes are
 // made and the file is flushed, then the journal is removed. A failure on
-// the way puts the file back as it was when the operation began.
+// the way puts the file back as it was when the operation began; when its
+// journal cannot be removed then (or the file not flushed), it is the
+// slot's leftJournal, removed before the next save writes anything.
 //
 // The change marks of the project (header, event blocks, divisions and
-// section records) are remembered when the operation begins, so that a
-// failed operation can mark again what it did not store.
+// section records) and its extents (where the next record goes, how many
+// divisions and event blocks it has) are remembered when the operation
+// begins, so that a failed operation can mark again what it did not store
+// and drop the blocks it added.
 
 #include <array>
 #include <cstddef>
@@ -27,14 +31,15 @@ public:
 
     enum class Outcome {
         Committed,   // every write made and durable
-        RolledBack,  // failed; the file is as it was
+        RolledBack,  // failed; the file is as it was (a journal that could not be removed is the slot's leftJournal)
         Hot,         // failed, and putting the file back failed: the journal stays
     };
     // durable: the operation commits the file's length, so what was appended
     // before it is flushed too. 0, or the failure's code.
     int commit(ProjectSlot& slot, bool durable, Outcome& outcome);
 
-    // Marks again what was marked changed when the operation began.
+    // Marks again what was marked changed when the operation began, and
+    // puts the extents back as they were then.
     void restoreMarks(ProjectSlot& slot) const;
 
     // After rc::JOURNAL_BLOCKED: the journal's path and the errno value that
@@ -44,7 +49,7 @@ public:
 
     // After a failed commit: which file failed and the errno value (0 when
     // not known).
-    enum class Step { None, Journal, ProjectFile };
+    enum class Step { None, Journal, LeftJournal, ProjectFile };
     Step failedStep() const { return failedStep_; }
     int failureError() const { return failureError_; }
 
@@ -68,6 +73,9 @@ private:
     Step failedStep_ = Step::None;
     int failureError_ = 0;
     bool wholeRecord_ = false;
+    std::uint32_t endOfData_ = 0;
+    int divisionCount_ = 0;
+    int eventCount_ = 0;
     std::uint8_t headerChanged_ = 0;
     std::vector<std::int32_t> eventsChanged_;
     std::vector<DivisionMarks> divisions_;

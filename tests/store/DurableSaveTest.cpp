@@ -281,7 +281,7 @@ TEST_F(DurableSaveTest, AJournalThatFailsToCloseStopsTheSaveFirst) {
     const FileOperationHook previous = setFileOperationHook([](const FileOperation& op) {
         return op.kind == FileOperationKind::Close && op.path.find("-journal.") != std::string::npos ? EIO : 0;
     });
-    EXPECT_EQ(store->saveSection(code), rc::WRITE_FAILED);
+    EXPECT_EQ(store->saveSection(code), rc::SAVE_UNDONE);
     setFileOperationHook(previous);
     EXPECT_EQ(fixture::readFile(path("p.spp")), original);
     EXPECT_FALSE(fs::exists(journal()));

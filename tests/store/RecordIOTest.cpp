@@ -485,22 +485,26 @@ TEST_F(RecordIOTest, InPlaceWritesTouchOnlyTheirBytes) {
     EXPECT_EQ(store->writeSectionRecord(makeCode(slot, 9, 1)), rc::BAD_ARGUMENT);
 }
 
-TEST_F(RecordIOTest, FailedWritesOfWholeRecordsReleaseTheSlot) {
+TEST_F(RecordIOTest, FailedWritesOfRecordsKeepTheProjectWhenTheFileIsAsBefore) {
     fixture::ProjectImage image = threeDivisions();
-    ASSERT_EQ(openAndLoad(image.build(), 1), rc::OK);
-    // A handle that cannot write: single-record writes only report it.
+    const Bytes before = image.build();
+    ASSERT_EQ(openAndLoad(before, 1), rc::OK);
+    // A handle that cannot write: nothing lands, the project stays open
+    // with its changes marked.
     ProjectSlot& s = slotRef();
     s.openMode = 2;
     s.header->readOnly = 0;
     const codenum code = makeCode(slot, 1, 1);
     s.divisions->stateOf(1)->recordChanged[0] = 1;
-    EXPECT_EQ(store->writeSectionRecord(code), rc::WRITE_FAILED);
+    EXPECT_EQ(store->writeSectionRecord(code), rc::SAVE_UNDONE);
     EXPECT_EQ(s.divisions->stateOf(1)->recordChanged[0], 1);
     EXPECT_EQ(store->checkSlot(slot), rc::OK);
 
     s.headerChanged = 1;
-    EXPECT_EQ(store->writeProjectHeader(slot), rc::WRITE_FAILED);
-    EXPECT_EQ(store->checkSlot(slot), rc::SLOT_UNUSED);
+    EXPECT_EQ(store->writeProjectHeader(slot), rc::SAVE_UNDONE);
+    EXPECT_EQ(store->checkSlot(slot), rc::OK);
+    EXPECT_EQ(s.headerChanged, 1);
+    EXPECT_EQ(fixture::readFile(path("p.spp")), before);
 }
 
 TEST_F(RecordIOTest, MasterTextsGoThroughTheConverter) {

@@ -30,19 +30,20 @@ inline void retitle(KVTPIO& store, codenum code, const std::string& title) {
 
 // Counts the file operations (writes, flushes, truncations, renames,
 // removals, and with `closes` the closes of open files) and fails the one
-// numbered failAt (1-based; 0 fails none): a write with "no space left"
+// numbered failAt (1-based; 0 fails none), or with `lasting` every one from
+// there on, as a device that stays broken: a write with "no space left"
 // after landing half of its bytes, the others with an I/O error. `before`
 // runs before each operation, with its number.
 class FaultInjector {
 public:
     explicit FaultInjector(int failAt = 0, std::function<void(int, const FileOperation&)> before = {},
-                           bool closes = false)
+                           bool closes = false, bool lasting = false)
         : failAt_(failAt), before_(std::move(before)) {
-        previous_ = setFileOperationHook([this, closes](const FileOperation& op) {
+        previous_ = setFileOperationHook([this, closes, lasting](const FileOperation& op) {
             if (op.kind == FileOperationKind::Close && !closes) return 0;
             ++count;
             if (before_) before_(count, op);
-            if (count != failAt_) return 0;
+            if (failAt_ == 0 || count < failAt_ || (count > failAt_ && !lasting)) return 0;
             failed = true;
             return op.kind == FileOperationKind::Write ? ENOSPC : EIO;
         });

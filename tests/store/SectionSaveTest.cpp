@@ -145,7 +145,7 @@ TEST_F(SectionSave, FailedWriteStopsBeforeTheCommit) {
     slotRef().endOfData += 16;  // as if a data record had been appended
     const std::uint32_t committed = slotRef().committedLength;
     breakWrites();
-    EXPECT_EQ(store->saveSection(a, makeCode(slot, 1, 1)), rc::WRITE_FAILED);
+    EXPECT_EQ(store->saveSection(a, makeCode(slot, 1, 1)), rc::SAVE_UNDONE);
     EXPECT_EQ(shownStrings(status), std::vector<int>{203});
     EXPECT_EQ(slotRef().committedLength, committed);
     EXPECT_EQ(state(2).recordChanged[0], 1);
@@ -165,15 +165,17 @@ TEST_F(SectionSave, ClosingATransactionAutoSavesTheSection) {
     EXPECT_EQ(state(3).recordChanged[0], 0);
     EXPECT_TRUE(messages.messages.empty());
 
-    // A failed auto-save names the change and the code; the change is closed.
+    // A failed auto-save says what failed (the file is as before), then
+    // names the change and the code; the change is closed.
     retitle(a, "LOST");
     breakWrites();
     t.state.kind = 20;
-    EXPECT_EQ(store->closeTransactionSectionProperties(a), rc::WRITE_FAILED);
+    EXPECT_EQ(store->closeTransactionSectionProperties(a), rc::SAVE_UNDONE);
     EXPECT_FALSE(t.state.isOpen());
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text,
-              "KVTPIO::closeTransactionSectionProperties - Error auto-saving '***ERROR***', rc=-55.");
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[0].text.find("stays open with all its changes"), std::string::npos);
+    EXPECT_EQ(messages.messages[1].text,
+              "KVTPIO::closeTransactionSectionProperties - Error auto-saving '***ERROR***', rc=-89.");
     EXPECT_EQ(state(3).recordChanged[0], 1);
 }
 

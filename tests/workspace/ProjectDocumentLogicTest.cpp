@@ -358,3 +358,21 @@ TEST_F(ProjectDocumentLogicTest, SaveAsOntoAFileInUseIsRefused) {
     EXPECT_TRUE(doc.close());
     EXPECT_EQ(other.closeProject(otherSlot), rc::OK);
 }
+
+// Save As onto a link that leads nowhere is refused (the name is taken),
+// and the message says so without speaking of another program.
+TEST_F(ProjectDocumentLogicTest, SaveAsOntoALinkToNothingSaysTheNameIsTaken) {
+    const std::string link = path("dangling.spp");
+    std::filesystem::create_symlink(path("nowhere/at/all.spp"), link);
+    ProjectDocumentLogic doc(*store, settings);
+    ASSERT_TRUE(doc.openProject(write("p.spp", sample(2))));
+    messages.messages.clear();
+    EXPECT_FALSE(doc.saveTo(link));
+    ASSERT_GE(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "The name " + link +
+                                             " is taken by a link that leads nowhere, so the project cannot be saved "
+                                             "under it. Choose another name.");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(store->checkSlot(doc.projectSlot), rc::OK);
+    EXPECT_TRUE(doc.close());
+}

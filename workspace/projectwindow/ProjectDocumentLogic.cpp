@@ -10,6 +10,7 @@
 #include "store/KVTPIO.h"
 #include "store/SYSIO.h"
 #include "store/SettingsBlock.h"
+#include "text/lineform/CodePageText.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ constexpr const char* kReadOnlyDiscarded =
     "Project is read-only; all changes are discarded.\nSaveAs to a new project to make changes.";
 constexpr const char* kReadOnlyNotSaved =
     "Project is read-only; no changes were saved.\nSaveAs to a new project to make changes.";
+
+// A link that leads nowhere: the name is taken though no file is there.
+bool linkToNothing(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0;
+}
 
 MessageAnswer say(const std::string& text, MessageIcon icon = MessageIcon::Warning,
                   MessageButtons buttons = MessageButtons::Ok) {
@@ -184,7 +191,12 @@ bool ProjectDocumentLogic::saveTo(const std::string& path) {
     lastResult = pio_.saveProjectAs(projectSlot, path, newSlot, type);
     lastFailed = lastResult != rc::OK;
     if (lastFailed) {
-        if (lastResult == rc::FILE_IN_USE)
+        if (lastResult == rc::FILE_IN_USE && linkToNothing(path))
+            say(MessageTexts::current().format(
+                3237, "The name %1 is taken by a link that leads nowhere, so the project cannot be saved under it. "
+                      "Choose another name.",
+                {CodePageText::shownPath(path)}));
+        else if (lastResult == rc::FILE_IN_USE)
             say(MessageTexts::current().format(3209, "The file %1 is in use by another program and cannot be replaced.",
                                                {path}));
         else
