@@ -119,16 +119,6 @@ void layInTexts(const std::vector<const char*>& texts) {
     editor()->Raise();
 }
 
-// The project line as its pane shows it, its rows (and the ruler below
-// them) read as one line.
-wxString projectLineShown() {
-    wxString v = editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue();
-    v.Replace("\n", " ");
-    while (v.Replace("  ", " ") > 0) {
-    }
-    return v.Trim().Trim(false);
-}
-
 wxButton* resizeButton() { return editor()->controls()->resizeButton(); }
 wxButton* changeButton() { return editor()->controls()->changeButton(); }
 
@@ -409,7 +399,9 @@ KVT_GUI_SCENARIO(header_editor_french_capitals) {
         layInTexts({"", "WINDOWS", "Section  08 51 13", "Page 1", "2026-12-16"});
         layInTexts({stored.c_str(), "WINDOWS", "Section  08 51 13", "Page 1", "2026-12-16"});
     });
-    s.step("shown again as typed", [] { return projectLineShown().StartsWith(typed + " <"); });
+    s.step("shown again as typed", [] {
+        return editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue().StartsWith(typed + "\n");
+    });
     s.screenshot("header-editor-french-capitals");
     static int hostSlot = 0;
     s.then("close the project view", [] {
