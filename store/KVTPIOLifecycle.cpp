@@ -125,7 +125,7 @@ std::uint64_t recordsEnd(KVTPIO& pio, int slot, std::uint64_t fileLength) {
 }
 
 void reportFileError(const std::string& path) {
-    const std::string text = "A file error occurred while accessing " + path + ".";
+    const std::string text = "A file error occurred while accessing " + CodePageText::shownPath(path) + ".";
     MessageSink::current().show(text, programTitle(), MessageIcon::Warning);
 }
 

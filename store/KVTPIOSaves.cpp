@@ -98,7 +98,7 @@ int KVTPIO::endSave(int slot, int result, bool durable) {
         return rc::SAVE_UNDONE;
     }
     if (outcome == SaveTransaction::Outcome::Hot) {
-        const std::string text = "The project " + s->path +
+        const std::string text = "The project " + CodePageText::shownPath(s->path) +
                                  " could not be saved, and the changes already written could not be taken back. "
                                  "It has been closed; opening it again restores it as it was last saved.";
         releaseSlot(slot);

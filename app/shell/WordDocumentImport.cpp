@@ -8,6 +8,7 @@
 #include "app/shell/WxText.h"
 #include "platform/MessageSink.h"
 #include "platform/MessageTexts.h"
+#include "platform/PathMapper.h"
 #include "platform/ResultCodes.h"
 #include "text/exports/KVTEditExport.h"
 #include "text/imports/DocImprt.h"
@@ -16,13 +17,16 @@
 #include "text/lineform/CodePageText.h"
 
 bool WordDocumentImport::confirmSubstitutes(const std::string& path, const std::vector<char32_t>& characters) {
-    // In UTF-8: the characters are named by themselves, and the path is the
-    // file system's.
+    // In UTF-8: the characters are named by themselves.  A name that is not
+    // UTF-8 (Latin-1 bytes from an older disk) is read as Windows-1252, or
+    // the whole question would come out empty.
     const std::string pattern = MessageTexts::current().text(3248).value_or(
         "Some characters of '%1' cannot be stored in a section: %2.\n\nAdd the document with a question mark "
         "in their place?");
     const std::string text =
-        fillArguments(toUtf8(fromAnsi(pattern)), {path, StorableText::namedCharacters(characters)});
+        fillArguments(toUtf8(fromAnsi(pattern)),
+                      {PathMapper::isValidUtf8(path) ? path : PathMapper::ansiToUtf8(path),
+                       StorableText::namedCharacters(characters)});
     return MessageSink::current().showUnicode(text, programTitle(), MessageIcon::Warning, MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }

@@ -11,6 +11,7 @@
 #include "app/shell/AddFilesPreview.h"
 #include "app/shell/WordDocumentImport.h"
 #include "common/HeaderLayout.h"
+#include "platform/PathMapper.h"
 #include "platform/RecordingMessageSink.h"
 #include "platform/ResultCodes.h"
 #include "tests/InterfaceTexts.h"
@@ -199,4 +200,25 @@ TEST(WordDocumentImportTest, AccentedNamesAreShownInTheMessagesCodePage) {
     // so that it can show them: the name stays in UTF-8 there.
     EXPECT_NE(sink.messages[2].text.find(shown + "R\xC3\xA9sistance.txt"), std::string::npos) << sink.messages[2].text;
     EXPECT_NE(sink.messages[2].text.find("\xCE\xA9 (U+03A9)"), std::string::npos) << sink.messages[2].text;
+}
+
+// A name that is not UTF-8 (Latin-1 bytes, as an older disk gives them)
+// is read as Windows-1252 in the question about characters a section
+// cannot hold: the question is Unicode text and would come out empty.
+TEST(WordDocumentImportTest, ANameInLatin1ComesOutWholeInTheQuestion) {
+    const ScratchFolder scratch;
+    ASSERT_FALSE(scratch.folder.empty());
+    const std::string omega =
+        scratch.write("R\xE9sum\xE9.txt", "PART 1 G\xC3\x89N\xC3\x89RAL\n.1 R\xC3\xA9sistance 10 \xCE\xA9.\n");
+    ASSERT_TRUE(fs::exists(omega));
+    RecordingMessageSink sink;
+    sink.answers = {MessageAnswer::No};
+    EXPECT_EQ(WordDocumentImport::addFiles({omega}, std::string(48, 'R'), WordDocumentImport::standard(),
+                                           [](const std::string&, const std::string&) { return rc::OK; }),
+              0);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    const std::string& text = sink.messages[0].text;
+    EXPECT_TRUE(PathMapper::isValidUtf8(text)) << text;
+    EXPECT_NE(text.find(scratch.folder.string() + "/R\xC3\xA9sum\xC3\xA9.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("\xCE\xA9 (U+03A9)"), std::string::npos) << text;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ANSI_OEM_Cnvrt.h"
@@ -25,7 +27,8 @@ TEST(CodePageTextTest, ConvertsAndNamesWhatTheTargetCannotHold) {
         {"oe ligature from 1252", "main-d'\x9Cuvre", TextSource::Windows1252, CodePage::Oem437, "main-d'\xA9uvre", {}},
         {"oe ligature from utf8", "main-d'\xC5\x93uvre", TextSource::Utf8, CodePage::Oem437, "main-d'\xA9uvre", {}},
         {"capital OE has no pair", "\xC5\x92uvre", TextSource::Utf8, CodePage::Oem437, "?uvre", {0x152}},
-        {"capital I circumflex is not in 437", "\xC3\x8Ele", TextSource::Utf8, CodePage::Oem437, "?le", {0xCE}},
+        {"capital I circumflex stays itself in section text", "\xC3\x8Ele", TextSource::Utf8, CodePage::Oem437,
+         "\xCEle", {}},
         {"capital I circumflex is in 1252", "\xC3\x8Ele", TextSource::Utf8, CodePage::Windows1252, "\xCEle", {}},
         {"omega in neither", "Division \xCE\xA9", TextSource::Utf8, CodePage::Windows1252, "Division ?", {0x3A9}},
         {"omega to 437", "\xCE\xA9\xCE\xA9 x \xCE\xA9", TextSource::Utf8, CodePage::Oem437, "?? x ?", {0x3A9}},
@@ -66,6 +69,45 @@ TEST(CodePageTextTest, CharactersAreNamedForTheMessage) {
     EXPECT_EQ(CodePageText::describe(U'\u0152'), "\x8C (U+0152)");
     EXPECT_EQ(CodePageText::describe(U'\u03A9'), "U+03A9");
     EXPECT_EQ(CodePageText::describe(std::vector<char32_t>{0x3A9, 0xCE}), "U+03A9, \xCE (U+00CE)");
+}
+
+// French capitals with accents are section text: the tables carry every
+// Windows byte they do not pair over as itself, and back.
+TEST(CodePageTextTest, FrenchCapitalsAreKeptInSectionText) {
+    const std::string utf8 =
+        "FEN\xC3\x8ATRES, B\xC3\x82TIMENT, \xC3\x80 LA, \xC3\x8ELE, H\xC3\x94TEL, \xC3\x88RE, PL\xC3\x82TRE "
+        "\xC3\x80 \xC3\x82 \xC3\x84 \xC3\x87 \xC3\x88 \xC3\x89 \xC3\x8A \xC3\x8B \xC3\x8E \xC3\x8F \xC3\x94 \xC3\x96 "
+        "\xC3\x99 \xC3\x9B \xC3\x9C";
+    const std::string windows = "FEN\xCATRES, B\xC2TIMENT, \xC0 LA, \xCELE, H\xD4TEL, \xC8RE, PL\xC2TRE "
+                                "\xC0 \xC2 \xC4 \xC7 \xC8 \xC9 \xCA \xCB \xCE \xCF \xD4 \xD6 \xD9 \xDB \xDC";
+    for (const auto& [text, source] : {std::pair{utf8, TextSource::Utf8}, std::pair{windows, TextSource::Windows1252}}) {
+        const CodePageConversion r = CodePageText::convert(text, source, CodePage::Oem437);
+        EXPECT_TRUE(r.complete()) << CodePageText::describe(r.unstorable);
+        EXPECT_EQ(ANSI_OEM_Cnvrt::shared().toAnsiText(r.bytes), windows);
+    }
+    // The pairs the tables list: Ç, É, Ä, Ö and Ü have their own code.
+    EXPECT_EQ(CodePageText::convert("\xC7\xC9\xC4\xD6\xDC", TextSource::Windows1252, CodePage::Oem437).bytes,
+              "\x80\x90\x8E\x99\x9A");
+}
+
+// What a section cannot hold is exactly what the tables give no
+// counterpart; everything else comes back as it went in.
+TEST(CodePageTextTest, OnlyCodesWithoutCounterpartAreRefused) {
+    std::set<int> none = {0xA1, 0xA2, 0xA3, 0xAC, 0xAE, 0xAF, 0xF1, 0xF8, 0xFD};
+    none.insert(0xA9);  // the copyright sign: its place went to the oe
+    for (int a = 0x80; a <= 0x9A; ++a) none.insert(a);
+    // typographic marks and the non-breaking space have plain forms
+    const std::set<int> plain = {0x82, 0x84, 0x8B, 0x91, 0x92, 0x93, 0x94, 0x96, 0x97, 0xA0};
+    const ANSI_OEM_Cnvrt& t = ANSI_OEM_Cnvrt::shared();
+    for (int a = 0x20; a <= 0xFF; ++a) {
+        const std::string one(1, static_cast<char>(a));
+        const CodePageConversion r = CodePageText::convert(one, TextSource::Windows1252, CodePage::Oem437);
+        const bool refused = none.count(a) > 0 && plain.count(a) == 0;
+        EXPECT_EQ(r.complete(), !refused) << std::hex << a;
+        if (!refused && plain.count(a) == 0) {
+            EXPECT_EQ(t.toAnsiText(r.bytes), one) << std::hex << a;
+        }
+    }
 }
 
 // The oe pair goes both ways: section text A9 is the Windows oe, so the RTF

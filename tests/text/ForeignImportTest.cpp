@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConverterFixture.h"
+#include "FrenchCapitals.h"
 #include "platform/RecordingMessageSink.h"
 #include "text/exports/KVTEditExport.h"
 #include "text/imports/DocImprt.h"
@@ -310,8 +311,8 @@ TEST_F(ForeignImportTest, CharactersASectionCannotHoldAreNamed) {
         {"omega16.txt", utf16(u"PART 1 G\u00C9N\u00C9RAL\n.1 R\u00E9sistance 10 \u03A9.\n", true), {0x3A9},
          ".1   R\x82sistance 10 ?."},
         {"lone16.txt", utf16(u"PART 1 A\n.1 Lone \xD800 half.\n", true), {0xFFFD}, ".1   Lone ? half."},
-        {"icirc.rtf", "{\\rtf1\\ansi \\pard PART 1 G\\'c9N\\'c9RAL\\par .1 \\'ceLE \\u937?.\\par}", {0x3A9, 0xCE},
-         "?LE ?."},
+        {"icirc.rtf", "{\\rtf1\\ansi \\pard PART 1 G\\'c9N\\'c9RAL\\par .1 \\'ceLE \\u937?.\\par}", {0x3A9},
+         "\xCELE ?."},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
@@ -320,6 +321,30 @@ TEST_F(ForeignImportTest, CharactersASectionCannotHoldAreNamed) {
         EXPECT_EQ(r.unstorable, c.unstorable) << c.name;
         EXPECT_NE(r.text.find(c.arrives), std::string::npos) << c.name << "\n" << r.text;
         EXPECT_TRUE(sink.messages.empty()) << c.name;  // the caller asks
+    }
+}
+
+// French capitals with accents arrive as themselves from text in either
+// encoding and from RTF, and the section shows them again in its RTF export
+// and its preview.
+TEST_F(ForeignImportTest, FrenchCapitalsArriveAndComeBackInTheExportAndThePreview) {
+    using namespace frenchcapitals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"capitales.rtf", rtf()},
+        {"linux.txt", plainText(true, "\n")},
+        {"windows.txt", plainText(false, "\r\n")},
+    };
+    for (const Case& c : cases) {
+        RecordingMessageSink sink;
+        const Imported r = import(write(c.name, c.bytes));
+        ASSERT_TRUE(r.converted) << c.name;
+        EXPECT_EQ(r.unstorable, std::vector<char32_t>{}) << c.name << ": " << CodePageText::describe(r.unstorable);
+        EXPECT_EQ(r.text.find('?'), std::string::npos) << c.name << "\n" << r.text;
+        EXPECT_EQ(missingPhrases(r.text), std::vector<std::string>{}) << c.name << "\n" << r.text;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;
     }
 }
 

@@ -26,15 +26,21 @@
 #include "tests/InterfaceTexts.h"
 #include "tests/headers/LegacyText.h"
 #include "tests/store/MemoryProject.h"
+#include "tests/store/ProjectFixture.h"
+#include "tests/workspace/AnsweringPrompter.h"
 #include "workspace/commands/CombinedPrintFile.h"
 #include "workspace/commands/ProjectCommandRecords.h"
 #include "workspace/commands/ProjectCommandRules.h"
 #include "workspace/commands/ProjectCommands.h"
 #include "workspace/commands/WordHeaderShift.h"
+#include "workspace/dialogs/ExternalSectionDialogModels.h"
 #include "workspace/dialogs/ExternalSectionEntry.h"
 #include "workspace/dialogs/ListFileLine.h"
 #include "workspace/dialogs/OutputDialogModels.h"
+#include "workspace/dialogs/ProjectLinkDialogModels.h"
 #include "workspace/projectwindow/PFileViewers.h"
+#include "workspace/projectwindow/ProjectDocumentLogic.h"
+#include "workspace/projectwindow/ProjectEditSessions.h"
 
 namespace fs = std::filesystem;
 
@@ -792,6 +798,174 @@ TEST_F(ProjectCommandsTest, ExportMarkedIntoAFolderThatHoldsOneOfThem) {
     commands.exportSectionsToFolder(false, false, 3);
     EXPECT_EQ(numbers(), (std::vector<int>{156}));
     EXPECT_EQ(sink.messages[0].text, "#156 0|");
+}
+
+// Every message that names a file shows the name in the messages' code page,
+// Windows-1252, as the rest of its text: "Œuvre" (UTF-8 on disk) reads
+// "\x8Cuvre" there, never its two UTF-8 bytes read as "Å’".
+TEST_F(ProjectCommandsTest, EveryMessageNamingAFileShowsItInWindows1252) {
+    const std::string oe = "\xC5\x92uvre";
+    const std::string shown = "\x8Cuvre";
+    auto headed = [&](const std::string& name) {
+        using legacy::line;
+        using legacy::row1;
+        return write(name, legacy::ruler() + legacy::rule() +
+                               line('\0', row1("Velmoran Regional", "EARTHWORK", "Section 02 20 00")) +
+                               line('\0', row1("Master Construction", "", "Page 1")) + legacy::rule() +
+                               legacy::body());
+    };
+    const std::string empty = write(oe + " vide.rtf", "");
+    const std::string master = headed(oe + ".mas");
+    const std::string notes = write(oe + " notes.txt", "Some notes about the work.\r\n");
+    auto project = [&](const std::string& name) {
+        fixture::ProjectImage image;
+        fixture::Section one;
+        one.number = "01100";
+        one.title = "Section";
+        one.text = fixture::textLines({"Text"});
+        image.addSection(one);
+        fixture::writeFile((root / name).string(), image.build());
+        return (root / name).string();
+    };
+    const std::string held = project(oe + " held.spp");
+
+    // A project with no place left, for the adds that fail.
+    KVTPIO full;
+    const int fullSlot = memproj::project(full);
+    for (int i = 0; i < 4096; ++i) memproj::add(full, fullSlot);
+    FakeHost fullHost;
+    fullHost.pio = &full;
+    ProjectCommands fullCommands(full, settings, fullHost);
+    fullCommands.setSlot(fullSlot);
+
+    AnsweringPrompter prompter;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"a list file that cannot be read",
+         [&] { commands.importListFile((root / (oe + " liste.txt")).string()); }},
+        {"a section file whose header cannot be read", [&] { commands.addMasterSection(empty, 8, nullptr); }},
+        {"a section file with no room for it", [&] { fullCommands.addMasterSection(notes, 8, nullptr); }},
+        {"an external section the project file cannot take",
+         [&] {
+             // A new project's first section needs a division block written.
+             KVTPIO failing;
+             int failingSlot = 0;
+             ASSERT_EQ(failing.createProject(3, failingSlot, 0, 1, nullptr, true), rc::OK);
+             FakeHost failingHost;
+             failingHost.pio = &failing;
+             ProjectCommands failingCommands(failing, settings, failingHost);
+             failingCommands.setSlot(failingSlot);
+             ExternalSectionInfo info;
+             info.reset();
+             info.kind = 2;
+             info.number = "011100";
+             info.filePath = notes;
+             info.pathMode = 1;
+             const FileOperationHook before = setFileOperationHook(
+                 [](const FileOperation& op) { return op.kind == FileOperationKind::Write ? EIO : 0; });
+             failingCommands.addExternalSectionFromFile(info, notes, kNoSection);
+             setFileOperationHook(before);
+             failing.closeProject(failingSlot);
+         }},
+        {"a project link with no room for it",
+         [&] {
+             fullHost.onLink = [&](ProjectLinkInfo& info) {
+                 info.projectPath = held;
+                 info.title = "Linked";
+                 return true;
+             };
+             fullCommands.linkToProject();
+         }},
+        {"a master to edit whose header cannot be read",
+         [&] { ProjectEditSessions::addMasterFile(pio, slot, empty); }},
+        {"a master to edit with no room for it",
+         [&] { ProjectEditSessions::addMasterFile(full, fullSlot, master); }},
+        {"a section exported",
+         [&] {
+             host.folder = (root / (oe + "s")).string();
+             fs::create_directories(host.folder);
+             commands.exportSections(addLegacy("011100", kSectionText), 0, 0);
+         }},
+        {"Save As onto a project in use",
+         [&] {
+             KVTPIO other;
+             int otherSlot = 0;
+             ASSERT_EQ(other.openProject(held, 2, otherSlot), rc::OK);
+             ProjectDocumentLogic doc(pio, settings);
+             ASSERT_TRUE(doc.openProject(project("new.spp")));
+             doc.saveTo(held);
+             doc.close();
+         }},
+        {"a half-saved project whose journal is damaged",
+         [&] {
+             const std::string p = project(oe + " half.spp");
+             fixture::writeFile(p + "-journal", "KVTJRNL\x02 cut short");
+             ProjectDocumentLogic doc(pio, settings);
+             doc.openProject(p);  // declined
+         }},
+        {"a save whose writes cannot be taken back",
+         [&] {
+             const std::string p = project(oe + " saved.spp");
+             ProjectDocumentLogic doc(pio, settings);
+             ASSERT_TRUE(doc.openProject(p));
+             pio.slotAt(doc.projectSlot)->headerChanged = 1;
+             const FileOperationHook before = setFileOperationHook([&](const FileOperation& op) {
+                 return op.kind == FileOperationKind::Write && op.path == p ? EIO : 0;
+             });
+             doc.saveInPlace(true);
+             setFileOperationHook(before);
+             doc.close();
+         }},
+        {"a project closed whose file cannot be cut back",
+         [&] {
+             const std::string p = project(oe + " cut.spp");
+             KVTPIO store;
+             int s = 0;
+             ASSERT_EQ(store.openProject(p, 3, s), rc::OK);
+             ASSERT_EQ(store.loadProjectIndex(s), rc::OK);
+             // A section added and not saved lies beyond the saved length.
+             SectionEntry e;
+             e.state = 4;
+             setFixedText(e.number, "021000");
+             codenum code = kNoSection;
+             ASSERT_EQ(store.addSectionBuffer(s, e, nullptr, code, kSectionText), rc::OK);
+             const FileOperationHook before = setFileOperationHook(
+                 [](const FileOperation& op) { return op.kind == FileOperationKind::Truncate ? EIO : 0; });
+             store.closeProject(s);
+             setFileOperationHook(before);
+         }},
+        {"an external file chosen that is gone",
+         [&] {
+             ExternalSectionInfo info;
+             info.reset();
+             AddExternalSectionModel model(info, prompter, pio);
+             prompter.fileAnswers.push_back({(root / (oe + " gone.doc")).string()});
+             model.browseFiles();
+         }},
+        {"a project to link that is gone",
+         [&] {
+             ProjectLinkInfo info;
+             StoreProjectProbe probe(pio);
+             AddLinkToProjectModel model(info, prompter, probe);
+             model.controls.projectPath = (root / (oe + " gone.spp")).string();
+             model.ok();
+         }},
+    };
+    for (const Case& c : cases) {
+        sink.messages.clear();
+        prompter.shown.clear();
+        c.act();
+        std::vector<std::string> texts = prompter.texts();
+        for (const auto& m : sink.messages) texts.push_back(m.text);
+        bool named = false;
+        for (const std::string& t : texts) {
+            named = named || t.find(shown) != std::string::npos;
+            EXPECT_EQ(t.find("\xC5\x92"), std::string::npos) << c.name << ": " << t;
+        }
+        EXPECT_TRUE(named) << c.name << ": " << ::testing::PrintToString(texts);
+    }
 }
 
 TEST_F(ProjectCommandsTest, AddingAMissingFileAddsNothing) {

@@ -88,13 +88,11 @@ int CodePageText::toOem(char32_t c) {
     // Control bytes (line ends, tabs) are outside the tables and pass.
     if (c < 0x20) return static_cast<int>(c);
     const int ansi = toWindows1252(c);
-    if (ansi >= 0) {
-        const auto a = static_cast<std::uint8_t>(ansi);
-        const std::uint8_t o = tables.toOem(a);
-        // Above ASCII, an entry the tables only carried over unchanged names
-        // another character in 437.
-        if (o != 0 && (a < 0x80 || !tables.ansiToOemDefault[a])) return o;
-    }
+    // The tables' entry as it stands: a listed pair, or the same byte for
+    // every code the list leaves alone (0xC2 "Â" stays 0xC2, and the RTF
+    // export and the preview read it back as "Â").
+    if (ansi >= 0)
+        if (const std::uint8_t o = tables.toOem(static_cast<std::uint8_t>(ansi)); o != 0) return o;
     const int plain = plainForm(c);
     return plain >= 0 ? tables.toOem(static_cast<std::uint8_t>(plain)) : -1;
 }

@@ -40,10 +40,11 @@ public:
     static char32_t fromWindows1252(std::uint8_t byte);
     // The Windows-1252 byte of a character, or -1.
     static int toWindows1252(char32_t c);
-    // The byte of a character in code page 437 as the ANSI/OEM tables pair
-    // them, or -1: typographic quotes, dashes and the non-breaking space
-    // become their plain forms; a Windows byte the tables only carry over
-    // unchanged (0xCE, "Î") is another character in 437 and is refused.
+    // The byte of a character in section text as the ANSI/OEM tables give
+    // it (a listed pair, else the Windows byte itself), or -1 where the
+    // tables have no counterpart (capital OE, the euro sign, U+03A9):
+    // typographic quotes, dashes and the non-breaking space become their
+    // plain forms.
     static int toOem(char32_t c);
 
     // "U+03A9", with the character itself in front when Windows-1252 can

@@ -29,6 +29,7 @@
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
 #include "text/imports/ForeignContent.h"
+#include "text/lineform/CodePageText.h"
 #include "text/sectionheader/HDRUtils.h"
 #include "workspace/commands/CombinedPrintFile.h"
 #include "workspace/commands/NamedChange.h"
@@ -142,7 +143,8 @@ int ProjectCommands::addExternalSectionFiles(ExternalSectionInfo& info) {
 int ProjectCommands::importListFile(const std::string& path) {
     StringList lines;
     if (const int r = readFileLines(path, lines); r != rc::OK) {
-        warnText(formatText("KVTPView: Error reading file '%s' to the project, rc=%d.", path.c_str(), r));
+        warnText(formatText("KVTPView: Error reading file '%s' to the project, rc=%d.",
+                            CodePageText::shownPath(path).c_str(), r));
         return r;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -256,7 +258,8 @@ int ProjectCommands::addExternalSectionFromFile(ExternalSectionInfo& info, const
     if (r == rc::NO_ROOM)
         show(213, {}, MessageIcon::Warning);
     else
-        warnText(formatText("KVTPView: Unable to add section '%s' to the project, rc=%d.", path.c_str(), r));
+        warnText(formatText("KVTPView: Unable to add section '%s' to the project, rc=%d.",
+                            CodePageText::shownPath(path).c_str(), r));
     return r;
 }
 
@@ -334,7 +337,7 @@ int ProjectCommands::linkToProject() {
     if (r == rc::NO_ROOM) show(213, {}, MessageIcon::Warning);
     if (r != rc::OK) {
         warnText(formatText("KVTPView::OnProjectLinkToProject - Unable to add section '%s' to the project, rc=%d.",
-                            info.projectPath.c_str(), r));
+                            CodePageText::shownPath(info.projectPath).c_str(), r));
         return r;
     }
     warnIfNearlyFull();
@@ -360,7 +363,8 @@ int ProjectCommands::addMasterSection(const std::string& path, int layoutMode, c
         reader.loadSectionHeader(path, *buffer, 0, false);
         if (reader.loaded()) format = HDRUtils::FormatLegacy;
     } else if (reader.readSectionHeader(localPath(path)) == 0 && !reader.loaded()) {
-        warnText(formatText("KVTPView: Unable to decode header for section '%s', rc=%d.", path.c_str(),
+        warnText(formatText("KVTPView: Unable to decode header for section '%s', rc=%d.",
+                            CodePageText::shownPath(path).c_str(),
                             kHeaderNotDecoded));
         return kHeaderNotDecoded;
     } else if (reader.loaded()) {
@@ -424,7 +428,8 @@ int ProjectCommands::addMasterSection(const std::string& path, int layoutMode, c
         return r;
     }
     if (r == rc::NO_ROOM) show(213, {}, MessageIcon::Warning);
-    warnText(formatText("KVTPView: Unable to add section '%s' to the project, rc=%d.", path.c_str(), r));
+    warnText(formatText("KVTPView: Unable to add section '%s' to the project, rc=%d.",
+                        CodePageText::shownPath(path).c_str(), r));
     return r;
 }
 

@@ -19,6 +19,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "text/lineform/CodePageText.h"
 #include "workspace/commands/CombinedPrintFile.h"
 #include "workspace/commands/NamedChange.h"
 #include "workspace/commands/ProjectCommandTexts.h"
@@ -351,11 +352,12 @@ int ProjectCommands::exportSections(codenum code, int target, int kind) {
                                      &names);
     }
     if (r != rc::OK) {
-        show(155, {r == rc::MISSING_OR_EXISTS ? std::string("File already exists") : count(r), folder},
+        show(155, {r == rc::MISSING_OR_EXISTS ? std::string("File already exists") : count(r),
+                   CodePageText::shownPath(folder)},
              MessageIcon::None);
         return r;
     }
-    show(175, {path}, MessageIcon::Information);
+    show(175, {CodePageText::shownPath(path)}, MessageIcon::Information);
     rememberExportFolder(target, folder);
     std::time_t when = 0;
     if (target == 5 && record->stamp.isSet() && record->stamp.toLocalTime(when)) setFileTime(path, when);

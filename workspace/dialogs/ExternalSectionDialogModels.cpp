@@ -6,6 +6,7 @@
 #include "common/FixedText.h"
 #include "common/HeaderLayout.h"
 #include "store/KVTPIO.h"
+#include "text/lineform/CodePageText.h"
 #include "workspace/dialogs/SectionFieldChecks.h"
 
 namespace {
@@ -130,11 +131,12 @@ void AddExternalSectionModel::browseFiles() {
         const std::string path = trimRight(raw);
         const DialogFileState state = dialogFileState(path);
         if (state == DialogFileState::Missing) {
-            tell(prompter_, "Severe: File '" + path + "' is not accessible!", MessageIcon::Error);
+            tell(prompter_, "Severe: File '" + CodePageText::shownPath(path) + "' is not accessible!",
+                 MessageIcon::Error);
             continue;
         }
         if (state == DialogFileState::Empty) {
-            tell(prompter_, "Warning: File '" + path + "' is empty!", MessageIcon::Warning);
+            tell(prompter_, "Warning: File '" + CodePageText::shownPath(path) + "' is empty!", MessageIcon::Warning);
             continue;
         }
         const std::string stored = storedFormOf(path);
@@ -187,7 +189,8 @@ bool AddExternalSectionModel::ok() {
         info_.filePath = storedFormOf(path);
     } else {
         if (!path.empty())
-            tell(prompter_, "Warning: External file '" + path + "' does not exist.", MessageIcon::Warning);
+            tell(prompter_, "Warning: External file '" + CodePageText::shownPath(path) + "' does not exist.",
+                 MessageIcon::Warning);
         if (info_.kind == 2) info_.kind = 1;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/PathMapper.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
+#include "text/lineform/CodePageText.h"
 #include "workspace/dialogs/SectionFieldChecks.h"
 
 int StoreProjectProbe::probe(const std::string& path, std::string& title, std::uint32_t& releaseWord) {
@@ -54,7 +55,7 @@ void tell(Prompter& prompter, const std::string& text, MessageIcon icon) {
 std::string withPath(std::string_view pattern, const std::string& path) {
     std::string text(pattern);
     const std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, path);
+    if (at != std::string::npos) text.replace(at, 2, CodePageText::shownPath(path));
     return text;
 }
 

@@ -84,7 +84,7 @@ bool ProjectDocumentLogic::openProject(const std::string& path) {
             3200,
             "The last save of the project %1 did not finish, and it cannot be undone automatically: %2 "
             "The project cannot be opened for changes. Open it read-only?",
-            {path, pio_.journalProblem()});
+            {CodePageText::shownPath(path), pio_.journalProblem()});
         if (say(text, MessageIcon::Warning, MessageButtons::YesNo) != MessageAnswer::Yes) return false;
         lastResult = pio_.openProject(path, 1, slot);
     }
@@ -198,7 +198,7 @@ bool ProjectDocumentLogic::saveTo(const std::string& path) {
                 {CodePageText::shownPath(path)}));
         else if (lastResult == rc::FILE_IN_USE)
             say(MessageTexts::current().format(3209, "The file %1 is in use by another program and cannot be replaced.",
-                                               {path}));
+                                               {CodePageText::shownPath(path)}));
         else
             report(projectKind == 5 ? "Create KVT-2 Project: Unable to save the new project; error="
                                     : "KVT-3 Project: Unable to save the new project; error=",

@@ -23,6 +23,7 @@
 #include "store/SettingsBlock.h"
 #include "store/TransactionKind.h"
 #include "store/TransactionState.h"
+#include "text/lineform/CodePageText.h"
 #include "text/sectionheader/HDRUtils.h"
 #include "workspace/commands/NamedChange.h"
 
@@ -473,7 +474,7 @@ int ProjectEditSessions::addMasterFile(KVTPIO& store, int slot, const std::strin
     entry.entryType = SectionEntry::kEntrySection;
     const std::string ext = lowerExtension(local);
     if (!store.readSectionInfoFromFile(s->header->language != 0, local, s->header->layout, &entry)) {
-        warn(printed("KVTPView: Unable to decode header for section '%s', rc=%d.", path, -72));
+        warn(printed("KVTPView: Unable to decode header for section '%s', rc=%d.", CodePageText::shownPath(path), -72));
         return -72;
     }
     std::string head;
@@ -494,7 +495,7 @@ int ProjectEditSessions::addMasterFile(KVTPIO& store, int slot, const std::strin
     }
     if (r == rc::NO_ROOM) numberedBox(213, "The project has no room for another section.");
     if (r != rc::OK) {
-        warn(printed("KVTPView: Unable to add section '%s' to the project, rc=%d.", path, r));
+        warn(printed("KVTPView: Unable to add section '%s' to the project, rc=%d.", CodePageText::shownPath(path), r));
         return r;
     }
     if (added) *added = made;
@@ -510,7 +511,8 @@ int ProjectEditSessions::addAndEditMaster(const std::string& path) {
     const codenum code = firstCurrentSection();
     // A file that added nothing (missing, say) leaves nothing to edit.
     if (isNoSection(code)) {
-        warn(printed("KVTPView: Unable to add section '%s' to the project, rc=%d.", path, kNothingAdded));
+        warn(printed("KVTPView: Unable to add section '%s' to the project, rc=%d.", CodePageText::shownPath(path),
+                     kNothingAdded));
         return kNothingAdded;
     }
     if (!editSection(code, EditSessionNames::kEditor, 2) || !lastDocument) return kNothingAdded;

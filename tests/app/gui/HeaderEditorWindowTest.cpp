@@ -313,8 +313,9 @@ void pressNow(wxButton* button) {
 }
 
 // A character the section's code page cannot hold: the project line is not
-// stored empty, nor a capital I circumflex turned lower-case; the user is told which characters, may
-// go back and change them, or has them stored as question marks.
+// stored empty; the user is told which character (the omega, not the capital
+// I circumflex beside it, which section text holds), may go back and change
+// it, or has it stored as a question mark.
 KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
     s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
     s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
@@ -333,10 +334,10 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
     // The press comes back only when the question is answered: from the
     // event loop, so the scenario's steps go on inside the box.
     s.then("press OK", [] { wxTheApp->CallAfter([] { pressNow(changeButton()); }); });
-    s.step("the message names both characters", [] {
+    s.step("the message names the omega only", [] {
         auto* box = static_cast<wxGenericMessageDialog*>(gui::findShownDialog("wxGenericMessageDialog"));
         return box && box->GetMessage().Contains(wxString::FromUTF8("\xCE\xA9 (U+03A9)")) &&
-               box->GetMessage().Contains(wxString::FromUTF8("\xC3\x8E (U+00CE)"));
+               !box->GetMessage().Contains("U+00CE");
     });
     s.screenshot("header-editor-unstorable-character");
     s.then("No: change the text", [] {
@@ -354,7 +355,7 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
     });
     s.step("stored with the substitutes, not empty", [] {
         return editor()->controller().mode() == StdHeadSplit::Display && !g_host->texts.empty() &&
-               g_host->texts.front() == "R\xE9sistance 10 ?, ?LE";
+               g_host->texts.front() == "R\xE9sistance 10 ?, \xCELE";
     });
     s.screenshot("header-editor-substituted");
     static int hostSlot = 0;
@@ -366,6 +367,56 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
     s.step("the editor went with it", [] { return !editorShown(); });
     s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
     s.closeMainWindow();
+}
+
+// A French project line in capitals with accents is section text: OK
+// commits it with no question, and it shows again as the preview lays the
+// stored header back in.
+KVT_GUI_SCENARIO(header_editor_french_capitals) {
+    static const wxString typed = wxString::FromUTF8("FEN\xC3\x8ATRES EN ALUMINIUM");
+    s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.then("a project and its view", [] { openProjectView(1); });
+    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.step("the editor shown", [] { return editor() && editorShown(); });
+    s.then("texts as the preview lays them in",
+           [] { layInTexts({"Velmoran Hall", "WINDOWS", "Section  08 51 13", "Page 1", "2026-12-16"}); });
+    pressButton(s, "Change", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Change; });
+    s.then("type the project line", [] {
+        wxTextCtrl* project = editor()->headerArea()->itemPane(HeaderLayout::ItemP);
+        project->SetFocus();
+        project->SelectAll();
+        project->WriteText(typed);
+    });
+    s.then("press OK", [] { wxTheApp->CallAfter([] { pressNow(changeButton()); }); });
+    s.step("committed with no question", [] {
+        return gui::findShownDialog("wxGenericMessageDialog") == nullptr &&
+               editor()->controller().mode() == StdHeadSplit::Display && !g_host->texts.empty() &&
+               g_host->texts.front() == "FEN\xCATRES EN ALUMINIUM";
+    });
+    s.then("the stored header laid in again", [] {
+        const std::string stored = g_host->texts.front();
+        layInTexts({"", "WINDOWS", "Section  08 51 13", "Page 1", "2026-12-16"});
+        layInTexts({stored.c_str(), "WINDOWS", "Section  08 51 13", "Page 1", "2026-12-16"});
+    });
+    s.step("shown again as typed", [] {
+        return editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue().StartsWith(typed + "\n");
+    });
+    s.screenshot("header-editor-french-capitals");
+    static int hostSlot = 0;
+    s.then("close the project view", [] {
+        hostSlot = g_host->projectSlot();
+        g_host->Destroy();
+        g_host = nullptr;
+    });
+    s.step("the editor went with it", [] { return !editorShown(); });
+    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
+    s.closeMainWindow();
+}
+
+TEST(HeaderEditorWindows, FrenchCapitalsAreCommittedWithNoQuestion) {
+    EXPECT_EQ(gui::runScenario("header_editor_french_capitals", {}, gui::freshEnvironment("header-editor-capitals")),
+              0);
 }
 
 TEST(HeaderEditorWindows, CharactersOutsideTheCodePageAreNamedNotDropped) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConverterFixture.h"
+#include "FrenchCapitals.h"
 #include "ImportReading.h"
 #include "RtfSections.h"
 #include "platform/RecordingMessageSink.h"
@@ -154,6 +155,27 @@ TEST_F(ImportOfficeTest, OurRtfExportComesBackAsTheSameSection) {
     std::string fromDoc = importToSection((root / "made" / "01330.doc").string(), docNumber);
     EXPECT_EQ(bodyWords(fromDoc), bodyWords(original)) << fromDoc;
     EXPECT_EQ(docNumber, "01 33 00");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+// French capitals with accents in a Word document that LibreOffice wrote
+// arrive as themselves, with no question, and the section shows them again
+// in its RTF export and its preview.
+TEST_F(ImportOfficeTest, FrenchCapitalsFromAWordDocumentComeBackInTheExportAndThePreview) {
+    const std::string rtfPath = write("capitales.rtf", frenchcapitals::rtf());
+    ASSERT_TRUE(sofficeConvert(rtfPath, root / "made", "doc:MS Word 97", profile()));
+    installSoffice();
+    RecordingMessageSink sink;
+    const std::string doc = (root / "made" / "capitales.doc").string();
+    WordImportMeta meta(doc, std::make_unique<DocImprt>(), 0);
+    ASSERT_EQ(meta.importDocument(), 0);
+    ASSERT_TRUE(meta.converted());
+    EXPECT_TRUE(meta.unstorable().empty());
+    KVTEditExport out(meta.metaList());
+    out.run(0, 1);
+    std::string section;
+    ASSERT_EQ(out.toSectionText(section), 0);
+    EXPECT_EQ(frenchcapitals::missingPhrases(section), std::vector<std::string>{}) << section;
     EXPECT_TRUE(sink.messages.empty());
 }
 

@@ -250,6 +250,55 @@ KVT_GUI_SCENARIO(header_change_commit) {
     s.closeMainWindow();
 }
 
+// A French project line in capitals with accents goes into the legacy
+// sections with no question, and the header window shows it again for the
+// section chosen afterwards.
+KVT_GUI_SCENARIO(header_change_french_capitals) {
+    static const wxString typed = wxString::FromUTF8("FEN\xC3\x8ATRES EN ALUMINIUM");
+    auto projectLine = [] {
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        return header ? header->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue() : wxString();
+    };
+    waitForProject(s);
+    s.then("choose a legacy section and open the header window", [] {
+        g_edit.versionsBefore = versions(true);
+        selectRow(findRow([](const SectionRecord& r, const SectionRef&) { return r.kind == 0; }));
+        gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN);
+    });
+    s.step("the header window is open", [] { return projectView()->headerFrame() != nullptr; });
+    s.then("Change, the project line typed", [] {
+        CChildHeaderFrm* header = projectView()->headerFrame();
+        header->controller().onHeaderCommand(StdHeadSplit::kCommandChange);
+        header->headerArea()->itemPane(HeaderLayout::ItemP)->SetValue(typed);
+    });
+    s.then("OK", [] {
+        wxTheApp->CallAfter([] { projectView()->headerFrame()->controller().onHeaderCommand(StdHeadSplit::kCommandOk); });
+    });
+    s.step("stored with no question", [] {
+        return gui::findShownDialog("wxGenericMessageDialog") == nullptr &&
+               projectView()->headerFrame()->controller().mode() == StdHeadSplit::Display &&
+               versions(true) > g_edit.versionsBefore;
+    });
+    s.expect("the section holds it", [] {
+        const long row = findRow([](const SectionRecord& r, const SectionRef&) { return r.kind == 0; });
+        std::string text;
+        std::size_t length = 0;
+        return row >= 0 &&
+               g_kvtpio->copySectionText(projectFrame()->viewers().rows()[static_cast<std::size_t>(row)].code, text,
+                                         length, 4096) == 0 &&
+               text.find("FEN\xCATRES EN ALUMINIUM") != std::string::npos;
+    });
+    s.then("choose the first row, then the legacy section again", [] {
+        selectRow(0);
+        selectRow(findRow([](const SectionRecord& r, const SectionRef&) { return r.kind == 0; }));
+    });
+    s.step("its header shows the project line as typed", [projectLine] { return projectLine().StartsWith(typed); });
+    s.screenshot("header-change-french-capitals");
+    s.then("close the header window", [] { projectView()->headerFrame()->Close(true); });
+    s.step("closed", [] { return projectView()->headerFrame() == nullptr; });
+    s.closeMainWindow();
+}
+
 KVT_GUI_SCENARIO(clear_width_override) {
     waitForProject(s);
     s.then("a section with its own width", [] {
@@ -358,6 +407,10 @@ TEST_F(EditingWindows, AStructuredMasterIsEditedThroughAFilteredCopy) {
 
 TEST_F(EditingWindows, HeaderChangeStoresEveryLegacySection) {
     EXPECT_EQ(gui::runScenario("header_change_commit", {project}, env, 120), 0);
+}
+
+TEST_F(EditingWindows, AFrenchProjectLineInCapitalsIsStoredAndShownAgain) {
+    EXPECT_EQ(gui::runScenario("header_change_french_capitals", {project}, env, 120), 0);
 }
 
 TEST_F(EditingWindows, EditMasterFileWritesTheFileBack) {
