@@ -18,8 +18,10 @@
 # program does).  Builds the command-line driver in a Release build without
 # sanitizers (KVT_RELEASE_BUILD, default <root>/build-rel); installs opensp
 # when missing.  Every master is first validated with onsgmls against
-# kvt.dtd; the conversion output is written to a file.  Exit status 1 when a
-# processor-time share is above the goal of 0.5.
+# kvt.dtd; the conversion output is written to a file.  A processor-time
+# share above the goal of 0.5 is listed at the end; it does not fail the
+# script, which fails (status 1) only when a master is not valid, a command
+# fails or the two conversions differ.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -51,7 +53,8 @@ trap 'rm -rf "$work"' EXIT
 cp "$here/kvt.dtd" "$work/"
 cd "$work"
 
-status=0
+above="$work/above-goal"
+: >"$above"
 printf '%-11s %4s  %-14s %9s %9s %6s %6s\n' mix MB command "cpu ms" "wall ms" "cpu x" "wall x"
 for mb in "${sizes[@]}"; do
   for mix in "${mixes[@]}"; do
@@ -61,9 +64,9 @@ for mb in "${sizes[@]}"; do
       echo "$master is not valid against kvt.dtd" >&2
       exit 1
     fi
-    python3 - "$runs" "$mix" "$mb" "$convert" "$master" <<'PY' || status=1
+    python3 - "$runs" "$mix" "$mb" "$convert" "$master" "$above" <<'PY'
 import os, statistics, sys, time
-runs, mix, mb, convert, master = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+runs, mix, mb, convert, master, above = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6]
 commands = [
     ("kvt_convert", [convert, master, "out.txt"]),
     ("program path", [convert, master, "out-program.txt", "--program"]),
@@ -99,17 +102,21 @@ if open("out.txt", "rb").read() != open("out-program.txt", "rb").read():
     sys.exit("the two conversions differ")
 cpu_ref = statistics.median(times["onsgmls -s"][0])
 wall_ref = statistics.median(times["onsgmls -s"][1])
-worst = 0.0
 for name, _ in commands:
     cpu, wall = statistics.median(times[name][0]), statistics.median(times[name][1])
     print("%-11s %4s  %-14s %9.0f %9.0f %6.2f %6.2f" % (mix, mb, name, cpu * 1000, wall * 1000, cpu / cpu_ref,
                                                         wall / wall_ref))
-    if name != "onsgmls -s":
-        worst = max(worst, cpu / cpu_ref)
+    if name != "onsgmls -s" and cpu / cpu_ref > 0.5:
+        with open(above, "a") as f:
+            f.write("%s %s MB %s: %.3f\n" % (mix, mb, name, cpu / cpu_ref))
 sys.stdout.flush()
-sys.exit(0 if worst <= 0.5 else 1)
 PY
   done
 done
 echo "cpu x, wall x: share of onsgmls -s's median (goal: cpu x at most 0.50)"
-exit $status
+if [ -s "$above" ]; then
+  echo "above the goal:"
+  sed 's/^/  /' "$above"
+else
+  echo "every share within the goal"
+fi

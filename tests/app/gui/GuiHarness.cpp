@@ -113,7 +113,8 @@ int runScenario(const std::string& scenario, const std::vector<std::string>& pro
         ::setenv("HOME", env.homeDir.c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_DOCUMENTS_DIR");
-        ::setenv("KVT_DATA_DIR", KVT_DATA_DIR, 1);
+        if (env.dataFolderBesideProgram) ::unsetenv("KVT_DATA_DIR");
+        else ::setenv("KVT_DATA_DIR", KVT_DATA_DIR, 1);
         // The toolkit keeps caches the leak checker would report.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         if (!env.messageFile.empty()) {

@@ -26,6 +26,9 @@ struct RunEnvironment {
     // When set, the child's messages go to this file instead of the test's
     // log: failures a test provokes on purpose are read back there.
     std::string messageFile;
+    // When set, KVT_DATA_DIR is left unset and the program finds its data
+    // folder beside its own, as an installed program does.
+    bool dataFolderBesideProgram = false;
 };
 
 // A fresh folder for one test's settings and home, below the build folder.
