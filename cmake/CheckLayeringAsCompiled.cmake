@@ -105,7 +105,18 @@ foreach(lib IN LISTS LIBRARIES)
     string(REPLACE "$$" "$" content "${content}")
     # The target (written unquoted, so perhaps with blanks) ends at the
     # first colon before a blank; the first file after it is the source.
-    string(REGEX REPLACE "^([^:]|:[^ \t\r\n])*:[ \t\r\n]" "" content "${content}")
+    set(end -1)
+    foreach(colon ": " ":\t" ":\r" ":\n")
+      string(FIND "${content}" "${colon}" at)
+      if(at GREATER -1 AND (end EQUAL -1 OR at LESS end))
+        set(end ${at})
+      endif()
+    endforeach()
+    if(end EQUAL -1)
+      continue()  # no rule: not a dependency file
+    endif()
+    math(EXPR end "${end} + 2")
+    string(SUBSTRING "${content}" ${end} -1 content)
     string(STRIP "${content}" content)
     string(REGEX REPLACE "[ \t\r\n]+" ";" words "${content}")
     list(FILTER words EXCLUDE REGEX ":$")  # the targets of any further rules
