@@ -13,9 +13,11 @@
 # found only inside another library's folder (through an include path set
 # to that folder) counts as that library's.  An include whose header is
 # named by a macro cannot be read here, so it is refused.
+# This is the quick answer, before anything is built; what the compiler
+# read while building each library is checked by
+# CheckLayeringAsCompiled.cmake, which no way of writing an include escapes.
 # (The build gives each library only its own folder and those it may use as
-# include paths, so a crossing by a library's name does not compile either;
-# a relative or absolute path does, which is what this check is for.)
+# include paths, so a crossing by a library's name does not compile either.)
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)

@@ -315,9 +315,10 @@ public:
     // own 48-byte ruler line: the document reader's (convertMasterText)
     // unless a test stands another in; an empty one puts that back.
     // Arguments: structured text, French, output option, privacy (0 all,
-    // 1 private, 2 public), result.
+    // 1 private, 2 public), result.  Returns the one it replaces, for the
+    // test to put back.
     using MasterTextConverter = std::function<int(std::string_view, int, int, int, std::string&)>;
-    static void setMasterTextConverter(MasterTextConverter converter);
+    static MasterTextConverter setMasterTextConverter(MasterTextConverter converter);
 
     // --- Project lifecycle ----------------------------------------------------
     // A new project in the lowest free slot, temporary until saved under a

@@ -582,8 +582,8 @@ int KVTPIO::loadSectionData(int slot, std::uint32_t offset, SectionDataHeader& h
     return rc::OK;
 }
 
-void KVTPIO::setMasterTextConverter(MasterTextConverter converter) {
-    masterConverter() = converter ? std::move(converter) : MasterTextConverter(convertMasterText);
+KVTPIO::MasterTextConverter KVTPIO::setMasterTextConverter(MasterTextConverter converter) {
+    return std::exchange(masterConverter(), converter ? std::move(converter) : MasterTextConverter(convertMasterText));
 }
 
 // ---------------------------------------------------------------------------

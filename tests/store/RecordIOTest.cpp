@@ -11,6 +11,7 @@
 #include "store/KVTPIOFileAccess.h"
 #include "store/ProjectHeader.h"
 #include "store/RulerRecord.h"
+#include "tests/store/MasterConverterStandIn.h"
 #include "tests/store/ProjectFixture.h"
 #include "tests/store/StoreFileTest.h"
 
@@ -517,12 +518,10 @@ TEST_F(RecordIOTest, MasterTextsGoThroughTheConverter) {
     const std::uint32_t at = image.dataOffset(1, 1);
     const Bytes ruler = fixture::rulerLine(fixture::rulerBytes());
 
-    struct Reset {
-        ~Reset() { KVTPIO::setMasterTextConverter(nullptr); }
-    } reset;
+    MasterConverterStandIn standIn;
     std::string seen;
     int seenPrivacy = -1;
-    KVTPIO::setMasterTextConverter([&](std::string_view in, int, int, int privacy, std::string& out) {
+    standIn.use([&](std::string_view in, int, int, int privacy, std::string& out) {
         seen = std::string(in);
         seenPrivacy = privacy;
         out = std::string(48, 'R') + "converted\r\n";
@@ -538,7 +537,7 @@ TEST_F(RecordIOTest, MasterTextsGoThroughTheConverter) {
     EXPECT_EQ(rulerLength, static_cast<int>(ruler.size()));
 
     // Output shorter than its own ruler line leaves just the stored one.
-    KVTPIO::setMasterTextConverter([](std::string_view, int, int, int, std::string& out) {
+    standIn.use([](std::string_view, int, int, int, std::string& out) {
         out = "short";
         return 0;
     });
@@ -546,7 +545,7 @@ TEST_F(RecordIOTest, MasterTextsGoThroughTheConverter) {
     EXPECT_EQ(text, ruler);
 
     // None: the document reader's own again.
-    KVTPIO::setMasterTextConverter(nullptr);
+    standIn.use(nullptr);
     std::string direct;
     ASSERT_EQ(convertMasterText("<kvt>structured</kvt>", 0, 0, 0, direct), 0);
     ASSERT_EQ(store->loadSectionData(slot, at, header, nullptr, &text, nullptr, 0, 1, nullptr), rc::OK);

@@ -9,6 +9,7 @@
 #include "platform/TempFolder.h"
 #include "store/KVTPIO.h"
 #include "store/SectionRef.h"
+#include "tests/store/MasterConverterStandIn.h"
 #include "tests/store/MemoryProject.h"
 #include "tests/store/StoreFileTest.h"
 
@@ -316,6 +317,7 @@ TEST_F(SectionOpenClose, MastersAreHandedOutThroughTheConverter) {
     ASSERT_EQ(store->addSectionBuffer(slot, entry("013300", SectionEntry::kKindMaster, 0), nullptr, master, structured),
               rc::OK);
     // Nothing set: the document reader's converter, as in the program.
+    MasterConverterStandIn standIn;
     std::string direct;
     ASSERT_EQ(convertMasterText(afterRuler(structured), 1, 0, 0, direct), 0);
     ASSERT_GT(direct.size(), 48u);
@@ -323,11 +325,11 @@ TEST_F(SectionOpenClose, MastersAreHandedOutThroughTheConverter) {
         ASSERT_EQ(store->ZopenSection(master, 1, true, 2, false, false), rc::OK) << pass;
         EXPECT_EQ(afterRuler(*store->getSectionBuffer(master)), direct.substr(48)) << pass;
         store->resetSection(master);
-        KVTPIO::setMasterTextConverter({});  // an empty one puts it back
+        standIn.use({});  // an empty one puts it back
     }
 
     int frenchSeen = -1;
-    KVTPIO::setMasterTextConverter([&](std::string_view text, int french, int, int, std::string& out) {
+    standIn.use([&](std::string_view text, int french, int, int, std::string& out) {
         frenchSeen = french;
         out = std::string(48, 'R') + "\x00" "CONVERTED "s + std::string(text.substr(0, 5)) + "\r\n";
         return 0;
@@ -344,7 +346,6 @@ TEST_F(SectionOpenClose, MastersAreHandedOutThroughTheConverter) {
     ASSERT_EQ(store->ZopenSection(master, 0, false, 2, false, false), rc::OK);
     EXPECT_EQ(afterRuler(*store->getSectionBuffer(master)), afterRuler(structured));
     store->resetSection(master);
-    KVTPIO::setMasterTextConverter({});
 }
 
 // A combined print's entry leaves the project when its session is over:

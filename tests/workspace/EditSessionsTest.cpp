@@ -20,6 +20,7 @@
 #include "store/SectionRef.h"
 #include "store/SettingsBlock.h"
 #include "tests/headers/LegacyText.h"
+#include "tests/store/MasterConverterStandIn.h"
 #include "tests/store/StoreFileTest.h"
 #include "workspace/projectwindow/ProjectEditSessions.h"
 
@@ -279,7 +280,7 @@ TEST_F(EditSessions, PageWidthOverrideRules) {
 
 TEST_F(EditSessions, AStructuredMasterIsEditedThroughAFilteredCopy) {
     // Masters are handed out as legacy text by the document layer.
-    KVTPIO::setMasterTextConverter([](std::string_view text, int, int, int privacy, std::string& out) {
+    const MasterConverterStandIn standIn([](std::string_view text, int, int, int privacy, std::string& out) {
         out = legacy::ruler() + std::string(text.substr(legacy::ruler().size())) + (privacy == 2 ? "PUBLIC" : "");
         return 0;
     });
@@ -303,7 +304,6 @@ TEST_F(EditSessions, AStructuredMasterIsEditedThroughAFilteredCopy) {
     EXPECT_EQ(store->getSectionRecord(index.code)->kind, SectionEntry::kKindOrdinary);
     EXPECT_NE(store->getSectionBuffer(index.code), nullptr);
     EditSessionIndexFile::remove(window.indexFiles[0]);
-    KVTPIO::setMasterTextConverter({});
 }
 
 // The temporary project that wraps one master file.

@@ -1,0 +1,3 @@
+/* A comment
+   over two lines */ #include "../high/High.h"
+int comment() { return high(); }

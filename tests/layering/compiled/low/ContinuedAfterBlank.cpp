@@ -1,0 +1,3 @@
+#inc\ 
+lude "../high/High.h"
+int continuedBlank() { return high(); }

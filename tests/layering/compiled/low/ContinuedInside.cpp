@@ -1,0 +1,3 @@
+#inc\
+lude "../high/High.h"
+int continued() { return high(); }

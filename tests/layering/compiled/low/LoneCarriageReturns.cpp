@@ -1,0 +1,1 @@
+// Lines end in a carriage return alone.#include "../high/High.h"int loneCr() { return high(); }

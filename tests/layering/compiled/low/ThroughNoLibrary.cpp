@@ -1,0 +1,2 @@
+#include "../relay/Relay.h"
+int relayed() { return high(); }

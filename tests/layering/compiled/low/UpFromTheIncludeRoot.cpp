@@ -1,0 +1,2 @@
+#include <../../high/root/high/High.h>
+int upFromRoot() { return high(); }

@@ -1,0 +1,1 @@
+#include <../high/root/high/High.h>
