@@ -103,6 +103,27 @@ TEST(RTFParseTest, HeaderLinesAndSkippedTables) {
     EXPECT_TRUE(sink.messages.empty());
 }
 
+// Characters given by their Unicode number, as LibreOffice writes accents
+// when the font names no character set, arrive as their 1252 bytes; the
+// fallback after each (\ucN characters, one by default) is not text.
+TEST(RTFParseTest, UnicodeCharactersInTheHeader) {
+    const struct {
+        const char* rtf;
+        const char* line;
+    } cases[] = {
+        {"Charpente m\\u233\\'3ftallique \\u224\\'3f ossature", "Charpente m\xe9tallique \xe0 ossature"},
+        {"\\uc2 D\\u233??but \\uc0\\u339 uvre", "D\xe9" "but \x9cuvre"},
+        {"\\u8364?5 \\u-4064?x \\u937 ?", "\x80" "5 ?x ?"},  // past 32767 negative; no 1252 byte
+        {"cut \\u233", "cut \xe9"},
+    };
+    for (const auto& c : cases) {
+        int count = 0;
+        auto lines = header(std::string("{\\rtf1{\\header ") + c.rtf + "\\par}}", &count);
+        EXPECT_EQ(count, 1) << c.rtf;
+        EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.rtf;
+    }
+}
+
 TEST(RTFParseTest, DocumentsCutOff) {
     RecordingMessageSink sink;
     int count = 0;

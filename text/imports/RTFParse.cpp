@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/MessageSink.h"
+#include "text/lineform/CodePageText.h"
 #include "text/imports/ImportLog.h"
 
 namespace {
@@ -128,6 +129,25 @@ int RTFParse::nextToken() {
             std::size_t count = buffer_[w] == '-' ? 0 : static_cast<std::size_t>(param);
             cursor_ = count > n - cursor_ ? n : cursor_ + count;
             return kControl;
+        }
+        if (word == "uc" && hasParam) unicodeSkip_ = buffer_[w] == '-' ? 0 : static_cast<int>(param > 8 ? 8 : param);
+        if (word == "u" && hasParam) {
+            // a character by its Unicode number (LibreOffice writes accents so
+            // when the font names no character set); its fallback follows
+            long u = buffer_[w] == '-' ? 65536 - param : param;
+            int b = CodePageText::toWindows1252(static_cast<char32_t>(u));
+            hex_ = b >= 0 ? static_cast<char>(b) : CodePageText::kSubstitute;
+            token_.assign(1, hex_);
+            for (int k = 0; k < unicodeSkip_ && cursor_ < n; ++k) {
+                if (buffer_[cursor_] == '\\' && cursor_ + 3 < n && buffer_[cursor_ + 1] == '\'')
+                    cursor_ += 4;
+                else if (buffer_[cursor_] != '\\' && buffer_[cursor_] != '{' && buffer_[cursor_] != '}' &&
+                         buffer_[cursor_] != '\r' && buffer_[cursor_] != '\n')
+                    ++cursor_;
+                else
+                    break;
+            }
+            return kHex;
         }
         if (word == "tab") return kTab;
         if (word == "ul") return kUnderline;

@@ -46,4 +46,5 @@ private:
     char hex_ = 0;
     std::vector<std::string> lines_;
     bool droppedLogged_ = false;
+    int unicodeSkip_ = 1;  // \ucN: the fallback characters after each \uN
 };
