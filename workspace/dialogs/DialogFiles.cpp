@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/MessageTexts.h"
 #include "platform/PathMapper.h"
 
 namespace {
@@ -40,6 +41,14 @@ std::string storedFormOf(std::string_view path) {
 std::string trimRight(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return std::string(text);
+}
+
+DialogFileFilters dialogFileFilters(const MessageTexts& texts) {
+    DialogFileFilters filters;
+    filters.project = texts.namedOr("filter.129", filters.project);
+    filters.listFile = texts.namedOr("filter.133", filters.listFile);
+    filters.external = texts.namedOr("filter.135", filters.external);
+    return filters;
 }
 
 FilePromptRequest dialogFilePrompt(std::string_view filter, std::string_view initialName, bool multiple) {

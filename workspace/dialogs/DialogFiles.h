@@ -9,6 +9,8 @@
 
 #include "app/shell/Prompter.h"
 
+class MessageTexts;
+
 enum class DialogFileState { Missing, Empty, Readable };
 
 DialogFileState dialogFileState(std::string_view path);
@@ -30,9 +32,12 @@ FilePromptRequest dialogFilePrompt(std::string_view filter, std::string_view ini
 std::string promptReadableFile(Prompter& prompter, std::string_view filter, std::string_view initialName);
 
 // The filters the dialogs' file prompts show (the window layer fills them
-// from the language resources).
+// from the language resources).  A list file is chosen as a division file is.
 struct DialogFileFilters {
     std::string project = "KVT-Edit Projects (*.spp)|*.spp|All Files (*.*)|*.*";
-    std::string listFile = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    std::string listFile = "Division Titles (*.mdb)|*.mdb|All Files (*.*)|*.*";
     std::string external = "All Files (*.*)|*.*";
 };
+
+// The filters in the interface language of the texts.
+DialogFileFilters dialogFileFilters(const MessageTexts& texts);

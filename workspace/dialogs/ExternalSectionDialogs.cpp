@@ -76,12 +76,8 @@ void sectionFromControls(wxWindow* d, ExternalSectionControls& c) {
 }  // namespace
 
 DialogFileFilters applicationFileFilters() {
-    DialogFileFilters filters;
-    if (!wxTheApp) return filters;
-    const ResourceLibrary& texts = wxGetApp().texts();
-    filters.project = texts.namedOr("filter.129", filters.project);
-    filters.external = texts.namedOr("filter.135", filters.external);
-    return filters;
+    if (!wxTheApp) return {};
+    return dialogFileFilters(wxGetApp().texts());
 }
 
 // --- Adding -------------------------------------------------------------------

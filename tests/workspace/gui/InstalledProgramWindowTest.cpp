@@ -20,6 +20,7 @@
 #include "app/shell/AppGlobals.h"
 #include "app/shell/CKVT2000App.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/WxText.h"
 #include "platform/ConverterLibrary.h"
 #include "platform/ResultCodes.h"
 #include "store/KVTPIO.h"
@@ -62,6 +63,26 @@ GtkFileChooser* fileChooser() {
             found = GTK_FILE_CHOOSER(w->data);
     g_list_free(windows);
     return found;
+}
+
+// The dialog's filter whose description names the document's extension
+// ("MS-Word Documents (*.doc)"), or null.
+GtkFileFilter* filterFor(const std::string& document) {
+    const std::string pattern = "*" + fs::path(document).extension().string();
+    GtkFileFilter* found = nullptr;
+    GSList* filters = fileChooser() ? gtk_file_chooser_list_filters(fileChooser()) : nullptr;
+    for (GSList* f = filters; f && !found; f = f->next) {
+        const char* name = gtk_file_filter_get_name(GTK_FILE_FILTER(f->data));
+        if (name && std::string(name).find("(" + pattern + ")") != std::string::npos) found = GTK_FILE_FILTER(f->data);
+    }
+    g_slist_free(filters);
+    return found;
+}
+
+std::string shownFilter() {
+    GtkFileFilter* filter = fileChooser() ? gtk_file_chooser_get_filter(fileChooser()) : nullptr;
+    const char* name = filter ? gtk_file_filter_get_name(filter) : nullptr;
+    return name ? name : "";
 }
 
 std::string chosenFile() {
@@ -126,6 +147,21 @@ KVT_GUI_SCENARIO(installed_program_adds_word) {
         gui::postCommand(cmd::ID_WORD_DOCUMENT_ADD);
     });
     s.step("the file dialog is shown", [] { return fileChooser() != nullptr; });
+    s.expect("the filter box shows the first filter", [] {
+        const std::string filter = wxGetApp().texts().namedOr("filter.wordfiles", "");
+        const std::string first(fromAnsi(filter.substr(0, filter.find('|'))).utf8_str());
+        if (!first.empty() && shownFilter() == first) return true;
+        std::fprintf(stderr, "[gui] the filter box shows \"%s\", not \"%s\"\n", shownFilter().c_str(), first.c_str());
+        return false;
+    });
+    // As a user does: the filter that shows the document first.  Choosing a
+    // file the shown filter hides would take the filter away, leaving the
+    // box empty.
+    s.step("the filter of the document's kind chosen", [document] {
+        GtkFileFilter* filter = filterFor(document);
+        if (filter) gtk_file_chooser_set_filter(fileChooser(), filter);
+        return filter != nullptr;
+    });
     s.step(
         "the document chosen in it",
         [document] {
@@ -134,6 +170,11 @@ KVT_GUI_SCENARIO(installed_program_adds_word) {
             return false;
         },
         20000);
+    s.expect("the filter box still shows the document's kind", [document] {
+        if (filterFor(document) && shownFilter() == gtk_file_filter_get_name(filterFor(document))) return true;
+        std::fprintf(stderr, "[gui] the filter box shows \"%s\"\n", shownFilter().c_str());
+        return false;
+    });
     s.then("photograph the choice", [] { gui::saveScreenshot(shot("installed-add-word-chosen")); });
     s.then("Open", [] {
         if (GtkFileChooser* chooser = fileChooser()) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
