@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/MessageTexts.h"
 #include "resources/ResourceLibrary.h"
 #include "workspace/dialogs/DialogFiles.h"
 
@@ -104,5 +105,16 @@ TEST(FileDialogFilters, EveryPatternHasADescriptionInTheInterfaceLanguage) {
             EXPECT_EQ(shown[0][i].second, shown[1][i].second) << "the languages filter different files";
             EXPECT_NE(shown[0][i].first, shown[1][i].first) << "the French dialog shows " << shown[1][i].first;
         }
+    }
+}
+
+// The dialogs' own file prompts are titled in the interface language, as
+// the shell's Open is.
+TEST(FileDialogFilters, TheDialogsFilePromptIsTitledInTheInterfaceLanguage) {
+    for (const auto& [name, title] : {std::pair{"KVTResE.txt", "Open"}, std::pair{"KVTResF.txt", "Ouvrir"}}) {
+        const ResourceLibrary texts = table(name);
+        const MessageTexts* before = MessageTexts::setCurrent(&texts);
+        EXPECT_EQ(dialogFilePrompt(dialogFileFilters(texts).external, "*.*").title, title) << name;
+        MessageTexts::setCurrent(before);
     }
 }

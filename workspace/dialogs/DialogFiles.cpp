@@ -53,7 +53,7 @@ DialogFileFilters dialogFileFilters(const MessageTexts& texts) {
 
 FilePromptRequest dialogFilePrompt(std::string_view filter, std::string_view initialName, bool multiple) {
     FilePromptRequest request;
-    request.title = "Open";
+    request.title = namedText("prompt.open", "Open");
     request.filter = std::string(filter);
     if (const char* home = std::getenv("HOME")) request.initialFolder = home;
     request.initialName = std::string(initialName);
