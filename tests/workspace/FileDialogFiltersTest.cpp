@@ -17,31 +17,25 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;  // description, patterns
 
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    out.push_back(text.substr(start));
+    return out;
+}
+
 // "desc|pattern|desc|pattern": an odd part count leaves the last pair
 // without its pattern.
 Pairs pairsOf(const std::string& filter, bool& wellFormed) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t bar = filter.find('|'); bar != std::string::npos; bar = filter.find('|', start)) {
-        parts.push_back(filter.substr(start, bar - start));
-        start = bar + 1;
-    }
-    parts.push_back(filter.substr(start));
+    const std::vector<std::string> parts = split(filter, '|');
     wellFormed = parts.size() % 2 == 0;
     Pairs pairs;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
     return pairs;
-}
-
-std::vector<std::string> patternsOf(const std::string& patterns) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t semi = patterns.find(';'); semi != std::string::npos; semi = patterns.find(';', start)) {
-        out.push_back(patterns.substr(start, semi - start));
-        start = semi + 1;
-    }
-    out.push_back(patterns.substr(start));
-    return out;
 }
 
 using FilterOf = std::function<std::string(const ResourceLibrary&)>;
@@ -96,7 +90,7 @@ TEST(FileDialogFilters, EveryPatternHasADescriptionInTheInterfaceLanguage) {
             for (const auto& [description, patterns] : shown[language]) {
                 EXPECT_FALSE(description.empty()) << "patterns " << patterns << " have no description";
                 EXPECT_FALSE(patterns.empty()) << description << " has no pattern";
-                for (const std::string& pattern : patternsOf(patterns))
+                for (const std::string& pattern : split(patterns, ';'))
                     EXPECT_NE(description.find(pattern), std::string::npos) << description << " does not name " << pattern;
             }
         }

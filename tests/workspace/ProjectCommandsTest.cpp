@@ -603,24 +603,30 @@ Shown shownOf(KVTPIO& pio, const SettingsBlock& settings, int slot) {
     return out;
 }
 
+// A project file of one section, "011100 Earthwork", written and opened
+// again in mode (1 to read, 2 to change) with its index loaded; its slot.
+int oneSectionProjectFile(KVTPIO& pio, const std::string& path, int mode) {
+    int slot = 0;
+    EXPECT_EQ(pio.createProject(3, slot, 0, 1, &path, true), rc::OK);
+    SectionEntry e;
+    e.state = 4;
+    setFixedText(e.number, "011100");
+    setFixedText(e.title, "Earthwork");
+    codenum code = kNoSection;
+    EXPECT_EQ(pio.addSectionBuffer(slot, e, nullptr, code, kSectionText), rc::OK);
+    EXPECT_EQ(pio.commitAndCloseProject(slot), rc::OK);
+    EXPECT_EQ(pio.openProject(path, mode, slot), rc::OK);
+    EXPECT_EQ(pio.loadProjectIndex(slot), rc::OK);
+    return slot;
+}
+
 }  // namespace
 
 // A combined print, then an edit that the project auto-saves, then closing
 // and opening again: the print leaves no row, no tree family and no place.
 TEST_F(ProjectCommandsTest, CombinedPrintLeavesNothingBehindAfterAnAutoSavedEditAndReopening) {
     const std::string path = (root / "printed.spp").string();
-    int fileSlot = 0;
-    ASSERT_EQ(pio.createProject(3, fileSlot, 0, 1, &path, true), rc::OK);
-    commands.setSlot(fileSlot);
-    SectionEntry e;
-    e.state = 4;
-    setFixedText(e.number, "011100");
-    setFixedText(e.title, "Earthwork");
-    codenum code = kNoSection;
-    ASSERT_EQ(pio.addSectionBuffer(fileSlot, e, nullptr, code, kSectionText), rc::OK);
-    ASSERT_EQ(pio.commitAndCloseProject(fileSlot), rc::OK);
-    ASSERT_EQ(pio.openProject(path, 2, fileSlot), rc::OK);
-    ASSERT_EQ(pio.loadProjectIndex(fileSlot), rc::OK);
+    int fileSlot = oneSectionProjectFile(pio, path, 2);
     const codenum a = makeCode(fileSlot, 1, 1);
     pio.slotAt(fileSlot)->autoSave = 1;
     commands.setSlot(fileSlot);
@@ -664,17 +670,7 @@ TEST_F(ProjectCommandsTest, CombinedPrintLeavesNothingBehindAfterAnAutoSavedEdit
 // with its record never written: such a project opens showing none of them.
 TEST_F(ProjectCommandsTest, PlacesCountedButNeverWrittenAreNotShown) {
     const std::string path = (root / "earlier.spp").string();
-    int fileSlot = 0;
-    ASSERT_EQ(pio.createProject(3, fileSlot, 0, 1, &path, true), rc::OK);
-    SectionEntry e;
-    e.state = 4;
-    setFixedText(e.number, "011100");
-    setFixedText(e.title, "Earthwork");
-    codenum code = kNoSection;
-    ASSERT_EQ(pio.addSectionBuffer(fileSlot, e, nullptr, code, kSectionText), rc::OK);
-    ASSERT_EQ(pio.commitAndCloseProject(fileSlot), rc::OK);
-    ASSERT_EQ(pio.openProject(path, 1, fileSlot), rc::OK);
-    ASSERT_EQ(pio.loadProjectIndex(fileSlot), rc::OK);
+    int fileSlot = oneSectionProjectFile(pio, path, 1);
     const std::uint32_t blockAt = pio.slotAt(fileSlot)->divisions->offset[0];
     const Shown before = shownOf(pio, settings, fileSlot);
     ASSERT_EQ(pio.closeProject(fileSlot), rc::OK);
@@ -724,7 +720,9 @@ TEST_F(ProjectCommandsTest, APrintThatCouldNotStartReportsNothingSent) {
         ASSERT_FALSE(host.starts.empty());
         EXPECT_EQ(numbers(), std::vector<int>{}) << "no 238 after the failure";
         EXPECT_EQ(ProjectCommands::sumSectionCounts(pio, slot), places);
-        if (combined) EXPECT_FALSE(fs::exists(host.starts[0].data)) << "the print file goes with it";
+        if (combined) {
+            EXPECT_FALSE(fs::exists(host.starts[0].data)) << "the print file goes with it";
+        }
     }
 
     // Sessions that start are counted.

@@ -122,6 +122,37 @@ void layInTexts(const std::vector<const char*>& texts) {
 wxButton* resizeButton() { return editor()->controls()->resizeButton(); }
 wxButton* changeButton() { return editor()->controls()->changeButton(); }
 
+// A type-1 project's view, its header editor with the preview's texts laid
+// in, Change pressed and `typed` written over the project line.
+void changeProjectLine(gui::Scenario& s, const std::vector<const char*>& texts, const wxString& typed) {
+    s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
+    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
+    s.then("a project and its view", [] { openProjectView(1); });
+    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
+    s.step("the editor shown", [] { return editor() && editorShown(); });
+    s.then("texts as the preview lays them in", [texts] { layInTexts(texts); });
+    pressButton(s, "Change", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Change; });
+    s.then("type the project line", [typed] {
+        wxTextCtrl* project = editor()->headerArea()->itemPane(HeaderLayout::ItemP);
+        project->SetFocus();
+        project->SelectAll();
+        project->WriteText(typed);
+    });
+}
+
+// Closing the project view takes the editor with it; then the program ends.
+void closeProjectViewAndEnd(gui::Scenario& s) {
+    static int hostSlot = 0;
+    s.then("close the project view", [] {
+        hostSlot = g_host->projectSlot();
+        g_host->Destroy();
+        g_host = nullptr;
+    });
+    s.step("the editor went with it", [] { return !editorShown(); });
+    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
+    s.closeMainWindow();
+}
+
 }  // namespace
 
 KVT_GUI_SCENARIO(header_editor_resize) {
@@ -295,15 +326,7 @@ KVT_GUI_SCENARIO(header_editor_change_and_rows) {
         return working().rowCount == 3 && g_kvtpio->slotAt(g_host->projectSlot())->header->customLayout == 0;
     });
     s.screenshot("header-editor-cancelled");
-    static int hostSlot = 0;
-    s.then("close the project view", [] {
-        hostSlot = g_host->projectSlot();
-        g_host->Destroy();
-        g_host = nullptr;
-    });
-    s.step("the editor went with it", [] { return !editorShown(); });
-    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
-    s.closeMainWindow();
+    closeProjectViewAndEnd(s);
 }
 
 void pressNow(wxButton* button) {
@@ -317,20 +340,9 @@ void pressNow(wxButton* button) {
 // I circumflex beside it, which section text holds), may go back and change
 // it, or has it stored as a question mark.
 KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
-    s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-    s.then("a project and its view", [] { openProjectView(1); });
-    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
-    s.step("the editor shown", [] { return editor() && editorShown(); });
-    s.then("texts as the preview lays them in",
-           [] { layInTexts({"Velmoran Hall", "CONCRETE FORMING", "Section  03 11 00", "Page 1", "2026-12-16"}); });
-    pressButton(s, "Change", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Change; });
-    s.then("type an omega and a capital I circumflex into the project line", [] {
-        wxTextCtrl* project = editor()->headerArea()->itemPane(HeaderLayout::ItemP);
-        project->SetFocus();
-        project->SelectAll();
-        project->WriteText(wxString::FromUTF8("R\xC3\xA9sistance 10 \xCE\xA9, \xC3\x8E" "LE"));
-    });
+    // An omega and a capital I circumflex in the project line.
+    changeProjectLine(s, {"Velmoran Hall", "CONCRETE FORMING", "Section  03 11 00", "Page 1", "2026-12-16"},
+                      wxString::FromUTF8("R\xC3\xA9sistance 10 \xCE\xA9, \xC3\x8E" "LE"));
     // The press comes back only when the question is answered: from the
     // event loop, so the scenario's steps go on inside the box.
     s.then("press OK", [] { wxTheApp->CallAfter([] { pressNow(changeButton()); }); });
@@ -358,15 +370,7 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
                g_host->texts.front() == "R\xE9sistance 10 ?, \xCELE";
     });
     s.screenshot("header-editor-substituted");
-    static int hostSlot = 0;
-    s.then("close the project view", [] {
-        hostSlot = g_host->projectSlot();
-        g_host->Destroy();
-        g_host = nullptr;
-    });
-    s.step("the editor went with it", [] { return !editorShown(); });
-    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
-    s.closeMainWindow();
+    closeProjectViewAndEnd(s);
 }
 
 // A French project line in capitals with accents is section text: OK
@@ -374,20 +378,7 @@ KVT_GUI_SCENARIO(header_editor_character_outside_the_code_page) {
 // stored header back in.
 KVT_GUI_SCENARIO(header_editor_french_capitals) {
     static const wxString typed = wxString::FromUTF8("FEN\xC3\x8ATRES EN ALUMINIUM");
-    s.step("main window shown", [] { return mainFrame() && mainFrame()->IsShown(); });
-    s.step("splash closed", [] { return !wxGetApp().splash(); }, 8000);
-    s.then("a project and its view", [] { openProjectView(1); });
-    s.then("choose the header layout", [] { gui::postCommand(cmd::ID_HEADER_LAYOUT_OPEN); });
-    s.step("the editor shown", [] { return editor() && editorShown(); });
-    s.then("texts as the preview lays them in",
-           [] { layInTexts({"Velmoran Hall", "WINDOWS", "Section  08 51 13", "Page 1", "2026-12-16"}); });
-    pressButton(s, "Change", changeButton, [] { return editor()->controller().mode() == StdHeadSplit::Change; });
-    s.then("type the project line", [] {
-        wxTextCtrl* project = editor()->headerArea()->itemPane(HeaderLayout::ItemP);
-        project->SetFocus();
-        project->SelectAll();
-        project->WriteText(typed);
-    });
+    changeProjectLine(s, {"Velmoran Hall", "WINDOWS", "Section  08 51 13", "Page 1", "2026-12-16"}, typed);
     s.then("press OK", [] { wxTheApp->CallAfter([] { pressNow(changeButton()); }); });
     s.step("committed with no question", [] {
         return gui::findShownDialog("wxGenericMessageDialog") == nullptr &&
@@ -403,15 +394,7 @@ KVT_GUI_SCENARIO(header_editor_french_capitals) {
         return editor()->headerArea()->itemPane(HeaderLayout::ItemP)->GetValue().StartsWith(typed + "\n");
     });
     s.screenshot("header-editor-french-capitals");
-    static int hostSlot = 0;
-    s.then("close the project view", [] {
-        hostSlot = g_host->projectSlot();
-        g_host->Destroy();
-        g_host = nullptr;
-    });
-    s.step("the editor went with it", [] { return !editorShown(); });
-    s.then("release the project", [] { g_kvtpio->releaseSlot(hostSlot); });
-    s.closeMainWindow();
+    closeProjectViewAndEnd(s);
 }
 
 TEST(HeaderEditorWindows, FrenchCapitalsAreCommittedWithNoQuestion) {

@@ -60,7 +60,6 @@ Seen seen() {
 }
 Seen g_before;
 std::string g_path;
-int g_printed = 0;
 int g_versions = 0;
 
 // A section of the project open in an edit session.
